@@ -1,0 +1,22 @@
+// The process-wide generator.
+#include "engine/core/Random.h"
+
+namespace Engine {
+
+namespace {
+UInt g_state = 1;
+} // namespace
+
+Int randomInt() {
+    g_state = g_state * 214013u + 2531011u;   // modulo 2^32
+    return static_cast<Int>((g_state >> 16) & 0x7FFFu);
+}
+
+void seedRandom(UInt seed) { g_state = seed; }
+
+Float randomRange(Float a, Float b) {
+    const auto r = static_cast<Float>(randomInt());
+    return a + (b - a) * r / static_cast<Float>(RANDOM_MAX);
+}
+
+} // namespace Engine

@@ -1,0 +1,177 @@
+// Headless text raster, input devices, audio output, clock, paths and single instance.
+#include "platform/headless/Headless.h"
+
+#include "platform/CodePage.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Platform::Headless {
+
+// ---- text ------------------------------------------------------------------------------------
+
+void cTextRaster::measure(const sFontDesc& font, const WString& text, Int& width, Int& height) {
+    const Int glyph = font.height > 1 ? font.height / 2 : 1;
+    width = glyph * static_cast<Int>(text.size());
+    height = font.height > 0 ? font.height : 0;
+}
+
+sTextBitmap cTextRaster::render(const sFontDesc& font, const WString& text) {
+    sTextBitmap bitmap;
+    measure(font, text, bitmap.width, bitmap.height);
+    bitmap.coverage.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 255);
+    // A blank leaves its box empty.
+    const Int glyph = font.height > 1 ? font.height / 2 : 1;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != u' ') continue;
+        for (Int y = 0; y < bitmap.height; ++y) {
+            for (Int x = 0; x < glyph; ++x) {
+                bitmap.coverage[static_cast<std::size_t>(y) * bitmap.width + k * glyph + x] = 0;
+            }
+        }
+    }
+    return bitmap;
+}
+
+// ---- input -----------------------------------------------------------------------------------
+
+Bool cInputDevices::acquire(eDevice device) {
+    if (device == eDevice::Joystick && !m_joystickPresent) return false;
+    m_acquired[static_cast<std::size_t>(device)] = true;
+    return true;
+}
+
+Bool cInputDevices::unacquire(eDevice device) {
+    if (device == eDevice::Joystick && !m_joystickPresent) return false;
+    m_acquired[static_cast<std::size_t>(device)] = false;
+    m_queues[static_cast<std::size_t>(device)].clear();
+    return true;
+}
+
+void cInputDevices::setExclusive(eDevice device, Bool exclusive) { m_exclusive[static_cast<std::size_t>(device)] = exclusive; }
+
+std::size_t cInputDevices::readEvents(eDevice device, sInputEvent* out, std::size_t max) {
+    auto& q = m_queues[static_cast<std::size_t>(device)];
+    if (!m_acquired[static_cast<std::size_t>(device)]) return 0;
+    std::size_t n = 0;
+    while (n < max && !q.empty()) {
+        out[n++] = q.front();
+        q.pop_front();
+    }
+    return n;
+}
+
+void cInputDevices::getMouseState(sMouseState& state) {
+    state = m_mouse;
+    m_mouse.x = m_mouse.y = m_mouse.z = 0;
+}
+
+void cInputDevices::queue(eDevice device, eInputKind kind, UInt index, Int value) {
+    sInputEvent e;
+    e.kind = kind;
+    e.index = index;
+    e.value = value;
+    e.sequence = m_sequence++;
+    m_queues[static_cast<std::size_t>(device)].push_back(e);
+}
+
+void cInputDevices::pressKey(UInt scanCode) {
+    if (scanCode < 256) m_keys[scanCode] = 0x80;
+    queue(eDevice::Keyboard, eInputKind::Button, scanCode, 0x80);
+}
+
+void cInputDevices::releaseKey(UInt scanCode) {
+    if (scanCode < 256) m_keys[scanCode] = 0;
+    queue(eDevice::Keyboard, eInputKind::Button, scanCode, 0);
+}
+
+void cInputDevices::mouseButton(UInt button, Bool down) {
+    if (button < m_mouse.buttons.size()) m_mouse.buttons[button] = down;
+    queue(eDevice::Mouse, eInputKind::Button, button, down ? 0x80 : 0);
+}
+
+void cInputDevices::mouseMove(Int dx, Int dy, Int dz) {
+    m_mouse.x += dx;
+    m_mouse.y += dy;
+    m_mouse.z += dz;
+    if (dx) queue(eDevice::Mouse, eInputKind::Axis, 0, dx);
+    if (dy) queue(eDevice::Mouse, eInputKind::Axis, 1, dy);
+    if (dz) queue(eDevice::Mouse, eInputKind::Axis, 2, dz);
+}
+
+void cInputDevices::joystickButton(UInt button, Bool down) {
+    if (button < m_joystick.buttons.size()) m_joystick.buttons[button] = down;
+    queue(eDevice::Joystick, eInputKind::Button, button, down ? 0x80 : 0);
+}
+
+void cInputDevices::joystickAxis(UInt axis, Int value) {
+    if (axis < m_joystick.axes.size()) m_joystick.axes[axis] = value;
+    queue(eDevice::Joystick, eInputKind::Axis, axis, value);
+}
+
+void cInputDevices::joystickPov(UInt hat, Int value) {
+    if (hat < m_joystick.pov.size()) m_joystick.pov[hat] = value;
+    queue(eDevice::Joystick, eInputKind::Pov, hat, value);
+}
+
+// ---- audio -----------------------------------------------------------------------------------
+
+Bool cAudioDevice::open(UInt, fMix mix, void* user) {
+    if (m_failOpen || !mix) return false;
+    m_mix = mix;
+    m_user = user;
+    return true;
+}
+
+void cAudioDevice::close() {
+    m_mix = nullptr;
+    m_user = nullptr;
+}
+
+void cAudioDevice::render(UInt frames) {
+    if (!m_mix || frames == 0) return;
+    const std::size_t start = m_output.size();
+    m_output.resize(start + static_cast<std::size_t>(frames) * 2, 0.0f);
+    m_mix(m_user, m_output.data() + start, frames);
+}
+
+// ---- paths -----------------------------------------------------------------------------------
+
+cPaths::cPaths() {
+    std::string exe(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    exe.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    m_executable = utf8ToCp1252(exe);
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/quorvin-test-XXXXXX";
+    if (mkdtemp(pattern.data())) {
+        m_userDataHome = utf8ToCp1252(pattern) + "/data";
+        m_runtime = utf8ToCp1252(pattern) + "/run";
+    }
+    m_defaultExecutable = m_executable;
+    m_defaultUserDataHome = m_userDataHome;
+    m_defaultRuntime = m_runtime;
+}
+
+void cPaths::restoreDefaults() {
+    m_executable = m_defaultExecutable;
+    m_userDataHome = m_defaultUserDataHome;
+    m_runtime = m_defaultRuntime;
+}
+
+// ---- single instance -------------------------------------------------------------------------
+
+Bool cSingleInstance::claim(const String& name) {
+    if (m_claimed.insert(name).second) return true;
+    ++m_showRequests;
+    return false;
+}
+
+Bool cSingleInstance::takeShowRequest() {
+    if (m_showRequests == 0) return false;
+    m_showRequests = 0;
+    return true;
+}
+
+} // namespace Platform::Headless

@@ -1,0 +1,30 @@
+// Measuring and rendering UTF-16 text into 8-bit coverage bitmaps.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <vector>
+
+namespace Platform {
+
+struct sFontDesc {
+    String face = "DejaVu Sans";   // family name
+    Int height = 16;               // character height in pixels
+    Bool bold = false;
+    Bool italic = false;
+};
+
+struct sTextBitmap {
+    Int width = 0;
+    Int height = 0;
+    std::vector<unsigned char> coverage;   // width × height, rows top-down, 0 to 255
+};
+
+class iTextRaster {
+public:
+    virtual ~iTextRaster() = default;
+    virtual void measure(const sFontDesc& font, const WString& text, Int& width, Int& height) = 0;
+    virtual sTextBitmap render(const sFontDesc& font, const WString& text) = 0;
+};
+
+} // namespace Platform

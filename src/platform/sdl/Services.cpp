@@ -1,0 +1,46 @@
+// The real backend's services.
+#include "platform/ImageDecoder.h"
+#include "platform/Platform.h"
+#include "platform/PosixClock.h"
+#include "platform/PosixPaths.h"
+#include "platform/PosixSingleInstance.h"
+#include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace Platform {
+
+namespace Sdl {
+namespace {
+
+struct sState {
+    cSdlWindowSystem windows;
+    cPendingGpu gpu;
+    cImageDecoder images;
+    cPendingTextRaster text;
+    cPendingInput input;
+    cPendingAudio audio;
+    cPosixClock clock;
+    cPosixPaths paths;
+    cPosixSingleInstance instance {paths};
+};
+
+sState& state() {
+    static sState s;
+    return s;
+}
+
+} // namespace
+
+cSdlWindowSystem& windowSystem() { return state().windows; }
+
+} // namespace Sdl
+
+sServices& services() {
+    static sServices s = [] {
+        Sdl::sState& st = Sdl::state();
+        return sServices {&st.windows, &st.gpu, &st.images, &st.text, &st.input, &st.audio, &st.clock, &st.paths, &st.instance};
+    }();
+    return s;
+}
+
+} // namespace Platform

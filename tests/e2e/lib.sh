@@ -1,0 +1,66 @@
+# Shared by the end-to-end tests: a private X server, a private home, and waiting helpers.
+set -euo pipefail
+
+: "${QUORVIN_EXE:?the game executable}"
+: "${XCLOSE:?the xclose helper}"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display number and points DISPLAY at it.
+start_x() {
+    local fdfile="$WORK/display"
+    exec 5>"$fdfile"
+    Xvfb -displayfd 5 -screen 0 "${1:-1280x1024x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.1
+    done
+    exec 5>&-
+    export DISPLAY=":$(head -n1 "$fdfile")"
+}
+
+# The game runs with a private home, data home and runtime directory, and in its own directory.
+start_game() {
+    export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/run"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/cwd"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    (cd "$WORK/cwd" && exec "$QUORVIN_EXE") >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+}
+
+# Waits until a window of that name exists.
+wait_window() {
+    local name="$1"
+    for _ in $(seq 200); do
+        if xdotool search --name "^${name}\$" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    echo "no window named $name appeared" >&2
+    cat "$WORK/game.log" >&2 || true
+    return 1
+}
+
+# Waits for the game to end and sets EXIT_CODE (not in a subshell: only this shell can wait for it).
+wait_exit() {
+    EXIT_CODE=0
+    for _ in $(seq 200); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            wait "$GAME_PID" || EXIT_CODE=$?
+            GAME_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the game did not end" >&2
+    return 1
+}

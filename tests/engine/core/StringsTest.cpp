@@ -162,7 +162,7 @@ TEST_P(cFromStringTable, readsAsSpecified) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, cFromStringTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<sCase>& info) { return "row" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<sCase>& p) { return "row" + std::to_string(p.index); });
 
 TEST_F(cCommaLocale, fourFloatsAndTwoInts) {
     Rect r(9, 9, 9, 9);

@@ -5,6 +5,7 @@
 #include "platform/PosixPaths.h"
 #include "platform/PosixSingleInstance.h"
 #include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace Platform {
@@ -17,7 +18,7 @@ struct sState {
     cPendingGpu gpu;
     cImageDecoder images;
     cPendingTextRaster text;
-    cPendingInput input;
+    cSdlInputDevices input {windows};
     cPendingAudio audio;
     cPosixClock clock;
     cPosixPaths paths;

@@ -5,6 +5,7 @@
 #include "platform/PosixPaths.h"
 #include "platform/PosixSingleInstance.h"
 #include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -19,7 +20,7 @@ struct sState {
     cImageDecoder images;
     cPendingTextRaster text;
     cSdlInputDevices input {windows};
-    cPendingAudio audio;
+    cSdlAudioDevice audio;
     cPosixClock clock;
     cPosixPaths paths;
     cPosixSingleInstance instance {paths};

@@ -1,7 +1,7 @@
 // A rectangle as four floats: left, top, right, bottom.
 #pragma once
 
-#include "platform/Types.h"
+#include "engine/math/Vector2.h"
 
 namespace Engine {
 
@@ -15,6 +15,9 @@ struct Rect {
     constexpr Rect(Float l, Float t, Float r, Float b) : left(l), top(t), right(r), bottom(b) {}
 
     constexpr bool operator==(const Rect&) const = default;
+
+    // Left and top edges inside, right and bottom edges outside.
+    constexpr Bool contains(const Vector2& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
 };
 
 } // namespace Engine

@@ -90,6 +90,7 @@ TEST_F(FileManagerTest, PacksDotFilesAndTheLaterPack) {
     writeZip((root() / "X.PACK").string(), {{"UI/MainMenu.xml", "menu"}, {"UI/", ""}});
     writeZip((root() / "b.pack").string(), {{"same.txt", "from b"}});
     writeZip((root() / "a.pack").string(), {{"Same.txt", "from a"}});
+    writeZip((root() / "empty.pack").string(), {});
     writeFile(root() / ".hidden.txt", "h");
     writeFile(root() / ".git/config", "c");
     writeFile(root() / "sub/.also.txt", "h");

@@ -19,11 +19,10 @@ protected:
     void SetUp() override {
         Platform::Headless::reset();
         Platform::Headless::paths().m_userDataHome = m_home.str();
-        Engine::cFileManager::setAppDirectoryReader([](Engine::cFileManager&) { return String(kAppDirectory); });
+        writeConstants(std::string("app_directory=\"") + kAppDirectory + "\"");
     }
     void TearDown() override {
         m_files.reset();
-        Engine::cFileManager::setAppDirectoryReader(nullptr);
         Engine::cFileManager::setFileChangedHook(nullptr);
         Platform::Headless::reset();
     }
@@ -31,6 +30,11 @@ protected:
     // The data root, and the shared directory the file manager makes in the data home.
     std::filesystem::path root() const { return m_root.path(); }
     std::filesystem::path common() const { return m_home.path() / kAppDirectory; }
+
+    // The data root's "sys/constants.xml" with these attributes on its "game" element.
+    void writeConstants(const std::string& gameAttributes) {
+        writeFile(root() / "sys/constants.xml", "<constants><game " + gameAttributes + "/></constants>");
+    }
 
     Engine::cFileManager& start() {
         m_files = std::make_unique<Engine::cFileManager>(m_root.str(), "pack");

@@ -6,6 +6,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/RealFile.h"
 #include "engine/core/Strings.h"
+#include "engine/core/XML.h"
 #include "engine/core/ZipFile.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
@@ -26,7 +27,6 @@ namespace {
 const String kCommon = "#common#";
 
 cFileManager::fFileChanged s_fileChanged = nullptr;
-cFileManager::fAppDirectoryReader s_appDirectoryReader = nullptr;
 
 std::string osPath(const String& path) { return Platform::cp1252ToUtf8(path); }
 
@@ -137,7 +137,13 @@ cFileManager::cFileManager(const String& _root_directory, const String& _package
 cFileManager::~cFileManager() = default;
 
 String cFileManager::readAppDirectory() {
-    String name = s_appDirectoryReader ? s_appDirectoryReader(*this) : String();
+    cXML constants("sys/constants.xml");
+    String name;
+    iXML* game = nullptr;
+    if (constants.getChild("game", game)) {
+        name = wstringToString((*game)[u"app_directory"]);
+        if (name.empty()) name = wstringToString((*game)[u"window_title"]);
+    }
     replaceChars(name, '\\', '/');
     if (name.empty()) throw "app_directory not defined.";
     return name;
@@ -425,6 +431,5 @@ const String& cFileManager::getFileExt(const String& _file) {
 
 void cFileManager::setFileChangedHook(fFileChanged hook) { s_fileChanged = hook; }
 
-void cFileManager::setAppDirectoryReader(fAppDirectoryReader reader) { s_appDirectoryReader = reader; }
 
 } // namespace Engine

@@ -33,13 +33,13 @@ public:
     // Told the key of every file that create, moveFile or the safe writer has just written, so that
     // a resource read from an older file of that name is read again on its next use.
     using fFileChanged = void (*)(const String& key);
-    // Reads the application directory name from "sys/constants.xml" while only the data root and its
-    // packs are indexed.
-    using fAppDirectoryReader = String (*)(cFileManager& files);
 
     // Indexes the data root (a directory path; "/" is appended when missing) with its packs (files
     // whose extension is the package extension, compared without regard to letter case), then the
-    // shared directory: the per-user data home, "/", the application directory, "/".
+    // shared directory: the per-user data home, "/", the application directory, "/". The application
+    // directory is the attribute "app_directory" of the element "game" of "sys/constants.xml", read
+    // while only the data root and its packs are indexed, or "window_title" when that is empty; both
+    // empty throws "app_directory not defined.".
     cFileManager(const String& _root_directory, const String& _package_extention);
     ~cFileManager() override;
 
@@ -92,7 +92,6 @@ public:
     const String& getFileExt(const String& _file);
 
     static void setFileChangedHook(fFileChanged hook);
-    static void setAppDirectoryReader(fAppDirectoryReader reader);
 
 private:
     void toIndexDirectory(const String& _path, const String& _dir_tag);

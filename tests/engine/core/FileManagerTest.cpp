@@ -99,7 +99,7 @@ TEST_F(FileManagerTest, PacksDotFilesAndTheLaterPack) {
     EXPECT_EQ(contentOf("same.txt"), "from b");   // of two packs the later name wins
     FILE_NAME_LIST keys;
     files().getIndexedFilenames("", keys, true);
-    EXPECT_EQ(asVector(keys), (std::vector<String> {"same.txt", "ui/mainmenu.xml"}));
+    EXPECT_EQ(asVector(keys), (std::vector<String> {"same.txt", "sys/constants.xml", "ui/mainmenu.xml"}));
 }
 
 TEST_F(FileManagerTest, IndexedNameListings) {
@@ -207,14 +207,20 @@ TEST_F(FileManagerTest, MoveFileStaysInTheSharedDirectory) {
     EXPECT_EQ(errorOf([&] { files().moveFile("missing.txt", "c.txt"); }), "File \"missing.txt\" can't be moved into \"c.txt\".");
 }
 
-TEST_F(FileManagerTest, TheApplicationDirectoryMustBeNamed) {
-    cFileManager::setAppDirectoryReader([](cFileManager&) { return String(); });
+TEST_F(FileManagerTest, TheApplicationDirectoryComesFromTheConstants) {
+    writeConstants("app_directory=\"\" window_title=\"\"");
     EXPECT_EQ(errorOf([&] { start(); }), "app_directory not defined.");
     EXPECT_EQ(cFileManager::instance(), nullptr);
-    cFileManager::setAppDirectoryReader([](cFileManager&) { return String("Studio\\Game"); });
+    writeConstants("window_title=\"Studio\\Game\"");
     EXPECT_EQ(start().getCommonDirectory(), Platform::Headless::paths().m_userDataHome + "/Studio/Game/");
     EXPECT_TRUE(std::filesystem::is_directory(Platform::Headless::paths().m_userDataHome + "/Studio/Game"));
     EXPECT_EQ(files().getRootDirectory().back(), '/');
+}
+
+TEST_F(FileManagerTest, TheConstantsAreReadBeforeTheSharedDirectoryIsIndexed) {
+    // A shared copy naming another directory cannot move the shared directory.
+    writeFile(common() / "sys/constants.xml", "<c><game app_directory=\"Elsewhere\"/></c>");
+    EXPECT_EQ(start().getCommonDirectory(), common().string() + "/");
 }
 
 // ---- the safe writer --------------------------------------------------------------------------

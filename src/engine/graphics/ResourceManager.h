@@ -29,6 +29,9 @@ struct sResourceKind {
 
 // The row of that kind, or null while the kind is not built.
 const sResourceKind* findResourceKind(Int type);
+// Puts a kind in the place of the table's row of that number while the process runs, or, with a
+// null loader, takes it out again; tests stand in for kinds built elsewhere with it.
+void registerResourceKind(const sResourceKind& kind);
 
 class cResourceManager : public cSingleton<cResourceManager> {
 public:

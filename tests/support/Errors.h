@@ -13,6 +13,8 @@ std::string errorOf(F&& body) {
         body();
     } catch (const std::string& e) {   // an engine message, or a file layer's text
         return e.substr(0, e.find('\n'));
+    } catch (const char* e) {   // a plain text thrown outside any guard
+        return e;
     } catch (...) {
         return "<not an engine message>";
     }

@@ -73,7 +73,9 @@ void cSettings::save() {
         for (const auto& [section, keys] : m_properties) {
             // A name narrowed from a file may no longer be an XML name; the file must still parse.
             if (!isXmlName(section)) continue;
-            text += u"<" + wide(section) + u" ";
+            text += u'<';
+            text += wide(section);
+            text += u' ';
             for (const auto& [key, value] : keys) {
                 if (isXmlName(key)) text += wide(key) + u"=\"" + xmlEscape(value) + u"\" ";
             }

@@ -201,7 +201,8 @@ WString timeToString(Float seconds) {
     else if (seconds >= 1.0f) t = static_cast<UInt>(seconds);
     const UInt minutes = t / 60;
     const UInt rest = t % 60;
-    String text = (minutes < 10 ? "0" : "") + std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    const auto twoDigits = [](UInt n) { return (n < 10 ? String("0") : String()) + std::to_string(n); };
+    const String text = twoDigits(minutes) + ":" + twoDigits(rest);
     return WString(text.begin(), text.end());
 }
 

@@ -252,8 +252,14 @@ cXML::~cXML() {
 }
 
 void cXML::fileChildren() {
-    std::stable_sort(m_ordered.begin(), m_ordered.end(), [](const cXML* a, const cXML* b) { return a->m_tag < b->m_tag; });
-    m_children.assign(m_ordered.begin(), m_ordered.end());
+    const auto byTag = [](const cXML* a, const cXML* b) { return a->m_tag < b->m_tag; };
+    if (!std::is_sorted(m_ordered.begin(), m_ordered.end(), byTag)) std::stable_sort(m_ordered.begin(), m_ordered.end(), byTag);
+    m_children.clear();
+}
+
+TAG_LIST::iterator cXML::getFirst() {
+    if (m_children.size() != m_ordered.size()) m_children.assign(m_ordered.begin(), m_ordered.end());
+    return m_children.begin();
 }
 
 void cXML::takeContent(cXML& other) {

@@ -60,7 +60,7 @@ public:
     Bool getNode(const String& tag, WString& out) override;
     Bool getNode(const String& tag, String& out) override;
 
-    TAG_LIST::iterator getFirst() override { return m_children.begin(); }
+    TAG_LIST::iterator getFirst() override;
 
     String getText() override;
     WString getWText() override { return m_text; }
@@ -104,7 +104,7 @@ private:
     ATTRIBUTE_MAP m_attributes;
     // The children in child order; they belong to this node.
     std::vector<cXML*> m_ordered;
-    // The same order as a list, for getFirst.
+    // The same order as a list, made by the first getFirst: most nodes are never walked that way.
     TAG_LIST m_children;
     WString m_text;
 };

@@ -73,24 +73,20 @@ void report(benchmark::State& state, std::size_t bytes) {
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-void BM_XmlText(benchmark::State& state) {
+// The whole document read from its file through the XML reader, in whichever form the file holds.
+void readThroughXml(benchmark::State& state, const std::string& path, std::size_t bytes) {
     for (auto _ : state) {
-        cRealFile in(files().text, FA_READ, FC_OPEN_EXISTING);
-        cXML tree(&in, files().text);
+        cRealFile in(path, FA_READ, FC_OPEN_EXISTING);
+        cXML tree(&in, path);
         benchmark::DoNotOptimize(tree.getChildCount());
     }
-    report(state, files().textBytes);
+    report(state, bytes);
 }
+
+void BM_XmlText(benchmark::State& state) { readThroughXml(state, files().text, files().textBytes); }
 BENCHMARK(BM_XmlText)->Unit(benchmark::kMillisecond);
 
-void BM_XmlBinary(benchmark::State& state) {
-    for (auto _ : state) {
-        cRealFile in(files().binary, FA_READ, FC_OPEN_EXISTING);
-        cXML tree(&in, files().binary);
-        benchmark::DoNotOptimize(tree.getChildCount());
-    }
-    report(state, files().binaryBytes);
-}
+void BM_XmlBinary(benchmark::State& state) { readThroughXml(state, files().binary, files().binaryBytes); }
 BENCHMARK(BM_XmlBinary)->Unit(benchmark::kMillisecond);
 
 void BM_Pugixml(benchmark::State& state) {

@@ -163,6 +163,17 @@ TEST_F(FileManagerTest, FilesNamesListsTheFilesOfOneIdOnly) {
     EXPECT_EQ(all.size(), 3u);
 }
 
+TEST_F(FileManagerTest, FileListWalksADiskDirectory) {
+    start();
+    for (const char* name : {"list/b.txt", "list/a.txt", "list/sub/c.txt", "list/.hidden", "list/.dir/d.txt"}) writeFile(common() / name, "");
+    const String base = files().getCommonDirectory() + "list/";
+    FILE_NAME_LIST direct, all;
+    files().getFileList(base, direct, false);
+    files().getFileList(base, all, true);
+    EXPECT_EQ(asVector(direct), (std::vector<String> {base + "a.txt", base + "b.txt"}));
+    EXPECT_EQ(asVector(all), (std::vector<String> {base + "a.txt", base + "b.txt", base + "sub/c.txt"}));
+}
+
 TEST_F(FileManagerTest, NamesResolveThroughTheSpellingOnDisk) {
     // A directory made with capitals before the start: later files go into it, however spelt.
     writeFile(common() / "Profiles/Old.xml", "old");

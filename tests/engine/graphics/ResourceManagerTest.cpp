@@ -37,6 +37,7 @@ public:
 
 using cFakeTexture = cFakeResource<RT_TEXTURE>;
 using cFakeMesh = cFakeResource<RT_MESH>;
+using cFakeSound = cFakeResource<RT_SOUND>;
 
 class ResourceManagerTest : public cFileFixture {
 protected:
@@ -44,6 +45,7 @@ protected:
         cFileFixture::SetUp();
         registerResourceKind({RT_TEXTURE, [](const String& p) -> iResource* { return new cFakeTexture(p); }, true});
         registerResourceKind({RT_MESH, [](const String& p) -> iResource* { return new cFakeMesh(p); }, true});
+        registerResourceKind({RT_SOUND, [](const String& p) -> iResource* { return new cFakeSound(p); }, false});
         cFakeTexture::s_made = cFakeTexture::s_preUpdates = cFakeTexture::s_updates = 0;
         writeFile(root() / "Textures/Back.png", "back");
         writeFile(root() / "UI/Menu.xml", "<menu title='old'><b/></menu>");
@@ -52,6 +54,7 @@ protected:
         m_cache.reset();
         registerResourceKind({RT_TEXTURE, nullptr, false});
         registerResourceKind({RT_MESH, nullptr, false});
+        registerResourceKind({RT_SOUND, nullptr, false});
         cFileFixture::TearDown();
     }
     cResourceManager& cache() {
@@ -113,6 +116,21 @@ TEST_F(ResourceManagerTest, UnheldResourcesStayUntilCleared) {
     cache().clearUseless();
     EXPECT_EQ(cachedPaths(), (std::vector<String> {"ui/menu.xml"}));
     EXPECT_EQ(cache().getXML("UI/Menu.xml"), menu);
+}
+
+TEST_F(ResourceManagerTest, SingleDeletions) {
+    writeFile(root() / "sounds/click.ogg", "ogg");
+    iResource* texture = cache().getTexture("textures/back.png");
+    cache().getSound("Sounds/Click.ogg");
+    cache().unloadUselessResource("textures/back.png");   // still held
+    EXPECT_EQ(cachedPaths(), (std::vector<String> {"sounds/click.ogg", "textures/back.png"}));
+    texture->release();
+    cache().unloadUselessResource("Textures/Back.png");   // exact paths only
+    EXPECT_EQ(cachedPaths().size(), 2u);
+    cache().unloadUselessResource("textures/back.png");
+    EXPECT_EQ(cachedPaths(), (std::vector<String> {"sounds/click.ogg"}));
+    cache().deleteAllSoundResource();   // held or not
+    EXPECT_TRUE(cachedPaths().empty());
 }
 
 TEST_F(ResourceManagerTest, DeviceResourcesAndKindsByExtension) {

@@ -49,7 +49,6 @@ Bool cInputDevices::unacquire(eDevice device) {
     if (device == eDevice::Joystick && !m_joystickPresent) return false;
     m_acquired[k] = false;
     m_queues[k].clear();
-    m_overflow[k] = false;
     return true;
 }
 
@@ -66,15 +65,7 @@ HRESULT cInputDevices::readable(eDevice device) const {
 HRESULT cInputDevices::readEvents(eDevice device, sInputEvent* out, std::size_t max, std::size_t& count) {
     count = 0;
     if (const HRESULT r = readable(device); r != S_OK) return r;
-    const auto k = static_cast<std::size_t>(device);
-    auto& q = m_queues[k];
-    while (count < max && !q.empty()) {
-        out[count++] = q.front();
-        q.pop_front();
-    }
-    const Bool overflow = m_overflow[k];
-    m_overflow[k] = false;
-    return overflow ? DI_BUFFEROVERFLOW : S_OK;
+    return m_queues[static_cast<std::size_t>(device)].read(out, max, count);
 }
 
 HRESULT cInputDevices::getKeyboardState(std::array<unsigned char, 256>& keys) {
@@ -99,16 +90,12 @@ HRESULT cInputDevices::getJoystickState(sJoystickState& state) {
 void cInputDevices::queue(eDevice device, eInputKind kind, UInt index, Int value) {
     const auto k = static_cast<std::size_t>(device);
     if (!m_acquired[k]) return;
-    if (m_queues[k].size() >= INPUT_BUFFER_SIZE) {
-        m_overflow[k] = true;
-        return;
-    }
     sInputEvent e;
     e.kind = kind;
     e.index = index;
     e.value = value;
     e.sequence = m_sequence++;
-    m_queues[k].push_back(e);
+    m_queues[k].push(e);
 }
 
 void cInputDevices::pressKey(UInt scanCode) {

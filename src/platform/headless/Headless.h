@@ -2,6 +2,7 @@
 // card or wall clock, with the hooks tests use to script input and read back what happened.
 #pragma once
 
+#include "platform/InputQueue.h"
 #include "platform/Platform.h"
 
 #include <deque>
@@ -184,8 +185,7 @@ public:
     std::array<Bool, 3> m_acquired {};
     std::array<Bool, 3> m_exclusive {};
     std::array<Int, 3> m_acquireCalls {};
-    std::array<std::deque<sInputEvent>, 3> m_queues;
-    std::array<Bool, 3> m_overflow {};
+    std::array<cInputQueue, 3> m_queues;
     std::array<unsigned char, 256> m_keys {};
     sMouseState m_mouse;
     sJoystickState m_joystick;

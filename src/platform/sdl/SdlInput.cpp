@@ -81,7 +81,6 @@ Bool cSdlInputDevices::unacquire(eDevice which) {
     if (which == eDevice::Joystick && !m_joystick) return false;
     sDevice& d = device(which);
     d.acquired = false;
-    d.overflow = false;
     d.queue.clear();
     if (which == eDevice::Mouse) {
         m_dx = m_dy = m_dz = 0;
@@ -106,13 +105,7 @@ HRESULT cSdlInputDevices::readEvents(eDevice which, sInputEvent* out, std::size_
     if (which == eDevice::Joystick && !m_joystick) return m_joystickStarted ? DIERR_NOTACQUIRED : DIERR_NOTINITIALIZED;
     sDevice& d = device(which);
     if (!d.acquired) return DIERR_NOTACQUIRED;
-    while (count < max && !d.queue.empty()) {
-        out[count++] = d.queue.front();
-        d.queue.pop_front();
-    }
-    const Bool overflow = d.overflow;
-    d.overflow = false;
-    return overflow ? DI_BUFFEROVERFLOW : S_OK;
+    return d.queue.read(out, max, count);
 }
 
 HRESULT cSdlInputDevices::getKeyboardState(std::array<unsigned char, 256>& keys) {
@@ -147,16 +140,12 @@ HRESULT cSdlInputDevices::getJoystickState(sJoystickState& state) {
 void cSdlInputDevices::queue(eDevice which, eInputKind kind, UInt index, Int value) {
     sDevice& d = device(which);
     if (!d.acquired) return;
-    if (d.queue.size() >= INPUT_BUFFER_SIZE) {
-        d.overflow = true;
-        return;
-    }
     sInputEvent e;
     e.kind = kind;
     e.index = index;
     e.value = value;
     e.sequence = m_sequence++;
-    d.queue.push_back(e);
+    d.queue.push(e);
 }
 
 void cSdlInputDevices::onEvent(const SDL_Event& e) {

@@ -2,9 +2,7 @@
 // window system's event pump.
 #pragma once
 
-#include "platform/iInputDevices.h"
-
-#include <deque>
+#include "platform/InputQueue.h"
 
 union SDL_Event;
 struct _SDL_Joystick;
@@ -33,8 +31,7 @@ private:
     struct sDevice {
         Bool acquired = false;
         Bool exclusive = false;
-        Bool overflow = false;
-        std::deque<sInputEvent> queue;
+        cInputQueue queue;
     };
 
     sDevice& device(eDevice d) { return m_devices[static_cast<std::size_t>(d)]; }

@@ -23,8 +23,6 @@ constexpr const char* MOUSE_READ = "m_mouse->GetDeviceData(sizeof(DIDEVICEOBJECT
 constexpr const char* JOYSTICK_READ = "m_joystick->GetDeviceData(m_joystick_buffer, &event_count)";
 constexpr const char* JOYSTICK_STATE_READ = "m_joystick->GetDeviceData(joystick_state, &joystick_state)";
 
-Bool pressed(const Platform::sInputEvent& e) { return (e.value & 0x80) != 0; }
-
 } // namespace
 
 cInput::cInput(sContext& context) : m_devices(Platform::input()) {
@@ -142,6 +140,18 @@ void cInput::listHandlers(UInt control) {
     m_callList.insert(m_callList.end(), pairs.begin(), pairs.end());
 }
 
+void cInput::listButtonEvents(eDevice device, std::array<Platform::sInputEvent, BUFFER_SIZE>& buffer, const char* call,
+                              UInt lastButton, UInt released, UInt pressed) {
+    std::size_t count = 0;
+    if (!readSucceeded(m_devices.readEvents(device, buffer.data(), buffer.size(), count), device, call)) return;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto& e = buffer[k];
+        if (e.kind != eInputKind::Button || e.index > lastButton) continue;
+        listHandlers(((e.value & 0x80) ? pressed : released) + e.index);
+        listHandlers(CONTROL_ANY);
+    }
+}
+
 void cInput::process() {
     guard("void cInput::process()", [&] {
         // Typed characters and key codes, in queue order; each handler call sees the set as it is now.
@@ -157,36 +167,11 @@ void cInput::process() {
         // The handlers of this frame's device events are listed first and called afterwards, so
         // binding and unbinding from within them changes nothing for this frame.
         m_callList.clear();
-        std::size_t count = 0;
-
-        HRESULT r = m_devices.readEvents(eDevice::Keyboard, m_keyboard_buffer.data(), m_keyboard_buffer.size(), count);
-        if (!readSucceeded(r, eDevice::Keyboard, KEYBOARD_READ)) count = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            const auto& e = m_keyboard_buffer[k];
-            if (e.kind != eInputKind::Button || e.index > 0xFF) continue;
-            listHandlers(e.index + (pressed(e) ? UInt {CONTROL_KEY_PRESSED} : 0u));
-            listHandlers(CONTROL_ANY);
-        }
-
+        listButtonEvents(eDevice::Keyboard, m_keyboard_buffer, KEYBOARD_READ, 0xFF, 0, CONTROL_KEY_PRESSED);
         // The desktop has applied its button swap already; there is nothing to swap here.
-        r = m_devices.readEvents(eDevice::Mouse, m_mouse_buffer.data(), m_mouse_buffer.size(), count);
-        if (!readSucceeded(r, eDevice::Mouse, MOUSE_READ)) count = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            const auto& e = m_mouse_buffer[k];
-            if (e.kind != eInputKind::Button || e.index > 7) continue;
-            listHandlers((pressed(e) ? CONTROL_MOUSE_PRESSED : CONTROL_MOUSE_RELEASED) + e.index);
-            listHandlers(CONTROL_ANY);
-        }
-
+        listButtonEvents(eDevice::Mouse, m_mouse_buffer, MOUSE_READ, 7, CONTROL_MOUSE_RELEASED, CONTROL_MOUSE_PRESSED);
         if (m_hasJoystick) {
-            r = m_devices.readEvents(eDevice::Joystick, m_joystick_buffer.data(), m_joystick_buffer.size(), count);
-            if (!readSucceeded(r, eDevice::Joystick, JOYSTICK_READ)) count = 0;
-            for (std::size_t k = 0; k < count; ++k) {
-                const auto& e = m_joystick_buffer[k];
-                if (e.kind != eInputKind::Button || e.index > 31) continue;
-                listHandlers((pressed(e) ? CONTROL_JOYSTICK_PRESSED : CONTROL_JOYSTICK_RELEASED) + e.index);
-                listHandlers(CONTROL_ANY);
-            }
+            listButtonEvents(eDevice::Joystick, m_joystick_buffer, JOYSTICK_READ, 31, CONTROL_JOYSTICK_RELEASED, CONTROL_JOYSTICK_PRESSED);
         }
 
         if (m_click) {
@@ -210,7 +195,7 @@ void cInput::process() {
         }
 
         Platform::sMouseState mouse;
-        r = m_devices.getMouseState(mouse);
+        HRESULT r = m_devices.getMouseState(mouse);
         if (readSucceeded(r, eDevice::Mouse, MOUSE_READ)) {
             const std::vector<sHandlerPair<fMouseHandler>> handlers = m_mouseHandlers.pairs();
             for (const auto& h : handlers) {

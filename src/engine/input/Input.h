@@ -95,6 +95,10 @@ private:
     // again and gives nothing this frame; a lost device is a device error.
     Bool readSucceeded(Platform::HRESULT result, Platform::eDevice device, const char* call);
     void listHandlers(UInt control);
+    // Reads a device's buffered events and lists, for each button event, the handlers of its
+    // control (released or pressed base + button) and then those of the any-input control.
+    void listButtonEvents(Platform::eDevice device, std::array<Platform::sInputEvent, BUFFER_SIZE>& buffer, const char* call,
+                          UInt lastButton, UInt released, UInt pressed);
     void getKeyboardStates();
     void makeKeyNames();
 

@@ -1,6 +1,7 @@
 // The kinds of resource the cache can load: one row per kind.
 #include "engine/core/XML.h"
 #include "engine/graphics/ResourceManager.h"
+#include "engine/sound/Sound.h"
 
 #include <vector>
 
@@ -9,9 +10,11 @@ namespace Engine {
 namespace {
 
 iResource* loadXML(const String& path) { return new cXML(path); }
+iResource* loadSound(const String& path) { return new cSound(path); }
 
 const sResourceKind kKinds[] = {
     {RT_XML, &loadXML, false},
+    {RT_SOUND, &loadSound, false},
 };
 
 std::vector<sResourceKind>& registered() {

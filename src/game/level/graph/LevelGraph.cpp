@@ -1,10 +1,12 @@
-// The level graph: the point table and its binary form, way-point creation, the connection maps
-// and waiting-room factors, the breadth-first search and its two visitors.
+// The level graph, in sections: the point table and its binary form with way-point creation; the
+// connection maps and waiting-room factors; the breadth-first search and its two visitors; the
+// shortest-path searches.
 #include "game/level/graph/LevelGraph.h"
 
 #include "engine/core/BufferReader.h"
 #include "engine/core/Guard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +14,8 @@ namespace {
 
 constexpr Int kStartPointType = 8;
 constexpr Int kBunkerType = 15;
+constexpr Int kEnemyCatapultType = 7;
+constexpr Float kUnreachable = 100000.0f;
 // The smallest binary point record: index, Pos, Opt, reserved and an arc count of 0.
 constexpr unsigned long long kSmallestRecordBytes = 24;
 
@@ -272,5 +276,224 @@ Int cLevelGraph::findNearestConnectedPoint(Int point) {
     return Engine::guard("Int cTacticMap::findNearestConnectedPoint(Int point)", [&] {
         NCP_Visitor visitor(*this);
         return breadthSearch(point, &visitor);
+    });
+}
+
+// ---- path searches ------------------------------------------------------------------------------
+
+Bool cLevelGraph::isEnemyBuilding(Int point) {
+    const Int type = m_host.getBuildingType(point);
+    return type == kBunkerType || type == kEnemyCatapultType;
+}
+
+void cLevelGraph::resetPathInfo(Int start) {
+    for (sPointInfo& point : m_points) {
+        point.predecessor = -1;
+        point.distance = kUnreachable;
+    }
+    if (isPoint(start)) {
+        getPoint(start).predecessor = start;
+        getPoint(start).distance = 0;
+    }
+}
+
+void cLevelGraph::copyPoints(std::vector<sPointInfo*>& points) {
+    points.clear();
+    points.reserve(m_points.size());
+    for (sPointInfo& point : m_points) points.push_back(&point);
+}
+
+// Least-cost search from src over the whole graph, or until dst is taken. The open points sit in
+// a binary heap of (distance, index) entries; an improved point gets a new entry and its older
+// ones are passed over once it is taken, so points leave in the order of the least (distance,
+// index), as a full sort of the open points on every pass would give them. Points still at
+// 100000 when the heap runs dry are those the sort would take last without improving anything.
+// arcCost(neighbour, arc, cost) tells whether the arc may be followed and what it costs;
+// pointAllowed(neighbour) holds the rules that ask the level's objects, asked only when the arc
+// would improve the neighbour (every rule depends on the neighbour and the arc alone).
+template <class ArcCost, class PointAllowed>
+void cLevelGraph::search(Int src, Int dst, ArcCost arcCost, PointAllowed pointAllowed) {
+    resetPathInfo(src);
+    if (m_taken.size() != m_points.size() || ++m_generation == 0) {
+        m_taken.assign(m_points.size(), 0);
+        m_generation = 1;
+    }
+    const auto later = [](const std::pair<Float, Int>& a, const std::pair<Float, Int>& b) { return a > b; };
+    m_heap.clear();
+    m_heap.emplace_back(0.0f, src);
+    while (!m_heap.empty()) {
+        std::pop_heap(m_heap.begin(), m_heap.end(), later);
+        const Int c = m_heap.back().second;
+        m_heap.pop_back();
+        if (isTaken(c)) continue;
+        m_taken[static_cast<std::size_t>(c)] = m_generation;
+        if (c == dst) return;
+        const sPointInfo& cur = getPoint(c);
+        for (const auto& [n, arc] : cur.getArcs()) {
+            if (isTaken(n)) continue;
+            sPointInfo& next = getPoint(n);
+            Float cost = 0;
+            if (!arcCost(next, arc, cost)) continue;
+            const Float sum = cur.distance + cost;
+            if (!(sum < next.distance) || !pointAllowed(n)) continue;
+            next.distance = sum;
+            next.predecessor = c;
+            m_heap.emplace_back(sum, n);
+            std::push_heap(m_heap.begin(), m_heap.end(), later);
+        }
+    }
+}
+
+Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool forPlayer, Bool avoidFences,
+                              Bool avoidIdols) {
+    return Engine::guard("Bool cTacticMap::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool for_player, "
+                         "Bool avoid_fences, Bool avoid_idols)",
+                         [&]() -> Bool {
+        path.clear();
+        if (!isPoint(src) || !isPoint(dst)) return false;
+        if (forPlayer && isEnemyBuilding(src)) return false;
+        if (src == dst) {
+            path = {src, dst};
+            getPoint(dst).distance = 0;
+            return true;
+        }
+        // The fence of the other side that makes a point one to avoid.
+        const Int fence = forPlayer ? ARC_ENEMY_FENCE : ARC_PLAYER_FENCE;
+        search(
+            src, dst,
+            [&](const sPointInfo& n, const sArcInfo& arc, Float& cost) {
+                const Int t = arc.type;
+                if (t == ARC_PLAYER_BRIDGE_PLACE || t == ARC_ENEMY_BRIDGE_PLACE || t == ARC_PLAYER_FENCE || t == ARC_ENEMY_FENCE) {
+                    return false;
+                }
+                if (forPlayer && t == ARC_ENEMY_ROAD) return false;
+                if (avoidFences && n.hasArcOfType(fence)) return false;
+                const Bool road = t == ARC_PLAYER_ROAD || t == ARC_PLAYER_BRIDGE_ROAD || t == ARC_ENEMY_ROAD || t == ARC_INSIDE_BUILDING;
+                cost = road ? arc.length : arc.length / speed;
+                return true;
+            },
+            [&](Int n) {
+                if (forPlayer) return !isEnemyBuilding(n);
+                return !(avoidIdols && m_host.hasIdol(n));
+            });
+        return getPathFromTargetPoint(src, &getPoint(dst), path);
+    });
+}
+
+Bool cLevelGraph::getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool forPlayer, Bool avoidFences,
+                                     Bool avoidIdols) {
+    return Engine::guard("Bool cTacticMap::getBestPathByRoads(cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool for_player, "
+                         "Bool avoid_fences, Bool avoid_idols)",
+                         [&] {
+        Float speed = man ? m_host.getCrossCountrySpeed(man) : 1.0f;
+        // Also -0, whose division would give minus infinity.
+        if (!(speed > 0) || !std::isfinite(speed)) speed = 0.0f;
+        return getBestPath(src, dst, path, speed, forPlayer, avoidFences, avoidIdols);
+    });
+}
+
+Bool cLevelGraph::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path) {
+    return Engine::guard("Bool cTacticMap::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path)", [&]() -> Bool {
+        _path.clear();
+        if (!isPoint(_from) || !isPoint(_to)) return false;
+        if (isEnemyBuilding(_from) || getPoint(_from).hasArcOfType(ARC_ENEMY_FENCE)) return false;
+        if (_from == _to) {
+            _path = {_from, _to};
+            getPoint(_to).distance = 0;
+            return true;
+        }
+        search(
+            _from, _to,
+            [](const sPointInfo& n, const sArcInfo& arc, Float& cost) {
+                const Int t = arc.type;
+                if (t == ARC_PLAYER_FENCE_PLACE || t == ARC_ENEMY_FENCE_PLACE || t == ARC_PLAYER_BRIDGE_PLACE) return false;
+                if (n.hasArcOfType(ARC_ENEMY_FENCE)) return false;
+                cost = arc.length;
+                return true;
+            },
+            [&](Int n) { return !isEnemyBuilding(n); });
+        return getPathFromTargetPoint(_from, &getPoint(_to), _path);
+    });
+}
+
+Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path) {
+    return Engine::guard("Bool cTacticMap::getBestPathForRoadPlan(Int src, PATH_HOLDER& path)", [&]() -> Bool {
+        path.clear();
+        if (!isPoint(src) || isEnemyBuilding(src)) return false;
+        search(
+            src, -1,
+            [](const sPointInfo& n, const sArcInfo& arc, Float& cost) {
+                const Int t = arc.type;
+                if (t == ARC_ENEMY_ROAD || t == ARC_PLAYER_FENCE_PLACE || t == ARC_ENEMY_FENCE_PLACE || t == ARC_PLAYER_BRIDGE_PLACE) {
+                    return false;
+                }
+                if (n.hasArcOfType(ARC_ENEMY_FENCE)) return false;
+                cost = arc.length;
+                return true;
+            },
+            [&](Int n) { return !isEnemyBuilding(n); });
+        sPointInfo* nearest = nullptr;
+        for (sPointInfo& point : m_points) {
+            if (point.playerConnected && (!nearest || point.distance < nearest->distance)) nearest = &point;
+        }
+        if (!nearest) return false;
+        return getPathFromTargetPoint(src, nearest, path);
+    });
+}
+
+Bool cLevelGraph::getPathFromTargetPoint(Int start_point, sPointInfo* target, PATH_HOLDER& path) {
+    return Engine::guard("Bool cTacticMap::getPathFromTargetPoint(Int start_point, sPointInfo* target, PATH_HOLDER& path)",
+                         [&]() -> Bool {
+        if (!target || !isPoint(target->index) || &getPoint(target->index) != target || !isPoint(start_point)) return false;
+        if (target->predecessor == -1) return false;
+        const std::size_t first = path.size();
+        const std::size_t limit = m_points.size();
+        path.push_back(target->index);
+        while (path.back() != start_point) {
+            const Int previous = getPoint(path.back()).predecessor;
+            if (!isPoint(previous) || path.size() - first >= limit) {
+                path.resize(first);
+                return false;
+            }
+            path.push_back(previous);
+        }
+        std::reverse(path.begin() + static_cast<std::ptrdiff_t>(first), path.end());
+        return true;
+    });
+}
+
+Int cLevelGraph::getShipPath(Int _from, PATH_HOLDER& path) {
+    return Engine::guard("Int cTacticMap::getShipPath(Int _from, PATH_HOLDER& path)", [&]() -> Int {
+        path.clear();
+        if (!isPoint(_from)) return -1;
+        resetPathInfo(_from);
+        Int cur = _from;
+        for (;;) {
+            path.push_back(cur);
+            Int next = -1;
+            for (const auto& [n, arc] : getPoint(cur).getArcs()) {
+                if (arc.type == ARC_SHIP_ROUTE && getPoint(n).predecessor == -1) {
+                    next = n;
+                    break;
+                }
+            }
+            if (next == -1) break;
+            getPoint(next).predecessor = cur;
+            cur = next;
+        }
+        return path.back();
+    });
+}
+
+Float cLevelGraph::getPathLength(const PATH_HOLDER& path) {
+    if (path.empty() || !isPoint(path.back())) return kUnreachable;
+    return getPoint(path.back()).distance;
+}
+
+Float cLevelGraph::getPathLength(Int src, Int dst) {
+    return Engine::guard("Float cTacticMap::getPathLength(Int src, Int dst)", [&] {
+        PATH_HOLDER path;
+        if (!getBestPath(src, dst, path, 1.0f, true, true, false)) return kUnreachable;
+        return getPathLength(path);
     });
 }

@@ -6,6 +6,7 @@
 #include "game/level/graph/LevelGraphHost.h"
 #include "game/level/graph/PointInfo.h"
 
+#include <utility>
 #include <vector>
 
 class cLevelGraph {
@@ -111,8 +112,55 @@ public:
 
     // Object types under which no man waits.
     static Bool isBlockingType(Int type) { return type == 16 || type == 6 || type == 5 || type == 3; }
+    // A bunker or an enemy catapult stands on the point.
+    Bool isEnemyBuilding(Int point);
+
+    // ---- path searches ----
+    // Each search clears the path first and leaves on every point the predecessor and the distance
+    // (the cost from the start, 100000 when unreachable) it found, for the operations that read
+    // them right after it. Open points are taken by the least (distance, index); only a strictly
+    // smaller sum replaces a predecessor; a point whose cost would reach 100000 stays unreachable.
+    // An index outside the table finds nothing.
+
+    // Every point gets predecessor -1 and distance 100000; the start is its own predecessor at 0.
+    void resetPathInfo(Int start);
+    // A pointer to every point, in index order (the vector is replaced).
+    void copyPoints(std::vector<sPointInfo*>& points);
+    // The cheapest path from src to dst. Roads, player bridge roads, enemy roads and arcs inside
+    // buildings cost their length, every other arc its length divided by speed; fences and bridge
+    // places are never crossed. for-player: not from or through an enemy building, not over enemy
+    // roads. avoid-fences: not through a point touched by a fence of the other side. avoid-idols
+    // (enemies only): not through a point with an idol. src = dst gives the two-entry path.
+    Bool getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols);
+    // getBestPath at the man's "cross_country_speed" (1.0 without a man; a negative or non-finite
+    // speed counts as 0, which makes the ways off the roads impassable).
+    Bool getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool forPlayer, Bool avoidFences,
+                            Bool avoidIdols);
+    // The path a road dragged from _from to _to would follow: any arc but fence places and player
+    // bridge places, at its plain length, never through a point touched by an enemy fence or under
+    // an enemy building.
+    Bool getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path);
+    // The path from src to the nearest player-connected point (the least distance, then the least
+    // index), over every arc but enemy roads, fence places and player bridge places; src alone
+    // when src itself is connected.
+    Bool getBestPathForRoadPlan(Int src, PATH_HOLDER& path);
+    // Appends the path from start_point to target that the predecessors of the last search give.
+    // False, with nothing appended, when the predecessors do not lead back to the start (a
+    // predecessor of -1 or outside the table, or more steps than there are points).
+    Bool getPathFromTargetPoint(Int start_point, sPointInfo* target, PATH_HOLDER& path);
+    // Follows the ship routes from _from, each time to the lowest-numbered point not yet passed
+    // (the start counts as passed); returns the last point, -1 for a start outside the table.
+    Int getShipPath(Int _from, PATH_HOLDER& path);
+    // The distance the last search left on the path's last point; 100000 for an empty path.
+    Float getPathLength(const PATH_HOLDER& path);
+    // The cost of the best path from src to dst for a friendly man at speed 1, 100000 when none.
+    Float getPathLength(Int src, Int dst);
 
 private:
+    template <class ArcCost, class PointAllowed>
+    void search(Int src, Int dst, ArcCost arcCost, PointAllowed pointAllowed);
+    Bool isTaken(Int point) const { return m_taken[static_cast<std::size_t>(point)] == m_generation; }
+
     template <class Spreads, class Stops>
     void flood(Int base, Bool sPointInfo::*flag, Spreads spreads, Stops stops);
 
@@ -130,4 +178,9 @@ private:
     std::vector<unsigned char> m_marks;
     std::vector<sGraphBuilding> m_buildings;
     std::vector<Int> m_menPoints;
+    // Open entries (distance, index) of the path searches; a point is taken once, when its stamp
+    // equals the current search's generation.
+    std::vector<std::pair<Float, Int>> m_heap;
+    std::vector<UInt> m_taken;
+    UInt m_generation = 0;
 };

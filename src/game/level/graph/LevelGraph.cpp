@@ -14,7 +14,6 @@ namespace {
 
 constexpr Int kStartPointType = 8;
 constexpr Int kBunkerType = 15;
-constexpr Int kEnemyCatapultType = 7;
 constexpr Float kUnreachable = 100000.0f;
 // The smallest binary point record: index, Pos, Opt, reserved and an arc count of 0.
 constexpr unsigned long long kSmallestRecordBytes = 24;
@@ -281,10 +280,7 @@ Int cLevelGraph::findNearestConnectedPoint(Int point) {
 
 // ---- path searches ------------------------------------------------------------------------------
 
-Bool cLevelGraph::isEnemyBuilding(Int point) {
-    const Int type = m_host.getBuildingType(point);
-    return type == kBunkerType || type == kEnemyCatapultType;
-}
+Bool cLevelGraph::isEnemyBuilding(Int point) { return iLevelGraphHost::isEnemyBuilding(m_host.getBuildingType(point)); }
 
 void cLevelGraph::resetPathInfo(Int start) {
     for (sPointInfo& point : m_points) {
@@ -303,47 +299,6 @@ void cLevelGraph::copyPoints(std::vector<sPointInfo*>& points) {
     for (sPointInfo& point : m_points) points.push_back(&point);
 }
 
-// Least-cost search from src over the whole graph, or until dst is taken. The open points sit in
-// a binary heap of (distance, index) entries; an improved point gets a new entry and its older
-// ones are passed over once it is taken, so points leave in the order of the least (distance,
-// index), as a full sort of the open points on every pass would give them. Points still at
-// 100000 when the heap runs dry are those the sort would take last without improving anything.
-// arcCost(neighbour, arc, cost) tells whether the arc may be followed and what it costs;
-// pointAllowed(neighbour) holds the rules that ask the level's objects, asked only when the arc
-// would improve the neighbour (every rule depends on the neighbour and the arc alone).
-template <class ArcCost, class PointAllowed>
-void cLevelGraph::search(Int src, Int dst, ArcCost arcCost, PointAllowed pointAllowed) {
-    resetPathInfo(src);
-    if (m_taken.size() != m_points.size() || ++m_generation == 0) {
-        m_taken.assign(m_points.size(), 0);
-        m_generation = 1;
-    }
-    const auto later = [](const std::pair<Float, Int>& a, const std::pair<Float, Int>& b) { return a > b; };
-    m_heap.clear();
-    m_heap.emplace_back(0.0f, src);
-    while (!m_heap.empty()) {
-        std::pop_heap(m_heap.begin(), m_heap.end(), later);
-        const Int c = m_heap.back().second;
-        m_heap.pop_back();
-        if (isTaken(c)) continue;
-        m_taken[static_cast<std::size_t>(c)] = m_generation;
-        if (c == dst) return;
-        const sPointInfo& cur = getPoint(c);
-        for (const auto& [n, arc] : cur.getArcs()) {
-            if (isTaken(n)) continue;
-            sPointInfo& next = getPoint(n);
-            Float cost = 0;
-            if (!arcCost(next, arc, cost)) continue;
-            const Float sum = cur.distance + cost;
-            if (!(sum < next.distance) || !pointAllowed(n)) continue;
-            next.distance = sum;
-            next.predecessor = c;
-            m_heap.emplace_back(sum, n);
-            std::push_heap(m_heap.begin(), m_heap.end(), later);
-        }
-    }
-}
-
 Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool forPlayer, Bool avoidFences,
                               Bool avoidIdols) {
     return Engine::guard("Bool cTacticMap::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool for_player, "
@@ -357,25 +312,18 @@ Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, 
             getPoint(dst).distance = 0;
             return true;
         }
-        // The fence of the other side that makes a point one to avoid.
-        const Int fence = forPlayer ? ARC_ENEMY_FENCE : ARC_PLAYER_FENCE;
-        search(
-            src, dst,
-            [&](const sPointInfo& n, const sArcInfo& arc, Float& cost) {
-                const Int t = arc.type;
-                if (t == ARC_PLAYER_BRIDGE_PLACE || t == ARC_ENEMY_BRIDGE_PLACE || t == ARC_PLAYER_FENCE || t == ARC_ENEMY_FENCE) {
-                    return false;
-                }
-                if (forPlayer && t == ARC_ENEMY_ROAD) return false;
-                if (avoidFences && n.hasArcOfType(fence)) return false;
-                const Bool road = t == ARC_PLAYER_ROAD || t == ARC_PLAYER_BRIDGE_ROAD || t == ARC_ENEMY_ROAD || t == ARC_INSIDE_BUILDING;
-                cost = road ? arc.length : arc.length / speed;
-                return true;
-            },
-            [&](Int n) {
-                if (forPlayer) return !isEnemyBuilding(n);
-                return !(avoidIdols && m_host.hasIdol(n));
-            });
+        cPathSearch::sRules rules;
+        // Bridge places and fences are never crossed; the player never uses enemy roads.
+        rules.refusedArcs = cPathSearch::typeBits({ARC_PLAYER_BRIDGE_PLACE, ARC_ENEMY_BRIDGE_PLACE, ARC_PLAYER_FENCE, ARC_ENEMY_FENCE});
+        if (forPlayer) rules.refusedArcs |= cPathSearch::typeBits({ARC_ENEMY_ROAD});
+        // Roads, player bridge roads, enemy roads and arcs inside buildings cost their length.
+        rules.slowArcs = ~cPathSearch::typeBits({ARC_PLAYER_ROAD, ARC_PLAYER_BRIDGE_ROAD, ARC_ENEMY_ROAD, ARC_INSIDE_BUILDING});
+        rules.speed = speed;
+        // A point touched by a fence of the other side.
+        if (avoidFences) rules.refusedPoints = cPathSearch::typeBits({forPlayer ? ARC_ENEMY_FENCE : ARC_PLAYER_FENCE});
+        rules.noEnemyBuildings = forPlayer;
+        rules.noIdols = !forPlayer && avoidIdols;
+        m_search.run(m_points, m_host, src, dst, rules);
         return getPathFromTargetPoint(src, &getPoint(dst), path);
     });
 }
@@ -402,16 +350,11 @@ Bool cLevelGraph::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _pa
             getPoint(_to).distance = 0;
             return true;
         }
-        search(
-            _from, _to,
-            [](const sPointInfo& n, const sArcInfo& arc, Float& cost) {
-                const Int t = arc.type;
-                if (t == ARC_PLAYER_FENCE_PLACE || t == ARC_ENEMY_FENCE_PLACE || t == ARC_PLAYER_BRIDGE_PLACE) return false;
-                if (n.hasArcOfType(ARC_ENEMY_FENCE)) return false;
-                cost = arc.length;
-                return true;
-            },
-            [&](Int n) { return !isEnemyBuilding(n); });
+        cPathSearch::sRules rules;
+        rules.refusedArcs = cPathSearch::typeBits({ARC_PLAYER_FENCE_PLACE, ARC_ENEMY_FENCE_PLACE, ARC_PLAYER_BRIDGE_PLACE});
+        rules.refusedPoints = cPathSearch::typeBits({ARC_ENEMY_FENCE});
+        rules.noEnemyBuildings = true;
+        m_search.run(m_points, m_host, _from, _to, rules);
         return getPathFromTargetPoint(_from, &getPoint(_to), _path);
     });
 }
@@ -420,18 +363,11 @@ Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path) {
     return Engine::guard("Bool cTacticMap::getBestPathForRoadPlan(Int src, PATH_HOLDER& path)", [&]() -> Bool {
         path.clear();
         if (!isPoint(src) || isEnemyBuilding(src)) return false;
-        search(
-            src, -1,
-            [](const sPointInfo& n, const sArcInfo& arc, Float& cost) {
-                const Int t = arc.type;
-                if (t == ARC_ENEMY_ROAD || t == ARC_PLAYER_FENCE_PLACE || t == ARC_ENEMY_FENCE_PLACE || t == ARC_PLAYER_BRIDGE_PLACE) {
-                    return false;
-                }
-                if (n.hasArcOfType(ARC_ENEMY_FENCE)) return false;
-                cost = arc.length;
-                return true;
-            },
-            [&](Int n) { return !isEnemyBuilding(n); });
+        cPathSearch::sRules rules;
+        rules.refusedArcs = cPathSearch::typeBits({ARC_ENEMY_ROAD, ARC_PLAYER_FENCE_PLACE, ARC_ENEMY_FENCE_PLACE, ARC_PLAYER_BRIDGE_PLACE});
+        rules.refusedPoints = cPathSearch::typeBits({ARC_ENEMY_FENCE});
+        rules.noEnemyBuildings = true;
+        m_search.run(m_points, m_host, src, -1, rules);
         sPointInfo* nearest = nullptr;
         for (sPointInfo& point : m_points) {
             if (point.playerConnected && (!nearest || point.distance < nearest->distance)) nearest = &point;

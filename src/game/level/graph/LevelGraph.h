@@ -4,9 +4,9 @@
 #pragma once
 
 #include "game/level/graph/LevelGraphHost.h"
+#include "game/level/graph/PathSearch.h"
 #include "game/level/graph/PointInfo.h"
 
-#include <utility>
 #include <vector>
 
 class cLevelGraph {
@@ -157,10 +157,6 @@ public:
     Float getPathLength(Int src, Int dst);
 
 private:
-    template <class ArcCost, class PointAllowed>
-    void search(Int src, Int dst, ArcCost arcCost, PointAllowed pointAllowed);
-    Bool isTaken(Int point) const { return m_taken[static_cast<std::size_t>(point)] == m_generation; }
-
     template <class Spreads, class Stops>
     void flood(Int base, Bool sPointInfo::*flag, Spreads spreads, Stops stops);
 
@@ -178,9 +174,5 @@ private:
     std::vector<unsigned char> m_marks;
     std::vector<sGraphBuilding> m_buildings;
     std::vector<Int> m_menPoints;
-    // Open entries (distance, index) of the path searches; a point is taken once, when its stamp
-    // equals the current search's generation.
-    std::vector<std::pair<Float, Int>> m_heap;
-    std::vector<UInt> m_taken;
-    UInt m_generation = 0;
+    cPathSearch m_search;
 };

@@ -21,6 +21,8 @@ public:
 
     // The object type id of the building standing on the point, -1 for none.
     virtual Int getBuildingType(Int point) = 0;
+    // Bunkers and enemy catapults.
+    static Bool isEnemyBuilding(Int type) { return type == 15 || type == 7; }
     // An idol stands or is proposed on the point's way point.
     virtual Bool hasIdol(Int point) = 0;
     // The level's buildings, in the order of the level's set of buildings (the list is replaced).

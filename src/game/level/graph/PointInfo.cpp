@@ -43,6 +43,7 @@ Int sPointInfo::getArcType(Int neighbour) const {
 }
 
 void sPointInfo::updateArcTypes() {
+    ++s_arcsVersion;
     m_arcTypes = 0;
     for (const auto& [neighbour, arc] : m_arcs) {
         if (arc.type >= 0 && arc.type < 32) m_arcTypes |= 1u << arc.type;

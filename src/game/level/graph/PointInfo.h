@@ -93,9 +93,27 @@ struct sPointInfo {
     // table reader's check.
     void loadBin(Engine::iArch& ar);
 
+    // Bit t set when some arc of type t (0 to 31) leaves the point.
+    UInt getArcTypes() const { return m_arcTypes; }
+    // Grows with every change of any point's arcs, copies and moves of points included, so that a
+    // compact copy of a table's arcs can tell that it is out of date.
+    static unsigned long long getArcsVersion() { return s_arcsVersion; }
+
 private:
+    // Copying or moving a point counts as a change of arcs.
+    struct sChangeMark {
+        sChangeMark() = default;
+        sChangeMark(const sChangeMark&) { ++s_arcsVersion; }
+        sChangeMark& operator=(const sChangeMark&) {
+            ++s_arcsVersion;
+            return *this;
+        }
+    };
+
     void updateArcTypes();
 
+    inline static unsigned long long s_arcsVersion = 0;
     ARC_MAP m_arcs;
-    UInt m_arcTypes = 0;   // bit t set when some arc of type t (0 to 31) leaves the point
+    UInt m_arcTypes = 0;
+    sChangeMark m_changeMark;
 };

@@ -261,3 +261,30 @@ TEST(PathSearchQueries, pathFromTargetPointOnForeignScratchValues) {
     EXPECT_TRUE(f.graph.getPathFromTargetPoint(DIA, &f.graph.getPoint(DIA), path));
     EXPECT_EQ(path, (PATH {DIA}));
 }
+
+TEST(PathSearchQueries, searchesSeeEveryChangeOfTheArcs) {
+    sFixture f;
+    PATH path;
+    ASSERT_TRUE(f.graph.getBestPath(LAND_A, LAND_B, path, 0.5f, true, true, false));
+    EXPECT_EQ(path, (PATH {LAND_A, LAND_C, LAND_B}));
+    // A road across the open land.
+    f.graph.getPoint(LAND_A).setArcType(LAND_B, ARC_PLAYER_ROAD);
+    f.graph.getPoint(LAND_B).setArcType(LAND_A, ARC_PLAYER_ROAD);
+    ASSERT_TRUE(f.graph.getBestPath(LAND_A, LAND_B, path, 0.5f, true, true, false));
+    EXPECT_EQ(path, (PATH {LAND_A, LAND_B}));
+    // An enemy fence now touches the middle point of the road around.
+    f.graph.getPoint(LAND_A).setArcType(LAND_B, ARC_OPEN_LAND);
+    f.graph.getPoint(LAND_B).setArcType(LAND_A, ARC_OPEN_LAND);
+    f.arc(LAND_C, LONE_A, ARC_ENEMY_FENCE, 1);
+    ASSERT_TRUE(f.graph.getBestPath(LAND_A, LAND_B, path, 0.5f, true, true, false));
+    EXPECT_EQ(path, (PATH {LAND_A, LAND_B}));
+    // A point replaced by a copy of another, and a whole new table.
+    f.graph.getPoints()[LAND_C] = f.graph.getPoint(LONE_B);
+    f.graph.getPoint(LAND_C).index = LAND_C;
+    EXPECT_FALSE(f.graph.getBestPath(LAND_C, LAND_A, path, 1, true, true, false));
+    f.makePoints(3);
+    f.arc(0, 2, ARC_PLAYER_ROAD, 4);
+    ASSERT_TRUE(f.graph.getBestPath(0, 2, path, 1, true, true, false));
+    EXPECT_EQ(path, (PATH {0, 2}));
+    EXPECT_EQ(f.graph.getPathLength(path), 4.0f);
+}

@@ -1,10 +1,8 @@
-// Stand-ins of the real backend for the GPU, text raster, input devices and audio output, until
-// their SDL, OpenGL and FreeType versions exist: no device, no input, no sound.
+// Stand-ins of the real backend for the GPU and text raster, until their OpenGL and FreeType
+// versions exist: no device.
 #pragma once
 
-#include "platform/iAudioDevice.h"
 #include "platform/iGpu.h"
-#include "platform/iInputDevices.h"
 #include "platform/iTextRaster.h"
 
 namespace Platform::Sdl {
@@ -18,28 +16,6 @@ class cPendingTextRaster : public iTextRaster {
 public:
     void measure(const sFontDesc& font, const WString& text, Int& width, Int& height) override;
     sTextBitmap render(const sFontDesc& font, const WString& text) override;
-};
-
-class cPendingInput : public iInputDevices {
-public:
-    Bool hasJoystick() override { return false; }
-    Bool acquire(eDevice) override { return false; }
-    Bool unacquire(eDevice) override { return false; }
-    void setExclusive(eDevice, Bool) override {}
-    std::size_t readEvents(eDevice, sInputEvent*, std::size_t) override { return 0; }
-    void getKeyboardState(std::array<unsigned char, 256>& keys) override { keys.fill(0); }
-    void getMouseState(sMouseState& state) override { state = sMouseState {}; }
-    void getJoystickState(sJoystickState& state) override { state = sJoystickState {}; }
-};
-
-class cPendingAudio : public iAudioDevice {
-public:
-    Bool open(UInt, fMix, void*) override { return false; }
-    void close() override {}
-    Bool isOpen() override { return false; }
-    UInt getRate() override { return 0; }
-    void lock() override {}
-    void unlock() override {}
 };
 
 } // namespace Platform::Sdl

@@ -5,6 +5,8 @@
 #include "platform/PosixPaths.h"
 #include "platform/PosixSingleInstance.h"
 #include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace Platform {
@@ -17,8 +19,8 @@ struct sState {
     cPendingGpu gpu;
     cImageDecoder images;
     cPendingTextRaster text;
-    cPendingInput input;
-    cPendingAudio audio;
+    cSdlInputDevices input {windows};
+    cSdlAudioDevice audio;
     cPosixClock clock;
     cPosixPaths paths;
     cPosixSingleInstance instance {paths};

@@ -63,7 +63,7 @@ void cLevelGraph::loadTable(Engine::iArch& ar) {
 }
 
 void cLevelGraph::createWaypoints() {
-    Engine::guard("void cTacticMap::createWaypoints()", [&] {
+    Engine::guard("void cLevelGraph::createWaypoints()", [&] {
         for (sPointInfo& point : m_points) {
             if (point.reserved != 0) continue;
             point.wayPoint = m_host.createWayPoint(point.index, (point.Opt & 2) != 0, (point.Opt & 1) != 0);
@@ -97,7 +97,7 @@ void cLevelGraph::flood(Int base, Bool sPointInfo::*flag, Spreads spreads, Stops
 }
 
 void cLevelGraph::generatePlayerConnectionMap(Int _base_connected) {
-    Engine::guard("void cTacticMap::generatePlayerConnectionMap(Int _base_connected)", [&] {
+    Engine::guard("void cLevelGraph::generatePlayerConnectionMap(Int _base_connected)", [&] {
         flood(
             _base_connected, &sPointInfo::playerConnected,
             [](Int type) { return type == ARC_PLAYER_ROAD || type == ARC_INSIDE_BUILDING || type == ARC_PLAYER_BRIDGE_ROAD; },
@@ -106,7 +106,7 @@ void cLevelGraph::generatePlayerConnectionMap(Int _base_connected) {
 }
 
 void cLevelGraph::generateEnemyConnectionMap(Int _base_connected) {
-    Engine::guard("void cTacticMap::generateEnemyConnectionMap(Int _base_connected)", [&] {
+    Engine::guard("void cLevelGraph::generateEnemyConnectionMap(Int _base_connected)", [&] {
         flood(
             _base_connected, &sPointInfo::enemyConnected,
             [](Int type) { return type == ARC_ENEMY_ROAD || type == ARC_INSIDE_BUILDING || type == ARC_ENEMY_BRIDGE_ROAD; },
@@ -115,7 +115,7 @@ void cLevelGraph::generateEnemyConnectionMap(Int _base_connected) {
 }
 
 void cLevelGraph::generateConnectionMap() {
-    Engine::guard("void cTacticMap::generateConnectionMap()", [&] {
+    Engine::guard("void cLevelGraph::generateConnectionMap()", [&] {
         m_host.getBuildings(m_buildings);
         // Every under-point entry is checked before anything changes.
         for (const sGraphBuilding& building : m_buildings) {
@@ -186,7 +186,7 @@ void cLevelGraph::generateConnectionMap() {
 }
 
 Int cLevelGraph::getPointCapacity(Int point) {
-    return Engine::guard("Int cTacticMap::getPointCapacity(Int point)", [&] {
+    return Engine::guard("Int cLevelGraph::getPointCapacity(Int point)", [&] {
         if (!isPoint(point)) return 0;
         const Int type = m_host.getBuildingType(point);
         if (isBlockingType(type)) return 0;
@@ -200,7 +200,7 @@ Int cLevelGraph::getPointCapacity(Int point) {
 // taken once; taken points are marked with predecessor 1 as before, and the first visits come in
 // the order of a search that queues a point once per route to it.
 Int cLevelGraph::breadthSearch(Int start, iBreadthSearchVisitor* visitor) {
-    return Engine::guard("Int cTacticMap::breadthSearch(Int start, iBreadthSearchVisitor* visitor)", [&]() -> Int {
+    return Engine::guard("Int cLevelGraph::breadthSearch(Int start, iBreadthSearchVisitor* visitor)", [&]() -> Int {
         for (sPointInfo& point : m_points) point.predecessor = -1;
         if (!isPoint(start)) return -1;
         m_marks.assign(m_points.size(), 0);
@@ -261,7 +261,7 @@ Bool cLevelGraph::NCP_Visitor::visit(const sPointInfo& point) {
 }
 
 Int cLevelGraph::findNearestFreePoint(Int point) {
-    return Engine::guard("Int cTacticMap::findNearestFreePoint(Int point)", [&]() -> Int {
+    return Engine::guard("Int cLevelGraph::findNearestFreePoint(Int point)", [&]() -> Int {
         if (!isPoint(point)) return -1;
         NFP_Visitor visitor(*this);
         const Int found = breadthSearch(point, &visitor);
@@ -272,7 +272,7 @@ Int cLevelGraph::findNearestFreePoint(Int point) {
 }
 
 Int cLevelGraph::findNearestConnectedPoint(Int point) {
-    return Engine::guard("Int cTacticMap::findNearestConnectedPoint(Int point)", [&] {
+    return Engine::guard("Int cLevelGraph::findNearestConnectedPoint(Int point)", [&] {
         NCP_Visitor visitor(*this);
         return breadthSearch(point, &visitor);
     });
@@ -301,7 +301,7 @@ void cLevelGraph::copyPoints(std::vector<sPointInfo*>& points) {
 
 Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool forPlayer, Bool avoidFences,
                               Bool avoidIdols) {
-    return Engine::guard("Bool cTacticMap::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool for_player, "
+    return Engine::guard("Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool for_player, "
                          "Bool avoid_fences, Bool avoid_idols)",
                          [&]() -> Bool {
         path.clear();
@@ -330,7 +330,7 @@ Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, 
 
 Bool cLevelGraph::getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool forPlayer, Bool avoidFences,
                                      Bool avoidIdols) {
-    return Engine::guard("Bool cTacticMap::getBestPathByRoads(cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool for_player, "
+    return Engine::guard("Bool cLevelGraph::getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool for_player, "
                          "Bool avoid_fences, Bool avoid_idols)",
                          [&] {
         Float speed = man ? m_host.getCrossCountrySpeed(man) : 1.0f;
@@ -341,7 +341,7 @@ Bool cLevelGraph::getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOL
 }
 
 Bool cLevelGraph::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path) {
-    return Engine::guard("Bool cTacticMap::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path)", [&]() -> Bool {
+    return Engine::guard("Bool cLevelGraph::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path)", [&]() -> Bool {
         _path.clear();
         if (!isPoint(_from) || !isPoint(_to)) return false;
         if (isEnemyBuilding(_from) || getPoint(_from).hasArcOfType(ARC_ENEMY_FENCE)) return false;
@@ -360,7 +360,7 @@ Bool cLevelGraph::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _pa
 }
 
 Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path) {
-    return Engine::guard("Bool cTacticMap::getBestPathForRoadPlan(Int src, PATH_HOLDER& path)", [&]() -> Bool {
+    return Engine::guard("Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path)", [&]() -> Bool {
         path.clear();
         if (!isPoint(src) || isEnemyBuilding(src)) return false;
         cPathSearch::sRules rules;
@@ -378,7 +378,7 @@ Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path) {
 }
 
 Bool cLevelGraph::getPathFromTargetPoint(Int start_point, sPointInfo* target, PATH_HOLDER& path) {
-    return Engine::guard("Bool cTacticMap::getPathFromTargetPoint(Int start_point, sPointInfo* target, PATH_HOLDER& path)",
+    return Engine::guard("Bool cLevelGraph::getPathFromTargetPoint(Int start_point, sPointInfo* target, PATH_HOLDER& path)",
                          [&]() -> Bool {
         if (!target || !isPoint(target->index) || &getPoint(target->index) != target || !isPoint(start_point)) return false;
         if (target->predecessor == -1) return false;
@@ -399,7 +399,7 @@ Bool cLevelGraph::getPathFromTargetPoint(Int start_point, sPointInfo* target, PA
 }
 
 Int cLevelGraph::getShipPath(Int _from, PATH_HOLDER& path) {
-    return Engine::guard("Int cTacticMap::getShipPath(Int _from, PATH_HOLDER& path)", [&]() -> Int {
+    return Engine::guard("Int cLevelGraph::getShipPath(Int _from, PATH_HOLDER& path)", [&]() -> Int {
         path.clear();
         if (!isPoint(_from)) return -1;
         resetPathInfo(_from);
@@ -427,7 +427,7 @@ Float cLevelGraph::getPathLength(const PATH_HOLDER& path) {
 }
 
 Float cLevelGraph::getPathLength(Int src, Int dst) {
-    return Engine::guard("Float cTacticMap::getPathLength(Int src, Int dst)", [&] {
+    return Engine::guard("Float cLevelGraph::getPathLength(Int src, Int dst)", [&] {
         PATH_HOLDER path;
         if (!getBestPath(src, dst, path, 1.0f, true, true, false)) return kUnreachable;
         return getPathLength(path);

@@ -131,14 +131,16 @@ void cSoundManager::setMusicVolume(UInt _volume) {
 Bool cSoundManager::isPaused() { return m_paused; }
 
 void cSoundManager::pause(Bool _pause) {
-    if (_pause == m_paused) return;
-    m_paused = _pause;
-    if (m_disabled) return;
-    if (_pause) {
-        m_mixer.pauseAll();
-    } else {
-        m_mixer.resumeAll();
-    }
+    guard("void cSoundManager::pause(Bool _pause)", [&] {
+        if (_pause == m_paused) return;
+        m_paused = _pause;
+        if (m_disabled) return;
+        if (_pause) {
+            m_mixer.pauseAll();
+        } else {
+            m_mixer.resumeAll();
+        }
+    });
 }
 
 // ---- samples ---------------------------------------------------------------------------------

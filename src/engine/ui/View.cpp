@@ -6,12 +6,15 @@
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 
+#include <algorithm>
+#include <set>
+
 namespace Engine {
 
 namespace {
 
-std::set<const cView*>& liveViews() {
-    static std::set<const cView*> views;
+std::set<cView*>& liveViews() {
+    static std::set<cView*> views;
     return views;
 }
 
@@ -31,7 +34,13 @@ cView::~cView() {
 }
 
 Bool cView::isValid(const cView* _view) {
-    return guard("Bool cView::isValid(const cView *_view)", [&] { return liveViews().count(_view) != 0; });
+    return guard("Bool cView::isValid(const cView *_view)", [&] { return liveViews().count(const_cast<cView*>(_view)) != 0; });
+}
+
+std::vector<cView*> cView::getLiveViews() {
+    std::vector<cView*> views(liveViews().begin(), liveViews().end());
+    std::sort(views.begin(), views.end(), [](const cView* a, const cView* b) { return a->getSerial() < b->getSerial(); });
+    return views;
 }
 
 void cView::show() {

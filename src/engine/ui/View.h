@@ -4,7 +4,7 @@
 
 #include "engine/core/Types.h"
 
-#include <set>
+#include <vector>
 
 namespace Engine {
 
@@ -39,6 +39,8 @@ public:
 
     // True while the pointer designates a constructed, not yet destroyed view.
     static Bool isValid(const cView* _view);
+    // Every live view, in creation order.
+    static std::vector<cView*> getLiveViews();
 
     Bool isVisible() const { return m_visible; }
     Bool isEnabled() const { return m_enabled; }

@@ -173,7 +173,7 @@ Platform::iWindow* cEngine::getHWND() { return m_hWnd; }
 void* cEngine::getHInstance() { return m_hInstance; }
 
 Platform::iWindow* cEngine::createWindow(void* _h_instance, const WString& _window_class_name) {
-    return guard("HWND cEngine::createWindow(HINSTANCE _h_instance, WString _window_class_name)", [&] {
+    return guard("Platform::iWindow *cEngine::createWindow(void *_h_instance, const WString &_window_class_name)", [&] {
         Platform::sWindowDesc desc;
         cConstants::instance()->getPropertyT("game", "window_title", desc.title);
         UInt width = 800, height = 600;
@@ -220,12 +220,23 @@ void cEngine::deactivate() {
     if (cSoundManager* sound = cSoundManager::instance()) sound->pause(true);
 }
 
+namespace {
+
+// The setting "fullscreen" and the constant "only_windowed", both of section "graphics".
+void readDisplayMode(cSettings& settings, Bool& fullscreen, Bool& onlyWindowed) {
+    fullscreen = false;
+    onlyWindowed = false;
+    settings.getPropertyT("graphics", "fullscreen", fullscreen);
+    if (cConstants* constants = cConstants::instance()) constants->getPropertyT("graphics", "only_windowed", onlyWindowed);
+}
+
+} // namespace
+
 void cEngine::toggleFullScreen() {
     cSettings* settings = cSettings::instance();
-    Bool fullscreen = false;
-    Bool onlyWindowed = false;
-    settings->getPropertyT("graphics", "fullscreen", fullscreen);
-    if (cConstants* constants = cConstants::instance()) constants->getPropertyT("graphics", "only_windowed", onlyWindowed);
+    Bool fullscreen, onlyWindowed;
+    readDisplayMode(*settings, fullscreen, onlyWindowed);
+    // Only windowed: a full-screen window becomes a window, and a window stays one.
     if (onlyWindowed && !fullscreen) return;
     settings->setPropertyT("graphics", "fullscreen", onlyWindowed ? false : !fullscreen);
     iGraphics::instance()->setNeedReset(true);
@@ -237,17 +248,15 @@ void cEngine::maximizeToFullScreen() {
     cSettings* settings = cSettings::instance();
     iGraphics* graphics = iGraphics::instance();
     if (!settings || !graphics) return;
-    Bool fullscreen = false;
-    Bool onlyWindowed = false;
-    settings->getPropertyT("graphics", "fullscreen", fullscreen);
-    if (cConstants* constants = cConstants::instance()) constants->getPropertyT("graphics", "only_windowed", onlyWindowed);
+    Bool fullscreen, onlyWindowed;
+    readDisplayMode(*settings, fullscreen, onlyWindowed);
     if (onlyWindowed || fullscreen) return;
     settings->setPropertyT("graphics", "fullscreen", true);
     graphics->setNeedReset(true);
 }
 
 void cEngine::windowEvent(const Platform::sEvent& _event) {
-    guard("LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)", [&] {
+    guard("void cEngine::windowEvent(const Platform::sEvent &_event)", [&] {
         using Platform::eEventType;
         // Activation changes that arrive while the window is minimised neither pause nor resume.
         const Bool minimized = m_hWnd && m_hWnd->isMinimized();

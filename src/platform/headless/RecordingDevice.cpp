@@ -1,174 +1,417 @@
-// The recording GPU device: a shadow of every state and a log of every call.
+// The recording GPU device: a shadow of every state, the contents of every object, and a log of
+// every call; draws are checked against the buffers but draw nothing.
 #include "platform/headless/Headless.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Platform::Headless {
 
 namespace {
+
 UInt floatBits(Float f) {
     UInt u;
     std::memcpy(&u, &f, sizeof u);
     return u;
 }
+
+UInt roundUpToPow2(UInt v) {
+    UInt p = 1;
+    while (p < v && p < 0x80000000u) p <<= 1;
+    return p;
+}
+
+std::vector<Float> matrixValues(const sMatrix& m) { return std::vector<Float>(m.begin(), m.end()); }
+
 } // namespace
 
-cRecordingDevice::cRecordingDevice(const sDeviceParams& params) : m_params(params) {
-    for (auto& m : m_transforms) {
-        m.fill(0);
-        m[0] = m[5] = m[10] = m[15] = 1;
-    }
+cRecordingDevice::cRecordingDevice(const sDeviceParams& params) : m_params(params) { restoreDefaults(); }
+
+cRecordingDevice::~cRecordingDevice() = default;
+
+void cRecordingDevice::restoreDefaults() {
+    for (UInt k = 0; k < static_cast<UInt>(eRenderState::Count); ++k) m_renderStates[k] = defaultRenderState(static_cast<eRenderState>(k));
+    for (UInt k = 0; k < static_cast<UInt>(eTextureStageState::Count); ++k) m_stageStates[k] = defaultTextureStageState(static_cast<eTextureStageState>(k));
+    m_view = m_projection = identityMatrix();
+    m_world.clear();
+    m_material = sMaterial {};
+    m_lights.clear();
+    m_enabledLights.clear();
+    m_texture = 0;
+    m_stream = 0;
+    m_stride = 0;
+    m_indices = 0;
+    m_baseVertex = 0;
+    m_fvf = 0;
+    m_shader = 0;
+    m_shaderConstants.clear();
 }
+
+HRESULT cRecordingDevice::scripted(eGpuCall call) {
+    auto it = m_results.find(call);
+    if (it == m_results.end() || it->second.empty()) return S_OK;
+    const HRESULT r = it->second.front();
+    it->second.pop_front();
+    return r;
+}
+
+HRESULT cRecordingDevice::log(sGpuRecord record, HRESULT result) {
+    record.result = result;
+    m_log.push_back(std::move(record));
+    return result;
+}
+
+std::vector<sGpuRecord> cRecordingDevice::calls(eGpuCall call) const {
+    std::vector<sGpuRecord> out;
+    for (const sGpuRecord& r : m_log) {
+        if (r.call == call) out.push_back(r);
+    }
+    return out;
+}
+
+Int cRecordingDevice::count(eGpuCall call) const {
+    return static_cast<Int>(std::count_if(m_log.begin(), m_log.end(), [call](const sGpuRecord& r) { return r.call == call; }));
+}
+
+// ---- state -------------------------------------------------------------------------------------
 
 void cRecordingDevice::setRenderState(eRenderState state, UInt value) {
+    if (state >= eRenderState::Count) return;
     m_renderStates[static_cast<std::size_t>(state)] = value;
-    m_log.push_back({eGpuCall::RenderState, static_cast<UInt>(state), value});
+    log({eGpuCall::RenderState, static_cast<UInt>(state), value}, S_OK);
 }
 
-UInt cRecordingDevice::getRenderState(eRenderState state) { return m_renderStates[static_cast<std::size_t>(state)]; }
+UInt cRecordingDevice::getRenderState(eRenderState state) {
+    return state < eRenderState::Count ? m_renderStates[static_cast<std::size_t>(state)] : 0;
+}
 
 void cRecordingDevice::setTextureStageState(UInt stage, eTextureStageState state, UInt value) {
-    if (stage >= m_stageStates.size()) return;
-    m_stageStates[stage][static_cast<std::size_t>(state)] = value;
-    m_log.push_back({eGpuCall::TextureStageState, stage, static_cast<UInt>(state), value});
+    if (stage >= kTextureStages || state >= eTextureStageState::Count) return;
+    m_stageStates[static_cast<std::size_t>(state)] = value;
+    log({eGpuCall::TextureStageState, stage, static_cast<UInt>(state), value}, S_OK);
 }
 
 UInt cRecordingDevice::getTextureStageState(UInt stage, eTextureStageState state) {
-    return stage < m_stageStates.size() ? m_stageStates[stage][static_cast<std::size_t>(state)] : 0;
+    return stage < kTextureStages && state < eTextureStageState::Count ? m_stageStates[static_cast<std::size_t>(state)] : 0;
 }
 
 void cRecordingDevice::setTransform(eTransform which, const sMatrix& m) {
-    m_transforms[static_cast<std::size_t>(which)] = m;
-    m_log.push_back({eGpuCall::Transform, static_cast<UInt>(which)});
+    switch (which) {
+    case eTransform::View: m_view = m; break;
+    case eTransform::Projection: m_projection = m; break;
+    case eTransform::World: m_world[0] = m; break;
+    default: return;
+    }
+    sGpuRecord r {eGpuCall::Transform, static_cast<UInt>(which)};
+    r.values = matrixValues(m);
+    log(std::move(r), S_OK);
 }
 
-sMatrix cRecordingDevice::getTransform(eTransform which) { return m_transforms[static_cast<std::size_t>(which)]; }
+sMatrix cRecordingDevice::getTransform(eTransform which) {
+    switch (which) {
+    case eTransform::View: return m_view;
+    case eTransform::Projection: return m_projection;
+    case eTransform::World: return getWorldMatrix(0);
+    }
+    return identityMatrix();
+}
+
+HRESULT cRecordingDevice::setWorldMatrix(UInt index, const sMatrix& m) {
+    sGpuRecord r {eGpuCall::WorldMatrix, index};
+    r.values = matrixValues(m);
+    if (index >= m_caps.maxWorldMatrices) return log(std::move(r), D3DERR_INVALIDCALL);
+    m_world[index] = m;
+    return log(std::move(r), S_OK);
+}
+
+sMatrix cRecordingDevice::getWorldMatrix(UInt index) {
+    auto it = m_world.find(index);
+    return it == m_world.end() ? identityMatrix() : it->second;
+}
 
 void cRecordingDevice::setMaterial(const sMaterial& material) {
     m_material = material;
-    m_log.push_back({eGpuCall::Material});
+    log({eGpuCall::Material}, S_OK);
 }
 
 void cRecordingDevice::setLight(UInt index, const sLight& light) {
     m_lights[index] = light;
-    m_log.push_back({eGpuCall::Light, index});
+    log({eGpuCall::Light, index}, S_OK);
+}
+
+HRESULT cRecordingDevice::getLight(UInt index, sLight& light) {
+    auto it = m_lights.find(index);
+    if (it == m_lights.end()) return D3DERR_INVALIDCALL;
+    light = it->second;
+    return S_OK;
 }
 
 void cRecordingDevice::lightEnable(UInt index, Bool enable) {
+    if (enable && !m_lights.count(index)) {
+        sLight l;
+        l.type = eLightType::Directional;
+        l.diffuse = {1, 1, 1, 0};
+        l.direction = {0, 0, 1};
+        m_lights[index] = l;
+    }
     if (enable) m_enabledLights.insert(index);
     else m_enabledLights.erase(index);
-    m_log.push_back({eGpuCall::LightEnable, index, enable ? 1u : 0u});
+    log({eGpuCall::LightEnable, index, enable ? 1u : 0u}, S_OK);
 }
 
-void cRecordingDevice::setViewport(const sViewport& viewport) {
-    m_viewport = viewport;
-    m_log.push_back({eGpuCall::Viewport, viewport.x, viewport.y, viewport.width, viewport.height});
+// ---- buffers -----------------------------------------------------------------------------------
+
+HRESULT cRecordingDevice::createVertexBuffer(UInt bytes, UInt usage, UInt fvf, ePool pool, BufferHandle& buffer) {
+    sGpuRecord r {eGpuCall::CreateVertexBuffer, 0, bytes, usage, fvf, static_cast<UInt>(pool)};
+    if (const HRESULT s = scripted(eGpuCall::CreateVertexBuffer); failed(s)) return log(std::move(r), s);
+    if (bytes == 0) return log(std::move(r), D3DERR_INVALIDCALL);
+    buffer = m_nextHandle++;
+    sBuffer& b = m_buffers[buffer];
+    b.bytes = std::make_unique<unsigned char[]>(bytes);
+    b.size = bytes;
+    b.pool = pool;
+    r.a = buffer;
+    return log(std::move(r), S_OK);
 }
 
-BufferHandle cRecordingDevice::createVertexBuffer(UInt bytes) {
-    const BufferHandle h = m_nextHandle++;
-    m_buffers[h].assign(bytes, 0);
-    m_log.push_back({eGpuCall::CreateVertexBuffer, h, bytes});
-    return h;
+HRESULT cRecordingDevice::createIndexBuffer(UInt bytes, UInt usage, eIndexFormat format, ePool pool, BufferHandle& buffer) {
+    sGpuRecord r {eGpuCall::CreateIndexBuffer, 0, bytes, usage, format == eIndexFormat::Index32 ? 32u : 16u, static_cast<UInt>(pool)};
+    if (const HRESULT s = scripted(eGpuCall::CreateIndexBuffer); failed(s)) return log(std::move(r), s);
+    if (bytes == 0) return log(std::move(r), D3DERR_INVALIDCALL);
+    buffer = m_nextHandle++;
+    sBuffer& b = m_buffers[buffer];
+    b.bytes = std::make_unique<unsigned char[]>(bytes);
+    b.size = bytes;
+    b.index = true;
+    b.format = format;
+    b.pool = pool;
+    r.a = buffer;
+    return log(std::move(r), S_OK);
 }
 
-BufferHandle cRecordingDevice::createIndexBuffer(UInt bytes, Bool indices32) {
-    const BufferHandle h = m_nextHandle++;
-    m_buffers[h].assign(bytes, 0);
-    m_log.push_back({eGpuCall::CreateIndexBuffer, h, bytes, indices32 ? 1u : 0u});
-    return h;
-}
-
-HRESULT cRecordingDevice::writeBuffer(BufferHandle buffer, UInt offset, const void* data, UInt bytes) {
+HRESULT cRecordingDevice::lockBuffer(BufferHandle buffer, UInt offset, UInt bytes, UInt flags, void*& data) {
+    sGpuRecord r {eGpuCall::LockBuffer, buffer, offset, bytes, flags};
+    if (const HRESULT s = scripted(eGpuCall::LockBuffer); failed(s)) return log(std::move(r), s);
     auto it = m_buffers.find(buffer);
-    if (it == m_buffers.end() || offset > it->second.size() || bytes > it->second.size() - offset) return D3DERR_INVALIDCALL;
-    if (bytes) std::memcpy(it->second.data() + offset, data, bytes);
-    m_log.push_back({eGpuCall::WriteBuffer, buffer, offset, bytes});
-    return S_OK;
+    if (it == m_buffers.end() || it->second.locked || offset > it->second.size) return log(std::move(r), D3DERR_INVALIDCALL);
+    if (bytes == 0) bytes = it->second.size - offset;
+    if (bytes > it->second.size - offset) return log(std::move(r), D3DERR_INVALIDCALL);
+    it->second.locked = true;
+    data = it->second.bytes.get() + offset;
+    return log(std::move(r), S_OK);
+}
+
+HRESULT cRecordingDevice::unlockBuffer(BufferHandle buffer) {
+    auto it = m_buffers.find(buffer);
+    if (it == m_buffers.end() || !it->second.locked) return log({eGpuCall::UnlockBuffer, buffer}, D3DERR_INVALIDCALL);
+    it->second.locked = false;
+    return log({eGpuCall::UnlockBuffer, buffer}, S_OK);
 }
 
 void cRecordingDevice::releaseBuffer(BufferHandle buffer) {
     m_buffers.erase(buffer);
-    m_log.push_back({eGpuCall::ReleaseBuffer, buffer});
+    if (m_stream == buffer) m_stream = 0;
+    if (m_indices == buffer) m_indices = 0;
+    log({eGpuCall::ReleaseBuffer, buffer}, S_OK);
 }
 
-TextureHandle cRecordingDevice::createTexture(UInt width, UInt height, eTextureFormat format) {
-    const TextureHandle h = m_nextHandle++;
-    m_textures[h].assign(static_cast<std::size_t>(width) * height, 0);
-    m_log.push_back({eGpuCall::CreateTexture, h, width, height, static_cast<UInt>(format)});
-    return h;
+// ---- textures ----------------------------------------------------------------------------------
+
+HRESULT cRecordingDevice::createTexture(UInt width, UInt height, ePool pool, TextureHandle& texture) {
+    sGpuRecord r {eGpuCall::CreateTexture, 0, width, height, static_cast<UInt>(pool)};
+    if (const HRESULT s = scripted(eGpuCall::CreateTexture); failed(s)) return log(std::move(r), s);
+    if (width == 0 || height == 0 || width > m_caps.maxTextureSize || height > m_caps.maxTextureSize) {
+        return log(std::move(r), D3DERR_INVALIDCALL);
+    }
+    if (m_caps.pow2Textures) {
+        width = roundUpToPow2(width);
+        height = roundUpToPow2(height);
+    }
+    texture = m_nextHandle++;
+    sTexture& t = m_textures[texture];
+    t.width = width;
+    t.height = height;
+    t.pool = pool;
+    t.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    r.a = texture;
+    return log(std::move(r), S_OK);
 }
 
-HRESULT cRecordingDevice::updateTexture(TextureHandle texture, const UInt* pixels, UInt pitchPixels) {
+HRESULT cRecordingDevice::getTextureSize(TextureHandle texture, UInt& width, UInt& height) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end()) return D3DERR_INVALIDCALL;
-    (void)pitchPixels;
-    if (pixels) std::memcpy(it->second.data(), pixels, it->second.size() * sizeof(UInt));
-    m_log.push_back({eGpuCall::UpdateTexture, texture});
+    width = it->second.width;
+    height = it->second.height;
     return S_OK;
+}
+
+HRESULT cRecordingDevice::updateTexture(TextureHandle texture, UInt width, UInt height, const UInt* pixels, UInt pitchPixels) {
+    sGpuRecord r {eGpuCall::UpdateTexture, texture, width, height};
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || !pixels || width > it->second.width || height > it->second.height || pitchPixels < width) {
+        return log(std::move(r), D3DERR_INVALIDCALL);
+    }
+    sTexture& t = it->second;
+    for (UInt y = 0; y < height; ++y) {
+        std::memcpy(t.pixels.data() + static_cast<std::size_t>(y) * t.width, pixels + static_cast<std::size_t>(y) * pitchPixels, width * sizeof(UInt));
+    }
+    return log(std::move(r), S_OK);
 }
 
 void cRecordingDevice::releaseTexture(TextureHandle texture) {
     m_textures.erase(texture);
-    m_log.push_back({eGpuCall::ReleaseTexture, texture});
+    if (m_texture == texture) m_texture = 0;
+    log({eGpuCall::ReleaseTexture, texture}, S_OK);
 }
 
-ShaderHandle cRecordingDevice::createInertShader() {
-    const ShaderHandle h = m_nextHandle++;
-    m_shaders.insert(h);
-    m_log.push_back({eGpuCall::CreateShader, h});
-    return h;
+// ---- shaders -----------------------------------------------------------------------------------
+
+HRESULT cRecordingDevice::createInertShader(ShaderHandle& shader) {
+    if (const HRESULT s = scripted(eGpuCall::CreateShader); failed(s)) return log({eGpuCall::CreateShader}, s);
+    shader = m_nextHandle++;
+    m_shaders.insert(shader);
+    return log({eGpuCall::CreateShader, shader}, S_OK);
 }
 
 void cRecordingDevice::releaseShader(ShaderHandle shader) {
     m_shaders.erase(shader);
-    m_log.push_back({eGpuCall::ReleaseShader, shader});
+    if (m_shader == shader) m_shader = 0;
+    log({eGpuCall::ReleaseShader, shader}, S_OK);
 }
 
-void cRecordingDevice::setTexture(UInt stage, TextureHandle texture) { m_log.push_back({eGpuCall::SetTexture, stage, texture}); }
-void cRecordingDevice::setStreamSource(BufferHandle vertices, UInt stride) { m_log.push_back({eGpuCall::StreamSource, vertices, stride}); }
-void cRecordingDevice::setIndices(BufferHandle indices) { m_log.push_back({eGpuCall::Indices, indices}); }
-void cRecordingDevice::setVertexFormat(UInt fvf) { m_log.push_back({eGpuCall::VertexFormat, fvf}); }
+HRESULT cRecordingDevice::setVertexShaderConstant(UInt reg, const Float* data, UInt registers) {
+    sGpuRecord r {eGpuCall::ShaderConstant, reg, registers};
+    if (!data || reg > m_caps.maxShaderConstants || registers > m_caps.maxShaderConstants - reg) {
+        return log(std::move(r), D3DERR_INVALIDCALL);
+    }
+    r.values.assign(data, data + static_cast<std::size_t>(registers) * 4);
+    for (UInt k = 0; k < registers; ++k) {
+        std::array<Float, 4>& c = m_shaderConstants[reg + k];
+        std::copy(data + 4 * k, data + 4 * k + 4, c.begin());
+    }
+    return log(std::move(r), S_OK);
+}
 
-HRESULT cRecordingDevice::drawIndexed(ePrimitive type, UInt baseVertex, UInt numVertices, UInt startIndex, UInt primitiveCount) {
-    m_log.push_back({eGpuCall::DrawIndexed, static_cast<UInt>(type), baseVertex, numVertices, startIndex, primitiveCount});
+// ---- drawing -----------------------------------------------------------------------------------
+
+void cRecordingDevice::setTexture(UInt stage, TextureHandle texture) {
+    if (stage < kTextureStages) m_texture = texture;
+    log({eGpuCall::SetTexture, stage, texture}, S_OK);
+}
+
+void cRecordingDevice::setStreamSource(BufferHandle vertices, UInt stride) {
+    m_stream = vertices;
+    m_stride = stride;
+    log({eGpuCall::StreamSource, vertices, stride}, S_OK);
+}
+
+void cRecordingDevice::setIndices(BufferHandle indices, UInt baseVertex) {
+    m_indices = indices;
+    m_baseVertex = baseVertex;
+    log({eGpuCall::Indices, indices, baseVertex}, S_OK);
+}
+
+void cRecordingDevice::setVertexFormat(UInt fvf) {
+    m_fvf = fvf;
+    m_shader = 0;
+    log({eGpuCall::VertexFormat, fvf}, S_OK);
+}
+
+void cRecordingDevice::setVertexShader(ShaderHandle shader) {
+    m_shader = shader;
+    log({eGpuCall::VertexShader, shader}, S_OK);
+}
+
+// The number of whole vertices the stream holds for the current layout, or an error.
+HRESULT cRecordingDevice::checkStream(UInt& vertices) {
+    UInt size = 0;
+    if (m_shader) {
+        if (!m_shaders.count(m_shader)) return D3DERR_INVALIDCALL;
+        size = vertexFormatSize(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1);
+    } else {
+        size = vertexFormatSize(m_fvf);
+    }
+    auto it = m_buffers.find(m_stream);
+    if (size == 0 || it == m_buffers.end() || it->second.index || it->second.locked || m_stride < size) return D3DERR_INVALIDCALL;
+    vertices = it->second.size < size ? 0 : (it->second.size - size) / m_stride + 1;
     return S_OK;
+}
+
+HRESULT cRecordingDevice::drawIndexedPrimitive(ePrimitive type, UInt minIndex, UInt numVertices, UInt startIndex, UInt primitiveCount) {
+    sGpuRecord r {eGpuCall::DrawIndexed, static_cast<UInt>(type), minIndex, numVertices, startIndex, primitiveCount};
+    if (const HRESULT s = scripted(eGpuCall::DrawIndexed); failed(s)) return log(std::move(r), s);
+    UInt vertices = 0;
+    if (failed(checkStream(vertices))) return log(std::move(r), D3DERR_INVALIDCALL);
+    auto it = m_buffers.find(m_indices);
+    if (it == m_buffers.end() || !it->second.index || it->second.locked) return log(std::move(r), D3DERR_INVALIDCALL);
+    const sBuffer& ib = it->second;
+    const UInt indexSize = ib.format == eIndexFormat::Index32 ? 4 : 2;
+    const std::uint64_t count = static_cast<std::uint64_t>(primitiveCount) * 3;
+    if (static_cast<std::uint64_t>(startIndex) + count > ib.size / indexSize) return log(std::move(r), D3DERR_INVALIDCALL);
+    if (static_cast<std::uint64_t>(minIndex) + numVertices + m_baseVertex > vertices) return log(std::move(r), D3DERR_INVALIDCALL);
+    for (std::uint64_t k = startIndex; k < startIndex + count; ++k) {
+        UInt index;
+        if (indexSize == 4) {
+            std::memcpy(&index, ib.bytes.get() + 4 * k, 4);
+        } else {
+            UInt16 i16;
+            std::memcpy(&i16, ib.bytes.get() + 2 * k, 2);
+            index = i16;
+        }
+        if (static_cast<std::uint64_t>(index) + m_baseVertex >= vertices) return log(std::move(r), D3DERR_INVALIDCALL);
+    }
+    return log(std::move(r), S_OK);
 }
 
 HRESULT cRecordingDevice::drawPrimitive(ePrimitive type, UInt startVertex, UInt primitiveCount) {
-    m_log.push_back({eGpuCall::DrawPrimitive, static_cast<UInt>(type), startVertex, primitiveCount});
-    return S_OK;
+    sGpuRecord r {eGpuCall::DrawPrimitive, static_cast<UInt>(type), startVertex, primitiveCount};
+    if (const HRESULT s = scripted(eGpuCall::DrawPrimitive); failed(s)) return log(std::move(r), s);
+    UInt vertices = 0;
+    if (failed(checkStream(vertices))) return log(std::move(r), D3DERR_INVALIDCALL);
+    if (static_cast<std::uint64_t>(startVertex) + static_cast<std::uint64_t>(primitiveCount) * 3 > vertices) {
+        return log(std::move(r), D3DERR_INVALIDCALL);
+    }
+    return log(std::move(r), S_OK);
 }
+
+// ---- frame -------------------------------------------------------------------------------------
 
 HRESULT cRecordingDevice::clear(UInt flags, UInt color, Float z, UInt stencil) {
     if (flags & CLEAR_TARGET) m_clearColor = color;
-    m_log.push_back({eGpuCall::Clear, flags, color, floatBits(z), stencil});
-    return S_OK;
+    return log({eGpuCall::Clear, flags, color, floatBits(z), stencil}, S_OK);
 }
 
-HRESULT cRecordingDevice::beginScene() { m_log.push_back({eGpuCall::BeginScene}); return S_OK; }
-HRESULT cRecordingDevice::endScene() { m_log.push_back({eGpuCall::EndScene}); return S_OK; }
+HRESULT cRecordingDevice::beginScene() { return log({eGpuCall::BeginScene}, S_OK); }
+HRESULT cRecordingDevice::endScene() { return log({eGpuCall::EndScene}, S_OK); }
 
 HRESULT cRecordingDevice::present() {
-    m_log.push_back({eGpuCall::Present});
-    return m_cooperativeLevel == S_OK ? S_OK : D3DERR_DEVICELOST;
+    if (const HRESULT s = scripted(eGpuCall::Present); failed(s)) return log({eGpuCall::Present}, s);
+    if (m_cooperativeLevel != S_OK) return log({eGpuCall::Present}, D3DERR_DEVICELOST);
+    ++m_presents;
+    return log({eGpuCall::Present}, S_OK);
 }
 
 HRESULT cRecordingDevice::reset(const sDeviceParams& params) {
-    m_log.push_back({eGpuCall::Reset, static_cast<UInt>(params.backBufferWidth), static_cast<UInt>(params.backBufferHeight), params.fullscreen ? 1u : 0u});
-    if (succeeded(m_resetResult)) {
-        m_params = params;
-        m_cooperativeLevel = S_OK;
+    sGpuRecord r {eGpuCall::Reset, static_cast<UInt>(params.backBufferWidth), static_cast<UInt>(params.backBufferHeight), params.fullscreen ? 1u : 0u};
+    if (const HRESULT s = scripted(eGpuCall::Reset); failed(s)) return log(std::move(r), s);
+    if (m_cooperativeLevel == D3DERR_DEVICELOST || params.backBufferWidth <= 0 || params.backBufferHeight <= 0) {
+        return log(std::move(r), D3DERR_INVALIDCALL);
     }
-    return m_resetResult;
+    m_params = params;
+    m_cooperativeLevel = S_OK;
+    restoreDefaults();
+    return log(std::move(r), S_OK);
 }
 
-HRESULT cRecordingDevice::readBackBuffer(std::vector<UInt>& pixels, Int& width, Int& height) {
-    width = m_params.backBufferWidth;
-    height = m_params.backBufferHeight;
-    pixels.assign(static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0), m_clearColor);
-    return S_OK;
+HRESULT cRecordingDevice::readBackBuffer(sImage& image) {
+    image.width = m_params.backBufferWidth;
+    image.height = m_params.backBufferHeight;
+    image.hasAlpha = false;
+    image.pixels.assign(static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0)), m_clearColor | 0xFF000000u);
+    return log({eGpuCall::ReadBackBuffer}, S_OK);
 }
+
+// ---- the GPU -----------------------------------------------------------------------------------
 
 namespace {
 // Lets cGpu know when the device it made goes away.
@@ -183,7 +426,9 @@ public:
 
 std::unique_ptr<iGpuDevice> cGpu::createDevice(iWindow&, const sDeviceParams& params) {
     if (m_failCreate) throw String("No graphics device could be created.");
+    if (!checkDepthStencilFormat(params.depthStencil)) throw String("The graphics device has no depth-stencil buffer of the format asked for.");
     auto device = std::make_unique<cOwnedDevice>(params);
+    device->m_caps = m_caps;
     m_device = device.get();
     return device;
 }

@@ -1,24 +1,11 @@
-// Stand-ins of the real backend for the GPU, text raster, input devices and audio output, until
-// their SDL, OpenGL and FreeType versions exist: no device, no input, no sound.
+// Stand-ins of the real backend for the input devices and audio output, until their SDL versions
+// exist: no input, no sound.
 #pragma once
 
 #include "platform/iAudioDevice.h"
-#include "platform/iGpu.h"
 #include "platform/iInputDevices.h"
-#include "platform/iTextRaster.h"
 
 namespace Platform::Sdl {
-
-class cPendingGpu : public iGpu {
-public:
-    std::unique_ptr<iGpuDevice> createDevice(iWindow& window, const sDeviceParams& params) override;
-};
-
-class cPendingTextRaster : public iTextRaster {
-public:
-    void measure(const sFontDesc& font, const WString& text, Int& width, Int& height) override;
-    sTextBitmap render(const sFontDesc& font, const WString& text) override;
-};
 
 class cPendingInput : public iInputDevices {
 public:

@@ -4,7 +4,9 @@
 #include "platform/PosixClock.h"
 #include "platform/PosixPaths.h"
 #include "platform/PosixSingleInstance.h"
+#include "platform/sdl/FreeTypeRaster.h"
 #include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/SdlGpu.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace Platform {
@@ -14,9 +16,9 @@ namespace {
 
 struct sState {
     cSdlWindowSystem windows;
-    cPendingGpu gpu;
+    cSdlGpu gpu;
     cImageDecoder images;
-    cPendingTextRaster text;
+    cFreeTypeRaster text;
     cPendingInput input;
     cPendingAudio audio;
     cPosixClock clock;

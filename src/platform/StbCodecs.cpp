@@ -1,0 +1,147 @@
+// PNG, JPEG, BMP and TGA through stb_image, and the JPEG and zlib decoding that the JNG reader uses.
+#include "platform/ImageFormats.h"
+#include "platform/iImageDecoder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 16384
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+static_assert(STBI_MAX_DIMENSIONS == Platform::kMaxImageSide, "stb_image's limit is the decoders' limit");
+
+namespace Platform::ImageFormats {
+
+namespace {
+
+struct sStbFree {
+    void operator()(stbi_uc* p) const { stbi_image_free(p); }
+};
+using StbPixels = std::unique_ptr<stbi_uc, sStbFree>;
+
+// The format by its signature, for messages; TGA has none.
+const char* formatName(const unsigned char* data, std::size_t size) {
+    static const unsigned char png[4] = {0x89, 'P', 'N', 'G'};
+    if (size >= 4 && std::memcmp(data, png, 4) == 0) return "PNG";
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return "JPEG";
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return "BMP";
+    return "TGA";
+}
+
+// stb_image's reason, in words a player can pass on.
+String reason() {
+    const char* r = stbi_failure_reason();
+    if (!r) return "the data is damaged";
+    if (std::strcmp(r, "unknown image type") == 0) return "it is not a PNG, JPEG, BMP, TGA, DDS or JNG file";
+    if (std::strcmp(r, "outofmem") == 0) return "out of memory";
+    return String("the data is damaged (") + r + ")";
+}
+
+// The bytes handed to stb_image through its reading callbacks, so that a read past the end is
+// seen: stb_image itself goes on with zeros there, which would turn a truncated file into an image.
+struct sSource {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t at = 0;
+    Bool overrun = false;
+
+    static int read(void* user, char* out, int n) {
+        auto* s = static_cast<sSource*>(user);
+        if (s->at >= s->size) {
+            s->overrun = true;
+            return 0;
+        }
+        const std::size_t k = std::min(static_cast<std::size_t>(n > 0 ? n : 0), s->size - s->at);
+        std::memcpy(out, s->data + s->at, k);
+        s->at += k;
+        return static_cast<int>(k);
+    }
+    static void skip(void* user, int n) {
+        auto* s = static_cast<sSource*>(user);
+        s->at = n > 0 ? std::min(s->size, s->at + static_cast<std::size_t>(n)) : s->at;
+    }
+    static int eof(void* user) {
+        auto* s = static_cast<sSource*>(user);
+        return s->at >= s->size ? 1 : 0;
+    }
+};
+
+const stbi_io_callbacks kCallbacks = {&sSource::read, &sSource::skip, &sSource::eof};
+
+// The size and channel count from the header alone; false when no reader takes the data.
+Bool info(const unsigned char* data, std::size_t size, int& width, int& height, int& channels) {
+    sSource source {data, size};
+    return stbi_info_from_callbacks(&kCallbacks, &source, &width, &height, &channels) != 0;
+}
+
+// The pixels with the channel count asked for, after the size has been checked.
+StbPixels load(const char* format, const unsigned char* data, std::size_t size, int width, int height, int wanted, int& channels) {
+    sSource source {data, size};
+    int w = 0, h = 0;
+    StbPixels pixels(stbi_load_from_callbacks(&kCallbacks, &source, &w, &h, &channels, wanted));
+    if (source.overrun) fail(format, "the file is truncated");
+    if (!pixels) fail(format, reason());
+    if (w != width || h != height) fail(format, "its size changed while it was read");
+    return pixels;
+}
+
+} // namespace
+
+sImage decodeStb(const unsigned char* data, std::size_t size) {
+    const char* format = formatName(data, size);
+    int width = 0, height = 0, channels = 0;
+    if (!info(data, size, width, height, channels)) {
+        // TGA has no signature: data that no reader recognises is reported as such.
+        if (std::strcmp(format, "TGA") == 0) throw String("Can't decode the image: it is not a PNG, JPEG, BMP, TGA, DDS or JNG file.");
+        fail(format, reason());
+    }
+    checkSize(format, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    StbPixels pixels = load(format, data, size, width, height, 4, channels);
+    sImage image;
+    image.width = width;
+    image.height = height;
+    image.hasAlpha = channels == 2 || channels == 4;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const stbi_uc* p = pixels.get();
+    for (UInt& px : image.pixels) {
+        px = (UInt(p[3]) << 24) | (UInt(p[0]) << 16) | (UInt(p[1]) << 8) | UInt(p[2]);
+        p += 4;
+    }
+    return image;
+}
+
+std::vector<unsigned char> decodeJpeg(const char* format, const unsigned char* data, std::size_t size, Int& width, Int& height, Int channels) {
+    int w = 0, h = 0, n = 0;
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8 || !info(data, size, w, h, n)) fail(format, "its JPEG stream is damaged");
+    checkSize(format, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
+    StbPixels pixels = load(format, data, size, w, h, channels, n);
+    width = w;
+    height = h;
+    const stbi_uc* p = pixels.get();
+    return std::vector<unsigned char>(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(channels));
+}
+
+Bool inflateZlib(const unsigned char* data, std::size_t size, unsigned char* out, std::size_t outSize) {
+    if (size > static_cast<std::size_t>(INT_MAX) || outSize > static_cast<std::size_t>(INT_MAX)) return false;
+    const int n = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), static_cast<int>(outSize), reinterpret_cast<const char*>(data), static_cast<int>(size));
+    return n >= 0 && static_cast<std::size_t>(n) == outSize;
+}
+
+} // namespace Platform::ImageFormats

@@ -40,7 +40,12 @@ using StbPixels = std::unique_ptr<stbi_uc, sStbFree>;
 const char* formatName(const unsigned char* data, std::size_t size) {
     static const unsigned char png[4] = {0x89, 'P', 'N', 'G'};
     if (size >= 4 && std::memcmp(data, png, 4) == 0) return "PNG";
-    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return "JPEG";
+    if (size >= 2 && data[0] == 0xFF) {
+        // stb_image takes fill bytes before the start marker.
+        std::size_t k = 1;
+        while (k < size && data[k] == 0xFF) ++k;
+        if (k < size && data[k] == 0xD8) return "JPEG";
+    }
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return "BMP";
     return "TGA";
 }
@@ -102,10 +107,65 @@ StbPixels load(const char* format, const unsigned char* data, std::size_t size, 
     return pixels;
 }
 
+// The Huffman tables of a JPEG stream, walked marker by marker as stb_image walks them: this
+// version of stb_image copies a table's values without checking that they fit its 256 places, so
+// a table announcing more is refused here first.
+void checkJpegTables(const char* format, const unsigned char* data, std::size_t size) {
+    std::size_t at = 0;
+    // The next marker's code at or after at, skipping anything that is not one; 0 at the end.
+    const auto nextMarker = [&](Bool inScan) -> UInt {
+        while (at < size) {
+            if (data[at] != 0xFF) {
+                ++at;
+                continue;
+            }
+            while (at < size && data[at] == 0xFF) ++at;
+            if (at >= size) return 0;
+            const UInt code = data[at++];
+            if (code == 0 || (inScan && code >= 0xD0 && code <= 0xD7)) continue;   // stuffed byte or restart
+            return code;
+        }
+        return 0;
+    };
+    Bool inScan = false;
+    for (UInt code = nextMarker(false); code != 0 && code != 0xD9; code = nextMarker(inScan)) {
+        if (code == 0xD8 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
+        if (size - at < 2) return;
+        const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
+        if (length < 2) return;
+        const std::size_t end = std::min(size, at + length);
+        if (code == 0xC4) {
+            // Past the end of the data stb_image reads zeros.
+            const auto byte = [&](std::size_t i) -> UInt { return i < size ? data[i] : 0; };
+            for (std::size_t p = at + 2; p < at + length && p < size;) {
+                UInt values = 0;
+                for (std::size_t k = 1; k <= 16; ++k) values += byte(p + k);
+                if (values > 256) fail(format, "the data is damaged (a Huffman table is too large)");
+                p += 17 + values;
+            }
+        }
+        inScan = code == 0xDA;
+        at = end;
+    }
+}
+
+// stb_image reads the rows of an uncompressed TGA without checking that they are all there: the
+// header says how many bytes the file must hold.
+void checkTgaLength(const unsigned char* data, std::size_t size) {
+    if (size < 18) fail("TGA", "the file is truncated (its header is incomplete)");
+    const UInt type = data[2];
+    if (type != 1 && type != 2 && type != 3) return;
+    const std::uint64_t colourMap = data[1] ? std::uint64_t(data[5] | data[6] << 8) * ((data[7] + 7u) / 8u) : 0;
+    const std::uint64_t width = data[12] | data[13] << 8, height = data[14] | data[15] << 8;
+    const std::uint64_t needed = 18 + data[0] + colourMap + width * height * ((data[16] + 7u) / 8u);
+    if (size < needed) fail("TGA", "the file is truncated (" + std::to_string(size) + " of " + std::to_string(needed) + " bytes)");
+}
+
 } // namespace
 
 sImage decodeStb(const unsigned char* data, std::size_t size) {
     const char* format = formatName(data, size);
+    if (std::strcmp(format, "JPEG") == 0) checkJpegTables(format, data, size);
     int width = 0, height = 0, channels = 0;
     if (!info(data, size, width, height, channels)) {
         // TGA has no signature: data that no reader recognises is reported as such.
@@ -113,6 +173,7 @@ sImage decodeStb(const unsigned char* data, std::size_t size) {
         fail(format, reason());
     }
     checkSize(format, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    if (std::strcmp(format, "TGA") == 0) checkTgaLength(data, size);
     StbPixels pixels = load(format, data, size, width, height, 4, channels);
     sImage image;
     image.width = width;
@@ -129,7 +190,9 @@ sImage decodeStb(const unsigned char* data, std::size_t size) {
 
 std::vector<unsigned char> decodeJpeg(const char* format, const unsigned char* data, std::size_t size, Int& width, Int& height, Int channels) {
     int w = 0, h = 0, n = 0;
-    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8 || !info(data, size, w, h, n)) fail(format, "its JPEG stream is damaged");
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) fail(format, "its JPEG stream is damaged");
+    checkJpegTables(format, data, size);
+    if (!info(data, size, w, h, n)) fail(format, "its JPEG stream is damaged");
     checkSize(format, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
     StbPixels pixels = load(format, data, size, w, h, channels, n);
     width = w;

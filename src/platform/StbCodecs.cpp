@@ -161,6 +161,38 @@ void checkTgaLength(const unsigned char* data, std::size_t size) {
     if (size < needed) fail("TGA", "the file is truncated (" + std::to_string(size) + " of " + std::to_string(needed) + " bytes)");
 }
 
+// The same for BMP, whose uncompressed rows stb_image also allocates for before reading them.
+void checkBmpLength(const unsigned char* data, std::size_t size) {
+    if (size < 26) fail("BMP", "the file is truncated (its header is incomplete)");
+    const auto u16 = [data](std::size_t at) { return UInt(data[at]) | UInt(data[at + 1]) << 8; };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::uint64_t offset = u32(10), header = u32(14);
+    std::uint64_t width = 0, height = 0, bits = 0, compression = 0;
+    if (header == 12) {
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
+    } else {
+        if (size < 34) fail("BMP", "the file is truncated (its header is incomplete)");
+        width = u32(18);
+        const Int h = static_cast<Int>(u32(22));
+        height = h < 0 ? std::uint64_t(-std::int64_t(h)) : std::uint64_t(h);
+        bits = u16(28);
+        compression = u32(30);
+    }
+    // Run-length and other compressed rows are read byte by byte, where a short file is noticed.
+    if ((compression != 0 && compression != 3 && compression != 6) || width == 0 || height == 0 || bits == 0) return;
+    const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+    const std::uint64_t needed = offset + rowBytes * (height - 1) + (width * bits + 7) / 8;
+    if (size < needed) fail("BMP", "the file is truncated (" + std::to_string(size) + " of " + std::to_string(needed) + " bytes)");
+}
+
+// Every JPEG spends at least one bit on each 8 x 8 block of its first component: a stream far too
+// short for the size it announces is refused before stb_image allocates its planes.
+void checkJpegLength(const char* format, std::size_t size, int width, int height) {
+    if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(size) * 1024) fail(format, "the file is truncated (too short for its size)");
+}
+
 } // namespace
 
 sImage decodeStb(const unsigned char* data, std::size_t size) {
@@ -174,6 +206,8 @@ sImage decodeStb(const unsigned char* data, std::size_t size) {
     }
     checkSize(format, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
     if (std::strcmp(format, "TGA") == 0) checkTgaLength(data, size);
+    if (std::strcmp(format, "BMP") == 0) checkBmpLength(data, size);
+    if (std::strcmp(format, "JPEG") == 0) checkJpegLength(format, size, width, height);
     StbPixels pixels = load(format, data, size, width, height, 4, channels);
     sImage image;
     image.width = width;
@@ -194,6 +228,7 @@ std::vector<unsigned char> decodeJpeg(const char* format, const unsigned char* d
     checkJpegTables(format, data, size);
     if (!info(data, size, w, h, n)) fail(format, "its JPEG stream is damaged");
     checkSize(format, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
+    checkJpegLength(format, size, w, h);
     StbPixels pixels = load(format, data, size, w, h, channels, n);
     width = w;
     height = h;

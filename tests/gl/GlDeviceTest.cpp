@@ -444,3 +444,25 @@ TEST_F(GlDevice, resetResizesTheBackBufferKeepsObjectsAndRestoresDefaultStates) 
 }
 
 } // namespace GlTest
+
+namespace GlTest {
+
+TEST_F(GlDevice, twoDevicesEachDrawInTheirOwnContext) {
+    sDeviceParams params;
+    params.backBufferWidth = 16;
+    params.backBufferHeight = 16;
+    std::unique_ptr<Sdl::cGlDevice> other = Sdl::cEglGpu::createOffscreenDevice(params);
+    other->clear(CLEAR_TARGET, 0xFF00FF00u, 0, 0);
+    device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+    quad(0, 0, 8, 8, 0xFFFF0000u);
+    sImage mine = frame(), theirs;
+    ASSERT_EQ(other->readBackBuffer(theirs), S_OK);
+    EXPECT_EQ(at(mine, 4, 4), 0xFFFF0000u);
+    EXPECT_EQ(at(theirs, 4, 4), 0xFF00FF00u);
+    EXPECT_EQ(theirs.width, 16);
+    other.reset();
+    quad(8, 0, 16, 8, 0xFF0000FFu);
+    EXPECT_EQ(at(frame(), 12, 4), 0xFF0000FFu);
+}
+
+} // namespace GlTest

@@ -75,6 +75,7 @@ public:
     }
     ~cEglContext() override { release(); }
 
+    void makeCurrent() override { eglMakeCurrent(m_display, m_surface, m_surface, m_context); }
     void present(UInt, Int, Int) override { glFinish(); }
     void setSwapInterval(Bool) override {}
 

@@ -18,6 +18,9 @@ constexpr GLenum kTextureMaxAnisotropy = 0x84FE;      // GL_TEXTURE_MAX_ANISOTRO
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;   // GL_MAX_TEXTURE_MAX_ANISOTROPY
 constexpr int kMaxLights = 8;
 
+// The device whose context is current.
+const void* g_current = nullptr;
+
 // ---- the built-in shaders ----------------------------------------------------------------------
 
 // The projection gives depth 0 to w and rows top-down with pixel centres on integer coordinates.
@@ -272,6 +275,7 @@ struct cGlDevice::sUniforms {
 
 cGlDevice::cGlDevice(std::unique_ptr<iGlContext> context, const sDeviceParams& params, const sGlOptions& options)
     : m_context(std::move(context)), m_params(params) {
+    g_current = this;
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -328,12 +332,20 @@ cGlDevice::cGlDevice(std::unique_ptr<iGlContext> context, const sDeviceParams& p
 }
 
 cGlDevice::~cGlDevice() {
+    use();
     for (auto& [handle, b] : m_buffers) glDeleteBuffers(1, &b.name);
     for (auto& [handle, t] : m_textures) glDeleteTextures(1, &t.name);
     releaseBackBuffer();
     glDeleteSamplers(1, &m_sampler);
     glDeleteVertexArrays(1, &m_vertexArray);
     glDeleteProgram(m_program);
+    g_current = nullptr;
+}
+
+void cGlDevice::use() {
+    if (g_current == this) return;
+    m_context->makeCurrent();
+    g_current = this;
 }
 
 void cGlDevice::buildProgram() {
@@ -401,6 +413,7 @@ HRESULT cGlDevice::buildBackBuffer(Int width, Int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return D3DERR_NOTAVAILABLE;
     m_params.backBufferWidth = width;
     m_params.backBufferHeight = height;
+    m_targetBound = false;
     bindTarget();
     // The back buffer has no alpha of its own: it stays 1, so blending with the destination's
     // alpha sees an opaque target, and read-back gives opaque pixels.
@@ -425,8 +438,10 @@ void cGlDevice::releaseBackBuffer() {
 }
 
 void cGlDevice::bindTarget() {
+    if (m_targetBound) return;
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_params.backBufferWidth, m_params.backBufferHeight);
+    m_targetBound = true;
 }
 
 void cGlDevice::restoreDefaults() {
@@ -550,6 +565,7 @@ Bool cGlDevice::getLightEnable(UInt index) { return m_lightEnabled.count(index) 
 // ---- buffers -----------------------------------------------------------------------------------
 
 HRESULT cGlDevice::createBuffer(UInt bytes, UInt usage, Bool index, eIndexFormat format, BufferHandle& handle) {
+    use();
     if (bytes == 0) return D3DERR_INVALIDCALL;
     sBuffer b;
     b.shadow.reset(new (std::nothrow) unsigned char[bytes]());
@@ -599,6 +615,7 @@ HRESULT cGlDevice::unlockBuffer(BufferHandle buffer) {
     if (it == m_buffers.end() || !it->second.locked) return D3DERR_INVALIDCALL;
     sBuffer& b = it->second;
     b.locked = false;
+    use();
     glBindBuffer(GL_ARRAY_BUFFER, b.name);
     // Discarding gives the buffer new storage, so the draws still using the old contents need not
     // be waited for.
@@ -615,6 +632,7 @@ HRESULT cGlDevice::unlockBuffer(BufferHandle buffer) {
 void cGlDevice::releaseBuffer(BufferHandle buffer) {
     auto it = m_buffers.find(buffer);
     if (it == m_buffers.end()) return;
+    use();
     glDeleteBuffers(1, &it->second.name);
     m_buffers.erase(it);
     if (m_stream == buffer) m_stream = 0;
@@ -625,6 +643,7 @@ void cGlDevice::releaseBuffer(BufferHandle buffer) {
 // ---- textures ----------------------------------------------------------------------------------
 
 HRESULT cGlDevice::createTexture(UInt width, UInt height, ePool, TextureHandle& texture) {
+    use();
     if (width == 0 || height == 0 || width > m_caps.maxTextureSize || height > m_caps.maxTextureSize) return D3DERR_INVALIDCALL;
     sTexture t;
     t.width = width;
@@ -664,6 +683,7 @@ HRESULT cGlDevice::updateTexture(TextureHandle texture, UInt width, UInt height,
     auto it = m_textures.find(texture);
     if (it == m_textures.end() || !pixels || width > it->second.width || height > it->second.height || pitchPixels < width) return D3DERR_INVALIDCALL;
     if (width == 0 || height == 0) return S_OK;
+    use();
     glBindTexture(GL_TEXTURE_2D, it->second.name);
     m_boundTexture = it->second.name;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitchPixels));
@@ -675,6 +695,7 @@ HRESULT cGlDevice::updateTexture(TextureHandle texture, UInt width, UInt height,
 void cGlDevice::releaseTexture(TextureHandle texture) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end()) return;
+    use();
     if (m_boundTexture == it->second.name) m_boundTexture = 0;
     glDeleteTextures(1, &it->second.name);
     m_textures.erase(it);
@@ -796,6 +817,7 @@ HRESULT cGlDevice::drawPrimitive(ePrimitive, UInt startVertex, UInt primitiveCou
 }
 
 void cGlDevice::prepareDraw(UInt layout) {
+    use();
     bindTarget();
     if (!m_layoutValid || m_layoutStream != m_stream || m_layoutStride != m_stride || m_layoutFvf != layout) {
         const sBuffer& vb = m_buffers.at(m_stream);
@@ -972,6 +994,7 @@ void cGlDevice::applyFragment() {
 // ---- the frame ---------------------------------------------------------------------------------
 
 HRESULT cGlDevice::clear(UInt flags, UInt color, Float z, UInt stencil) {
+    use();
     bindTarget();
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET) {
@@ -997,12 +1020,15 @@ HRESULT cGlDevice::clear(UInt flags, UInt color, Float z, UInt stencil) {
 }
 
 HRESULT cGlDevice::present() {
+    use();
     m_context->present(m_framebuffer, m_params.backBufferWidth, m_params.backBufferHeight);
+    m_targetBound = false;
     bindTarget();
     return glResult();
 }
 
 HRESULT cGlDevice::reset(const sDeviceParams& params) {
+    use();
     if (params.depthStencil != eDepthStencilFormat::D24S8) return D3DERR_NOTAVAILABLE;
     if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0 || UInt(params.backBufferWidth) > m_maxRenderbufferSize ||
         UInt(params.backBufferHeight) > m_maxRenderbufferSize) {
@@ -1022,6 +1048,7 @@ HRESULT cGlDevice::reset(const sDeviceParams& params) {
 }
 
 HRESULT cGlDevice::readBackBuffer(sImage& image) {
+    use();
     image.width = m_params.backBufferWidth;
     image.height = m_params.backBufferHeight;
     image.hasAlpha = false;

@@ -10,10 +10,12 @@
 
 namespace Platform::Sdl {
 
-// The context a GL device draws with; it is current whenever the device is used.
+// The context a GL device draws with. It is current when the device is made; the device makes it
+// current again whenever another device's context was used in between.
 class iGlContext {
 public:
     virtual ~iGlContext() = default;
+    virtual void makeCurrent() = 0;
     // Shows the back buffer, a framebuffer object of width × height whose row 0 is the top.
     virtual void present(UInt framebuffer, Int width, Int height) = 0;
     virtual void setSwapInterval(Bool vsync) = 0;
@@ -105,6 +107,8 @@ private:
     void applyLighting();
     void applyFragment();
     void bindTarget();
+    // Makes this device's context the current one, when it is not.
+    void use();
     HRESULT createBuffer(UInt bytes, UInt usage, Bool index, eIndexFormat format, BufferHandle& handle);
 
     std::unique_ptr<iGlContext> m_context;
@@ -144,6 +148,7 @@ private:
     BufferHandle m_layoutStream = 0;
     UInt m_layoutStride = 0, m_layoutFvf = 0;
     Bool m_layoutValid = false;
+    Bool m_targetBound = false;
     UInt m_boundTexture = 0;
     std::vector<UInt> m_zeros;
 };

@@ -30,6 +30,8 @@ public:
     }
     ~cSdlGlContext() override { SDL_GL_DeleteContext(m_context); }
 
+    void makeCurrent() override { SDL_GL_MakeCurrent(m_window, m_context); }
+
     // The back buffer fills the window's drawable area, upside down because its row 0 is the top.
     void present(UInt framebuffer, Int width, Int height) override {
         int w = 0, h = 0;

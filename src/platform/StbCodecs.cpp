@@ -187,10 +187,12 @@ void checkBmpLength(const unsigned char* data, std::size_t size) {
     if (size < needed) fail("BMP", "the file is truncated (" + std::to_string(size) + " of " + std::to_string(needed) + " bytes)");
 }
 
-// Every JPEG spends at least one bit on each 8 x 8 block of its first component: a stream far too
-// short for the size it announces is refused before stb_image allocates its planes.
-void checkJpegLength(const char* format, std::size_t size, int width, int height) {
-    if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(size) * 1024) fail(format, "the file is truncated (too short for its size)");
+// A file far too short for the size it announces is refused before stb_image allocates for it (and,
+// for run lengths, before it makes the pixels up from zeros): a JPEG spends at least a bit on every
+// 8 x 8 block of its first component, deflate packs at most 1032 bytes into one and a pixel takes at
+// least a bit, and a TGA run of up to 128 pixels takes at least two bytes.
+void checkPixelsForLength(const char* format, std::size_t size, int width, int height, std::uint64_t pixelsPerByte) {
+    if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(size) * pixelsPerByte) fail(format, "the file is truncated (too short for its size)");
 }
 
 } // namespace
@@ -205,9 +207,13 @@ sImage decodeStb(const unsigned char* data, std::size_t size) {
         fail(format, reason());
     }
     checkSize(format, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
-    if (std::strcmp(format, "TGA") == 0) checkTgaLength(data, size);
+    if (std::strcmp(format, "TGA") == 0) {
+        checkTgaLength(data, size);
+        checkPixelsForLength(format, size, width, height, 64);
+    }
     if (std::strcmp(format, "BMP") == 0) checkBmpLength(data, size);
-    if (std::strcmp(format, "JPEG") == 0) checkJpegLength(format, size, width, height);
+    if (std::strcmp(format, "JPEG") == 0) checkPixelsForLength(format, size, width, height, 512);
+    if (std::strcmp(format, "PNG") == 0) checkPixelsForLength(format, size, width, height, 8 * 1032);
     StbPixels pixels = load(format, data, size, width, height, 4, channels);
     sImage image;
     image.width = width;
@@ -228,7 +234,7 @@ std::vector<unsigned char> decodeJpeg(const char* format, const unsigned char* d
     checkJpegTables(format, data, size);
     if (!info(data, size, w, h, n)) fail(format, "its JPEG stream is damaged");
     checkSize(format, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
-    checkJpegLength(format, size, w, h);
+    checkPixelsForLength(format, size, w, h, 512);
     StbPixels pixels = load(format, data, size, w, h, channels, n);
     width = w;
     height = h;

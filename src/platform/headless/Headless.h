@@ -2,6 +2,7 @@
 // card or wall clock, with the hooks tests use to script input and read back what happened.
 #pragma once
 
+#include "platform/GpuShadow.h"
 #include "platform/Platform.h"
 
 #include <deque>
@@ -127,11 +128,11 @@ public:
     HRESULT setWorldMatrix(UInt index, const sMatrix& m) override;
     sMatrix getWorldMatrix(UInt index) override;
     void setMaterial(const sMaterial& material) override;
-    sMaterial getMaterial() override { return m_material; }
+    sMaterial getMaterial() override { return m_state.material; }
     void setLight(UInt index, const sLight& light) override;
     HRESULT getLight(UInt index, sLight& light) override;
     void lightEnable(UInt index, Bool enable) override;
-    Bool getLightEnable(UInt index) override { return m_enabledLights.count(index) != 0; }
+    Bool getLightEnable(UInt index) override { return m_state.enabledLights.count(index) != 0; }
     HRESULT createVertexBuffer(UInt bytes, UInt usage, UInt fvf, ePool pool, BufferHandle& buffer) override;
     HRESULT createIndexBuffer(UInt bytes, UInt usage, eIndexFormat format, ePool pool, BufferHandle& buffer) override;
     HRESULT lockBuffer(BufferHandle buffer, UInt offset, UInt bytes, UInt flags, void*& data) override;
@@ -145,7 +146,7 @@ public:
     void releaseShader(ShaderHandle shader) override;
     HRESULT setVertexShaderConstant(UInt reg, const Float* data, UInt registers) override;
     void setTexture(UInt stage, TextureHandle texture) override;
-    TextureHandle getTexture(UInt stage) override { return stage < kTextureStages ? m_texture : 0; }
+    TextureHandle getTexture(UInt stage) override { return stage < kTextureStages ? m_state.texture : 0; }
     void setStreamSource(BufferHandle vertices, UInt stride) override;
     void setIndices(BufferHandle indices, UInt baseVertex) override;
     void setVertexFormat(UInt fvf) override;
@@ -187,34 +188,20 @@ public:
     // Results the next calls of a kind answer, in order, before they go back to normal; a call
     // answering a failure does nothing else. Used for creations, locks, draws, present and reset.
     std::map<eGpuCall, std::deque<HRESULT>> m_results;
+    sGpuShadow m_state;
     std::map<BufferHandle, sBuffer> m_buffers;
     std::map<TextureHandle, sTexture> m_textures;
     std::set<ShaderHandle> m_shaders;
-    std::map<UInt, std::array<Float, 4>> m_shaderConstants;
-    std::map<UInt, sLight> m_lights;
-    std::set<UInt> m_enabledLights;
     UInt m_clearColor = 0;
     Int m_presents = 0;
 
 private:
     HRESULT scripted(eGpuCall call);
     HRESULT log(sGpuRecord record, HRESULT result);
-    void restoreDefaults();
+    HRESULT createBuffer(sGpuRecord record, UInt bytes, Bool index, eIndexFormat format, ePool pool, BufferHandle& buffer);
     HRESULT checkStream(UInt& vertices);
 
     UInt m_nextHandle = 1;
-    std::array<UInt, static_cast<std::size_t>(eRenderState::Count)> m_renderStates {};
-    std::array<UInt, static_cast<std::size_t>(eTextureStageState::Count)> m_stageStates {};
-    sMatrix m_view {}, m_projection {};
-    std::map<UInt, sMatrix> m_world;
-    sMaterial m_material;
-    TextureHandle m_texture = 0;
-    BufferHandle m_stream = 0;
-    UInt m_stride = 0;
-    BufferHandle m_indices = 0;
-    UInt m_baseVertex = 0;
-    UInt m_fvf = 0;
-    ShaderHandle m_shader = 0;
 };
 
 class cGpu : public iGpu {

@@ -25,27 +25,9 @@ std::vector<Float> matrixValues(const sMatrix& m) { return std::vector<Float>(m.
 
 } // namespace
 
-cRecordingDevice::cRecordingDevice(const sDeviceParams& params) : m_params(params) { restoreDefaults(); }
+cRecordingDevice::cRecordingDevice(const sDeviceParams& params) : m_params(params) {}
 
 cRecordingDevice::~cRecordingDevice() = default;
-
-void cRecordingDevice::restoreDefaults() {
-    for (UInt k = 0; k < static_cast<UInt>(eRenderState::Count); ++k) m_renderStates[k] = defaultRenderState(static_cast<eRenderState>(k));
-    for (UInt k = 0; k < static_cast<UInt>(eTextureStageState::Count); ++k) m_stageStates[k] = defaultTextureStageState(static_cast<eTextureStageState>(k));
-    m_view = m_projection = identityMatrix();
-    m_world.clear();
-    m_material = sMaterial {};
-    m_lights.clear();
-    m_enabledLights.clear();
-    m_texture = 0;
-    m_stream = 0;
-    m_stride = 0;
-    m_indices = 0;
-    m_baseVertex = 0;
-    m_fvf = 0;
-    m_shader = 0;
-    m_shaderConstants.clear();
-}
 
 HRESULT cRecordingDevice::scripted(eGpuCall call) {
     auto it = m_results.find(call);
@@ -77,116 +59,79 @@ Int cRecordingDevice::count(eGpuCall call) const {
 
 void cRecordingDevice::setRenderState(eRenderState state, UInt value) {
     if (state >= eRenderState::Count) return;
-    m_renderStates[static_cast<std::size_t>(state)] = value;
+    m_state.setRenderState(state, value);
     log({eGpuCall::RenderState, static_cast<UInt>(state), value}, S_OK);
 }
 
-UInt cRecordingDevice::getRenderState(eRenderState state) {
-    return state < eRenderState::Count ? m_renderStates[static_cast<std::size_t>(state)] : 0;
-}
+UInt cRecordingDevice::getRenderState(eRenderState state) { return m_state.renderState(state); }
 
 void cRecordingDevice::setTextureStageState(UInt stage, eTextureStageState state, UInt value) {
     if (stage >= kTextureStages || state >= eTextureStageState::Count) return;
-    m_stageStates[static_cast<std::size_t>(state)] = value;
+    m_state.setStageState(stage, state, value);
     log({eGpuCall::TextureStageState, stage, static_cast<UInt>(state), value}, S_OK);
 }
 
-UInt cRecordingDevice::getTextureStageState(UInt stage, eTextureStageState state) {
-    return stage < kTextureStages && state < eTextureStageState::Count ? m_stageStates[static_cast<std::size_t>(state)] : 0;
-}
+UInt cRecordingDevice::getTextureStageState(UInt stage, eTextureStageState state) { return m_state.stageState(stage, state); }
 
 void cRecordingDevice::setTransform(eTransform which, const sMatrix& m) {
-    switch (which) {
-    case eTransform::View: m_view = m; break;
-    case eTransform::Projection: m_projection = m; break;
-    case eTransform::World: m_world[0] = m; break;
-    default: return;
-    }
+    m_state.setTransform(which, m);
     sGpuRecord r {eGpuCall::Transform, static_cast<UInt>(which)};
     r.values = matrixValues(m);
     log(std::move(r), S_OK);
 }
 
-sMatrix cRecordingDevice::getTransform(eTransform which) {
-    switch (which) {
-    case eTransform::View: return m_view;
-    case eTransform::Projection: return m_projection;
-    case eTransform::World: return getWorldMatrix(0);
-    }
-    return identityMatrix();
-}
+sMatrix cRecordingDevice::getTransform(eTransform which) { return m_state.transform(which); }
 
 HRESULT cRecordingDevice::setWorldMatrix(UInt index, const sMatrix& m) {
     sGpuRecord r {eGpuCall::WorldMatrix, index};
     r.values = matrixValues(m);
     if (index >= m_caps.maxWorldMatrices) return log(std::move(r), D3DERR_INVALIDCALL);
-    m_world[index] = m;
+    m_state.world[index] = m;
     return log(std::move(r), S_OK);
 }
 
-sMatrix cRecordingDevice::getWorldMatrix(UInt index) {
-    auto it = m_world.find(index);
-    return it == m_world.end() ? identityMatrix() : it->second;
-}
+sMatrix cRecordingDevice::getWorldMatrix(UInt index) { return m_state.worldMatrix(index); }
 
 void cRecordingDevice::setMaterial(const sMaterial& material) {
-    m_material = material;
+    m_state.material = material;
     log({eGpuCall::Material}, S_OK);
 }
 
 void cRecordingDevice::setLight(UInt index, const sLight& light) {
-    m_lights[index] = light;
+    m_state.lights[index] = light;
     log({eGpuCall::Light, index}, S_OK);
 }
 
-HRESULT cRecordingDevice::getLight(UInt index, sLight& light) {
-    auto it = m_lights.find(index);
-    if (it == m_lights.end()) return D3DERR_INVALIDCALL;
-    light = it->second;
-    return S_OK;
-}
+HRESULT cRecordingDevice::getLight(UInt index, sLight& light) { return m_state.getLight(index, light); }
 
 void cRecordingDevice::lightEnable(UInt index, Bool enable) {
-    if (enable && !m_lights.count(index)) {
-        sLight l;
-        l.type = eLightType::Directional;
-        l.diffuse = {1, 1, 1, 0};
-        l.direction = {0, 0, 1};
-        m_lights[index] = l;
-    }
-    if (enable) m_enabledLights.insert(index);
-    else m_enabledLights.erase(index);
+    m_state.enableLight(index, enable);
     log({eGpuCall::LightEnable, index, enable ? 1u : 0u}, S_OK);
 }
 
 // ---- buffers -----------------------------------------------------------------------------------
 
-HRESULT cRecordingDevice::createVertexBuffer(UInt bytes, UInt usage, UInt fvf, ePool pool, BufferHandle& buffer) {
-    sGpuRecord r {eGpuCall::CreateVertexBuffer, 0, bytes, usage, fvf, static_cast<UInt>(pool)};
-    if (const HRESULT s = scripted(eGpuCall::CreateVertexBuffer); failed(s)) return log(std::move(r), s);
-    if (bytes == 0) return log(std::move(r), D3DERR_INVALIDCALL);
+HRESULT cRecordingDevice::createBuffer(sGpuRecord record, UInt bytes, Bool index, eIndexFormat format, ePool pool, BufferHandle& buffer) {
+    if (const HRESULT s = scripted(record.call); failed(s)) return log(std::move(record), s);
+    if (bytes == 0) return log(std::move(record), D3DERR_INVALIDCALL);
     buffer = m_nextHandle++;
     sBuffer& b = m_buffers[buffer];
     b.bytes = std::make_unique<unsigned char[]>(bytes);
     b.size = bytes;
+    b.index = index;
+    b.format = format;
     b.pool = pool;
-    r.a = buffer;
-    return log(std::move(r), S_OK);
+    record.a = buffer;
+    return log(std::move(record), S_OK);
+}
+
+HRESULT cRecordingDevice::createVertexBuffer(UInt bytes, UInt usage, UInt fvf, ePool pool, BufferHandle& buffer) {
+    return createBuffer({eGpuCall::CreateVertexBuffer, 0, bytes, usage, fvf, static_cast<UInt>(pool)}, bytes, false, eIndexFormat::Index16, pool, buffer);
 }
 
 HRESULT cRecordingDevice::createIndexBuffer(UInt bytes, UInt usage, eIndexFormat format, ePool pool, BufferHandle& buffer) {
-    sGpuRecord r {eGpuCall::CreateIndexBuffer, 0, bytes, usage, format == eIndexFormat::Index32 ? 32u : 16u, static_cast<UInt>(pool)};
-    if (const HRESULT s = scripted(eGpuCall::CreateIndexBuffer); failed(s)) return log(std::move(r), s);
-    if (bytes == 0) return log(std::move(r), D3DERR_INVALIDCALL);
-    buffer = m_nextHandle++;
-    sBuffer& b = m_buffers[buffer];
-    b.bytes = std::make_unique<unsigned char[]>(bytes);
-    b.size = bytes;
-    b.index = true;
-    b.format = format;
-    b.pool = pool;
-    r.a = buffer;
-    return log(std::move(r), S_OK);
+    return createBuffer({eGpuCall::CreateIndexBuffer, 0, bytes, usage, format == eIndexFormat::Index32 ? 32u : 16u, static_cast<UInt>(pool)},
+                        bytes, true, format, pool, buffer);
 }
 
 HRESULT cRecordingDevice::lockBuffer(BufferHandle buffer, UInt offset, UInt bytes, UInt flags, void*& data) {
@@ -210,8 +155,8 @@ HRESULT cRecordingDevice::unlockBuffer(BufferHandle buffer) {
 
 void cRecordingDevice::releaseBuffer(BufferHandle buffer) {
     m_buffers.erase(buffer);
-    if (m_stream == buffer) m_stream = 0;
-    if (m_indices == buffer) m_indices = 0;
+    if (m_state.stream == buffer) m_state.stream = 0;
+    if (m_state.indices == buffer) m_state.indices = 0;
     log({eGpuCall::ReleaseBuffer, buffer}, S_OK);
 }
 
@@ -260,7 +205,7 @@ HRESULT cRecordingDevice::updateTexture(TextureHandle texture, UInt width, UInt 
 
 void cRecordingDevice::releaseTexture(TextureHandle texture) {
     m_textures.erase(texture);
-    if (m_texture == texture) m_texture = 0;
+    if (m_state.texture == texture) m_state.texture = 0;
     log({eGpuCall::ReleaseTexture, texture}, S_OK);
 }
 
@@ -275,65 +220,54 @@ HRESULT cRecordingDevice::createInertShader(ShaderHandle& shader) {
 
 void cRecordingDevice::releaseShader(ShaderHandle shader) {
     m_shaders.erase(shader);
-    if (m_shader == shader) m_shader = 0;
+    if (m_state.shader == shader) m_state.shader = 0;
     log({eGpuCall::ReleaseShader, shader}, S_OK);
 }
 
 HRESULT cRecordingDevice::setVertexShaderConstant(UInt reg, const Float* data, UInt registers) {
     sGpuRecord r {eGpuCall::ShaderConstant, reg, registers};
-    if (!data || reg > m_caps.maxShaderConstants || registers > m_caps.maxShaderConstants - reg) {
-        return log(std::move(r), D3DERR_INVALIDCALL);
-    }
-    r.values.assign(data, data + static_cast<std::size_t>(registers) * 4);
-    for (UInt k = 0; k < registers; ++k) {
-        std::array<Float, 4>& c = m_shaderConstants[reg + k];
-        std::copy(data + 4 * k, data + 4 * k + 4, c.begin());
-    }
-    return log(std::move(r), S_OK);
+    const HRESULT result = m_state.setShaderConstants(reg, data, registers, m_caps.maxShaderConstants);
+    if (succeeded(result)) r.values.assign(data, data + static_cast<std::size_t>(registers) * 4);
+    return log(std::move(r), result);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
 
 void cRecordingDevice::setTexture(UInt stage, TextureHandle texture) {
-    if (stage < kTextureStages) m_texture = texture;
+    if (stage < kTextureStages) m_state.texture = texture;
     log({eGpuCall::SetTexture, stage, texture}, S_OK);
 }
 
 void cRecordingDevice::setStreamSource(BufferHandle vertices, UInt stride) {
-    m_stream = vertices;
-    m_stride = stride;
+    m_state.stream = vertices;
+    m_state.stride = stride;
     log({eGpuCall::StreamSource, vertices, stride}, S_OK);
 }
 
 void cRecordingDevice::setIndices(BufferHandle indices, UInt baseVertex) {
-    m_indices = indices;
-    m_baseVertex = baseVertex;
+    m_state.indices = indices;
+    m_state.baseVertex = baseVertex;
     log({eGpuCall::Indices, indices, baseVertex}, S_OK);
 }
 
 void cRecordingDevice::setVertexFormat(UInt fvf) {
-    m_fvf = fvf;
-    m_shader = 0;
+    m_state.fvf = fvf;
+    m_state.shader = 0;
     log({eGpuCall::VertexFormat, fvf}, S_OK);
 }
 
 void cRecordingDevice::setVertexShader(ShaderHandle shader) {
-    m_shader = shader;
+    m_state.shader = shader;
     log({eGpuCall::VertexShader, shader}, S_OK);
 }
 
 // The number of whole vertices the stream holds for the current layout, or an error.
 HRESULT cRecordingDevice::checkStream(UInt& vertices) {
-    UInt size = 0;
-    if (m_shader) {
-        if (!m_shaders.count(m_shader)) return D3DERR_INVALIDCALL;
-        size = vertexFormatSize(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1);
-    } else {
-        size = vertexFormatSize(m_fvf);
-    }
-    auto it = m_buffers.find(m_stream);
-    if (size == 0 || it == m_buffers.end() || it->second.index || it->second.locked || m_stride < size) return D3DERR_INVALIDCALL;
-    vertices = it->second.size < size ? 0 : (it->second.size - size) / m_stride + 1;
+    if (m_state.shader && !m_shaders.count(m_state.shader)) return D3DERR_INVALIDCALL;
+    const UInt size = vertexFormatSize(m_state.layout());
+    auto it = m_buffers.find(m_state.stream);
+    if (size == 0 || it == m_buffers.end() || it->second.index || it->second.locked || m_state.stride < size) return D3DERR_INVALIDCALL;
+    vertices = it->second.size < size ? 0 : (it->second.size - size) / m_state.stride + 1;
     return S_OK;
 }
 
@@ -342,13 +276,13 @@ HRESULT cRecordingDevice::drawIndexedPrimitive(ePrimitive type, UInt minIndex, U
     if (const HRESULT s = scripted(eGpuCall::DrawIndexed); failed(s)) return log(std::move(r), s);
     UInt vertices = 0;
     if (failed(checkStream(vertices))) return log(std::move(r), D3DERR_INVALIDCALL);
-    auto it = m_buffers.find(m_indices);
+    auto it = m_buffers.find(m_state.indices);
     if (it == m_buffers.end() || !it->second.index || it->second.locked) return log(std::move(r), D3DERR_INVALIDCALL);
     const sBuffer& ib = it->second;
     const UInt indexSize = ib.format == eIndexFormat::Index32 ? 4 : 2;
     const std::uint64_t count = static_cast<std::uint64_t>(primitiveCount) * 3;
     if (static_cast<std::uint64_t>(startIndex) + count > ib.size / indexSize) return log(std::move(r), D3DERR_INVALIDCALL);
-    if (static_cast<std::uint64_t>(minIndex) + numVertices + m_baseVertex > vertices) return log(std::move(r), D3DERR_INVALIDCALL);
+    if (static_cast<std::uint64_t>(minIndex) + numVertices + m_state.baseVertex > vertices) return log(std::move(r), D3DERR_INVALIDCALL);
     for (std::uint64_t k = startIndex; k < startIndex + count; ++k) {
         UInt index;
         if (indexSize == 4) {
@@ -358,7 +292,7 @@ HRESULT cRecordingDevice::drawIndexedPrimitive(ePrimitive type, UInt minIndex, U
             std::memcpy(&i16, ib.bytes.get() + 2 * k, 2);
             index = i16;
         }
-        if (static_cast<std::uint64_t>(index) + m_baseVertex >= vertices) return log(std::move(r), D3DERR_INVALIDCALL);
+        if (static_cast<std::uint64_t>(index) + m_state.baseVertex >= vertices) return log(std::move(r), D3DERR_INVALIDCALL);
     }
     return log(std::move(r), S_OK);
 }
@@ -399,7 +333,7 @@ HRESULT cRecordingDevice::reset(const sDeviceParams& params) {
     }
     m_params = params;
     m_cooperativeLevel = S_OK;
-    restoreDefaults();
+    m_state.restoreDefaults();
     return log(std::move(r), S_OK);
 }
 

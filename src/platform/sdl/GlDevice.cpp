@@ -445,21 +445,7 @@ void cGlDevice::bindTarget() {
 }
 
 void cGlDevice::restoreDefaults() {
-    for (UInt k = 0; k < static_cast<UInt>(eRenderState::Count); ++k) m_renderStates[k] = defaultRenderState(static_cast<eRenderState>(k));
-    for (UInt k = 0; k < static_cast<UInt>(eTextureStageState::Count); ++k) m_stageStates[k] = defaultTextureStageState(static_cast<eTextureStageState>(k));
-    m_view = m_projection = identityMatrix();
-    m_world.clear();
-    m_material = sMaterial {};
-    m_lights.clear();
-    m_lightEnabled.clear();
-    m_shaderConstants.clear();
-    m_texture = 0;
-    m_stream = 0;
-    m_stride = 0;
-    m_indices = 0;
-    m_baseVertex = 0;
-    m_fvf = 0;
-    m_shader = 0;
+    m_state.restoreDefaults();
     m_rasterDirty = m_samplerDirty = m_transformDirty = m_lightingDirty = m_fragmentDirty = true;
     m_layoutValid = false;
 }
@@ -468,7 +454,7 @@ void cGlDevice::restoreDefaults() {
 
 void cGlDevice::setRenderState(eRenderState state, UInt value) {
     if (state >= eRenderState::Count) return;
-    m_renderStates[static_cast<std::size_t>(state)] = value;
+    m_state.setRenderState(state, value);
     switch (state) {
     case eRenderState::Lighting:
     case eRenderState::Ambient: m_lightingDirty = true; break;
@@ -480,13 +466,11 @@ void cGlDevice::setRenderState(eRenderState state, UInt value) {
     }
 }
 
-UInt cGlDevice::getRenderState(eRenderState state) {
-    return state < eRenderState::Count ? m_renderStates[static_cast<std::size_t>(state)] : 0;
-}
+UInt cGlDevice::getRenderState(eRenderState state) { return m_state.renderState(state); }
 
 void cGlDevice::setTextureStageState(UInt stage, eTextureStageState state, UInt value) {
     if (stage >= kTextureStages || state >= eTextureStageState::Count) return;
-    m_stageStates[static_cast<std::size_t>(state)] = value;
+    m_state.setStageState(stage, state, value);
     switch (state) {
     case eTextureStageState::AddressU:
     case eTextureStageState::AddressV:
@@ -496,71 +480,43 @@ void cGlDevice::setTextureStageState(UInt stage, eTextureStageState state, UInt 
     }
 }
 
-UInt cGlDevice::getTextureStageState(UInt stage, eTextureStageState state) {
-    return stage < kTextureStages && state < eTextureStageState::Count ? m_stageStates[static_cast<std::size_t>(state)] : 0;
-}
+UInt cGlDevice::getTextureStageState(UInt stage, eTextureStageState state) { return m_state.stageState(stage, state); }
 
 void cGlDevice::setTransform(eTransform which, const sMatrix& m) {
-    switch (which) {
-    case eTransform::View: m_view = m; m_lightingDirty = true; break;
-    case eTransform::Projection: m_projection = m; break;
-    case eTransform::World: m_world[0] = m; break;
-    }
+    m_state.setTransform(which, m);
+    if (which == eTransform::View) m_lightingDirty = true;
     m_transformDirty = true;
 }
 
-sMatrix cGlDevice::getTransform(eTransform which) {
-    switch (which) {
-    case eTransform::View: return m_view;
-    case eTransform::Projection: return m_projection;
-    case eTransform::World: return getWorldMatrix(0);
-    }
-    return identityMatrix();
-}
+sMatrix cGlDevice::getTransform(eTransform which) { return m_state.transform(which); }
 
 HRESULT cGlDevice::setWorldMatrix(UInt index, const sMatrix& m) {
     if (index >= m_caps.maxWorldMatrices) return D3DERR_INVALIDCALL;
-    m_world[index] = m;
+    m_state.world[index] = m;
     if (index == 0) m_transformDirty = true;
     return S_OK;
 }
 
-sMatrix cGlDevice::getWorldMatrix(UInt index) {
-    auto it = m_world.find(index);
-    return it == m_world.end() ? identityMatrix() : it->second;
-}
+sMatrix cGlDevice::getWorldMatrix(UInt index) { return m_state.worldMatrix(index); }
 
 void cGlDevice::setMaterial(const sMaterial& material) {
-    m_material = material;
+    m_state.material = material;
     m_lightingDirty = true;
 }
 
 void cGlDevice::setLight(UInt index, const sLight& light) {
-    m_lights[index] = light;
+    m_state.lights[index] = light;
     m_lightingDirty = true;
 }
 
-HRESULT cGlDevice::getLight(UInt index, sLight& light) {
-    auto it = m_lights.find(index);
-    if (it == m_lights.end()) return D3DERR_INVALIDCALL;
-    light = it->second;
-    return S_OK;
-}
+HRESULT cGlDevice::getLight(UInt index, sLight& light) { return m_state.getLight(index, light); }
 
 void cGlDevice::lightEnable(UInt index, Bool enable) {
-    if (enable && !m_lights.count(index)) {
-        sLight l;
-        l.type = eLightType::Directional;
-        l.diffuse = {1, 1, 1, 0};
-        l.direction = {0, 0, 1};
-        m_lights[index] = l;
-    }
-    if (enable) m_lightEnabled[index] = true;
-    else m_lightEnabled.erase(index);
+    m_state.enableLight(index, enable);
     m_lightingDirty = true;
 }
 
-Bool cGlDevice::getLightEnable(UInt index) { return m_lightEnabled.count(index) != 0; }
+Bool cGlDevice::getLightEnable(UInt index) { return m_state.enabledLights.count(index) != 0; }
 
 // ---- buffers -----------------------------------------------------------------------------------
 
@@ -635,8 +591,8 @@ void cGlDevice::releaseBuffer(BufferHandle buffer) {
     use();
     glDeleteBuffers(1, &it->second.name);
     m_buffers.erase(it);
-    if (m_stream == buffer) m_stream = 0;
-    if (m_indices == buffer) m_indices = 0;
+    if (m_state.stream == buffer) m_state.stream = 0;
+    if (m_state.indices == buffer) m_state.indices = 0;
     m_layoutValid = false;
 }
 
@@ -699,8 +655,8 @@ void cGlDevice::releaseTexture(TextureHandle texture) {
     if (m_boundTexture == it->second.name) m_boundTexture = 0;
     glDeleteTextures(1, &it->second.name);
     m_textures.erase(it);
-    if (m_texture == texture) {
-        m_texture = 0;
+    if (m_state.texture == texture) {
+        m_state.texture = 0;
         m_fragmentDirty = true;
     }
 }
@@ -715,73 +671,64 @@ HRESULT cGlDevice::createInertShader(ShaderHandle& shader) {
 
 void cGlDevice::releaseShader(ShaderHandle shader) {
     m_shaders.erase(shader);
-    if (m_shader == shader) {
-        m_shader = 0;
+    if (m_state.shader == shader) {
+        m_state.shader = 0;
         m_layoutValid = false;
     }
 }
 
 HRESULT cGlDevice::setVertexShaderConstant(UInt reg, const Float* data, UInt registers) {
-    if (!data || reg > m_caps.maxShaderConstants || registers > m_caps.maxShaderConstants - reg) return D3DERR_INVALIDCALL;
-    for (UInt k = 0; k < registers; ++k) {
-        std::array<Float, 4>& c = m_shaderConstants[reg + k];
-        std::copy(data + 4 * k, data + 4 * k + 4, c.begin());
-    }
-    return S_OK;
+    return m_state.setShaderConstants(reg, data, registers, m_caps.maxShaderConstants);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
 
 void cGlDevice::setTexture(UInt stage, TextureHandle texture) {
     if (stage >= kTextureStages) return;
-    m_texture = texture;
+    m_state.texture = texture;
     m_fragmentDirty = true;
 }
 
 void cGlDevice::setStreamSource(BufferHandle vertices, UInt stride) {
-    m_stream = vertices;
-    m_stride = stride;
+    m_state.stream = vertices;
+    m_state.stride = stride;
 }
 
 void cGlDevice::setIndices(BufferHandle indices, UInt baseVertex) {
-    m_indices = indices;
-    m_baseVertex = baseVertex;
+    m_state.indices = indices;
+    m_state.baseVertex = baseVertex;
 }
 
 void cGlDevice::setVertexFormat(UInt fvf) {
-    m_fvf = fvf;
-    m_shader = 0;
+    m_state.fvf = fvf;
+    m_state.shader = 0;
 }
 
-void cGlDevice::setVertexShader(ShaderHandle shader) { m_shader = shader; }
+void cGlDevice::setVertexShader(ShaderHandle shader) { m_state.shader = shader; }
 
 HRESULT cGlDevice::checkStream(UInt& vertices, UInt& layout) {
-    if (m_shader) {
-        if (!m_shaders.count(m_shader)) return D3DERR_INVALIDCALL;
-        layout = FVF_XYZ | FVF_DIFFUSE | FVF_TEX1;
-    } else {
-        layout = m_fvf;
-    }
+    if (m_state.shader && !m_shaders.count(m_state.shader)) return D3DERR_INVALIDCALL;
+    layout = m_state.layout();
     const UInt size = vertexFormatSize(layout);
-    auto it = m_buffers.find(m_stream);
-    if (size == 0 || it == m_buffers.end() || it->second.index || it->second.locked || m_stride < size) return D3DERR_INVALIDCALL;
-    vertices = it->second.size < size ? 0 : (it->second.size - size) / m_stride + 1;
+    auto it = m_buffers.find(m_state.stream);
+    if (size == 0 || it == m_buffers.end() || it->second.index || it->second.locked || m_state.stride < size) return D3DERR_INVALIDCALL;
+    vertices = it->second.size < size ? 0 : (it->second.size - size) / m_state.stride + 1;
     return S_OK;
 }
 
 HRESULT cGlDevice::drawIndexedPrimitive(ePrimitive, UInt minIndex, UInt numVertices, UInt startIndex, UInt primitiveCount) {
     UInt vertices = 0, layout = 0;
     if (failed(checkStream(vertices, layout))) return D3DERR_INVALIDCALL;
-    auto it = m_buffers.find(m_indices);
+    auto it = m_buffers.find(m_state.indices);
     if (it == m_buffers.end() || !it->second.index || it->second.locked) return D3DERR_INVALIDCALL;
     const sBuffer& ib = it->second;
     const Bool wide = ib.format == eIndexFormat::Index32;
     const UInt indexSize = wide ? 4 : 2;
     const std::uint64_t count = std::uint64_t(primitiveCount) * 3;
     if (std::uint64_t(startIndex) + count > ib.size / indexSize) return D3DERR_INVALIDCALL;
-    if (std::uint64_t(minIndex) + numVertices + m_baseVertex > vertices) return D3DERR_INVALIDCALL;
+    if (std::uint64_t(minIndex) + numVertices + m_state.baseVertex > vertices) return D3DERR_INVALIDCALL;
     // Every index is checked against the vertices there are: GL would read past the buffer.
-    const std::uint64_t limit = vertices > m_baseVertex ? vertices - m_baseVertex : 0;
+    const std::uint64_t limit = vertices > m_state.baseVertex ? vertices - m_state.baseVertex : 0;
     if (wide) {
         const unsigned char* p = ib.shadow.get() + std::size_t(startIndex) * 4;
         for (std::uint64_t k = 0; k < count; ++k) {
@@ -801,7 +748,7 @@ HRESULT cGlDevice::drawIndexedPrimitive(ePrimitive, UInt minIndex, UInt numVerti
     prepareDraw(layout);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib.name);
     glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize), static_cast<GLint>(m_baseVertex));
+                             reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indexSize), static_cast<GLint>(m_state.baseVertex));
     return glResult();
 }
 
@@ -819,10 +766,10 @@ HRESULT cGlDevice::drawPrimitive(ePrimitive, UInt startVertex, UInt primitiveCou
 void cGlDevice::prepareDraw(UInt layout) {
     use();
     bindTarget();
-    if (!m_layoutValid || m_layoutStream != m_stream || m_layoutStride != m_stride || m_layoutFvf != layout) {
-        const sBuffer& vb = m_buffers.at(m_stream);
+    if (!m_layoutValid || m_layoutStream != m_state.stream || m_layoutStride != m_state.stride || m_layoutFvf != layout) {
+        const sBuffer& vb = m_buffers.at(m_state.stream);
         glBindBuffer(GL_ARRAY_BUFFER, vb.name);
-        const auto stride = static_cast<GLsizei>(m_stride);
+        const auto stride = static_cast<GLsizei>(m_state.stride);
         const UInt position = layout & FVF_POSITION_MASK;
         std::uintptr_t offset = 12;
         if (position != FVF_XYZ) offset += 4 * ((position - FVF_XYZB1) / 2 + 1);   // blend weights: blended on the CPU
@@ -851,8 +798,8 @@ void cGlDevice::prepareDraw(UInt layout) {
             glDisableVertexAttribArray(3);
             glVertexAttrib2f(3, 0, 0);
         }
-        m_layoutStream = m_stream;
-        m_layoutStride = m_stride;
+        m_layoutStream = m_state.stream;
+        m_layoutStride = m_state.stride;
         m_layoutFvf = layout;
         m_layoutValid = true;
     }
@@ -861,7 +808,7 @@ void cGlDevice::prepareDraw(UInt layout) {
     if (m_transformDirty) applyTransforms();
     if (m_lightingDirty) applyLighting();
     if (m_fragmentDirty) applyFragment();
-    auto t = m_textures.find(m_texture);
+    auto t = m_textures.find(m_state.texture);
     const UInt name = t == m_textures.end() ? 0 : t->second.name;
     if (name != m_boundTexture) {
         glBindTexture(GL_TEXTURE_2D, name);
@@ -870,7 +817,7 @@ void cGlDevice::prepareDraw(UInt layout) {
 }
 
 void cGlDevice::applyRasterState() {
-    const auto rs = [this](eRenderState s) { return m_renderStates[static_cast<std::size_t>(s)]; };
+    const auto rs = [this](eRenderState s) { return m_state.renderState(s); };
     setEnabled(GL_BLEND, rs(eRenderState::AlphaBlendEnable) != 0);
     glBlendFunc(blendFactor(rs(eRenderState::SrcBlend)), blendFactor(rs(eRenderState::DestBlend)));
     glBlendEquation(blendEquation(rs(eRenderState::BlendOp)));
@@ -894,7 +841,7 @@ void cGlDevice::applyRasterState() {
 }
 
 void cGlDevice::applySampler() {
-    const auto ts = [this](eTextureStageState s) { return m_stageStates[static_cast<std::size_t>(s)]; };
+    const auto ts = [this](eTextureStageState s) { return m_state.stageState(0, s); };
     const auto filter = [](UInt f) { return f == TEXF_LINEAR || f == TEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST; };
     const UInt mag = ts(eTextureStageState::MagFilter), min = ts(eTextureStageState::MinFilter);
     glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, filter(mag));
@@ -911,10 +858,10 @@ void cGlDevice::applySampler() {
 void cGlDevice::applyTransforms() {
     const sUniforms& u = *m_uniforms;
     // While vertex blending is on, the vertices drawn were blended into world space already.
-    const Bool blended = m_renderStates[static_cast<std::size_t>(eRenderState::VertexBlend)] != VBF_DISABLE;
-    const sMatrix worldView = blended ? m_view : multiply(getWorldMatrix(0), m_view);
+    const Bool blended = m_state.renderState(eRenderState::VertexBlend) != VBF_DISABLE;
+    const sMatrix worldView = blended ? m_state.view : multiply(m_state.worldMatrix(0), m_state.view);
     glUniformMatrix4fv(u.worldView, 1, GL_FALSE, worldView.data());
-    glUniformMatrix4fv(u.projection, 1, GL_FALSE, m_projection.data());
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, m_state.projection.data());
     // Normals go through the inverse transpose of the world-view matrix, and are not renormalised.
     const std::array<Float, 9> inverse = inverse3(worldView);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_TRUE, inverse.data());
@@ -924,23 +871,24 @@ void cGlDevice::applyTransforms() {
 
 void cGlDevice::applyLighting() {
     const sUniforms& u = *m_uniforms;
-    const auto rs = [this](eRenderState s) { return m_renderStates[static_cast<std::size_t>(s)]; };
+    const auto rs = [this](eRenderState s) { return m_state.renderState(s); };
     glUniform1i(u.lighting, rs(eRenderState::Lighting) ? 1 : 0);
     const UInt ambient = rs(eRenderState::Ambient);
     glUniform3f(u.ambient, static_cast<Float>((ambient >> 16) & 0xFF) / 255.0f, static_cast<Float>((ambient >> 8) & 0xFF) / 255.0f,
                 static_cast<Float>(ambient & 0xFF) / 255.0f);
-    glUniform4f(u.materialDiffuse, m_material.diffuse.r, m_material.diffuse.g, m_material.diffuse.b, m_material.diffuse.a);
-    glUniform3f(u.materialAmbient, m_material.ambient.r, m_material.ambient.g, m_material.ambient.b);
-    glUniform3f(u.materialEmissive, m_material.emissive.r, m_material.emissive.g, m_material.emissive.b);
+    const sMaterial& m = m_state.material;
+    glUniform4f(u.materialDiffuse, m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a);
+    glUniform3f(u.materialAmbient, m.ambient.r, m.ambient.g, m.ambient.b);
+    glUniform3f(u.materialEmissive, m.emissive.r, m.emissive.g, m.emissive.b);
 
     GLint types[kMaxLights] = {};
     GLfloat diffuse[kMaxLights * 3] = {}, ambientLight[kMaxLights * 3] = {}, position[kMaxLights * 3] = {}, direction[kMaxLights * 3] = {};
     GLfloat attenuation[kMaxLights * 4] = {}, spot[kMaxLights * 3] = {};
     int count = 0;
-    const sMatrix& v = m_view;
-    for (const auto& [index, enabled] : m_lightEnabled) {
-        if (!enabled || count == kMaxLights) continue;
-        const sLight& l = m_lights.at(index);
+    const sMatrix& v = m_state.view;
+    for (UInt index : m_state.enabledLights) {
+        if (count == kMaxLights) break;
+        const sLight& l = m_state.lights.at(index);
         types[count] = static_cast<GLint>(l.type);
         diffuse[3 * count] = l.diffuse.r;
         diffuse[3 * count + 1] = l.diffuse.g;
@@ -980,9 +928,9 @@ void cGlDevice::applyLighting() {
 
 void cGlDevice::applyFragment() {
     const sUniforms& u = *m_uniforms;
-    const auto ts = [this](eTextureStageState s) { return static_cast<GLint>(m_stageStates[static_cast<std::size_t>(s)]); };
-    const auto rs = [this](eRenderState s) { return m_renderStates[static_cast<std::size_t>(s)]; };
-    glUniform1i(u.hasTexture, m_textures.count(m_texture) ? 1 : 0);
+    const auto ts = [this](eTextureStageState s) { return static_cast<GLint>(m_state.stageState(0, s)); };
+    const auto rs = [this](eRenderState s) { return m_state.renderState(s); };
+    glUniform1i(u.hasTexture, m_textures.count(m_state.texture) ? 1 : 0);
     glUniform3i(u.colourOp, ts(eTextureStageState::ColorOp), ts(eTextureStageState::ColorArg1), ts(eTextureStageState::ColorArg2));
     glUniform3i(u.alphaOp, ts(eTextureStageState::AlphaOp), ts(eTextureStageState::AlphaArg1), ts(eTextureStageState::AlphaArg2));
     const UInt func = rs(eRenderState::AlphaFunc);

@@ -2,6 +2,7 @@
 // program, drawing into a framebuffer object that present shows through the context.
 #pragma once
 
+#include "platform/GpuShadow.h"
 #include "platform/iGpu.h"
 
 #include <map>
@@ -44,7 +45,7 @@ public:
     HRESULT setWorldMatrix(UInt index, const sMatrix& m) override;
     sMatrix getWorldMatrix(UInt index) override;
     void setMaterial(const sMaterial& material) override;
-    sMaterial getMaterial() override { return m_material; }
+    sMaterial getMaterial() override { return m_state.material; }
     void setLight(UInt index, const sLight& light) override;
     HRESULT getLight(UInt index, sLight& light) override;
     void lightEnable(UInt index, Bool enable) override;
@@ -62,7 +63,7 @@ public:
     void releaseShader(ShaderHandle shader) override;
     HRESULT setVertexShaderConstant(UInt reg, const Float* data, UInt registers) override;
     void setTexture(UInt stage, TextureHandle texture) override;
-    TextureHandle getTexture(UInt stage) override { return stage < kTextureStages ? m_texture : 0; }
+    TextureHandle getTexture(UInt stage) override { return stage < kTextureStages ? m_state.texture : 0; }
     void setStreamSource(BufferHandle vertices, UInt stride) override;
     void setIndices(BufferHandle indices, UInt baseVertex) override;
     void setVertexFormat(UInt fvf) override;
@@ -125,22 +126,7 @@ private:
     std::map<TextureHandle, sTexture> m_textures;
     std::map<ShaderHandle, Bool> m_shaders;
 
-    // The shadow state.
-    std::array<UInt, static_cast<std::size_t>(eRenderState::Count)> m_renderStates {};
-    std::array<UInt, static_cast<std::size_t>(eTextureStageState::Count)> m_stageStates {};
-    sMatrix m_view {}, m_projection {};
-    std::map<UInt, sMatrix> m_world;
-    sMaterial m_material;
-    std::map<UInt, sLight> m_lights;
-    std::map<UInt, Bool> m_lightEnabled;
-    std::map<UInt, std::array<Float, 4>> m_shaderConstants;
-    TextureHandle m_texture = 0;
-    BufferHandle m_stream = 0;
-    UInt m_stride = 0;
-    BufferHandle m_indices = 0;
-    UInt m_baseVertex = 0;
-    UInt m_fvf = 0;
-    ShaderHandle m_shader = 0;
+    sGpuShadow m_state;
 
     // What has changed since the last draw.
     Bool m_rasterDirty = true, m_samplerDirty = true, m_transformDirty = true, m_lightingDirty = true, m_fragmentDirty = true;

@@ -1,29 +1,12 @@
 // PNG, JPEG, BMP and TGA through stb_image, and the JPEG and zlib decoding that the JNG reader uses.
 #include "platform/ImageFormats.h"
+#include "platform/StbImage.h"
 #include "platform/iImageDecoder.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
-
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_TGA
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 16384
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 static_assert(STBI_MAX_DIMENSIONS == Platform::kMaxImageSide, "stb_image's limit is the decoders' limit");
 

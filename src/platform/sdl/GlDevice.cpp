@@ -326,9 +326,11 @@ cGlDevice::cGlDevice(std::unique_ptr<iGlContext> context, const sDeviceParams& p
     }
     m_context->setSwapInterval(params.vsync);
     restoreDefaults();
-    // Vertex colours and positions are taken as they are given.
+    // Colours are written as they are computed: no conversion, multisampling or dithering (which
+    // GL has on until told otherwise, even for clears).
     glDisable(GL_FRAMEBUFFER_SRGB);
     glDisable(GL_MULTISAMPLE);
+    glDisable(GL_DITHER);
 }
 
 cGlDevice::~cGlDevice() {

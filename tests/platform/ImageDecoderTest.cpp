@@ -14,7 +14,7 @@ using namespace Platform;
 namespace {
 
 std::vector<unsigned char> readSample(const std::string& name) {
-    std::ifstream in(std::string(QUORVIN_DATA) + "/textures/samples/" + name, std::ios::binary);
+    std::ifstream in(std::string(QUORVIN_DATA_DIR) + "/Textures/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

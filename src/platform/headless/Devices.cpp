@@ -57,43 +57,66 @@ sTextBitmap cTextRaster::render(const sFontDesc& font, const WString& text) {
 // ---- input -----------------------------------------------------------------------------------
 
 Bool cInputDevices::acquire(eDevice device) {
+    const auto k = static_cast<std::size_t>(device);
+    ++m_acquireCalls[k];
     if (device == eDevice::Joystick && !m_joystickPresent) return false;
-    m_acquired[static_cast<std::size_t>(device)] = true;
+    if (!m_foreground) return false;
+    m_acquired[k] = true;
     return true;
 }
 
 Bool cInputDevices::unacquire(eDevice device) {
+    const auto k = static_cast<std::size_t>(device);
     if (device == eDevice::Joystick && !m_joystickPresent) return false;
-    m_acquired[static_cast<std::size_t>(device)] = false;
-    m_queues[static_cast<std::size_t>(device)].clear();
+    m_acquired[k] = false;
+    m_queues[k].clear();
     return true;
 }
 
 void cInputDevices::setExclusive(eDevice device, Bool exclusive) { m_exclusive[static_cast<std::size_t>(device)] = exclusive; }
 
-std::size_t cInputDevices::readEvents(eDevice device, sInputEvent* out, std::size_t max) {
-    auto& q = m_queues[static_cast<std::size_t>(device)];
-    if (!m_acquired[static_cast<std::size_t>(device)]) return 0;
-    std::size_t n = 0;
-    while (n < max && !q.empty()) {
-        out[n++] = q.front();
-        q.pop_front();
-    }
-    return n;
+HRESULT cInputDevices::readable(eDevice device) const {
+    const auto k = static_cast<std::size_t>(device);
+    if (device == eDevice::Joystick && !m_joystickPresent) return DIERR_NOTINITIALIZED;
+    if (m_failure[k] != S_OK) return m_failure[k];
+    if (!m_acquired[k]) return DIERR_NOTACQUIRED;
+    return S_OK;
 }
 
-void cInputDevices::getMouseState(sMouseState& state) {
+HRESULT cInputDevices::readEvents(eDevice device, sInputEvent* out, std::size_t max, std::size_t& count) {
+    count = 0;
+    if (const HRESULT r = readable(device); r != S_OK) return r;
+    return m_queues[static_cast<std::size_t>(device)].read(out, max, count);
+}
+
+HRESULT cInputDevices::getKeyboardState(std::array<unsigned char, 256>& keys) {
+    if (const HRESULT r = readable(eDevice::Keyboard); r != S_OK) return r;
+    keys = m_keys;
+    return S_OK;
+}
+
+HRESULT cInputDevices::getMouseState(sMouseState& state) {
+    if (const HRESULT r = readable(eDevice::Mouse); r != S_OK) return r;
     state = m_mouse;
     m_mouse.x = m_mouse.y = m_mouse.z = 0;
+    return S_OK;
+}
+
+HRESULT cInputDevices::getJoystickState(sJoystickState& state) {
+    if (const HRESULT r = readable(eDevice::Joystick); r != S_OK) return r;
+    state = m_joystick;
+    return S_OK;
 }
 
 void cInputDevices::queue(eDevice device, eInputKind kind, UInt index, Int value) {
+    const auto k = static_cast<std::size_t>(device);
+    if (!m_acquired[k]) return;
     sInputEvent e;
     e.kind = kind;
     e.index = index;
     e.value = value;
     e.sequence = m_sequence++;
-    m_queues[static_cast<std::size_t>(device)].push_back(e);
+    m_queues[k].push(e);
 }
 
 void cInputDevices::pressKey(UInt scanCode) {

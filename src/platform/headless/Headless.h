@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/GpuShadow.h"
+#include "platform/InputQueue.h"
 #include "platform/Platform.h"
 
 #include <deque>
@@ -229,12 +230,13 @@ public:
     Bool acquire(eDevice device) override;
     Bool unacquire(eDevice device) override;
     void setExclusive(eDevice device, Bool exclusive) override;
-    std::size_t readEvents(eDevice device, sInputEvent* out, std::size_t max) override;
-    void getKeyboardState(std::array<unsigned char, 256>& keys) override { keys = m_keys; }
-    void getMouseState(sMouseState& state) override;
-    void getJoystickState(sJoystickState& state) override { state = m_joystick; }
+    HRESULT readEvents(eDevice device, sInputEvent* out, std::size_t max, std::size_t& count) override;
+    HRESULT getKeyboardState(std::array<unsigned char, 256>& keys) override;
+    HRESULT getMouseState(sMouseState& state) override;
+    HRESULT getJoystickState(sJoystickState& state) override;
 
     // Test access: queue events the way a real device reports them, keeping the states in step.
+    // A device that is not acquired buffers nothing; its state still follows.
     void pressKey(UInt scanCode);
     void releaseKey(UInt scanCode);
     void mouseButton(UInt button, Bool down);
@@ -244,14 +246,18 @@ public:
     void joystickPov(UInt hat, Int value);
 
     Bool m_joystickPresent = false;
+    Bool m_foreground = true;                  // acquiring fails while false, as for an inactive window
+    std::array<HRESULT, 3> m_failure {};       // when not S_OK: what every read of that device answers
     std::array<Bool, 3> m_acquired {};
     std::array<Bool, 3> m_exclusive {};
-    std::array<std::deque<sInputEvent>, 3> m_queues;
+    std::array<Int, 3> m_acquireCalls {};
+    std::array<cInputQueue, 3> m_queues;
     std::array<unsigned char, 256> m_keys {};
     sMouseState m_mouse;
     sJoystickState m_joystick;
 
 private:
+    HRESULT readable(eDevice device) const;
     void queue(eDevice device, eInputKind kind, UInt index, Int value);
     UInt m_sequence = 0;
 };

@@ -250,7 +250,10 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
 Bool cSdlWindowSystem::pollEvent(sEvent& event) {
     if (m_videoStarted) {
         SDL_Event e;
-        while (m_queue.empty() && SDL_PollEvent(&e)) translate(e);
+        while (m_queue.empty() && SDL_PollEvent(&e)) {
+            if (m_hook) m_hook(m_hookUser, e);
+            translate(e);
+        }
     }
     if (!m_queue.empty()) {
         event = m_queue.front();

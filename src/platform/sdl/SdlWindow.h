@@ -46,6 +46,10 @@ public:
     void postQuit() override { m_quitPosted = true; }
     void messageBox(const String& title, const String& text, eMessageBoxIcon icon) override;
 
+    // Every SDL event the pump takes is shown to the hook first (the input devices read theirs there).
+    using fEventHook = void (*)(void* user, const ::SDL_Event& e);
+    void setEventHook(fEventHook hook, void* user) { m_hook = hook; m_hookUser = user; }
+
     // The window now open, if any (the GPU backend draws into it).
     cSdlWindow* window() const { return m_window; }
     void forget(cSdlWindow* window) { if (m_window == window) m_window = nullptr; }
@@ -60,6 +64,8 @@ private:
     Bool m_desktopKnown = false;
     std::deque<sEvent> m_queue;
     cSdlWindow* m_window = nullptr;
+    fEventHook m_hook = nullptr;
+    void* m_hookUser = nullptr;
 };
 
 cSdlWindowSystem& windowSystem();

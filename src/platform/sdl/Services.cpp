@@ -5,8 +5,9 @@
 #include "platform/PosixPaths.h"
 #include "platform/PosixSingleInstance.h"
 #include "platform/sdl/FreeTypeRaster.h"
-#include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGpu.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace Platform {
@@ -19,8 +20,8 @@ struct sState {
     cSdlGpu gpu;
     cImageDecoder images;
     cFreeTypeRaster text;
-    cPendingInput input;
-    cPendingAudio audio;
+    cSdlInputDevices input {windows};
+    cSdlAudioDevice audio;
     cPosixClock clock;
     cPosixPaths paths;
     cPosixSingleInstance instance {paths};

@@ -1,0 +1,80 @@
+// Raw and length-prefixed strings in files, damaged lengths, and the XML text helpers.
+#include "engine/core/StringFile.h"
+
+#include "support/Errors.h"
+#include "support/MemoryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Engine;
+using namespace TestSupport;
+
+TEST(StringFileTest, LengthPrefixedStringsHaveTheirFileForm) {
+    cMemoryFile file;
+    writeWStringAsPascal(&file, u"\u00e9\U0001F600");   // one unit, then a surrogate pair
+    writeStringAsPascal(&file, "ab");
+    EXPECT_EQ(file.bytes(), std::string("\x03\0\0\0\xe9\0\x3d\xd8\x00\xde", 10) + std::string("\x02\0\0\0ab", 6));
+
+    file.seek(0, SF_BEGIN);
+    WString wide;
+    String narrow;
+    EXPECT_EQ(readWStringAsPascal(&file, wide), 10u);
+    EXPECT_EQ(readStringAsPascal(&file, narrow), 6u);
+    EXPECT_EQ(wide, u"\u00e9\U0001F600");
+    EXPECT_EQ(narrow, "ab");
+}
+
+TEST(StringFileTest, ZeroLengthsAndZeroUnits) {
+    cMemoryFile zeros(std::string("\0\0\0\0\0\0\0\0", 8));
+    String narrow = "kept";
+    WString wide = u"gone";
+    readStringAsPascal(&zeros, narrow);
+    readWStringAsPascal(&zeros, wide);
+    EXPECT_EQ(narrow, "kept");
+    EXPECT_EQ(wide, u"");
+
+    cMemoryFile cut(std::string("\x03\0\0\0a\0\0\0b\0", 10));
+    readWStringAsPascal(&cut, wide);
+    EXPECT_EQ(wide, u"a");
+}
+
+TEST(StringFileTest, DamagedLengthsFailBeforeAllocating) {
+    const std::string kPastEnd = "Length-prefixed string runs past the end of the file.";
+    // A wide length of 0xFFFFFFFF would wrap a buffer of n + 1 units.
+    cMemoryFile huge(std::string("\xff\xff\xff\xff" "abcd", 8));
+    WString wide;
+    EXPECT_EQ(errorOf([&] { readWStringAsPascal(&huge, wide); }), kPastEnd);
+    cMemoryFile hugeNarrow(std::string("\xff\xff\xff\x7f" "abcd", 8));
+    String narrow;
+    EXPECT_EQ(errorOf([&] { readStringAsPascal(&hugeNarrow, narrow); }), kPastEnd);
+    // One unit short.
+    cMemoryFile shortWide(std::string("\x02\0\0\0a\0b", 7));
+    EXPECT_EQ(errorOf([&] { readWStringAsPascal(&shortWide, wide); }), kPastEnd);
+    cMemoryFile cutLength(std::string("\x02\0", 2));
+    EXPECT_EQ(errorOf([&] { readStringAsPascal(&cutLength, narrow); }), "Length-prefixed string cut off in its length.");
+}
+
+TEST(StringFileTest, XmlEscapeAndReplaceAll) {
+    EXPECT_EQ(xmlEscape(u"a<b & \"c\""), u"a&lt;b &amp; &quot;c&quot;");
+    EXPECT_EQ(xmlEscape(u"&amp; it's >"), u"&amp;amp; it&apos;s &gt;");
+    WString text = u"aaa";
+    replaceAll(text, u"a", u"aa");
+    EXPECT_EQ(text, u"aaaaaa");
+}
+
+TEST(StringFileTest, TimeToStringBoundsItsInput) {
+    const std::pair<Float, const char16_t*> cases[] = {
+        {65.9f, u"01:05"},
+        {600.0f, u"10:00"},
+        {6000.0f, u"100:00"},
+        {0.5f, u"00:00"},
+        {-5.0f, u"00:00"},
+        {std::numeric_limits<Float>::quiet_NaN(), u"00:00"},
+        {1e30f, u"71582788:15"},
+        {std::numeric_limits<Float>::infinity(), u"71582788:15"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(timeToString(seconds), text) << seconds;
+}

@@ -90,10 +90,13 @@ StbPixels load(const char* format, const unsigned char* data, std::size_t size, 
     return pixels;
 }
 
-// The Huffman tables of a JPEG stream, walked marker by marker as stb_image walks them: this
-// version of stb_image copies a table's values without checking that they fit its 256 places, so
-// a table announcing more is refused here first.
+// The Huffman tables of a JPEG stream, walked marker by marker as stb_image walks them. This
+// version of stb_image copies a table's values without checking that they fit its 256 places, and
+// decodes a scan with tables the file never defined (whatever its memory held): a table
+// announcing more than 256 values, or a scan using a table not defined before it, is refused here.
 void checkJpegTables(const char* format, const unsigned char* data, std::size_t size) {
+    // Past the end of the data stb_image reads zeros.
+    const auto byte = [&](std::size_t i) -> UInt { return i < size ? data[i] : 0; };
     std::size_t at = 0;
     // The next marker's code at or after at, skipping anything that is not one; 0 at the end.
     const auto nextMarker = [&](Bool inScan) -> UInt {
@@ -110,25 +113,42 @@ void checkJpegTables(const char* format, const unsigned char* data, std::size_t 
         }
         return 0;
     };
-    Bool inScan = false;
+    Bool defined[2][4] = {};   // DC and AC tables 0 to 3
+    Bool progressive = false, inScan = false;
     for (UInt code = nextMarker(false); code != 0 && code != 0xD9; code = nextMarker(inScan)) {
         if (code == 0xD8 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
         if (size - at < 2) return;
         const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
         if (length < 2) return;
-        const std::size_t end = std::min(size, at + length);
+        if (code == 0xC2) progressive = true;
         if (code == 0xC4) {
-            // Past the end of the data stb_image reads zeros.
-            const auto byte = [&](std::size_t i) -> UInt { return i < size ? data[i] : 0; };
             for (std::size_t p = at + 2; p < at + length && p < size;) {
+                const UInt kind = byte(p) >> 4, index = byte(p) & 15;
+                if (kind > 1 || index > 3) return;   // stb_image refuses it
                 UInt values = 0;
                 for (std::size_t k = 1; k <= 16; ++k) values += byte(p + k);
                 if (values > 256) fail(format, "the data is damaged (a Huffman table is too large)");
+                defined[kind][index] = true;
                 p += 17 + values;
             }
         }
+        if (code == 0xDA) {
+            // A scan: sequential ones use both tables of each component, progressive ones the DC
+            // table in a first DC scan and the AC table in AC scans.
+            const UInt components = byte(at + 2);
+            const std::size_t after = at + 3 + 2 * std::size_t(components);
+            const UInt start = byte(after), stop = byte(after + 1), high = byte(after + 2) >> 4;
+            const Bool dc = !progressive || (start == 0 && high == 0), ac = !progressive || stop > 0;
+            for (UInt c = 0; c < components; ++c) {
+                const UInt tables = byte(at + 4 + 2 * std::size_t(c)), dcTable = tables >> 4, acTable = tables & 15;
+                if (dcTable > 3 || acTable > 3) return;   // stb_image refuses it
+                if ((dc && !defined[0][dcTable]) || (ac && !defined[1][acTable])) {
+                    fail(format, "the data is damaged (a scan uses a Huffman table that is not defined)");
+                }
+            }
+        }
         inScan = code == 0xDA;
-        at = end;
+        at = std::min(size, at + length);
     }
 }
 

@@ -394,6 +394,11 @@ TEST(ImageDecoder, unknownOrDamagedDataFailsWithAMessage) {
     bad[dht + 5 + 8] = 0xFF;
     bad[dht + 5 + 9] = 0xFF;
     EXPECT_NE(failure(bad).find("Huffman table"), String::npos);
+    // The first table (DC table 0) renamed to DC table 3: the scans use a table never defined.
+    bad = jpeg;
+    ASSERT_EQ(bad[dht + 4], 0x00);
+    bad[dht + 4] = 0x03;
+    EXPECT_NE(failure(bad).find("not defined"), String::npos);
     // A JNG with one byte of a chunk changed fails its checksum.
     std::vector<unsigned char> jngFile = readSample("card.jng");
     jngFile[40] ^= 0x01;

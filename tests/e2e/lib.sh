@@ -64,3 +64,29 @@ wait_exit() {
     echo "the game did not end" >&2
     return 1
 }
+
+# Runs one more start of the game in the same home and directory, in the foreground; sets
+# SECOND_EXIT_CODE.
+run_second_start() {
+    SECOND_EXIT_CODE=0
+    (cd "$WORK/cwd" && timeout 20 "$QUORVIN_EXE") >"$WORK/second.log" 2>&1 || SECOND_EXIT_CODE=$?
+}
+
+# The id of the game's window.
+game_window() {
+    xdotool search --name "^${1}\$" | head -n1
+}
+
+# The settings file the game writes, as UTF-8 text.
+settings_text() {
+    iconv -f UTF-16 -t UTF-8 "$XDG_DATA_HOME/Quorvin/sys/settings.xml"
+}
+
+# Fails the test with the game's output when the last exit code is not 0.
+expect_exit_zero() {
+    if [ "$EXIT_CODE" != 0 ]; then
+        echo "exit code $EXIT_CODE" >&2
+        cat "$WORK/game.log" >&2
+        exit 1
+    fi
+}

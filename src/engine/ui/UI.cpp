@@ -1,0 +1,87 @@
+// The global view registry.
+#include "engine/ui/UI.h"
+
+#include "engine/ui/View.h"
+
+#include <set>
+
+namespace Engine::UI {
+
+namespace {
+
+// One process set with the additions and removals requested while it is walked.
+class cProcessSet {
+public:
+    void add(cView* view) {
+        const LongLong serial = view->getSerial();
+        if (m_iterating) {
+            m_removals.erase(serial);
+            m_additions[serial] = view;
+        } else {
+            m_members[serial] = view;
+        }
+    }
+    void remove(cView* view) {
+        const LongLong serial = view->getSerial();
+        if (m_iterating) {
+            m_additions.erase(serial);
+            m_removals.insert(serial);
+        } else {
+            m_members.erase(serial);
+        }
+    }
+    void begin() { m_iterating = true; }
+    void end() {
+        for (const auto& entry : m_additions) m_members.insert(entry);
+        for (const LongLong serial : m_removals) m_members.erase(serial);
+        m_additions.clear();
+        m_removals.clear();
+        m_iterating = false;
+    }
+    Bool isRemoved(LongLong serial) const { return m_removals.count(serial) != 0; }
+    const VIEW_SET& members() const { return m_members; }
+
+private:
+    VIEW_SET m_members;
+    VIEW_SET m_additions;
+    std::set<LongLong> m_removals;
+    Bool m_iterating = false;
+};
+
+cProcessSet& processSet() {
+    static cProcessSet set;
+    return set;
+}
+
+cProcessSet& absoluteProcessSet() {
+    static cProcessSet set;
+    return set;
+}
+
+} // namespace
+
+void addProcess(cView* _view) { processSet().add(_view); }
+void removeProcess(cView* _view) { processSet().remove(_view); }
+void beginProcess() { processSet().begin(); }
+void endProcess() { processSet().end(); }
+const VIEW_SET& getProcess() { return processSet().members(); }
+Bool isProcessRemoved(LongLong _serial) { return processSet().isRemoved(_serial); }
+
+void addAbsoluteProcess(cView* _view) { absoluteProcessSet().add(_view); }
+void removeAbsoluteProcess(cView* _view) { absoluteProcessSet().remove(_view); }
+void beginAbsoluteProcess() { absoluteProcessSet().begin(); }
+void endAbsoluteProcess() { absoluteProcessSet().end(); }
+const VIEW_SET& getAbsoluteProcess() { return absoluteProcessSet().members(); }
+Bool isAbsoluteProcessRemoved(LongLong _serial) { return absoluteProcessSet().isRemoved(_serial); }
+
+VIEW_SET& getTransparenty() {
+    static VIEW_SET set;
+    return set;
+}
+
+void forEachVisible(fDrawControl _draw) {
+    // The draw set holds the shown drawable controls; no view kind here draws yet, so it is empty.
+    (void)_draw;
+}
+
+} // namespace Engine::UI

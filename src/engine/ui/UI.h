@@ -1,0 +1,47 @@
+// The global view registry: the process and absolute-process sets with the changes requested while
+// they are walked, the set of fading views, the live views and the walk over the drawn controls.
+#pragma once
+
+#include "engine/core/Types.h"
+
+#include <list>
+#include <map>
+
+namespace Engine {
+
+class cView;
+class cControl;
+
+namespace UI {
+
+// Views by creation serial, so that every walk takes them in the same order in every run, and an
+// entry is found and removed without touching a view that may be gone.
+using VIEW_SET = std::map<LongLong, cView*>;
+using VIEW_LIST = std::list<cView*>;
+
+// While a set is walked (between begin and end), additions and removals wait for the end; the last
+// request made for a view wins.
+void addProcess(cView* _view);
+void removeProcess(cView* _view);
+void beginProcess();
+void endProcess();
+const VIEW_SET& getProcess();
+// Its removal was requested during the walk now running: the walk skips it.
+Bool isProcessRemoved(LongLong _serial);
+
+void addAbsoluteProcess(cView* _view);
+void removeAbsoluteProcess(cView* _view);
+void beginAbsoluteProcess();
+void endAbsoluteProcess();
+const VIEW_SET& getAbsoluteProcess();
+Bool isAbsoluteProcessRemoved(LongLong _serial);
+
+// The views whose fade runs; while it is not empty no process pass runs.
+VIEW_SET& getTransparenty();
+
+// Calls the function for every visible control of the draw set, in drawing order.
+using fDrawControl = void (*)(cControl* _control);
+void forEachVisible(fDrawControl _draw);
+
+} // namespace UI
+} // namespace Engine

@@ -1,0 +1,108 @@
+// The process entry.
+#include "game/shell/Entry.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FatalError.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Profile.h"
+#include "engine/core/StringManager.h"
+#include "engine/core/Strings.h"
+#include "engine/ui/Scavenger.h"
+#include "game/level/TacticMap.h"
+#include "game/shell/AwardManager.h"
+#include "game/shell/ComicsManager.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameSounds.h"
+#include "game/shell/GameStrings.h"
+#include "game/shell/Preload.h"
+#include "game/shell/TutorialManager.h"
+#include "platform/Platform.h"
+
+using namespace Engine;
+
+namespace {
+
+// The game's text asking for a restart, translated; empty when the game strings never came up.
+String restartText() {
+    WString text;
+    if (cGameStrings* strings = cGameStrings::instance()) text = strings->getString("restart_game");
+    if (cStringManager* table = cStringManager::instance()) text = table->getString(text);
+    return wstringToString(text);
+}
+
+void closeProfile(cProfile* profile) {
+    profile->save();
+    delete profile;
+}
+
+// What is left of the game when the process ends: every view (screens and game singletons among
+// them), the other game singletons and the profile, none of them written. They go before the
+// engine, whose resource cache they may still hold.
+void deleteGame() {
+    try {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+    } catch (...) {
+    }
+    delete cTutorialManager::instance();
+    delete cGameStrings::instance();
+    delete cGameSounds::instance();
+    delete cProfile::instance();
+}
+
+} // namespace
+
+void exitTimeSave() {
+    cGame* game = cGame::instance();
+    cProfile* profile = cProfile::instance();
+    if (game && !game->getNoSave()) {
+        if (!game->isCompleted()) {
+            const Int currentLevel = profileValues["CurrentLevel"];
+            cTacticMap* map = cTacticMap::instance();
+            if (map && !map->getNotRunning() && currentLevel >= 0) map->saveBinLevel();
+        }
+        game->saveLevels();
+        if (profile) closeProfile(profile);
+    } else if (profile && profile->isPlayed()) {
+        // A game was played and left for the main menu: the profile's progress is written as well.
+        closeProfile(profile);
+    }
+}
+
+int gameMain() {
+    cEngine* engine = nullptr;
+    try {
+        sContext context;
+        engine = createEngine(context);
+        if (engine->isSecondInstance()) {
+            delete engine;
+            return 0;
+        }
+        try {
+            cProfile::setInitCallback(&cGame::onInitProfile);
+            new cGameSounds();
+            new cGameStrings();
+            new cAwardManager();
+            new cTutorialManager();
+            new cComicsManager();
+            new cPreload(&cGame::onProfileExist, &cGame::onCreateNewProfile);
+            engine->process();
+            exitTimeSave();
+        } catch (...) {
+            Platform::windows().messageBox("Error", restartText(), Platform::eMessageBoxIcon::Exclamation);
+            fatalError(callStack());
+            callStack().clear();
+        }
+    } catch (...) {
+        // The trace becomes the caught message (or stays as it was) followed by the request.
+        try {
+            rethrowWithTrace("Restart the game please.");
+        } catch (...) {
+        }
+        fatalError(callStack());
+    }
+    deleteGame();
+    delete engine;
+    return 0;
+}

@@ -1,0 +1,56 @@
+// The game object, the start-up continuations and the profile initialiser.
+#include "game/shell/Game.h"
+
+#include "engine/core/FileManager.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Profile.h"
+#include "engine/graphics/ResourceManager.h"
+#include "game/shell/AwardManager.h"
+#include "game/shell/TutorialManager.h"
+
+using namespace Engine;
+
+namespace {
+constexpr Int PRODUCT_COUNT = 34;
+constexpr const char* LEVEL_FILE = "LevelMap.lvl";
+} // namespace
+
+const String& getStaticString(const String& _prefix, Int _index) {
+    static String text;
+    text = _prefix + std::to_string(_index);
+    return text;
+}
+
+cGame::cGame(Bool _noSave) : m_noSave(_noSave) {
+    if (cProfile* profile = cProfile::instance(); profile && !m_noSave) profile->setPlayed();
+}
+
+void cGame::saveLevels() {
+    guard("cGame::saveLevels", [&] {
+        if (m_noSave) return;
+        ++m_saveCount;
+    });
+}
+
+void cGame::onInitProfile() {
+    guard("static void cGame::onInitProfile()", [&] {
+        // One level per child of the level file's root.
+        UInt levels = 0;
+        if (cFileManager::instance() && cFileManager::instance()->isExist(LEVEL_FILE)) {
+            iXML* document = cResourceManager::instance()->getXML(LEVEL_FILE);
+            levels = document->getChildCount();
+            document->release();
+        }
+        profileValues["CurrentLevel"] = -1;
+        for (UInt k = 0; k < levels; ++k) profileValues[getStaticString("LevelFlag", static_cast<Int>(k))] = 0;
+        for (Int k = 0; k < PRODUCT_COUNT; ++k) profileValues[getStaticString("Product", k)] = 0;
+        if (cAwardManager* awards = cAwardManager::instance()) awards->reset();
+        if (cTutorialManager* tutorial = cTutorialManager::instance()) tutorial->clearTips();
+    });
+}
+
+void cGame::onProfileExist() {
+    guard("static void cGame::onProfileExist()", [&] { new cProfile(cProfile::getCurrentUserName()); });
+}
+
+void cGame::onCreateNewProfile() {}

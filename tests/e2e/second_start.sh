@@ -1,0 +1,38 @@
+# A second start while the game runs exits with code 0 at once, creates no file, and makes the
+# first game's window shown again (here: mapped again after it was unmapped).
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_game
+wait_window Quorvin
+WID=$(game_window Quorvin)
+xdotool windowunmap --sync "$WID"
+
+files_now() { find "$WORK/home" "$WORK/run" "$WORK/cwd" -print | sort; }
+before=$(files_now)
+run_second_start
+if [ "$SECOND_EXIT_CODE" != 0 ]; then
+    echo "second start: exit code $SECOND_EXIT_CODE" >&2
+    cat "$WORK/second.log" >&2
+    exit 1
+fi
+after=$(files_now)
+if [ "$before" != "$after" ]; then
+    echo "the second start created files:" >&2
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    exit 1
+fi
+
+shown=0
+for _ in $(seq 100); do
+    if xwininfo -id "$WID" | grep -q 'IsViewable'; then shown=1; break; fi
+    sleep 0.1
+done
+if [ "$shown" != 1 ]; then
+    echo "the first window was not shown again" >&2
+    exit 1
+fi
+
+"$XCLOSE" Quorvin >/dev/null
+wait_exit
+expect_exit_zero

@@ -1,0 +1,236 @@
+// The whole process on the headless platform: start-up and shutdown in their orders, the second
+// start, the failures at start-up, while running and at shutdown, and the exit-time save.
+#include "game/shell/Entry.h"
+
+#include "engine/core/Constants.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Profile.h"
+#include "engine/core/Strings.h"
+#include "engine/graphics/ResourceManager.h"
+#include "engine/ui/Scavenger.h"
+#include "engine/ui/View.h"
+#include "game/level/TacticMap.h"
+#include "game/shell/Game.h"
+#include "support/FileFixture.h"
+#include "support/GameFixture.h"
+#include "support/Utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+using namespace TestSupport;
+
+namespace {
+
+std::vector<std::string> g_services;
+
+void recordService(const char* service, Bool created) { g_services.push_back(std::string(created ? "+" : "-") + service); }
+
+class EntryTest : public cGameFixture {
+protected:
+    void SetUp() override {
+        cGameFixture::SetUp();
+        g_services.clear();
+        cEngine::setServiceObserver(&recordService);
+    }
+    void TearDown() override {
+        cEngine::setServiceObserver(nullptr);
+        cGameFixture::TearDown();
+    }
+    // Closes the window once the loop has polled that often.
+    void closeAt(int poll) {
+        m_windows.m_onPoll = [this, poll](int n) {
+            if (n == poll) m_windows.push(Platform::eEventType::Close);
+        };
+    }
+};
+
+// A view whose per-frame operation fails.
+class cFailingView : public cView {
+public:
+    void process() override {
+        guard("void cFailingView::process()", [] { throw "boom"; });
+    }
+};
+
+TEST_F(EntryTest, AStartOnTheSampleDataRunsFramesAndShutsDownInOrder) {
+    closeAt(20);
+    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(g_services, (std::vector<std::string> {
+                              "+cFileManager", "+cResourceManager", "+cConstants", "+cSettings", "+window", "+cGraphics", "+cInput",
+                              "+cTimer", "+cSoundManager", "+cLogic", "+cStringManager",
+                              "-cLogic", "-cStringManager::writeDump", "-cStringManager", "-cSoundManager", "-cTimer", "-cInput",
+                              "-cGraphics", "-cSettings::save", "-cSettings", "-cConstants", "-cResourceManager", "-cFileManager",
+                              "-window"}));
+    bool mark = false;
+    const WString settings = readUtf16(common() / "sys/settings.xml", &mark);
+    EXPECT_TRUE(mark);
+    EXPECT_NE(settings.find(u"ShowSysCursor=\"0\""), WString::npos);
+    EXPECT_FALSE(hasErrorLog());
+    EXPECT_TRUE(m_windows.m_messageBoxes.empty());
+    EXPECT_EQ(m_windows.m_windowsCreated, 1);
+    EXPECT_FALSE(cEngine::instance());
+    // The first screen found no profile list and handed over to the new-profile continuation.
+    EXPECT_FALSE(cProfile::instance());
+}
+
+TEST_F(EntryTest, ASecondStartShowsTheFirstWindowAndCreatesNothing) {
+    Platform::Headless::instance().m_claimed.insert("quorvin_quorvin");
+    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(Platform::Headless::instance().m_showRequests, 1);
+    EXPECT_TRUE(g_services.empty());
+    EXPECT_EQ(m_windows.m_windowsCreated, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "home"));
+    EXPECT_FALSE(hasErrorLog());
+}
+
+TEST_F(EntryTest, TheRunningGameShowsItsWindowWhenAnotherStartAsks) {
+    m_windows.m_onPoll = [this](int n) {
+        if (n == 5) {
+            m_windows.m_window->m_minimized = true;
+            Platform::Headless::instance().claim("quorvin_quorvin");   // what a second start does
+        }
+        if (n == 10) {
+            EXPECT_EQ(m_windows.m_window->m_showCount, 1);
+            EXPECT_FALSE(m_windows.m_window->m_minimized);
+            m_windows.push(Platform::eEventType::Close);
+        }
+    };
+    EXPECT_EQ(gameMain(), 0);
+}
+
+TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesTheSettings) {
+    m_windows.m_onPoll = [](int n) {
+        if (n != 5) return;
+        new cProfile(u"Ann");   // writes the list at once
+        new cGame(false);
+        cView* view = new cFailingView();
+        view->show();
+        view->enable();
+    };
+    EXPECT_EQ(gameMain(), 0);
+    ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(m_windows.m_messageBoxes[0].title, "Error");
+    EXPECT_EQ(m_windows.m_messageBoxes[0].text, "Something went wrong and the game has to stop. Please start it again.");
+    EXPECT_EQ(m_windows.m_messageBoxes[0].icon, Platform::eMessageBoxIcon::Exclamation);
+    EXPECT_NE(errorLog().find("boom\nvoid cFailingView::process()\nvoid cLogic::process()\nvoid cEngine::process()"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(common() / "profiles/profiles.xml"));
+    EXPECT_FALSE(std::filesystem::exists(common() / "profiles/00000001.xml"));   // no exit-time save
+    EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
+    EXPECT_TRUE(callStack().empty());
+}
+
+TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxIsEmpty) {
+    std::filesystem::remove(data() / "GameStrings.xml");
+    EXPECT_EQ(gameMain(), 0);
+    ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(m_windows.m_messageBoxes[0].text, "");
+    EXPECT_NE(errorLog().find("cGameStrings::cGameStrings()"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
+}
+
+TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
+    writeFile(data() / "sys/constants.xml", "<constants><game/></constants>");
+    EXPECT_EQ(gameMain(), 0);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("app_directory not defined.\n"), std::string::npos);
+    EXPECT_NE(log.find("\ncEngine::cEngine(sContext &_context)\nRestart the game please."), std::string::npos);
+    EXPECT_TRUE(m_windows.m_messageBoxes.empty());
+    EXPECT_TRUE(g_services.empty());
+    EXPECT_FALSE(cEngine::instance());
+    EXPECT_FALSE(cFileManager::instance());
+}
+
+TEST_F(EntryTest, AServiceFailingPartWayLeavesNoServiceBehind) {
+    writeFile(data() / "sys/settings.xml", "<main><graphics");   // does not parse
+    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(g_services, (std::vector<std::string> {"+cFileManager", "+cResourceManager", "+cConstants", "-cConstants",
+                                                     "-cResourceManager", "-cFileManager"}));
+    EXPECT_NE(errorLog().find("Restart the game please."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(common() / "sys/settings.xml"));
+}
+
+TEST_F(EntryTest, AFailingSaveAtShutdownIsLoggedAndTheOtherServicesAreStillWritten) {
+    // The string dump is on, and its file cannot be replaced: a directory stands in its place.
+    writeFile(data() / "sys/constants.xml",
+              "<constants><game app_directory='Quorvin' window_title='Quorvin' profiles='Profiles' DumpStrings='1'/></constants>");
+    std::filesystem::create_directories(common() / "strdubp.xml" / "x");
+    closeAt(5);
+    EXPECT_EQ(gameMain(), 0);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("void cStringManager::writeDump()\ncEngine::~cEngine()"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
+    EXPECT_TRUE(m_windows.m_messageBoxes.empty()) << log;
+}
+
+// The exit-time save over the stand-ins of the game: which of the level state, the profile save
+// file and the profile are written.
+class ExitSaveTest : public cFileFixture {
+protected:
+    void SetUp() override {
+        cFileFixture::SetUp();
+        writeConstants("app_directory=\"Quorvin\" profiles=\"Profiles\"");
+        start();
+        m_cache = std::make_unique<cResourceManager>();
+        m_constants = std::make_unique<cConstants>("sys/constants.xml");
+    }
+    void TearDown() override {
+        delete cTacticMap::instance();
+        delete cGame::instance();
+        delete cProfile::instance();
+        m_constants.reset();
+        m_cache.reset();
+        cFileFixture::TearDown();
+    }
+    bool propertyFileWritten(const String& id) const { return std::filesystem::exists(common() / "profiles" / (id + ".xml")); }
+
+    std::unique_ptr<cResourceManager> m_cache;
+    std::unique_ptr<cConstants> m_constants;
+};
+
+TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
+    struct sCase {
+        const char* name;
+        bool game, noSave, completed, running;
+        Int currentLevel;
+        bool gameLeftEarlier;   // a game object existed and was deleted before the exit
+        int levelSaves, gameSaves;
+        bool profileWritten;
+    };
+    const sCase cases[] = {
+        {"running level", true, false, false, true, 2, false, 1, 1, true},
+        {"no current level", true, false, false, true, -1, false, 0, 1, true},
+        {"level not running", true, false, false, false, 2, false, 0, 1, true},
+        {"completed", true, false, true, true, 2, false, 0, 1, true},
+        {"do not save", true, true, false, true, 2, false, 0, 0, false},
+        {"back at the main menu", false, false, false, false, 2, true, 0, 0, true},
+        {"never played", false, false, false, false, 2, false, 0, 0, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new profile for every case.
+        const String id = (new cProfile(stringToWString(c.name)))->getProfileID();
+        profileValues["CurrentLevel"] = c.currentLevel;
+        if (c.gameLeftEarlier) delete new cGame(false);
+        cGame* game = c.game ? new cGame(c.noSave) : nullptr;
+        if (game) game->setCompleted(c.completed);
+        cTacticMap* map = new cTacticMap();
+        map->setNotRunning(!c.running);
+        exitTimeSave();
+        EXPECT_EQ(map->getSaveCount(), c.levelSaves);
+        if (game) {
+            EXPECT_EQ(game->getSaveCount(), c.gameSaves);
+        }
+        EXPECT_EQ(propertyFileWritten(id), c.profileWritten);
+        EXPECT_EQ(cProfile::instance() == nullptr, c.profileWritten);   // a written profile is closed
+        delete map;
+        delete game;
+        delete cProfile::instance();
+    }
+}
+
+} // namespace

@@ -9,9 +9,10 @@ namespace Platform {
 
 struct sFontDesc {
     String face = "DejaVu Sans";   // family name
-    Int height = 16;               // character height in pixels
+    Int height = 16;               // character height (the em) in pixels
     Bool bold = false;
     Bool italic = false;
+    Bool antialiased = true;       // false: every pixel is either fully covered or not at all
 };
 
 struct sTextBitmap {
@@ -20,6 +21,9 @@ struct sTextBitmap {
     std::vector<unsigned char> coverage;   // width × height, rows top-down, 0 to 255
 };
 
+// A line feed starts a new line: the width is that of the longest line and the height the line
+// height times the number of lines (the line feeds plus one, so an empty text is one line high and
+// 0 wide). Other control characters take no room.
 class iTextRaster {
 public:
     virtual ~iTextRaster() = default;

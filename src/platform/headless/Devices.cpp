@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -10,25 +11,45 @@ namespace Platform::Headless {
 
 // ---- text ------------------------------------------------------------------------------------
 
+// Lines of fixed boxes: each character but a line feed is a box half as wide as the font is high.
 void cTextRaster::measure(const sFontDesc& font, const WString& text, Int& width, Int& height) {
     const Int glyph = font.height > 1 ? font.height / 2 : 1;
-    width = glyph * static_cast<Int>(text.size());
-    height = font.height > 0 ? font.height : 0;
+    Int lines = 1, column = 0, widest = 0;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            ++lines;
+            column = 0;
+        } else if (c >= 0x20) {
+            widest = std::max(widest, ++column);
+        }
+    }
+    width = glyph * widest;
+    height = (font.height > 0 ? font.height : 0) * lines;
 }
 
 sTextBitmap cTextRaster::render(const sFontDesc& font, const WString& text) {
     sTextBitmap bitmap;
     measure(font, text, bitmap.width, bitmap.height);
-    bitmap.coverage.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 255);
+    bitmap.coverage.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 0);
     // A blank leaves its box empty.
     const Int glyph = font.height > 1 ? font.height / 2 : 1;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != u' ') continue;
-        for (Int y = 0; y < bitmap.height; ++y) {
-            for (Int x = 0; x < glyph; ++x) {
-                bitmap.coverage[static_cast<std::size_t>(y) * bitmap.width + k * glyph + x] = 0;
+    const Int lineHeight = font.height > 0 ? font.height : 0;
+    Int line = 0, column = 0;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        if (c < 0x20) continue;
+        if (c != u' ') {
+            for (Int y = line * lineHeight; y < (line + 1) * lineHeight; ++y) {
+                for (Int x = column * glyph; x < (column + 1) * glyph; ++x) {
+                    bitmap.coverage[static_cast<std::size_t>(y) * bitmap.width + x] = 255;
+                }
             }
         }
+        ++column;
     }
     return bitmap;
 }

@@ -2,11 +2,13 @@
 // card or wall clock, with the hooks tests use to script input and read back what happened.
 #pragma once
 
+#include "platform/GpuShadow.h"
 #include "platform/InputQueue.h"
 #include "platform/Platform.h"
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -70,22 +72,53 @@ public:
 // ---- GPU ---------------------------------------------------------------------------------------
 
 enum class eGpuCall {
-    RenderState, TextureStageState, Transform, Material, Light, LightEnable, Viewport,
-    CreateVertexBuffer, CreateIndexBuffer, WriteBuffer, ReleaseBuffer,
-    CreateTexture, UpdateTexture, ReleaseTexture, CreateShader, ReleaseShader,
-    SetTexture, StreamSource, Indices, VertexFormat, DrawIndexed, DrawPrimitive,
-    Clear, BeginScene, EndScene, Present, Reset,
+    RenderState, TextureStageState, Transform, WorldMatrix, Material, Light, LightEnable,
+    CreateVertexBuffer, CreateIndexBuffer, LockBuffer, UnlockBuffer, ReleaseBuffer,
+    CreateTexture, UpdateTexture, ReleaseTexture,
+    CreateShader, ReleaseShader, ShaderConstant,
+    SetTexture, StreamSource, Indices, VertexFormat, VertexShader, DrawIndexed, DrawPrimitive,
+    Clear, BeginScene, EndScene, Present, Reset, ReadBackBuffer,
 };
 
+// One call as the device saw it. The operands by call:
+//   RenderState: a state, b value.   TextureStageState: a stage, b state, c value.
+//   Transform: a eTransform, values the matrix.   WorldMatrix: a index, values the matrix.
+//   Light: a index.   LightEnable: a index, b 1 or 0.
+//   CreateVertexBuffer: a handle, b bytes, c usage, d fvf, e pool.
+//   CreateIndexBuffer: a handle, b bytes, c usage, d 32 or 16 (bits), e pool.
+//   LockBuffer: a handle, b offset, c bytes, d flags.   UnlockBuffer, ReleaseBuffer: a handle.
+//   CreateTexture: a handle, b width, c height, d pool.   UpdateTexture: a handle, b width, c height.
+//   ShaderConstant: a register, b registers, values the floats.
+//   SetTexture: a stage, b texture.   StreamSource: a buffer, b stride.   Indices: a buffer, b base.
+//   VertexFormat: a fvf.   VertexShader: a shader.
+//   DrawIndexed: a type, b min index, c vertices, d start index, e triangles.
+//   DrawPrimitive: a type, b start vertex, c triangles.
+//   Clear: a flags, b colour, c the depth's bits, d stencil.
+//   Reset: a width, b height, c full screen.
+// A call refused with an error is logged too; result holds what it answered.
 struct sGpuRecord {
+    sGpuRecord(eGpuCall kind, UInt a0 = 0, UInt b0 = 0, UInt c0 = 0, UInt d0 = 0, UInt e0 = 0)
+        : call(kind), a(a0), b(b0), c(c0), d(d0), e(e0) {}
     eGpuCall call;
     UInt a = 0, b = 0, c = 0, d = 0, e = 0;
+    std::vector<Float> values;
+    HRESULT result = S_OK;
 };
 
-// Records every call and keeps a shadow of all state; draws draw nothing.
+// The caps of recording devices unless a test says otherwise: the anisotropic extension is there.
+inline sDeviceCaps recordingCaps() {
+    sDeviceCaps caps;
+    caps.anisotropic = true;
+    caps.maxAnisotropy = 16;
+    return caps;
+}
+
+// Records every call and keeps a shadow of all state and the contents of every buffer and texture;
+// draws are checked as a real device checks them but draw nothing.
 class cRecordingDevice : public iGpuDevice {
 public:
     explicit cRecordingDevice(const sDeviceParams& params);
+    ~cRecordingDevice() override;
     sDeviceCaps getCaps() override { return m_caps; }
     void setRenderState(eRenderState state, UInt value) override;
     UInt getRenderState(eRenderState state) override;
@@ -93,24 +126,33 @@ public:
     UInt getTextureStageState(UInt stage, eTextureStageState state) override;
     void setTransform(eTransform which, const sMatrix& m) override;
     sMatrix getTransform(eTransform which) override;
+    HRESULT setWorldMatrix(UInt index, const sMatrix& m) override;
+    sMatrix getWorldMatrix(UInt index) override;
     void setMaterial(const sMaterial& material) override;
+    sMaterial getMaterial() override { return m_state.material; }
     void setLight(UInt index, const sLight& light) override;
+    HRESULT getLight(UInt index, sLight& light) override;
     void lightEnable(UInt index, Bool enable) override;
-    void setViewport(const sViewport& viewport) override;
-    BufferHandle createVertexBuffer(UInt bytes) override;
-    BufferHandle createIndexBuffer(UInt bytes, Bool indices32) override;
-    HRESULT writeBuffer(BufferHandle buffer, UInt offset, const void* data, UInt bytes) override;
+    Bool getLightEnable(UInt index) override { return m_state.enabledLights.count(index) != 0; }
+    HRESULT createVertexBuffer(UInt bytes, UInt usage, UInt fvf, ePool pool, BufferHandle& buffer) override;
+    HRESULT createIndexBuffer(UInt bytes, UInt usage, eIndexFormat format, ePool pool, BufferHandle& buffer) override;
+    HRESULT lockBuffer(BufferHandle buffer, UInt offset, UInt bytes, UInt flags, void*& data) override;
+    HRESULT unlockBuffer(BufferHandle buffer) override;
     void releaseBuffer(BufferHandle buffer) override;
-    TextureHandle createTexture(UInt width, UInt height, eTextureFormat format) override;
-    HRESULT updateTexture(TextureHandle texture, const UInt* pixels, UInt pitchPixels) override;
+    HRESULT createTexture(UInt width, UInt height, ePool pool, TextureHandle& texture) override;
+    HRESULT getTextureSize(TextureHandle texture, UInt& width, UInt& height) override;
+    HRESULT updateTexture(TextureHandle texture, UInt width, UInt height, const UInt* pixels, UInt pitchPixels) override;
     void releaseTexture(TextureHandle texture) override;
-    ShaderHandle createInertShader() override;
+    HRESULT createInertShader(ShaderHandle& shader) override;
     void releaseShader(ShaderHandle shader) override;
+    HRESULT setVertexShaderConstant(UInt reg, const Float* data, UInt registers) override;
     void setTexture(UInt stage, TextureHandle texture) override;
+    TextureHandle getTexture(UInt stage) override { return stage < kTextureStages ? m_state.texture : 0; }
     void setStreamSource(BufferHandle vertices, UInt stride) override;
-    void setIndices(BufferHandle indices) override;
+    void setIndices(BufferHandle indices, UInt baseVertex) override;
     void setVertexFormat(UInt fvf) override;
-    HRESULT drawIndexed(ePrimitive type, UInt baseVertex, UInt numVertices, UInt startIndex, UInt primitiveCount) override;
+    void setVertexShader(ShaderHandle shader) override;
+    HRESULT drawIndexedPrimitive(ePrimitive type, UInt minIndex, UInt numVertices, UInt startIndex, UInt primitiveCount) override;
     HRESULT drawPrimitive(ePrimitive type, UInt startVertex, UInt primitiveCount) override;
     HRESULT clear(UInt flags, UInt color, Float z, UInt stencil) override;
     HRESULT beginScene() override;
@@ -118,35 +160,59 @@ public:
     HRESULT present() override;
     HRESULT testCooperativeLevel() override { return m_cooperativeLevel; }
     HRESULT reset(const sDeviceParams& params) override;
-    HRESULT readBackBuffer(std::vector<UInt>& pixels, Int& width, Int& height) override;
+    HRESULT readBackBuffer(sImage& image) override;
 
     // Test access.
+    struct sBuffer {
+        std::unique_ptr<unsigned char[]> bytes;   // exactly the buffer's size, so a write past it is caught
+        UInt size = 0;
+        Bool index = false;
+        eIndexFormat format = eIndexFormat::Index16;
+        ePool pool = ePool::Default;
+        Bool locked = false;
+    };
+    struct sTexture {
+        UInt width = 0, height = 0;
+        ePool pool = ePool::Default;
+        std::vector<UInt> pixels;
+    };
+    // The calls of one kind in the log, in order.
+    std::vector<sGpuRecord> calls(eGpuCall call) const;
+    Int count(eGpuCall call) const;
+
     std::vector<sGpuRecord> m_log;
     sDeviceParams m_params;
-    sDeviceCaps m_caps {true, 16, 4096};
-    HRESULT m_cooperativeLevel = S_OK;   // what testCooperativeLevel answers
-    HRESULT m_resetResult = S_OK;        // what reset answers
-    std::map<BufferHandle, std::vector<unsigned char>> m_buffers;
-    std::map<TextureHandle, std::vector<UInt>> m_textures;
+    sDeviceCaps m_caps = recordingCaps();
+    // What testCooperativeLevel answers; while it is not S_OK, present answers D3DERR_DEVICELOST.
+    // A successful reset makes it S_OK again.
+    HRESULT m_cooperativeLevel = S_OK;
+    // Results the next calls of a kind answer, in order, before they go back to normal; a call
+    // answering a failure does nothing else. Used for creations, locks, draws, present and reset.
+    std::map<eGpuCall, std::deque<HRESULT>> m_results;
+    sGpuShadow m_state;
+    std::map<BufferHandle, sBuffer> m_buffers;
+    std::map<TextureHandle, sTexture> m_textures;
     std::set<ShaderHandle> m_shaders;
-    sMaterial m_material;
-    std::map<UInt, sLight> m_lights;
-    std::set<UInt> m_enabledLights;
-    sViewport m_viewport;
     UInt m_clearColor = 0;
+    Int m_presents = 0;
 
 private:
+    HRESULT scripted(eGpuCall call);
+    HRESULT log(sGpuRecord record, HRESULT result);
+    HRESULT createBuffer(sGpuRecord record, UInt bytes, Bool index, eIndexFormat format, ePool pool, BufferHandle& buffer);
+    HRESULT checkStream(UInt& vertices);
+
     UInt m_nextHandle = 1;
-    std::array<UInt, static_cast<std::size_t>(eRenderState::Count)> m_renderStates {};
-    std::array<std::array<UInt, static_cast<std::size_t>(eTextureStageState::Count)>, 8> m_stageStates {};
-    std::array<sMatrix, static_cast<std::size_t>(eTransform::Count)> m_transforms {};
 };
 
 class cGpu : public iGpu {
 public:
+    Bool checkDepthStencilFormat(eDepthStencilFormat format) override { return m_depthFormats.count(format) != 0; }
     std::unique_ptr<iGpuDevice> createDevice(iWindow& window, const sDeviceParams& params) override;
     cRecordingDevice* m_device = nullptr;   // the device made last, while it lives
     Bool m_failCreate = false;              // makes createDevice throw
+    std::set<eDepthStencilFormat> m_depthFormats {eDepthStencilFormat::D24S8, eDepthStencilFormat::D15S1};
+    sDeviceCaps m_caps = recordingCaps();   // the caps of the devices it makes
 };
 
 // ---- text, input, audio, clock, paths, single instance ----------------------------------------

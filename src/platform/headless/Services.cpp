@@ -58,6 +58,8 @@ void reset() {
     s.windows = cWindowSystem();
     s.windows.m_window = window;   // a window still open stays known until it closes
     s.gpu.m_failCreate = false;
+    s.gpu.m_depthFormats = {eDepthStencilFormat::D24S8, eDepthStencilFormat::D15S1};
+    s.gpu.m_caps = recordingCaps();
     s.input = cInputDevices();
     s.audio.close();
     s.audio = cAudioDevice();

@@ -4,8 +4,9 @@
 #include "platform/PosixClock.h"
 #include "platform/PosixPaths.h"
 #include "platform/PosixSingleInstance.h"
-#include "platform/sdl/PendingDevices.h"
+#include "platform/sdl/FreeTypeRaster.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGpu.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -16,9 +17,9 @@ namespace {
 
 struct sState {
     cSdlWindowSystem windows;
-    cPendingGpu gpu;
+    cSdlGpu gpu;
     cImageDecoder images;
-    cPendingTextRaster text;
+    cFreeTypeRaster text;
     cSdlInputDevices input {windows};
     cSdlAudioDevice audio;
     cPosixClock clock;

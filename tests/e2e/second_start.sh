@@ -9,7 +9,15 @@ WID=$(game_window Quorvin)
 xdotool windowunmap --sync "$WID"
 
 files_now() { find "$WORK/home" "$WORK/run" "$WORK/cwd" -print | sort; }
+# The first game may still be starting its services (sound makes its runtime files after the window
+# is up): wait until what it has made stays the same for a moment.
 before=$(files_now)
+for _ in $(seq 20); do
+    sleep 0.3
+    now=$(files_now)
+    [ "$now" = "$before" ] && break
+    before=$now
+done
 run_second_start
 if [ "$SECOND_EXIT_CODE" != 0 ]; then
     echo "second start: exit code $SECOND_EXIT_CODE" >&2

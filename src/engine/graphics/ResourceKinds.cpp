@@ -1,6 +1,8 @@
 // The kinds of resource the cache can load: one row per kind.
 #include "engine/core/XML.h"
 #include "engine/graphics/ResourceManager.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
 #include "engine/sound/Sound.h"
 
 #include <vector>
@@ -9,11 +11,15 @@ namespace Engine {
 
 namespace {
 
+iResource* loadTexture(const String& path) { return new cTexture(path); }
 iResource* loadXML(const String& path) { return new cXML(path); }
+iResource* loadShader(const String& path) { return new cShader(path); }
 iResource* loadSound(const String& path) { return new cSound(path); }
 
 const sResourceKind kKinds[] = {
+    {RT_TEXTURE, &loadTexture, true},
     {RT_XML, &loadXML, false},
+    {RT_SHADER, &loadShader, true},
     {RT_SOUND, &loadSound, false},
 };
 

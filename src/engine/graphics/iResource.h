@@ -3,6 +3,8 @@
 
 #include "platform/Types.h"
 
+#include <vector>
+
 namespace Engine {
 
 // What getType answers.
@@ -46,5 +48,8 @@ protected:
     Int m_count = 1;
     String m_name;
 };
+
+// The whole file of the path, read through the file manager: what every kind loads from.
+std::vector<char> readResourceFile(const String& _path);
 
 } // namespace Engine

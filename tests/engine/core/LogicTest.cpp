@@ -33,10 +33,24 @@ public:
     Int getWidth() override { return 800; }
     void setNeedReset(Bool) override {}
     Bool isNeedReset() override { return false; }
+    UInt getReserveSpriteCount() override { return 0; }
+    void resizeBuffers(UInt) override {}
     void screenshot() override { g_log.push_back("screenshot"); }
+    void render(const sUnit&, Int) override {}
+    void render(const sSprite&, cTexture*, Int) override {}
+    void render(const sSprite&, const String&, Bool) override {}
+    void textOut(const WString&) override {}
     void getScreenPosition(Rect&) override {}
+    void showTriangles(Bool) override {}
+    void emptyOperation(UInt) override {}
+    Bool isShowTriangles() override { return false; }
+    void getMask(const String&, VECTOR_VECTOR_BOOL&) override {}
     void screenToLogical(const Vector2& in, Vector2& out) override { out = in; }
     void logicalToScreen(const Vector2& in, Vector2& out) override { out = in; }
+    Matrix& getScreenTransform() override { return m_matrix; }
+    Matrix& getProjection() override { return m_matrix; }
+    Matrix& getView() override { return m_matrix; }
+    Matrix m_matrix;
 };
 
 // A view that logs its passes and may act during them.

@@ -422,6 +422,7 @@ void cGraphics::drawBorders() {
 }
 
 void cGraphics::drawOverlay() {
+    m_overlayText = m_queuedText;
     if (m_queuedText.empty() || !m_sysFont) return;
     m_sysFont->draw(*m_device, m_queuedText, m_sysFontColor, 0, 0);
 }

@@ -140,6 +140,8 @@ public:
     // Triangles drawn so far in the frame being drawn.
     UInt getTriangleCount() const { return m_triangleCounter; }
     const Matrix& getViewProjection() const { return m_viewProjection; }
+    // The overlay text the last frame drew.
+    const WString& getOverlayText() const { return m_overlayText; }
     Platform::iGpuDevice* getDevice() { return m_device.get(); }
 
     // Attempts of one device reset before it gives up (in full screen, then once more in a window).
@@ -191,6 +193,7 @@ private:
     UInt m_reserveSpriteCount = 1024;
     std::unique_ptr<cOverlayText> m_sysFont;
     WString m_queuedText;
+    WString m_overlayText;
     UInt m_triangleCounter = 0;
     Bool m_showTriangles = false, m_showFps = false, m_showCursorPos = false;
     Bool m_wireframe = false;

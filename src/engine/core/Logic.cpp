@@ -8,6 +8,7 @@
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/View.h"
@@ -70,8 +71,18 @@ void cLogic::onPrintScreen(cView*) {
     });
 }
 
-void cLogic::draw(cControl*) {
-    guard("void cLogic::draw(cControl *_control)", [&] {});
+void cLogic::draw(cControl* _control) {
+    guard("void cLogic::draw(cControl *_control)", [&] {
+        iGraphics* graphics = iGraphics::instance();
+        if (!graphics || !_control) return;
+        if (_control->getMesh()) {
+            graphics->render(_control->getUnit(), _control->getRenderType());
+            return;
+        }
+        cTexture* picture = _control->getPicture();
+        graphics->render(_control->getSprite(), picture, _control->getRenderType());
+        if (_control->getDoubleAnimRender()) graphics->render(_control->getSecondSprite(), picture, _control->getRenderType());
+    });
 }
 
 void cLogic::updateSysCursor() {

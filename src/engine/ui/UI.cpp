@@ -1,9 +1,11 @@
 // The global view registry.
 #include "engine/ui/UI.h"
 
+#include "engine/ui/Control.h"
 #include "engine/ui/View.h"
 
 #include <set>
+#include <vector>
 
 namespace Engine::UI {
 
@@ -79,9 +81,36 @@ VIEW_SET& getTransparenty() {
     return set;
 }
 
+namespace {
+
+using DRAW_SET = std::map<std::pair<Float, LongLong>, cControl*>;
+
+DRAW_SET& drawSet() {
+    static DRAW_SET set;
+    return set;
+}
+
+} // namespace
+
+void addDraw(cControl* _control) { drawSet()[{_control->getDeep(), _control->getSerial()}] = _control; }
+
+Bool removeDraw(cControl* _control) { return drawSet().erase({_control->getDeep(), _control->getSerial()}) != 0; }
+
 void forEachVisible(fDrawControl _draw) {
-    // The draw set holds the shown drawable controls; no view kind here draws yet, so it is empty.
-    (void)_draw;
+    // A snapshot: drawing may show or hide controls.
+    std::vector<cControl*> controls;
+    controls.reserve(drawSet().size());
+    for (const auto& [key, control] : drawSet()) controls.push_back(control);
+    std::vector<cControl*> hidden;
+    for (cControl* control : controls) {
+        if (!cView::isValid(control)) continue;
+        if (!control->isVisible()) {
+            hidden.push_back(control);
+            continue;
+        }
+        _draw(control);
+    }
+    for (cControl* control : hidden) removeDraw(control);
 }
 
 } // namespace Engine::UI

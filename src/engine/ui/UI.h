@@ -39,7 +39,14 @@ Bool isAbsoluteProcessRemoved(LongLong _serial);
 // The views whose fade runs; while it is not empty no process pass runs.
 VIEW_SET& getTransparenty();
 
-// Calls the function for every visible control of the draw set, in drawing order.
+// The draw set: the shown controls ordered by depth, ascending, then by creation. A control joins
+// it when it is shown and leaves it when it is hidden or deleted; removeDraw answers whether it was
+// a member.
+void addDraw(cControl* _control);
+Bool removeDraw(cControl* _control);
+
+// Calls the function for every visible control of the draw set, in drawing order; a control met
+// that is not visible leaves the set after the walk.
 using fDrawControl = void (*)(cControl* _control);
 void forEachVisible(fDrawControl _draw);
 

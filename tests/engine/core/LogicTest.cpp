@@ -5,6 +5,7 @@
 #include "engine/core/SleepingTask.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/ui/Control.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
@@ -36,8 +37,10 @@ public:
     UInt getReserveSpriteCount() override { return 0; }
     void resizeBuffers(UInt) override {}
     void screenshot() override { g_log.push_back("screenshot"); }
-    void render(const sUnit&, Int) override {}
-    void render(const sSprite&, cTexture*, Int) override {}
+    void render(const sUnit&, Int flags) override { g_log.push_back("unit " + std::to_string(flags)); }
+    void render(const sSprite& s, cTexture* t, Int flags) override {
+        g_log.push_back("sprite " + std::to_string(Int(s.corners[0].x)) + (t ? " textured " : " ") + std::to_string(flags));
+    }
     void render(const sSprite&, const String&, Bool) override {}
     void textOut(const WString&) override {}
     void getScreenPosition(Rect&) override {}
@@ -128,6 +131,29 @@ TEST_F(LogicTest, AFrameRunsInputPassesHandlerAndDrawingInOrder) {
     m_logic->setFrameHandler(&onFrame);
     Platform::Headless::input().pressKey(KEY_A);
     EXPECT_EQ(frame(), (Log {"input", "a.absolute", "a", "frame", "begin", "end"}));
+}
+
+TEST_F(LogicTest, DrawingWalksTheShownControlsByDepthAsSpritesOrUnits) {
+    cControl deep, shallow, middle, hidden;
+    deep.setDeep(5);
+    deep.setPosition(Vector2(110, 0));
+    deep.setSize(Vector2(20, 20));
+    shallow.setPosition(Vector2(10, 0));
+    shallow.setSize(Vector2(20, 20));
+    shallow.setRenderType(2);
+    middle.setDeep(1);
+    middle.setPosition(Vector2(30, 0));
+    middle.setSize(Vector2(20, 20));
+    middle.setRenderType(64);
+    hidden.setDeep(2);
+    for (cControl* c : {&deep, &shallow, &middle, &hidden}) c->show();
+    hidden.hide();
+    EXPECT_EQ(frame(), (Log {"begin", "sprite 0 2", "sprite 20 64", "sprite 100 0", "end"}));
+    // A new depth moves the control in the drawing order.
+    deep.setDeep(-1);
+    EXPECT_EQ(frame(), (Log {"begin", "sprite 100 0", "sprite 0 2", "sprite 20 64", "end"}));
+    deep.hide();
+    EXPECT_EQ(frame(), (Log {"begin", "sprite 0 2", "sprite 20 64", "end"}));
 }
 
 TEST_F(LogicTest, AFadingViewStopsBothPassesWhileInputAndDrawingRun) {

@@ -1,5 +1,5 @@
 // A whole installation for one test on the headless platform: the executable's directory with a
-// copy of the sample data as "Data", a per-user data home, and the current directory, where the
+// copy of the sample data as the build makes it (documents, pictures, sounds) as "Data", a per-user data home, and the current directory, where the
 // error log goes. The window system can run a test's step on every poll of the message loop.
 #pragma once
 
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         Platform::Headless::reset();
         std::filesystem::create_directories(bin());
-        std::filesystem::copy(QUORVIN_SAMPLE_DATA, data(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(QUORVIN_DATA_DIR, data(), std::filesystem::copy_options::recursive);
         Platform::Headless::paths().m_executable = (bin() / "quorvin").string();
         Platform::Headless::paths().m_userDataHome = (m_dir.path() / "home").string();
         Platform::services().windows = &m_windows;

@@ -56,9 +56,10 @@ void cControl::setDeep(Float _deep) {
 
 const iGraphics::sSprite& cControl::getSprite() {
     return guard("const iGraphics::sSprite& cControl::getSprite()", [&]() -> const iGraphics::sSprite& {
-        if (m_dirty || m_madeAlpha != getAlpha()) {
+        const Float alpha = getFadeAlpha();
+        if (m_dirty || m_madeAlpha != alpha) {
             makeSprite(m_sprite);
-            m_madeAlpha = getAlpha();
+            m_madeAlpha = alpha;
             m_dirty = false;
         }
         return m_sprite;
@@ -67,7 +68,7 @@ const iGraphics::sSprite& cControl::getSprite() {
 
 void cControl::makeSprite(iGraphics::sSprite& _sprite) {
     DXColor color = m_color;
-    color.a *= getAlpha();
+    color.a *= getFadeAlpha();
     const UInt packed = color.pack();
     const Float left = m_position.x - m_size.x / 2, top = m_position.y - m_size.y / 2;
     const Float right = left + m_size.x, bottom = top + m_size.y;

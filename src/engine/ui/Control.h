@@ -40,6 +40,10 @@ public:
     virtual void setDeep(Float _deep);
     Float getDeep() const { return m_deep; }
 
+    // The fade alpha the sprite is drawn with: the view's own; a control shown as part of another
+    // view answers that view's.
+    virtual Float getFadeAlpha() { return getAlpha(); }
+
 protected:
     void showed() override;
     void hid() override;

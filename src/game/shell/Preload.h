@@ -1,23 +1,42 @@
-// The first screen: when it ends it hands over to one of its two continuations, the one for a
-// player with a profile list or the one for a first start, and goes through deferred deletion.
+// The first screen: up to three logo pictures, each fading in and staying 4 seconds, any key or
+// mouse button skipping to the next; after the last it hands over to one of its two
+// continuations, the one for a player with a profile list or the one for a first start, and fades
+// out into deferred deletion.
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/View.h"
+
+#include <memory>
 
 class cPreload : public Engine::cView, public Engine::cSingleton<cPreload> {
 public:
     using fContinuation = void (*)();
 
-    // Shown and enabled at once, so it runs from the next frame.
+    // Binds the any-input handler to itself, makes the logo picture, shows and enables itself.
     cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile);
-    ~cPreload() override = default;
+    // Unbinds the handler.
+    ~cPreload() override;
 
-    // The screen ends in its first frame.
     void process() override;
+    // Shows the next logo.
+    void switchState();
+    // The handler of any key or button: a press and its release count once.
+    static void onAnyKey(Engine::cView* _view);
+
+    Int getLogoState() const { return m_state; }
+    Bool isDone() const { return m_done; }
+    const Engine::cControl& getPicture() const { return *m_picture; }
 
 private:
+    void showLogo(const String& _path);
+
+    std::unique_ptr<Engine::cControl> m_picture;
+    Bool m_done = false;
+    Float m_timer = 0;
+    Int m_state = 0;
+    Bool m_secondCall = false;
     fContinuation m_onProfileExist;
     fContinuation m_onNoProfile;
-    Bool m_done = false;
 };

@@ -40,13 +40,34 @@ public:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, w == width && h == height ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(m_window);
+        if (m_pace) pace();
     }
 
-    void setSwapInterval(Bool vsync) override { SDL_GL_SetSwapInterval(vsync ? 1 : 0); }
+    // Where the driver cannot wait for the display (no swap control, as on a virtual X server),
+    // presenting waits out the display's refresh period itself, so frames are not drawn faster
+    // than they can be shown.
+    void setSwapInterval(Bool vsync) override {
+        const Bool set = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+        m_pace = vsync && !set;
+    }
 
 private:
+    void pace() {
+        SDL_DisplayMode mode;
+        const int refresh = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 period = frequency / static_cast<Uint64>(refresh);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (m_lastPresent != 0 && now - m_lastPresent < period) {
+            SDL_Delay(static_cast<Uint32>((period - (now - m_lastPresent)) * 1000 / frequency));
+        }
+        m_lastPresent = SDL_GetPerformanceCounter();
+    }
+
     SDL_Window* m_window;
     SDL_GLContext m_context = nullptr;
+    Bool m_pace = false;
+    Uint64 m_lastPresent = 0;
 };
 
 } // namespace

@@ -145,6 +145,18 @@ TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
     EXPECT_FALSE(cFileManager::instance());
 }
 
+TEST_F(EntryTest, AGraphicsDeviceThatCannotBeMadeEndsTheStartWithItsReason) {
+    Platform::Headless::gpu().m_failCreate = true;
+    EXPECT_EQ(gameMain(), 0);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("No graphics device could be created.\ncGraphics::cGraphics(sContext &_context)\ncEngine::cEngine(sContext &_context)\n"
+                       "Restart the game please."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(g_services, (std::vector<std::string> {"+cFileManager", "+cResourceManager", "+cConstants", "+cSettings", "+window",
+                                                     "-cSettings", "-cConstants", "-cResourceManager", "-cFileManager", "-window"}));
+}
+
 TEST_F(EntryTest, AServiceFailingPartWayLeavesNoServiceBehind) {
     writeFile(data() / "sys/settings.xml", "<main><graphics");   // does not parse
     EXPECT_EQ(gameMain(), 0);

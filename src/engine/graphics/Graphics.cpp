@@ -285,15 +285,7 @@ void cGraphics::setupDevice() {
         setRenderState(eRenderState::ZEnable, ZB_FALSE);
         setRenderState(eRenderState::ZWriteEnable, 0);
 
-        setStageState(eTextureStageState::AlphaOp, TOP_MODULATE);
-        setStageState(eTextureStageState::AlphaArg1, TA_DIFFUSE);
-        setStageState(eTextureStageState::AlphaArg2, TA_TEXTURE);
-        setStageState(eTextureStageState::ColorOp, TOP_MODULATE);
-        setStageState(eTextureStageState::ColorArg1, TA_DIFFUSE);
-        setStageState(eTextureStageState::ColorArg2, TA_TEXTURE);
-        setStageState(eTextureStageState::TexCoordIndex, 0);
-        setStageState(eTextureStageState::AddressU, TADDRESS_CLAMP);
-        setStageState(eTextureStageState::AddressV, TADDRESS_CLAMP);
+        for (const sStageSetting& setting : kSpriteStageStates) setStageState(setting.state, setting.value);
 
         // One unit is one back-buffer pixel, y grows downwards.
         const Float w = static_cast<Float>(m_isFullScreen ? m_params.backBufferWidth : m_width);

@@ -22,8 +22,8 @@ constexpr eRenderState kSavedRenderStates[] = {
 };
 constexpr eTextureStageState kSavedStageStates[] = {
     eTextureStageState::ColorOp, eTextureStageState::ColorArg1, eTextureStageState::ColorArg2, eTextureStageState::AlphaOp,
-    eTextureStageState::AlphaArg1, eTextureStageState::AlphaArg2, eTextureStageState::MagFilter, eTextureStageState::MinFilter,
-    eTextureStageState::AddressU, eTextureStageState::AddressV,
+    eTextureStageState::AlphaArg1, eTextureStageState::AlphaArg2, eTextureStageState::TexCoordIndex, eTextureStageState::MagFilter,
+    eTextureStageState::MinFilter, eTextureStageState::AddressU, eTextureStageState::AddressV,
 };
 
 constexpr UInt kQuadVertices = 6;
@@ -129,16 +129,9 @@ void cOverlayText::draw(iGpuDevice& _device, const WString& _text, UInt _color, 
     set(eRenderState::Lighting, 0);
     set(eRenderState::CullMode, CULL_NONE);
     set(eRenderState::FillMode, FILL_SOLID);
-    setStage(eTextureStageState::ColorOp, TOP_MODULATE);
-    setStage(eTextureStageState::ColorArg1, TA_DIFFUSE);
-    setStage(eTextureStageState::ColorArg2, TA_TEXTURE);
-    setStage(eTextureStageState::AlphaOp, TOP_MODULATE);
-    setStage(eTextureStageState::AlphaArg1, TA_DIFFUSE);
-    setStage(eTextureStageState::AlphaArg2, TA_TEXTURE);
+    for (const sStageSetting& setting : kSpriteStageStates) setStage(setting.state, setting.value);
     setStage(eTextureStageState::MagFilter, TEXF_POINT);
     setStage(eTextureStageState::MinFilter, TEXF_POINT);
-    setStage(eTextureStageState::AddressU, TADDRESS_CLAMP);
-    setStage(eTextureStageState::AddressV, TADDRESS_CLAMP);
     _device.setTexture(0, m_texture);
     _device.setVertexFormat(kSpriteFvf);
     _device.setStreamSource(m_vertices, sizeof(sSpriteVertex));

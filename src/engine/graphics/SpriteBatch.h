@@ -88,6 +88,20 @@ static_assert(sizeof(sSpriteVertex) == 24);
 
 constexpr UInt kSpriteFvf = Platform::FVF_XYZ | Platform::FVF_DIFFUSE | Platform::FVF_TEX1;
 
+// How sprites combine texture and vertex colour on the one stage: both modulated, the texture
+// clamped at its edges.
+struct sStageSetting {
+    Platform::eTextureStageState state;
+    UInt value;
+};
+constexpr sStageSetting kSpriteStageStates[] = {
+    {Platform::eTextureStageState::AlphaOp, Platform::TOP_MODULATE},   {Platform::eTextureStageState::AlphaArg1, Platform::TA_DIFFUSE},
+    {Platform::eTextureStageState::AlphaArg2, Platform::TA_TEXTURE},   {Platform::eTextureStageState::ColorOp, Platform::TOP_MODULATE},
+    {Platform::eTextureStageState::ColorArg1, Platform::TA_DIFFUSE},   {Platform::eTextureStageState::ColorArg2, Platform::TA_TEXTURE},
+    {Platform::eTextureStageState::TexCoordIndex, 0},                   {Platform::eTextureStageState::AddressU, Platform::TADDRESS_CLAMP},
+    {Platform::eTextureStageState::AddressV, Platform::TADDRESS_CLAMP},
+};
+
 // How logical positions reach the back buffer: in a window shifted by half a pixel, in full screen
 // scaled into the display box.
 struct sPlacement {

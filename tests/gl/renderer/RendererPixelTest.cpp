@@ -153,7 +153,9 @@ TEST_F(RendererPixels, aMaskThenDrawingInsideItShowsOnlyWhereTheMaskIsOpaqueAlso
         // The faint row: the mask chunk blends there, but its alpha does not make the mask.
         EXPECT_NE(at(out, 12, 15), 0xFF0000FFu);
         EXPECT_NE(at(out, 12, 15), kBack);
-        if (afterOpaque) EXPECT_EQ(at(out, 44, 4), 0xFFFFFFFFu);
+        if (afterOpaque) {
+            EXPECT_EQ(at(out, 44, 4), 0xFFFFFFFFu);
+        }
     }
     m->release();
     white->release();

@@ -773,3 +773,27 @@ TEST_F(GraphicsTest, aTexturePathDrawsTheCachedTextureAndAnEmptyPathOnlyTheVerte
     EXPECT_EQ(one->getCount(), 1);   // only this test's reference: the frame gave its own back
     one->release();
 }
+
+// ---- screenshots ---------------------------------------------------------------------------------
+
+TEST_F(GraphicsTest, aScreenshotIsTheBackBufferAsADdsNamedByTheTimeAndAFailedOneOnlyLogs) {
+    cTempDir cwd(true);   // where the error log goes
+    constants("<graphics back_color='0x336699'/>");
+    cGraphics& g = start();
+    frame([] {});
+    g.screenshot();
+    EXPECT_EQ(g.getScreenshotName(), "12-24-0918-03-11.dds");
+    const std::string file = readFile(common() / "12-24-0918-03-11.dds");
+    ASSERT_FALSE(file.empty());
+    const sImage read = Platform::images().decode(file.data(), file.size());
+    EXPECT_EQ(read.width, 800);
+    EXPECT_EQ(read.pixels[0], 0xFF336699u);
+    EXPECT_FALSE(std::filesystem::exists(cwd.path() / "error.log"));
+    // A directory in the way: the picture is not saved, the game goes on.
+    Headless::clock().m_dateTime.second = 12;
+    std::filesystem::create_directories(common() / "12-24-0918-03-12.dds" / "x");
+    g.screenshot();
+    EXPECT_TRUE(callStack().empty());
+    const std::string log = readFile(cwd.path() / "error.log");
+    EXPECT_NE(log.find("void cGraphics::screenshot()"), std::string::npos) << log;
+}

@@ -41,7 +41,9 @@ char s_emptyPack;
 String currentEntryName(unzFile pack, Bool& ok) {
     char name[kMaxEntryName + 1] = {};
     unz_file_info64 info {};
-    ok = unzGetCurrentFileInfo64(pack, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK;
+    // minizip ends the name with a zero only when it is shorter than the buffer it is given: the
+    // last byte is kept back, so a longer name is cut and still ends.
+    ok = unzGetCurrentFileInfo64(pack, &info, name, kMaxEntryName, nullptr, 0, nullptr, 0) == UNZ_OK;
     return ok ? String(name) : String();
 }
 

@@ -111,6 +111,14 @@ TEST_F(ZipFileTest, TheWalkListsEntriesInPackOrder) {
     EXPECT_FALSE(cZipFile::findFirstFile(walk, name));
     cZipFile::findClose(walk);
 
+    // A name longer than the walk takes is cut to its first 255 characters, never read past.
+    const std::string longName(300, 'n');
+    writeZip(pack("long.pack"), {{longName, "x"}});
+    walk = cZipFile::findOpen(pack("long.pack"));
+    ASSERT_TRUE(cZipFile::findFirstFile(walk, name));
+    cZipFile::findClose(walk);
+    EXPECT_EQ(name, longName.substr(0, 255));
+
     writeFile(pack("text.pack"), "not a zip at all");
     EXPECT_EQ(errorOf([&] { cZipFile::findOpen(pack("text.pack")); }), pack("text.pack") + " is cannot be opened.");
 }

@@ -316,6 +316,7 @@ Bool cXML::readBytes(const char* data, std::size_t size, String& error) {
 
 Bool cXML::readBinary(iFile* _file, Bool _top) {
     return guard("Bool cXML::readBinary(iFile *_file, Bool _top)", [&] {
+        const UInt start = _file->seek(0, SF_CURRENT);
         std::vector<unsigned char> bytes(bytesLeft(_file));
         bytes.resize(_file->read(bytes.data(), static_cast<UInt>(bytes.size())));
         const std::size_t skip = _top ? 1 : 0;
@@ -324,6 +325,8 @@ Bool cXML::readBinary(iFile* _file, Bool _top) {
         cXML fresh;
         if (!sXmlBuilder::readNode(reader, fresh, 1)) return false;
         takeContent(fresh);
+        // The file is left right after the record, where whatever follows it begins.
+        _file->seek(static_cast<Long>(start + (bytes.size() - reader.left())), SF_BEGIN);
         return true;
     });
 }

@@ -314,6 +314,19 @@ TEST(XMLTest, TheBinaryFormHasItsRecordLayout) {
     cXML node(std::make_unique<cMemoryFile>("<e/>").get(), "e");
     EXPECT_TRUE(node.readBinary(&file, false));
     EXPECT_TRUE(sameTree(node, *doc));
+
+    // A record read from the middle of a file ends where the record ends: the next one follows.
+    auto other = parse("<o><p q='r'/></o>");
+    cMemoryFile both;
+    ASSERT_TRUE(doc->writeBinary(&both, true));
+    ASSERT_TRUE(other->writeBinary(&both, false));
+    both.seek(0, SF_BEGIN);
+    cXML first(std::make_unique<cMemoryFile>("<e/>").get(), "e"), second(std::make_unique<cMemoryFile>("<e/>").get(), "e");
+    ASSERT_TRUE(first.readBinary(&both, true));
+    EXPECT_EQ(both.seek(0, SF_CURRENT), expected.size());
+    ASSERT_TRUE(second.readBinary(&both, false));
+    EXPECT_TRUE(sameTree(first, *doc));
+    EXPECT_TRUE(sameTree(second, *other));
 }
 
 // ---- the fallback -------------------------------------------------------------------------------

@@ -64,8 +64,9 @@ void exitTimeSave() {
         }
         game->saveLevels();
         if (profile) closeProfile(profile);
-    } else if (profile && profile->isPlayed()) {
+    } else if (!game && profile && profile->isPlayed()) {
         // A game was played and left for the main menu: the profile's progress is written as well.
+        // A game object that is there with its do-not-save flag set keeps everything unwritten.
         closeProfile(profile);
     }
 }

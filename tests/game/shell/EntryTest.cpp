@@ -219,6 +219,7 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         {"level not running", true, false, false, false, 2, false, 0, 1, true},
         {"completed", true, false, true, true, 2, false, 0, 1, true},
         {"do not save", true, true, false, true, 2, false, 0, 0, false},
+        {"do not save after an earlier game", true, true, false, true, 2, true, 0, 0, false},
         {"back at the main menu", false, false, false, false, 2, true, 0, 0, true},
         {"never played", false, false, false, false, 2, false, 0, 0, false},
     };

@@ -190,6 +190,20 @@ void checkBmpLength(const unsigned char* data, std::size_t size) {
     if (size < needed) fail("BMP", "the file is truncated (" + std::to_string(size) + " of " + std::to_string(needed) + " bytes)");
 }
 
+// stb_image reserves room for a whole PNG data chunk, as long as its length field says, before it
+// reads the chunk: every chunk up to the end chunk must lie within the file.
+void checkPngChunks(const unsigned char* data, std::size_t size) {
+    std::size_t at = 8;
+    while (size - at >= 8) {
+        const std::size_t length = std::size_t(data[at]) << 24 | std::size_t(data[at + 1]) << 16 | std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length > size - at - 8) fail("PNG", "the file is truncated (a chunk runs past the end of the file)");
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return;
+        at += 8 + length;
+        if (size - at < 4) return;   // the checksum cut off: stb_image notices
+        at += 4;
+    }
+}
+
 // A file far too short for the size it announces is refused before stb_image allocates for it (and,
 // for run lengths, before it makes the pixels up from zeros): a JPEG spends at least a bit on every
 // 8 x 8 block of its first component, deflate packs at most 1032 bytes into one and a pixel takes at
@@ -216,7 +230,10 @@ sImage decodeStb(const unsigned char* data, std::size_t size) {
     }
     if (std::strcmp(format, "BMP") == 0) checkBmpLength(data, size);
     if (std::strcmp(format, "JPEG") == 0) checkPixelsForLength(format, size, width, height, 512);
-    if (std::strcmp(format, "PNG") == 0) checkPixelsForLength(format, size, width, height, 8 * 1032);
+    if (std::strcmp(format, "PNG") == 0) {
+        checkPixelsForLength(format, size, width, height, 8 * 1032);
+        checkPngChunks(data, size);
+    }
     StbPixels pixels = load(format, data, size, width, height, 4, channels);
     sImage image;
     image.width = width;

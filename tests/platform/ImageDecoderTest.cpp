@@ -374,6 +374,15 @@ TEST(ImageDecoder, sizesBeyondTheLimitsAreRefusedBeforeAllocating) {
     png[18] = 0x86;
     png[19] = 0xA0;
     EXPECT_NE(failure(png), "");
+    // A PNG of a few dozen bytes whose data chunk announces 2 GB: stb_image would reserve room for
+    // the whole chunk before reading it, so the chunk is refused on its length.
+    std::vector<unsigned char> shortPng = readSample("card.png");
+    shortPng.resize(33);   // the signature and the header chunk
+    for (unsigned char b : {0x7F, 0xFF, 0xFF, 0x00}) shortPng.push_back(b);
+    for (char c : {'I', 'D', 'A', 'T'}) shortPng.push_back(static_cast<unsigned char>(c));
+    for (int k = 0; k < 16; ++k) shortPng.push_back(0x78);
+    const String chunkTooLong = failure(shortPng);
+    EXPECT_NE(chunkTooLong.find("runs past the end of the file"), String::npos) << chunkTooLong;
 }
 
 TEST(ImageDecoder, unknownOrDamagedDataFailsWithAMessage) {

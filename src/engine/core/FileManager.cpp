@@ -309,20 +309,14 @@ iFile* cFileManager::create(const WString& _name, Bool _truncate) {
 
 iFile* cFileManager::create(const String& _name, Bool _truncate) {
     return guard("iFile* cFileManager::create(const String &_name, Bool _truncate)", [&]() -> iFile* {
-        const String name = withSlashes(_name);
         const String failure = String("File \"") + _name + "\" can't be creating.\n";
-        if (!isSafeRelativeName(name)) throw failure + "Invalid file name.";
-        const String key = lowerCase(name);
-        const String real = resolveCommon(name);
-        const String path = m_common + real;
-        createDirectories(path);
+        const sCommonTarget target = prepareCommonTarget(_name, failure);
         int fd;
         do {
-            fd = ::open(osPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (_truncate ? O_TRUNC : 0), 0600);
+            fd = ::open(osPath(target.path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (_truncate ? O_TRUNC : 0), 0600);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) throw failure + getLastErrorString();
-        m_index[key] = sIndexEntry {kCommon, 0, real};
-        notifyChanged(key);
+        indexCommon(target.key, target.real);
         return new cRealFile(fd);
     });
 }
@@ -359,20 +353,15 @@ void cFileManager::moveFile(String _source, String _destination) {
             forgetCommon(sourceKey);
             notifyChanged(sourceKey);
         }
-        m_index[destinationKey] = sIndexEntry {kCommon, 0, realTo};
-        notifyChanged(destinationKey);
+        indexCommon(destinationKey, realTo);
     });
 }
 
 void cFileManager::replaceFile(const String& _name, const std::string& _bytes) {
     guard("void cFileManager::replaceFile(const String &_name, const std::string &_bytes)", [&] {
-        const String name = withSlashes(_name);
         const String failure = String("File \"") + _name + "\" can't be creating.\n";
-        if (!isSafeRelativeName(name)) throw failure + "Invalid file name.";
-        const String key = lowerCase(name);
-        const String real = resolveCommon(name);
-        const String path = m_common + real;
-        createDirectories(path);
+        const sCommonTarget target = prepareCommonTarget(_name, failure);
+        const String& path = target.path;
         // A dot-name in the same directory: never indexed, and renamed within one file system.
         const String folder = directoryOf(path);
         std::string temporary = osPath(folder + "/." + path.substr(folder.size() + 1) + ".XXXXXX");
@@ -396,9 +385,22 @@ void cFileManager::replaceFile(const String& _name, const std::string& _bytes) {
             fsync(dir);
             ::close(dir);
         }
-        m_index[key] = sIndexEntry {kCommon, 0, real};
-        notifyChanged(key);
+        indexCommon(target.key, target.real);
     });
+}
+
+cFileManager::sCommonTarget cFileManager::prepareCommonTarget(const String& _name, const String& failure) {
+    const String name = withSlashes(_name);
+    if (!isSafeRelativeName(name)) throw failure + "Invalid file name.";
+    sCommonTarget target {lowerCase(name), resolveCommon(name), String()};
+    target.path = m_common + target.real;
+    createDirectories(target.path);
+    return target;
+}
+
+void cFileManager::indexCommon(const String& key, const String& real) {
+    m_index[key] = sIndexEntry {kCommon, 0, real};
+    notifyChanged(key);
 }
 
 void cFileManager::createDirectories(const String& _path) {

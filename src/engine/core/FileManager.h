@@ -104,6 +104,16 @@ private:
     // Puts back what a shared file hid once it is gone.
     void forgetCommon(const String& key);
     void notifyChanged(const String& key);
+    // Where a new shared file of that name goes: refuses unsafe names with the failure text and makes
+    // the directories on the way.
+    struct sCommonTarget {
+        String key;    // the index key
+        String real;   // relative path as on disk
+        String path;   // full path
+    };
+    sCommonTarget prepareCommonTarget(const String& _name, const String& failure);
+    // Indexes the key as a shared file and tells the cache.
+    void indexCommon(const String& key, const String& real);
 
     String m_root;
     String m_packageExtension;

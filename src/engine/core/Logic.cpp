@@ -117,18 +117,20 @@ void cLogic::processPasses() {
 }
 
 void cLogic::advanceFades() {
-    UI::VIEW_LIST views;
+    // The views whose fade ended, by serial: the list is read after the walk without touching them.
+    std::vector<LongLong> views;
     guard("for (UI::VIEW_SET::iterator it = UI::getTransparenty().begin(); it != UI::getTransparenty().end(); ++it)", [&] {
         // A snapshot: a fade step may start or end other fades.
         const UI::VIEW_SET fading = UI::getTransparenty();
         for (const auto& [serial, view] : fading) {
-            if (!UI::getTransparenty().count(serial)) continue;
+            const auto it = UI::getTransparenty().find(serial);
+            if (it == UI::getTransparenty().end() || it->second != view) continue;
             view->changeTransparency();
-            if (view->getFadeState() == 0) views.push_back(view);
+            if (view->getFadeState() == 0) views.push_back(serial);
         }
     });
     guard("for (VIEW_LIST::iterator it = views.begin(); it != views.end(); ++it)", [&] {
-        for (cView* view : views) UI::getTransparenty().erase(view->getSerial());
+        for (const LongLong serial : views) UI::getTransparenty().erase(serial);
     });
 }
 

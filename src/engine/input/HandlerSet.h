@@ -1,6 +1,11 @@
 // A set of input handlers, each a plain function with the view it serves, every pair at most once,
-// kept in the order they were bound, so that the order of calls never depends on addresses.
+// kept in the order they were bound, so that the order of calls never depends on addresses. A pair
+// keeps the serial its view had when it was bound: a view that died without unbinding is never
+// called, also when a new view has taken its address.
 #pragma once
+
+#include "engine/core/LiveViews.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +18,12 @@ template <class F>
 struct sHandlerPair {
     F m_handler = nullptr;
     cView* m_instance = nullptr;
+    // Filled in by the set from the live-view table; 0 with no view.
+    LongLong m_serial = 0;
     friend bool operator==(const sHandlerPair&, const sHandlerPair&) = default;
+
+    // No view, or the very view it was bound with, still alive.
+    bool isCallable() const { return !m_instance || cLiveViews::isLive(m_instance, m_serial); }
 };
 
 template <class F>
@@ -21,15 +31,20 @@ class cHandlerSet {
 public:
     using Pair = sHandlerPair<F>;
 
-    // Binding a pair that is already there changes nothing.
-    void add(const Pair& p) {
+    // Binding a pair that is already there changes nothing. Pairs of views that died are dropped.
+    void add(Pair p) {
+        p = identified(p);
+        std::erase_if(m_pairs, [](const Pair& q) { return !q.isCallable(); });
         if (!contains(p)) m_pairs.push_back(p);
     }
-    void remove(const Pair& p) {
+    void remove(Pair p) {
+        p = identified(p);
         const auto it = std::find(m_pairs.begin(), m_pairs.end(), p);
         if (it != m_pairs.end()) m_pairs.erase(it);
     }
-    bool contains(const Pair& p) const { return std::find(m_pairs.begin(), m_pairs.end(), p) != m_pairs.end(); }
+    bool contains(Pair p) const { return std::find(m_pairs.begin(), m_pairs.end(), identified(p)) != m_pairs.end(); }
+    // Bound now and its view alive: what every caller checks before each call.
+    bool isBound(const Pair& p) const { return p.isCallable() && std::find(m_pairs.begin(), m_pairs.end(), p) != m_pairs.end(); }
     void clear() { m_pairs.clear(); }
     bool empty() const { return m_pairs.empty(); }
     const std::vector<Pair>& pairs() const { return m_pairs; }
@@ -40,11 +55,17 @@ public:
     void callEach(A... args) const {
         const std::vector<Pair> snapshot = m_pairs;
         for (const Pair& p : snapshot) {
-            if (contains(p)) p.m_handler(args..., p.m_instance);
+            if (isBound(p)) p.m_handler(args..., p.m_instance);
         }
     }
 
 private:
+    // The pair with the serial of the view now at its address.
+    static Pair identified(Pair p) {
+        p.m_serial = cLiveViews::serialOf(p.m_instance);
+        return p;
+    }
+
     std::vector<Pair> m_pairs;
 };
 

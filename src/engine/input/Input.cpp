@@ -180,10 +180,12 @@ void cInput::process() {
             listHandlers(CONTROL_MOUSE_RELEASED);
         }
 
-        // Every listed entry is called, even one whose pair was unbound by an earlier call.
+        // Every listed entry is called, even one whose pair was unbound by an earlier call, but
+        // never one whose view has died.
         std::vector<ControlHandler> calls;
         calls.swap(m_callList);
         for (const ControlHandler& call : calls) {
+            if (!call.isCallable()) continue;
             guard(INPUT_CALL_TRACE("call.m_handler(call.m_instance)"), [&] { call.m_handler(call.m_instance); });
         }
         calls.clear();
@@ -199,9 +201,9 @@ void cInput::process() {
         if (readSucceeded(r, eDevice::Mouse, MOUSE_READ)) {
             const std::vector<sHandlerPair<fMouseHandler>> handlers = m_mouseHandlers.pairs();
             for (const auto& h : handlers) {
-                if (mouse.x != 0 && m_mouseHandlers.contains(h)) h.m_handler(CONTROL_MOUSE_X, mouse.x, h.m_instance);
-                if (mouse.y != 0 && m_mouseHandlers.contains(h)) h.m_handler(CONTROL_MOUSE_Y, mouse.y, h.m_instance);
-                if (mouse.z != 0 && m_mouseHandlers.contains(h)) h.m_handler(CONTROL_MOUSE_Z, mouse.z, h.m_instance);
+                if (mouse.x != 0 && m_mouseHandlers.isBound(h)) h.m_handler(CONTROL_MOUSE_X, mouse.x, h.m_instance);
+                if (mouse.y != 0 && m_mouseHandlers.isBound(h)) h.m_handler(CONTROL_MOUSE_Y, mouse.y, h.m_instance);
+                if (mouse.z != 0 && m_mouseHandlers.isBound(h)) h.m_handler(CONTROL_MOUSE_Z, mouse.z, h.m_instance);
             }
         }
 
@@ -212,10 +214,10 @@ void cInput::process() {
                 const std::vector<sHandlerPair<fJoystickHandler>> handlers = m_joystickHandlers.pairs();
                 for (const auto& h : handlers) {
                     for (UInt axis = 0; axis < joystick.axes.size(); ++axis) {
-                        if (m_joystickHandlers.contains(h)) h.m_handler(static_cast<eControl>(CONTROL_JOYSTICK_X + axis), joystick.axes[axis], h.m_instance);
+                        if (m_joystickHandlers.isBound(h)) h.m_handler(static_cast<eControl>(CONTROL_JOYSTICK_X + axis), joystick.axes[axis], h.m_instance);
                     }
                     for (UInt hat = 0; hat < joystick.pov.size(); ++hat) {
-                        if (joystick.pov[hat] != -1 && m_joystickHandlers.contains(h)) {
+                        if (joystick.pov[hat] != -1 && m_joystickHandlers.isBound(h)) {
                             h.m_handler(static_cast<eControl>(CONTROL_JOYSTICK_POV + hat), joystick.pov[hat], h.m_instance);
                         }
                     }

@@ -6,9 +6,10 @@
 
 namespace Engine {
 
-cControl::cControl() = default;
+cControl::cControl(cView* _parent) : cView(_parent) { m_alpha = 1; }
 
 cControl::~cControl() {
+    deleteChildren();
     UI::removeDraw(this);
     if (m_picture) m_picture->release();
 }
@@ -21,6 +22,11 @@ void cControl::showed() {
 void cControl::hid() {
     UI::removeDraw(this);
     cView::hid();
+}
+
+void cControl::parentTransparenty() {
+    m_dirty = true;
+    cView::parentTransparenty();
 }
 
 void cControl::setPicture(cTexture* _picture) {

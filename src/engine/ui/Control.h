@@ -11,9 +11,11 @@ namespace Engine {
 class cControl : public cView {
 public:
     // A control starts fully opaque, white, 1 × 1 at the origin, at depth 0, without a picture.
-    cControl();
+    explicit cControl(cView* _parent = nullptr);
     // Leaves the draw set; gives the picture back.
     ~cControl() override;
+
+    Int getViewType() override { return 1; }
 
     // The records the frame driver draws, rebuilt when something changed.
     virtual const iGraphics::sSprite& getSprite();
@@ -40,13 +42,13 @@ public:
     virtual void setDeep(Float _deep);
     Float getDeep() const { return m_deep; }
 
-    // The fade alpha the sprite is drawn with: the view's own; a control shown as part of another
-    // view answers that view's.
-    virtual Float getFadeAlpha() { return getAlpha(); }
+    // The fade alpha the sprite is drawn with: the root's.
+    virtual Float getFadeAlpha() { return getRootAlpha(); }
 
 protected:
     void showed() override;
     void hid() override;
+    void parentTransparenty() override;
     virtual void makeSprite(iGraphics::sSprite& _sprite);
 
     iGraphics::sSprite m_sprite;

@@ -5,6 +5,7 @@
 #include "engine/ui/View.h"
 
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine::UI {
@@ -83,34 +84,57 @@ VIEW_SET& getTransparenty() {
 
 namespace {
 
+// The draw set under keys taken at insertion, and each member's key by serial, so that an entry is
+// found and removed without reading a control that may be gone.
 using DRAW_SET = std::map<std::pair<Float, LongLong>, cControl*>;
 
-DRAW_SET& drawSet() {
-    static DRAW_SET set;
+struct sDrawSet {
+    DRAW_SET members;
+    std::unordered_map<LongLong, Float> depths;
+};
+
+sDrawSet& drawSet() {
+    static sDrawSet set;
     return set;
+}
+
+Bool removeDrawEntry(LongLong serial) {
+    sDrawSet& set = drawSet();
+    const auto it = set.depths.find(serial);
+    if (it == set.depths.end()) return false;
+    set.members.erase({it->second, serial});
+    set.depths.erase(it);
+    return true;
 }
 
 } // namespace
 
-void addDraw(cControl* _control) { drawSet()[{_control->getDeep(), _control->getSerial()}] = _control; }
+void addDraw(cControl* _control) {
+    const LongLong serial = _control->getSerial();
+    removeDrawEntry(serial);
+    const Float depth = _control->getDeep();
+    drawSet().members[{depth, serial}] = _control;
+    drawSet().depths[serial] = depth;
+}
 
-Bool removeDraw(cControl* _control) { return drawSet().erase({_control->getDeep(), _control->getSerial()}) != 0; }
+Bool removeDraw(cControl* _control) { return removeDrawEntry(_control->getSerial()); }
+
+std::size_t getDrawCount() { return drawSet().members.size(); }
 
 void forEachVisible(fDrawControl _draw) {
-    // A snapshot: drawing may show or hide controls.
-    std::vector<cControl*> controls;
-    controls.reserve(drawSet().size());
-    for (const auto& [key, control] : drawSet()) controls.push_back(control);
-    std::vector<cControl*> hidden;
-    for (cControl* control : controls) {
-        if (!cView::isValid(control)) continue;
+    // A snapshot: drawing may show or hide controls; a control that left the set meanwhile is not drawn.
+    std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> controls(drawSet().members.begin(), drawSet().members.end());
+    std::vector<LongLong> hidden;
+    for (const auto& [key, control] : controls) {
+        const auto it = drawSet().members.find(key);
+        if (it == drawSet().members.end() || it->second != control) continue;
         if (!control->isVisible()) {
-            hidden.push_back(control);
+            hidden.push_back(key.second);
             continue;
         }
         _draw(control);
     }
-    for (cControl* control : hidden) removeDraw(control);
+    for (const LongLong serial : hidden) removeDrawEntry(serial);
 }
 
 } // namespace Engine::UI

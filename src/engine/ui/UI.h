@@ -15,7 +15,8 @@ class cControl;
 namespace UI {
 
 // Views by creation serial, so that every walk takes them in the same order in every run, and an
-// entry is found and removed without touching a view that may be gone.
+// entry is found and removed without touching a view that may be gone. The children of a view are
+// one too.
 using VIEW_SET = std::map<LongLong, cView*>;
 using VIEW_LIST = std::list<cView*>;
 
@@ -44,6 +45,7 @@ VIEW_SET& getTransparenty();
 // a member.
 void addDraw(cControl* _control);
 Bool removeDraw(cControl* _control);
+std::size_t getDrawCount();
 
 // Calls the function for every visible control of the draw set, in drawing order; a control met
 // that is not visible leaves the set after the walk.

@@ -1,54 +1,169 @@
-// Views: the live-view set, activation through the process sets, and fades.
+// Views: the tree, the derived flags and their propagations, the default hooks, fades, loading.
+//
+//   construction and destruction
+//   the tree
+//   public state changes
+//   propagations and default hooks
+//   fades
+//   loading
 #include "engine/ui/View.h"
 
 #include "engine/core/Guard.h"
+#include "engine/core/LiveViews.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Timer.h"
+#include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
-#include "engine/ui/UI.h"
 
-#include <algorithm>
-#include <set>
+#include <exception>
+#include <utility>
 
 namespace Engine {
 
-namespace {
+// ---- construction and destruction -------------------------------------------------------------
 
-std::set<cView*>& liveViews() {
-    static std::set<cView*> views;
-    return views;
+cView::cView(cView* _parent) : m_parent(_parent) {
+    guard("cView::cView(cView *_parent)", [&] { join(); });
 }
 
-LongLong g_nextSerial = 1;
+cView::cView(const cView& _other)
+    : m_fadeSpeed(_other.m_fadeSpeed), m_parent(_other.m_parent), m_visible(_other.m_visible), m_enabled(_other.m_enabled),
+      m_absoluteEnabled(_other.m_absoluteEnabled), m_locked(_other.m_locked) {
+    guard("cView::cView(const cView &_view)", [&] {
+        join();
+        // Visibility is not consulted: the copy is active as its flags say.
+        if (m_enabled && m_parentEnabled) UI::addProcess(this);
+        if (m_absoluteEnabled && m_parentAbsoluteEnabled) UI::addAbsoluteProcess(this);
+    });
+}
 
-} // namespace
+void cView::join() {
+    m_serial = cLiveViews::enter(this);
+    if (!m_parent) return;
+    m_parent->addChild(this);
+    m_parentEnabled = m_parent->m_enabled && m_parent->m_parentEnabled;
+    m_parentVisible = m_parent->m_visible && m_parent->m_parentVisible;
+    m_parentAbsoluteEnabled = m_parent->m_absoluteEnabled && m_parent->m_parentAbsoluteEnabled;
+}
 
-cView::cView() : m_serial(g_nextSerial++) { liveViews().insert(this); }
-
-cView::~cView() {
-    UI::getTransparenty().erase(m_serial);
+cView::~cView() noexcept(false) {
+    leaveTransparency();
+    // A child whose destructor throws is gone all the same; the view leaves everything before the
+    // failure goes on.
+    std::exception_ptr failure;
+    try {
+        deleteChildren();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (m_parent) m_parent->removeChild(this);
     // Through the registry, so that a view that dies while its set is walked is skipped by that walk.
     UI::removeProcess(this);
     UI::removeAbsoluteProcess(this);
-    liveViews().erase(this);
+    cLiveViews::leave(m_serial);
     cScavenger::forget(this);
+    if (failure) std::rethrow_exception(failure);
+}
+
+void cView::deleteChildren() {
+    std::exception_ptr failure;
+    while (!m_children.empty()) {
+        const auto [serial, child] = *m_children.begin();
+        // Leaves first, so that every view dies while its parent is whole.
+        try {
+            child->deleteChildren();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        try {
+            delete child;
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        m_children.erase(serial);   // a removeChild that kept it must not make this loop endless
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// ---- the tree ---------------------------------------------------------------------------------
+
+void cView::addChild(cView* _child) { m_children[_child->getSerial()] = _child; }
+
+void cView::removeChild(cView* _child) { m_children.erase(_child->getSerial()); }
+
+void cView::forEachChild(void (cView::*_operation)()) {
+    if (m_children.empty()) return;
+    const std::vector<std::pair<LongLong, cView*>> children(m_children.begin(), m_children.end());
+    for (const auto& [serial, child] : children) {
+        const auto it = m_children.find(serial);
+        if (it != m_children.end() && it->second == child) (child->*_operation)();
+    }
+}
+
+void cView::setParent(cView* _parent) {
+    guard("void cView::setParent(cView *_parent)", [&] {
+        if (_parent == m_parent) return;
+        if (m_parent) m_parent->removeChild(this);
+        m_parent = _parent;
+        if (m_parent) {
+            m_parent->addChild(this);
+            const Bool parentVisible = m_parent->m_visible && m_parent->m_parentVisible;
+            if (parentVisible != m_parentVisible) {
+                if (m_parentVisible) hidePropagation();
+                else showPropagation();
+            }
+            // A root that was fading is a root no more: its fade could never end.
+            if (m_fadeState != 0) endFadeAtOnce();
+        } else {
+            // A root counts as having a visible parent.
+            showPropagation();
+        }
+    });
+}
+
+void cView::detachSilently() {
+    if (!m_parent) return;
+    m_parent->removeChild(this);
+    m_parent = nullptr;
+}
+
+Float cView::getRootAlpha() const {
+    const cView* root = this;
+    while (root->m_parent) root = root->m_parent;
+    return root->m_alpha;
 }
 
 Bool cView::isValid(const cView* _view) {
-    return guard("Bool cView::isValid(const cView *_view)", [&] { return liveViews().count(const_cast<cView*>(_view)) != 0; });
+    return guard("Bool cView::isValid(const cView *_view)", [&] { return cLiveViews::serialOf(_view) != 0; });
 }
 
+Bool cView::isValid(const cView* _view, LongLong _serial) { return cLiveViews::isLive(_view, _serial); }
+
 std::vector<cView*> cView::getLiveViews() {
-    std::vector<cView*> views(liveViews().begin(), liveViews().end());
-    std::sort(views.begin(), views.end(), [](const cView* a, const cView* b) { return a->getSerial() < b->getSerial(); });
+    std::vector<cView*> views;
+    views.reserve(cLiveViews::views().size());
+    for (const auto& entry : cLiveViews::views()) views.push_back(entry.second);
     return views;
 }
+
+void cView::lock() {
+    forEachChild(&cView::lock);
+    m_locked = true;
+}
+
+void cView::unlock() {
+    forEachChild(&cView::unlock);
+    m_locked = false;
+}
+
+// ---- public state changes ---------------------------------------------------------------------
 
 void cView::show() {
     guard("void cView::show()", [&] {
         if (!isValid(this)) return;
         m_visible = true;
         m_alpha = 1;
-        showed();
+        if (m_parentVisible) showed();
     });
 }
 
@@ -58,6 +173,7 @@ void cView::hide() {
         m_visible = false;
         m_alpha = 0;
         hid();
+        forEachChild(&cView::hidePropagation);
     });
 }
 
@@ -65,7 +181,11 @@ void cView::enable() {
     guard("void cView::enable()", [&] {
         if (!isValid(this) || m_enabled) return;
         m_enabled = true;
-        if (m_visible) enabled();
+        if (m_parentEnabled && m_visible && m_parentVisible) {
+            // Children become active before the view.
+            forEachChild(&cView::enablePropagation);
+            enabled();
+        }
     });
 }
 
@@ -73,6 +193,7 @@ void cView::disable() {
     guard("void cView::disable()", [&] {
         if (!isValid(this) || !m_enabled) return;
         m_enabled = false;
+        forEachChild(&cView::disablePropagation);
         disabled();
     });
 }
@@ -81,7 +202,10 @@ void cView::absoluteEnable() {
     guard("void cView::absoluteEnable()", [&] {
         if (!isValid(this) || m_absoluteEnabled) return;
         m_absoluteEnabled = true;
-        absoluteEnabled();
+        if (m_parentAbsoluteEnabled) {
+            forEachChild(&cView::absoluteEnablePropagation);
+            absoluteEnabled();
+        }
     });
 }
 
@@ -89,31 +213,116 @@ void cView::absoluteDisable() {
     guard("void cView::absoluteDisable()", [&] {
         if (!isValid(this) || !m_absoluteEnabled) return;
         m_absoluteEnabled = false;
+        forEachChild(&cView::absoluteDisablePropagation);
         absoluteDisabled();
     });
 }
 
+// ---- propagations and default hooks -----------------------------------------------------------
+// A hook may run more than once on one view during one change (hide reaches a grandchild through
+// its parent's hid and again through the propagation): every hook tolerates repetition.
+
+void cView::hidePropagation() {
+    m_parentVisible = false;
+    forEachChild(&cView::hidePropagation);
+    hid();
+}
+
+void cView::showPropagation() {
+    m_parentVisible = true;
+    if (!m_visible) return;
+    if (m_enabled && m_parentEnabled) enabled();
+    forEachChild(&cView::showPropagation);
+    showed();
+}
+
+void cView::disablePropagation() {
+    m_parentEnabled = false;
+    forEachChild(&cView::disablePropagation);
+    disabled();
+}
+
+void cView::enablePropagation() {
+    m_parentEnabled = true;
+    if (!m_enabled || !m_visible || !m_parentVisible) return;
+    forEachChild(&cView::enablePropagation);
+    enabled();
+}
+
+void cView::absoluteDisablePropagation() {
+    m_parentAbsoluteEnabled = false;
+    forEachChild(&cView::absoluteDisablePropagation);
+    absoluteDisabled();
+}
+
+void cView::absoluteEnablePropagation() {
+    m_parentAbsoluteEnabled = true;
+    if (!m_absoluteEnabled) return;
+    forEachChild(&cView::absoluteEnablePropagation);
+    absoluteEnabled();
+}
+
 void cView::showed() {
-    if (m_enabled) enabled();
+    if (m_enabled && m_parentEnabled) {
+        enabled();
+        forEachChild(&cView::enablePropagation);
+    }
+    forEachChild(&cView::showPropagation);
     m_fadeState = 0;
 }
 
 void cView::hid() {
-    if (m_enabled) disabled();
+    if (m_enabled && m_parentEnabled) {
+        disabled();
+        forEachChild(&cView::disablePropagation);
+    }
+    forEachChild(&cView::hidePropagation);
     m_fadeState = 0;
 }
+
+void cView::parentTransparenty() { forEachChild(&cView::parentTransparenty); }
 
 void cView::enabled() { UI::addProcess(this); }
 void cView::disabled() { UI::removeProcess(this); }
 void cView::absoluteEnabled() { UI::addAbsoluteProcess(this); }
 void cView::absoluteDisabled() { UI::removeAbsoluteProcess(this); }
 
+// ---- fades ------------------------------------------------------------------------------------
+// Only a root fades: the frame driver advances the members of the transparency set, and while the
+// set is not empty no process pass runs, so a fade that could not end would stop the game.
+
+void cView::leaveTransparency() { UI::getTransparenty().erase(m_serial); }
+
+void cView::endFadeAtOnce() {
+    switch (m_fadeState) {
+    case 1:
+        m_alpha = 1;
+        m_fadeState = 0;
+        break;
+    case 2:
+        hide();
+        m_fadeState = 0;
+        break;
+    case 3:
+        m_fadeState = 0;
+        hide();
+        discard(this, ENGINE_WHERE);
+        break;
+    default:
+        m_fadeState = 0;
+        break;
+    }
+    leaveTransparency();
+    parentTransparenty();
+}
+
 void cView::showTransparently() {
     guard("void cView::showTransparently()", [&] {
         m_visible = true;
-        showed();
+        if (m_parentVisible) showed();
         UI::getTransparenty()[m_serial] = this;
         m_fadeState = 1;
+        if (m_parent) endFadeAtOnce();
     });
 }
 
@@ -122,7 +331,11 @@ void cView::hideTransparently() {
         UI::getTransparenty()[m_serial] = this;
         m_fadeState = 2;
         // The enabled flag stays, so the view is active again when it is next shown.
-        if (m_enabled) disabled();
+        if (m_enabled) {
+            disabled();
+            forEachChild(&cView::disablePropagation);
+        }
+        if (m_parent) endFadeAtOnce();
     });
 }
 
@@ -132,11 +345,16 @@ void cView::discardTransparently() {
         m_fadeState = 3;
         if (m_enabled) disable();
         if (m_absoluteEnabled) absoluteDisable();
+        if (m_parent) endFadeAtOnce();
     });
 }
 
 void cView::changeTransparency() {
     guard("void cView::changeTransparency()", [&] {
+        if (m_parent) {
+            endFadeAtOnce();
+            return;
+        }
         cTimer* timer = cTimer::instance();
         const Float step = (timer ? timer->getFrameTime() : 0.0f) * m_fadeSpeed;
         switch (m_fadeState) {
@@ -163,6 +381,29 @@ void cView::changeTransparency() {
         default:
             break;
         }
+        // The controls of the tree rebuild their colours with the new alpha.
+        parentTransparenty();
+    });
+}
+
+// ---- loading ----------------------------------------------------------------------------------
+
+void cView::loadXML(iXML* _xml) {
+    guard("void cView::loadXML(iXML *_xml)", [&] {
+        if (!_xml) throw "No XML node.";
+        Bool shown = false;
+        Bool active = false;
+        Bool absolute = false;
+        fromString(shown, (*_xml)[u"Visible"]);
+        fromString(active, (*_xml)[u"Enable"]);
+        fromString(m_fadeSpeed, (*_xml)[u"TranparencySpeed"]);
+        fromString(absolute, (*_xml)[u"AbsoluteEnable"]);
+        if (shown) show();
+        else hide();
+        if (active) enable();
+        else disable();
+        // Absent or false, the absolute flag stays as it is.
+        if (absolute) absoluteEnable();
     });
 }
 

@@ -7,7 +7,7 @@
 class cTacticMap : public Engine::cView, public Engine::cSingleton<cTacticMap> {
 public:
     cTacticMap() = default;
-    ~cTacticMap() override = default;
+    ~cTacticMap() noexcept override = default;
 
     // True unless a level runs: from the end of its zoom-in until it is cleared.
     Bool getNotRunning() const { return m_notRunning; }

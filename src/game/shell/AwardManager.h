@@ -7,7 +7,7 @@
 class cAwardManager : public Engine::cView, public Engine::cSingleton<cAwardManager> {
 public:
     cAwardManager() = default;
-    ~cAwardManager() override = default;
+    ~cAwardManager() noexcept override = default;
 
     // Takes every award back, for a fresh profile.
     void reset() {}

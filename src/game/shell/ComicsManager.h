@@ -9,7 +9,7 @@ public:
     using fContinuation = void (*)();
 
     cComicsManager() = default;
-    ~cComicsManager() override = default;
+    ~cComicsManager() noexcept override = default;
 
     void startComics(Int, fContinuation _then) {
         if (_then) _then();

@@ -9,7 +9,7 @@ class cGame : public Engine::cView, public Engine::cSingleton<cGame> {
 public:
     // With noSave clear the open profile counts as played, so the exit writes it.
     explicit cGame(Bool _noSave);
-    ~cGame() override = default;
+    ~cGame() noexcept override = default;
 
     // While set, nothing of the game is written, at exit or elsewhere.
     Bool& getNoSave() { return m_noSave; }

@@ -43,7 +43,7 @@ cPreload::cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile)
     });
 }
 
-cPreload::~cPreload() {
+cPreload::~cPreload() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(CONTROL_ANY, {&cPreload::onAnyKey, this});
 }
 

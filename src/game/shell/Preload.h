@@ -17,7 +17,7 @@ public:
     // Binds the any-input handler to itself, makes the logo picture, shows and enables itself.
     cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile);
     // Unbinds the handler.
-    ~cPreload() override;
+    ~cPreload() noexcept override;
 
     void process() override;
     // Shows the next logo.

@@ -2,6 +2,7 @@
 // binding from within handlers, queues, key state, key names, device results and the cursor.
 #include "engine/input/Input.h"
 
+#include "engine/core/LiveViews.h"
 #include "engine/core/String.h"
 #include "platform/ScanCodes.h"
 #include "platform/headless/Headless.h"
@@ -26,7 +27,8 @@ struct sCall {
 
 std::vector<sCall> g_calls;
 
-// Distinct view identities; the service never looks inside a view.
+// Distinct view identities, entered in the live-view table by each test; the service never looks
+// inside a view.
 char g_viewStorage[4];
 cView* const A = reinterpret_cast<cView*>(&g_viewStorage[0]);
 cView* const B = reinterpret_cast<cView*>(&g_viewStorage[1]);
@@ -50,8 +52,12 @@ protected:
         m_context.h_wnd = m_window.get();
         m_input = std::make_unique<cInput>(m_context);
         m_input->acquireDevices();
+        m_serialA = cLiveViews::enter(A);
+        m_serialB = cLiveViews::enter(B);
     }
     void TearDown() override {
+        cLiveViews::leave(m_serialA);
+        cLiveViews::leave(m_serialB);
         m_input.reset();
         m_window.reset();
         Platform::Headless::reset();
@@ -59,6 +65,8 @@ protected:
     std::unique_ptr<Platform::iWindow> m_window;
     sContext m_context;
     std::unique_ptr<cInput> m_input;
+    LongLong m_serialA = 0;
+    LongLong m_serialB = 0;
 };
 
 TEST_F(InputTest, keyMouseAndJoystickButtonsReachTheirHandlersAndTheAnyInputOnes) {
@@ -202,6 +210,45 @@ TEST_F(InputTest, bindingsAreUniquePerSourceAndEachViewCounts) {
     input().releaseKey(Platform::DIK_SPACE);
     m_input->process();
     EXPECT_TRUE(g_calls.empty());
+}
+
+// A view that dies with its handlers still bound; a new view may take its address at once.
+LongLong* g_serialOfB = nullptr;
+void killB(cView* view) {
+    g_calls.push_back({"kill", view, 0});
+    cLiveViews::leave(*g_serialOfB);
+    *g_serialOfB = cLiveViews::enter(B);
+}
+
+TEST_F(InputTest, aViewThatDiedWithoutUnbindingIsNeverCalledAlsoWhenItsAddressIsTaken) {
+    g_serialOfB = &m_serialB;
+    // The handlers of this frame's events are listed before the first one runs and kills B.
+    m_input->bind(ctl(Platform::DIK_SPACE), killB, A);
+    m_input->bind(ctl(Platform::DIK_SPACE), handler<1>, B);
+    m_input->bind(CONTROL_ANY, anyInput, B);
+    m_input->bindKeyboard(onChar, B);
+    m_input->bindKey(onKey, B);
+    m_input->bindMouse(onMouse, B);
+    m_input->bindJoystick(onJoystick, B);
+    input().releaseKey(Platform::DIK_SPACE);
+    m_input->process();
+    EXPECT_EQ(g_calls, (std::vector<sCall> {{"kill", A, 0}}));
+
+    g_calls.clear();
+    m_input->unbind(ctl(Platform::DIK_SPACE), {killB, A});
+    input().releaseKey(Platform::DIK_SPACE);
+    input().mouseMove(1, 0);
+    m_input->insertChar(L'x');
+    m_input->insertKey(0x20);
+    m_input->process();
+    EXPECT_TRUE(g_calls.empty());
+
+    // The view now at that address binds for itself and is called.
+    m_input->bind(ctl(Platform::DIK_SPACE), handler<1>, B);
+    input().releaseKey(Platform::DIK_SPACE);
+    m_input->process();
+    EXPECT_EQ(g_calls, (std::vector<sCall> {{"h1", B, 0}}));
+    g_serialOfB = nullptr;
 }
 
 // ---- queues, key state, names ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -29,8 +30,12 @@ std::vector<std::string> g_log;
 class cProbe : public cView {
 public:
     cProbe(std::string name, cView* parent) : cView(parent), m_name(std::move(name)) {}
-    void process() override { g_log.push_back(m_name); }
+    void process() override {
+        g_log.push_back(m_name);
+        if (m_action) m_action();
+    }
     void absoluteProcess() override { g_log.push_back(m_name + ".absolute"); }
+    std::function<void()> m_action;
 
 private:
     std::string m_name;
@@ -265,6 +270,21 @@ TEST_F(ViewTest, LockingReachesTheWholeSubtreeAndTheRootAlphaIsTheTopMostOne) {
     EXPECT_FLOAT_EQ(g->getRootAlpha(), 0.0f);
     EXPECT_EQ(r->getViewType(), 0);
     EXPECT_EQ(g->getViewType(), 1);
+}
+
+TEST_F(ViewTest, AViewRemovedAndAddedAgainDuringThePassRunsInThatPass) {
+    cProbe* a = root("a");
+    cProbe* b = root("b");
+    for (cProbe* v : {a, b}) {
+        v->show();
+        v->enable();
+    }
+    a->m_action = [&] {
+        b->disable();
+        b->enable();
+    };
+    EXPECT_EQ(frame(), (Log {"a", "b"}));
+    EXPECT_TRUE(inProcess(b));
 }
 
 // ---- fades -----------------------------------------------------------------------------------

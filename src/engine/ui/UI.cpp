@@ -4,6 +4,7 @@
 #include "engine/ui/Control.h"
 #include "engine/ui/View.h"
 
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -91,6 +92,12 @@ using DRAW_SET = std::map<std::pair<Float, LongLong>, cControl*>;
 struct sDrawSet {
     DRAW_SET members;
     std::unordered_map<LongLong, Float> depths;
+    // Counts the insertions and removals, so that a walk during which the set did not change
+    // need not look each member up again.
+    std::uint64_t changes = 0;
+    // The members in drawing order as of the last walk, kept while the set does not change.
+    std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> ordered;
+    std::uint64_t orderedChanges = ~std::uint64_t {0};
 };
 
 sDrawSet& drawSet() {
@@ -104,6 +111,7 @@ Bool removeDrawEntry(LongLong serial) {
     if (it == set.depths.end()) return false;
     set.members.erase({it->second, serial});
     set.depths.erase(it);
+    ++set.changes;
     return true;
 }
 
@@ -115,6 +123,7 @@ void addDraw(cControl* _control) {
     const Float depth = _control->getDeep();
     drawSet().members[{depth, serial}] = _control;
     drawSet().depths[serial] = depth;
+    ++drawSet().changes;
 }
 
 Bool removeDraw(cControl* _control) { return removeDrawEntry(_control->getSerial()); }
@@ -123,11 +132,20 @@ std::size_t getDrawCount() { return drawSet().members.size(); }
 
 void forEachVisible(fDrawControl _draw) {
     // A snapshot: drawing may show or hide controls; a control that left the set meanwhile is not drawn.
-    std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> controls(drawSet().members.begin(), drawSet().members.end());
+    sDrawSet& set = drawSet();
+    if (set.orderedChanges != set.changes) {
+        set.ordered.assign(set.members.begin(), set.members.end());
+        set.orderedChanges = set.changes;
+    }
+    // Walked as a copy, since a draw may change the set and so the cached order.
+    const std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> controls = set.ordered;
+    const std::uint64_t unchanged = set.changes;
     std::vector<LongLong> hidden;
     for (const auto& [key, control] : controls) {
-        const auto it = drawSet().members.find(key);
-        if (it == drawSet().members.end() || it->second != control) continue;
+        if (set.changes != unchanged) {
+            const auto it = set.members.find(key);
+            if (it == set.members.end() || it->second != control) continue;
+        }
         if (!control->isVisible()) {
             hidden.push_back(key.second);
             continue;

@@ -29,7 +29,7 @@ cView::cView(cView* _parent) : m_parent(_parent) {
 cView::cView(const cView& _other)
     : m_fadeSpeed(_other.m_fadeSpeed), m_parent(_other.m_parent), m_visible(_other.m_visible), m_enabled(_other.m_enabled),
       m_absoluteEnabled(_other.m_absoluteEnabled), m_locked(_other.m_locked) {
-    guard("cView::cView(const cView &_view)", [&] {
+    guard("cView::cView(const cView &_other)", [&] {
         join();
         // Visibility is not consulted: the copy is active as its flags say.
         if (m_enabled && m_parentEnabled) UI::addProcess(this);

@@ -75,13 +75,14 @@ void cLogic::draw(cControl* _control) {
     guard("void cLogic::draw(cControl *_control)", [&] {
         iGraphics* graphics = iGraphics::instance();
         if (!graphics || !_control) return;
+        const Int flags = static_cast<Int>(_control->getRenderType());
         if (_control->getMesh()) {
-            graphics->render(_control->getUnit(), _control->getRenderType());
+            graphics->render(_control->getUnit(), flags);
             return;
         }
-        cTexture* picture = _control->getPicture();
-        graphics->render(_control->getSprite(), picture, _control->getRenderType());
-        if (_control->getDoubleAnimRender()) graphics->render(_control->getSecondSprite(), picture, _control->getRenderType());
+        cTexture* picture = _control->getTexture();
+        graphics->render(_control->getSprite(), picture, flags);
+        if (_control->getDoubleAnimRender()) graphics->render(_control->getSecondSprite(), picture, flags);
     });
 }
 

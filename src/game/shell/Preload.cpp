@@ -5,7 +5,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Timer.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Scavenger.h"
 
@@ -20,23 +20,13 @@ const char* const kFirstLogo = "Logo.jpg";
 const char* const kSecondLogo = "Logo/Logo2.jpg";
 const char* const kThirdLogo = "Logo/Logo3.jpg";
 
-// The logo picture fades with its screen.
-class cLogoPicture : public cControl {
-public:
-    explicit cLogoPicture(cView& screen) : m_screen(screen) {}
-    Float getFadeAlpha() override { return m_screen.getAlpha(); }
-
-private:
-    cView& m_screen;
-};
-
 } // namespace
 
 cPreload::cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile)
     : m_onProfileExist(_onProfileExist), m_onNoProfile(_onNoProfile) {
     guard("cPreload::cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile)", [&] {
         if (cInput* input = cInput::instance()) input->bind(CONTROL_ANY, &cPreload::onAnyKey, this);
-        m_picture = std::make_unique<cLogoPicture>(*this);
+        m_picture = new cPicture(this);
         m_picture->setColor(DXColor(1, 1, 1, 0));
         show();
         enable();
@@ -44,20 +34,21 @@ cPreload::cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile)
 }
 
 cPreload::~cPreload() noexcept {
+    deleteChildren();
     if (cInput* input = cInput::instance()) input->unbind(CONTROL_ANY, {&cPreload::onAnyKey, this});
 }
 
 void cPreload::showLogo(const String& _path) {
-    cResourceManager* cache = cResourceManager::instance();
-    if (!cache) throw "No resource cache.";
-    auto* texture = static_cast<cTexture*>(cache->getTexture(_path));
-    m_picture->setPicture(texture);
+    m_picture->setPicture(_path);
+    cTexture* texture = m_picture->getTexture();
+    if (!texture) throw "No logo picture.";
     // At its own size, in the middle of the screen.
     m_picture->setSize(Vector2(static_cast<Float>(texture->getImageWidth()), static_cast<Float>(texture->getImageHeight())));
-    texture->release();
     if (iGraphics* graphics = iGraphics::instance()) {
         m_picture->setPosition(Vector2(static_cast<Float>(graphics->getWidth()) / 2, static_cast<Float>(graphics->getHeight()) / 2));
     }
+    // A new picture for the same record: the sprite is rebuilt.
+    m_picture->markChanged();
     if (!m_picture->isVisible()) m_picture->show();
     m_timer = 0;
 }

@@ -5,16 +5,15 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/ui/Control.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/View.h"
-
-#include <memory>
 
 class cPreload : public Engine::cView, public Engine::cSingleton<cPreload> {
 public:
     using fContinuation = void (*)();
 
-    // Binds the any-input handler to itself, makes the logo picture, shows and enables itself.
+    // Binds the any-input handler to itself, makes the logo picture its child, shows and enables
+    // itself.
     cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile);
     // Unbinds the handler.
     ~cPreload() noexcept override;
@@ -27,12 +26,13 @@ public:
 
     Int getLogoState() const { return m_state; }
     Bool isDone() const { return m_done; }
-    const Engine::cControl& getPicture() const { return *m_picture; }
+    Engine::cPicture& getPicture() const { return *m_picture; }
 
 private:
     void showLogo(const String& _path);
 
-    std::unique_ptr<Engine::cControl> m_picture;
+    // A child of the screen, fading with it.
+    Engine::cPicture* m_picture = nullptr;
     Bool m_done = false;
     Float m_timer = 0;
     Int m_state = 0;

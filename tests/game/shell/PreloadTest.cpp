@@ -52,7 +52,7 @@ protected:
         Platform::Headless::input().releaseKey(KEY_SPACE);
     }
     String shownLogo() {
-        cTexture* picture = cPreload::instance() ? const_cast<cControl&>(cPreload::instance()->getPicture()).getPicture() : nullptr;
+        cTexture* picture = cPreload::instance() ? cPreload::instance()->getPicture().getTexture() : nullptr;
         return picture ? picture->getName() : String();
     }
 

@@ -8,12 +8,6 @@ start_game
 wait_window Quorvin
 WID=$(game_window Quorvin)
 
-# The colour of one pixel of an image file as "r,g,b" (0 to 255).
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" -depth 8 \
-        -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
-}
-
 # The logo fades in: take pictures of the window until its middle is no longer black.
 logo_drawn() {
     import -window "$WID" "$WORK/window.png" 2>/dev/null || return 1

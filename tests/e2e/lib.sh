@@ -102,6 +102,22 @@ game_window() {
     xdotool search --name "^${1}\$" | head -n1
 }
 
+# The colour of one pixel of an image file as "r,g,b" (0 to 255).
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 \
+        -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
+}
+
+# True when the two "r,g,b" colours differ by at most the tolerance in every channel.
+colour_near() {
+    local IFS=,
+    read -r r1 g1 b1 <<<"$1"
+    read -r r2 g2 b2 <<<"$2"
+    local t="$3"
+    [ $(( r1 > r2 ? r1 - r2 : r2 - r1 )) -le "$t" ] && [ $(( g1 > g2 ? g1 - g2 : g2 - g1 )) -le "$t" ] &&
+        [ $(( b1 > b2 ? b1 - b2 : b2 - b1 )) -le "$t" ]
+}
+
 # The settings file the game writes, as UTF-8 text.
 settings_text() {
     iconv -f UTF-16 -t UTF-8 "$XDG_DATA_HOME/Quorvin/sys/settings.xml"

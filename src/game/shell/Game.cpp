@@ -6,6 +6,7 @@
 #include "engine/core/Profile.h"
 #include "engine/graphics/ResourceManager.h"
 #include "game/shell/AwardManager.h"
+#include "game/shell/DemoScreen.h"
 #include "game/shell/TutorialManager.h"
 
 using namespace Engine;
@@ -50,7 +51,12 @@ void cGame::onInitProfile() {
 }
 
 void cGame::onProfileExist() {
-    guard("static void cGame::onProfileExist()", [&] { new cProfile(cProfile::getCurrentUserName()); });
+    guard("static void cGame::onProfileExist()", [&] {
+        new cProfile(cProfile::getCurrentUserName());
+        cDemoScreen::open();
+    });
 }
 
-void cGame::onCreateNewProfile() {}
+void cGame::onCreateNewProfile() {
+    guard("static void cGame::onCreateNewProfile()", [&] { cDemoScreen::open(); });
+}

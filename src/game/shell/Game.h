@@ -25,9 +25,10 @@ public:
 
     // The profile store's initialisation callback: a fresh profile's starting values.
     static void onInitProfile();
-    // Start-up with a profile list: opens the profile it names as current user.
+    // Start-up with a profile list: opens the profile it names as current user, then the demo screen
+    // in place of the main menu.
     static void onProfileExist();
-    // Start-up without one: the new-profile dialog comes before the main menu.
+    // Start-up without one: the demo screen in place of the new-profile dialog and the main menu.
     static void onCreateNewProfile();
 
 private:

@@ -1,0 +1,29 @@
+// The demo screen that follows the logos until the game's own screens exist: "UI/Demo.xml" read as
+// a screen root (its pictures, one of them a frame animation), an alpha panel that fades in, and a
+// progress bar with its lid.
+#pragma once
+
+#include "engine/core/Singleton.h"
+#include "engine/ui/AlphaBack.h"
+#include "engine/ui/Back.h"
+#include "engine/ui/ProgressFloat.h"
+
+class cDemoScreen : public Engine::cBack, public Engine::cSingleton<cDemoScreen> {
+public:
+    static constexpr const char* DOCUMENT = "UI/Demo.xml";
+
+    // Reads the document and starts the panel's fade-in.
+    cDemoScreen();
+    ~cDemoScreen() noexcept override;
+
+    // Opens the screen unless it is open already.
+    static void open();
+
+    Engine::cAlphaBack* getPanel() const { return m_panel; }
+    Engine::cProgressFloat* getProgress() const { return m_progress; }
+
+private:
+    // Children of the screen, which die with it.
+    Engine::cAlphaBack* m_panel = nullptr;
+    Engine::cProgressFloat* m_progress = nullptr;
+};

@@ -1,0 +1,77 @@
+// The demo screen drawn by the renderer on an offscreen OpenGL context, checked at its key pixels:
+// a picture, the faded-in panel and its border, the progress bar left of its value, the lid on the
+// cut edge and the backdrop past it.
+#include "engine/core/Logic.h"
+#include "engine/core/Timer.h"
+#include "engine/ui/Scavenger.h"
+#include "engine/ui/UI.h"
+#include "game/shell/DemoScreen.h"
+#include "platform/sdl/EglGpu.h"
+#include "support/GraphicsFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Engine;
+using namespace TestSupport;
+
+namespace {
+
+::testing::AssertionResult near(UInt a, UInt b, UInt tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(x - y) > static_cast<int>(tolerance)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", a, b);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class DemoScreenPixels : public cGraphicsFixture {
+protected:
+    void SetUp() override {
+        cGraphicsFixture::SetUp();
+        Platform::services().gpu = &m_gpu;
+        settings("width='800' height='600'");
+        const std::filesystem::path data = QUORVIN_DATA_DIR;
+        for (const char* folder : {"UI", "Textures/Demo"}) {
+            std::filesystem::create_directories(root() / folder);
+            std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
+        }
+    }
+    void TearDown() override {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+        cGraphicsFixture::TearDown();
+    }
+    static UInt at(const Platform::sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
+
+    Platform::Sdl::cEglGpu m_gpu;
+};
+
+TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
+    start();
+    cTimer timer(cTimer::CLOCK_MILLISECONDS);
+    cLogic logic;
+    cDemoScreen::open();
+    // The panel's half second of fade-in, in frames of 50 ms.
+    for (Int k = 0; k < 12; ++k) {
+        Platform::Headless::clock().m_now += 50;
+        logic.process();
+    }
+    Platform::sImage out;
+    ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
+    ASSERT_EQ(out.width, 800);
+    EXPECT_TRUE(near(at(out, 140, 330), 0xF0B020u, 4));    // the sun
+    EXPECT_TRUE(near(at(out, 560, 200), 0xD0D8E8u, 4));    // the panel, opaque
+    EXPECT_TRUE(near(at(out, 401, 200), 0x506070u, 4));    // its border
+    EXPECT_TRUE(near(at(out, 210, 480), 0x34C242u, 8));    // the bar near its left end
+    EXPECT_TRUE(near(at(out, 440, 480), 0xFFFFFFu, 4));    // the lid on the cut edge at 60 of 100
+    const UInt past = at(out, 470, 480);                    // the backdrop: dark, no green
+    EXPECT_LT((past >> 8) & 0xFF, 0x40u);
+}
+
+} // namespace

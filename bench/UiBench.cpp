@@ -6,9 +6,18 @@
 // scavenger deleting 100 views discarded in the frame (their creation counted in). Apart: the hide
 // and show of a subtree of 1,000 views. Reported: time per frame, and per view (per_view).
 //
+// Controls: 2,000 and 10,000 shown controls with a picture, still or all changed each frame; a frame
+// runs both process passes, draws the draw set through the frame driver's draw into the recording
+// device (each changed control's sprite rebuilt) and tests every control for the cursor. Reported:
+// time per frame, and per control (per_control).
+//
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j8 --target UiBench && build/bench/bench/UiBench
+#include "engine/core/Context.h"
+#include "engine/core/Logic.h"
 #include "engine/core/Timer.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Texture.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
@@ -121,5 +130,82 @@ void BM_HideAndShowSubtree(benchmark::State& _state) {
     delete screen;
 }
 BENCHMARK(BM_HideAndShowSubtree)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Shown controls with pictures on the recording device: the renderer and four textures.
+class cControlScene {
+public:
+    explicit cControlScene(Int _count) {
+        Platform::Headless::reset();
+        m_window = Platform::windows().createWindow({});
+        m_context.h_wnd = m_window.get();
+        m_graphics = std::make_unique<cGraphics>(m_context);
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
+        for (Int k = 0; k < 4; ++k) {
+            TEXTURE t;
+            m_graphics->getResource(nullptr, 0, t, RLT_MANAGED, nullptr, 64, 64);
+            m_textures.push_back(std::make_unique<cTexture>(t));
+        }
+        m_screen = new cView(nullptr);
+        m_screen->show();
+        m_screen->enable();
+        for (Int k = 0; k < _count; ++k) {
+            auto* control = new cPictured(m_screen, m_textures[static_cast<std::size_t>(k / 100 % 4)].get());
+            control->setPosition(Vector2(static_cast<Float>(k * 7 % 784), static_cast<Float>(k * 13 % 584)));
+            control->setSize(Vector2(16, 16));
+            control->setAngle(static_cast<Float>(k % 3) * 15.0f);
+            control->setDeep(static_cast<Float>(k % 5));
+            control->show();
+            if (k % 2 == 0) control->enable();
+            m_controls.push_back(control);
+        }
+    }
+    ~cControlScene() {
+        discard(m_screen, ENGINE_WHERE);
+        cScavenger::free();
+        m_textures.clear();
+        m_timer.reset();
+        m_graphics.reset();
+        m_window.reset();
+        Platform::Headless::reset();
+    }
+    void frame(Bool _changed, const Vector2& _cursor) {
+        if (_changed) {
+            for (cControl* control : m_controls) control->setAnimTime(control->getAnimTime() + 0.01f);
+        }
+        passes();
+        m_graphics->beginRender();
+        UI::forEachVisible(&cLogic::draw);
+        m_graphics->endRender();
+        Int hits = 0;
+        for (cControl* control : m_controls) hits += control->pointInControl(_cursor) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+
+private:
+    // A control whose picture the bench hands it, without the resource cache.
+    class cPictured : public cControl {
+    public:
+        cPictured(cView* _parent, cTexture* _texture) : cControl(_parent) { m_picture = _texture; }
+        ~cPictured() override { m_picture = nullptr; }
+    };
+
+    std::unique_ptr<Platform::iWindow> m_window;
+    sContext m_context;
+    std::unique_ptr<cGraphics> m_graphics;
+    std::unique_ptr<cTimer> m_timer;
+    std::vector<std::unique_ptr<cTexture>> m_textures;
+    cView* m_screen = nullptr;
+    std::vector<cControl*> m_controls;
+};
+
+void BM_Controls(benchmark::State& _state) {
+    const Int count = static_cast<Int>(_state.range(0));
+    const Bool changed = _state.range(1) != 0;
+    cControlScene scene(count);
+    scene.frame(true, Vector2(400, 300));   // the renderer's buffers grow to the frame's size once
+    for (auto _ : _state) scene.frame(changed, Vector2(400, 300));
+    _state.counters["per_control"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Controls)->ArgNames({"controls", "changed"})->Args({2000, 0})->Args({2000, 1})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace

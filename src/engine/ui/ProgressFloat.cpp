@@ -14,9 +14,10 @@ cProgressFloat::cProgressFloat(cView* _parent) : cPicture(_parent) {}
 
 cProgressFloat::cProgressFloat(const cProgressFloat& _other)
     : cPicture(_other), m_maxValue(_other.m_maxValue), m_currentValue(_other.m_currentValue), m_side(_other.m_side) {
-    if (_other.m_lid) {
-        m_lid = new cPicture(*_other.m_lid);
-        m_lid->setParent(this);
+    if (cPicture* lid = _other.m_lid.get()) {
+        auto* copy = new cPicture(*lid);
+        copy->setParent(this);
+        m_lid = copy;
     }
 }
 
@@ -32,8 +33,9 @@ void cProgressFloat::loadXML(iXML* _xml_doc) {
         setSide(side);
         iXML* lid = nullptr;
         if (_xml_doc->getChild("Lid", lid) && lid) {
-            m_lid = new cPicture(this);
-            m_lid->loadXML(lid);
+            auto* picture = new cPicture(this);
+            m_lid = picture;
+            picture->loadXML(lid);
         }
         progressChanged();
     });
@@ -103,17 +105,18 @@ void cProgressFloat::makeTransform() {
 void cProgressFloat::progressChanged() {
     guard("void cProgressFloat::progressChanged()", [&] {
         m_dirty = true;
-        if (!m_lid) return;
+        cPicture* lid = m_lid.get();
+        if (!lid) return;
         makeTransform();
         const auto& c = m_sprite.corners;
         auto middle = [](const iGraphics::sSprite::sCorner& a, const iGraphics::sSprite::sCorner& b) {
             return Vector2((a.x + b.x) / 2, (a.y + b.y) / 2);
         };
         switch (m_side) {
-        case SIDE_LEFT: m_lid->setPosition(middle(c[0], c[2])); break;
-        case SIDE_RIGHT: m_lid->setPosition(middle(c[1], c[3])); break;
-        case SIDE_TOP: m_lid->setPosition(middle(c[0], c[1])); break;
-        case SIDE_BOTTOM: m_lid->setPosition(middle(c[2], c[3])); break;
+        case SIDE_LEFT: lid->setPosition(middle(c[0], c[2])); break;
+        case SIDE_RIGHT: lid->setPosition(middle(c[1], c[3])); break;
+        case SIDE_TOP: lid->setPosition(middle(c[0], c[1])); break;
+        case SIDE_BOTTOM: lid->setPosition(middle(c[2], c[3])); break;
         default: break;
         }
     });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/ui/Picture.h"
+#include "engine/ui/ViewHandle.h"
 
 namespace Engine {
 
@@ -27,7 +28,7 @@ public:
     virtual void setSide(const UInt& _side);
     // Marks the bar for a rebuild; with a lid, rebuilds at once and puts the lid on the moving edge.
     void progressChanged();
-    cPicture* getLid() const { return m_lid; }
+    cPicture* getLid() const { return m_lid.get(); }
 
     Float m_maxValue = 100;
     // Limited to 0 .. the maximum when the bar is rebuilt.
@@ -38,7 +39,8 @@ protected:
 
 private:
     UInt m_side = SIDE_TOP;
-    cPicture* m_lid = nullptr;
+    // A child of the bar.
+    cViewHandle<cPicture> m_lid;
 };
 
 } // namespace Engine

@@ -13,18 +13,21 @@ cDemoScreen::cDemoScreen() : cBack(nullptr) {
         iXML* document = cache->getXML(DOCUMENT);
         loadXML(document);
         iXML* element = nullptr;
+        cAlphaBack* panel = nullptr;
         if (document->getChild("Panel", element) && element) {
-            m_panel = new cAlphaBack(this);
-            addCreated(m_panel);
-            m_panel->loadXML(element);
+            panel = new cAlphaBack(this);
+            m_panel = panel;
+            addCreated(panel);
+            panel->loadXML(element);
         }
         if (document->getChild("Progress", element) && element) {
-            m_progress = new cProgressFloat(this);
-            addCreated(m_progress);
-            m_progress->loadXML(element);
+            auto* progress = new cProgressFloat(this);
+            m_progress = progress;
+            addCreated(progress);
+            progress->loadXML(element);
         }
         document->release();
-        if (m_panel) m_panel->alphaShow();
+        if (panel) panel->alphaShow();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/AlphaBack.h"
 #include "engine/ui/Back.h"
 #include "engine/ui/ProgressFloat.h"
+#include "engine/ui/ViewHandle.h"
 
 class cDemoScreen : public Engine::cBack, public Engine::cSingleton<cDemoScreen> {
 public:
@@ -19,11 +20,11 @@ public:
     // Opens the screen unless it is open already.
     static void open();
 
-    Engine::cAlphaBack* getPanel() const { return m_panel; }
-    Engine::cProgressFloat* getProgress() const { return m_progress; }
+    Engine::cAlphaBack* getPanel() const { return m_panel.get(); }
+    Engine::cProgressFloat* getProgress() const { return m_progress.get(); }
 
 private:
     // Children of the screen, which die with it.
-    Engine::cAlphaBack* m_panel = nullptr;
-    Engine::cProgressFloat* m_progress = nullptr;
+    Engine::cViewHandle<Engine::cAlphaBack> m_panel;
+    Engine::cViewHandle<Engine::cProgressFloat> m_progress;
 };

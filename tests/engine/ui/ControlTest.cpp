@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 using namespace Engine;
 
@@ -204,6 +205,51 @@ TEST(ControlTest, ThePerimeterPointAndItsDegenerateCases) {
         EXPECT_NEAR(p.x, k.expected.x, 1e-3f) << k.distance;
         EXPECT_NEAR(p.y, k.expected.y, 1e-3f) << k.distance;
     }
+}
+
+// Builds its unit record on request, with or without a mesh.
+class cUnitControl : public cControl {
+public:
+    using cControl::cControl;
+    const iGraphics::sUnit& unit() {
+        makeUnit(m_unit);
+        return m_unit;
+    }
+};
+
+TEST(ControlTest, TheUnitsWorldTransformFlipsScalesTurnsAndPlacesAndItsMaterialTakesTheRootAlpha) {
+    cView screen(nullptr);
+    screen.show();
+    auto* c = new cUnitControl(&screen);
+    c->setScale(Vector3(2, 3, 4));
+    c->setPosition(Vector2(10, 20));
+    c->setDeep(5);
+    c->setColor(DXColor(1, 0.5f, 0.25f, 0.8f));
+    c->setLightingEnable(true);
+    c->setLightTable(2);
+    c->setPower(7);
+    Matrix expected;
+    expected(0, 0) = 2;
+    expected(1, 1) = -3;
+    expected(2, 2) = -4;
+    expected(3, 0) = 10;
+    expected(3, 1) = 20;
+    expected(3, 2) = 5;
+    const iGraphics::sUnit& u = c->unit();
+    for (Int r = 0; r < 4; ++r) {
+        for (Int k = 0; k < 4; ++k) EXPECT_NEAR(u.transform(r, k), expected(r, k), 1e-6f) << r << ", " << k;
+    }
+    EXPECT_TRUE(u.lighting);
+    EXPECT_EQ(u.lightTable, 2);
+    EXPECT_FLOAT_EQ(u.material.diffuse.a, 0.8f);
+    EXPECT_FLOAT_EQ(u.material.power, 7);
+    // A yaw of 90 degrees turns the model's x axis (flipped, scaled by 2) onto its z axis.
+    c->setYaw(std::numbers::pi_v<Float> / 2);
+    const iGraphics::sUnit& turned = c->unit();
+    EXPECT_NEAR(std::abs(turned.transform(0, 2)), 2, 1e-5f);
+    EXPECT_NEAR(turned.transform(0, 0), 0, 1e-5f);
+    screen.hide();
+    EXPECT_FLOAT_EQ(c->unit().material.diffuse.a, 0);
 }
 
 TEST(ControlTest, TheUserWordHoldsAPointerAndIsCopied) {

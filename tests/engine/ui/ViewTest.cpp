@@ -272,6 +272,57 @@ TEST_F(ViewTest, LockingReachesTheWholeSubtreeAndTheRootAlphaIsTheTopMostOne) {
     EXPECT_EQ(g->getViewType(), 1);
 }
 
+// A view that logs its hooks before the default bookkeeping.
+class cHooks : public cView {
+public:
+    cHooks(std::string name, cView* parent) : cView(parent), m_name(std::move(name)) {}
+
+protected:
+    void showed() override {
+        g_log.push_back(m_name + ".showed");
+        cView::showed();
+    }
+    void hid() override {
+        g_log.push_back(m_name + ".hid");
+        cView::hid();
+    }
+    void enabled() override {
+        g_log.push_back(m_name + ".enabled");
+        cView::enabled();
+    }
+    void disabled() override {
+        g_log.push_back(m_name + ".disabled");
+        cView::disabled();
+    }
+
+private:
+    std::string m_name;
+};
+
+TEST_F(ViewTest, TheHooksRunInThePropagationsOrderRepeatsIncluded) {
+    auto* p = new cHooks("P", nullptr);
+    p->enable();
+    auto* c = new cHooks("C", p);
+    c->show();
+    c->enable();
+    EXPECT_EQ(g_log, Log {});
+    p->show();
+    EXPECT_EQ(g_log, (Log {"P.showed", "P.enabled", "C.enabled", "C.showed", "C.enabled"}));
+    g_log.clear();
+    p->hide();
+    EXPECT_EQ(g_log, (Log {"P.hid", "P.disabled", "C.disabled", "C.hid", "C.hid"}));
+    g_log.clear();
+    // Enabling makes the children active before the view.
+    p->show();
+    c->disable();
+    p->disable();
+    g_log.clear();
+    c->enable();
+    p->enable();
+    EXPECT_EQ(g_log, (Log {"C.enabled", "P.enabled"}));
+    delete p;
+}
+
 TEST_F(ViewTest, AViewRemovedAndAddedAgainDuringThePassRunsInThatPass) {
     cProbe* a = root("a");
     cProbe* b = root("b");

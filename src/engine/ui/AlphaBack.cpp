@@ -69,7 +69,7 @@ void cAlphaBack::alphaDiscard() {
 void cAlphaBack::alphaNone() { hide(); }
 
 void cAlphaBack::process() {
-    guard("cAlphaBack::process", [&] {
+    guard("void cAlphaBack::process()", [&] {
         cBack::process();
         if (m_phase == 3) return;
         m_timeLeft -= cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;

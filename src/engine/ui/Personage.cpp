@@ -8,7 +8,7 @@ namespace Engine {
 cPersonage::~cPersonage() noexcept(false) = default;
 
 void cPersonage::setTask(cTask* _task) {
-    guard("void cPersonage::setTask(cTask *_task)", [&] {
+    guard("void cPersonage::setTask(cTask* _task)", [&] {
         m_task.reset(_task);
         ++m_handovers;
         if (!_task || !_task->m_start) return;

@@ -84,7 +84,7 @@ Bool cState::operator!=(const cState& _other) const {
 }
 
 void cState::loadXML(iXML* _xml_doc) {
-    guard("void cState::loadXML(iXML * _xml_doc)", [&] {
+    guard("void cState::loadXML(iXML* _xml_doc)", [&] {
         if (!_xml_doc) throw "No XML node.";
         const String picture = wstringToString((*_xml_doc)[u"Picture"]);
         const String mesh = wstringToString((*_xml_doc)[u"Mesh"]);

@@ -23,13 +23,13 @@ namespace Engine {
 // ---- construction and destruction -------------------------------------------------------------
 
 cView::cView(cView* _parent) : m_parent(_parent) {
-    guard("cView::cView(cView *_parent)", [&] { join(); });
+    guard("cView::cView(cView* _parent)", [&] { join(); });
 }
 
 cView::cView(const cView& _other)
     : m_fadeSpeed(_other.m_fadeSpeed), m_parent(_other.m_parent), m_visible(_other.m_visible), m_enabled(_other.m_enabled),
       m_absoluteEnabled(_other.m_absoluteEnabled), m_locked(_other.m_locked) {
-    guard("cView::cView(const cView &_other)", [&] {
+    guard("cView::cView(const cView& _other)", [&] {
         join();
         // Visibility is not consulted: the copy is active as its flags say.
         if (m_enabled && m_parentEnabled) UI::addProcess(this);
@@ -101,7 +101,7 @@ void cView::forEachChild(void (cView::*_operation)()) {
 }
 
 void cView::setParent(cView* _parent) {
-    guard("void cView::setParent(cView *_parent)", [&] {
+    guard("void cView::setParent(cView* _parent)", [&] {
         if (_parent == m_parent) return;
         if (m_parent) m_parent->removeChild(this);
         m_parent = _parent;
@@ -389,7 +389,7 @@ void cView::changeTransparency() {
 // ---- loading ----------------------------------------------------------------------------------
 
 void cView::loadXML(iXML* _xml) {
-    guard("void cView::loadXML(iXML *_xml)", [&] {
+    guard("void cView::loadXML(iXML* _xml)", [&] {
         if (!_xml) throw "No XML node.";
         Bool shown = false;
         Bool active = false;

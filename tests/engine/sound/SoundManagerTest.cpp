@@ -4,7 +4,7 @@
 #include "engine/sound/SoundManager.h"
 
 #include "engine/core/Settings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/sound/Channel.h"
 #include "engine/sound/Sound.h"
 #include "support/Errors.h"

@@ -378,7 +378,7 @@ TEST(ImageDecoder, sizesBeyondTheLimitsAreRefusedBeforeAllocating) {
     // the whole chunk before reading it, so the chunk is refused on its length.
     std::vector<unsigned char> shortPng = readSample("card.png");
     shortPng.resize(33);   // the signature and the header chunk
-    for (unsigned char b : {0x7F, 0xFF, 0xFF, 0x00}) shortPng.push_back(b);
+    for (const int b : {0x7F, 0xFF, 0xFF, 0x00}) shortPng.push_back(static_cast<unsigned char>(b));
     for (char c : {'I', 'D', 'A', 'T'}) shortPng.push_back(static_cast<unsigned char>(c));
     for (int k = 0; k < 16; ++k) shortPng.push_back(0x78);
     const String chunkTooLong = failure(shortPng);

@@ -92,7 +92,7 @@ TEST_F(MixerTest, panAndTheClampedGain) {
 TEST_F(MixerTest, aSampleAt22050HzOnA48000HzDeviceKeepsItsLengthAndPitch) {
     // One second of a 441 Hz sine.
     std::vector<std::int16_t> samples(22050);
-    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * 441 * k / 22050.0)));
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * 441 * static_cast<double>(k) / 22050.0)));
     const SampleId s = m_mixer->addSample(sound(22050, 1, samples));
     const ChannelHandle c = play(s);
     const auto out = render(50000);
@@ -104,7 +104,7 @@ TEST_F(MixerTest, aSampleAt22050HzOnA48000HzDeviceKeepsItsLengthAndPitch) {
     double worst = 0;
     int crossings = 0;
     for (std::size_t f = 0; f + 1 < 48000; ++f) {
-        const double expected = 16000.0 / 32768 * std::sin(2 * M_PI * 441 * f / 48000.0);
+        const double expected = 16000.0 / 32768 * std::sin(2 * M_PI * 441 * static_cast<double>(f) / 48000.0);
         worst = std::max(worst, std::abs(out[2 * f] - expected));
         if ((out[2 * f] < 0) != (out[2 * f + 2] < 0)) ++crossings;
     }

@@ -148,18 +148,29 @@ void main() {
 }
 )";
 
+// The error path of a compile (a shader) or a link (a program): when the status says it failed,
+// the object goes and its info log follows the message in what is thrown.
+void checkBuilt(GLuint object, Bool program, const char* message) {
+    GLint ok = 0;
+    if (program) glGetProgramiv(object, GL_LINK_STATUS, &ok);
+    else glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+    if (ok) return;
+    char log[2048] = {};
+    if (program) {
+        glGetProgramInfoLog(object, sizeof log, nullptr, log);
+        glDeleteProgram(object);
+    } else {
+        glGetShaderInfoLog(object, sizeof log, nullptr, log);
+        glDeleteShader(object);
+    }
+    throw String(message) + log;
+}
+
 GLuint compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw String("The built-in OpenGL shader does not compile: ") + log;
-    }
+    checkBuilt(shader, false, "The built-in OpenGL shader does not compile: ");
     return shader;
 }
 
@@ -352,21 +363,21 @@ void cGlDevice::use() {
 
 void cGlDevice::buildProgram() {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(m_program, sizeof log, nullptr, log);
-        glDeleteProgram(m_program);
-        throw String("The built-in OpenGL shader does not link: ") + log;
-    }
+    checkBuilt(program, true, "The built-in OpenGL shader does not link: ");
+    m_program = program;
     glUseProgram(m_program);
     m_uniforms = std::make_unique<sUniforms>();
     sUniforms& u = *m_uniforms;
@@ -625,25 +636,19 @@ HRESULT cGlDevice::createTexture(UInt width, UInt height, ePool, TextureHandle& 
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(width), 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_zeros.data());
     }
     texture = m_nextHandle++;
-    m_textures.emplace(texture, t);
+    m_textures.add(texture, t);
     return S_OK;
 }
 
-HRESULT cGlDevice::getTextureSize(TextureHandle texture, UInt& width, UInt& height) {
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end()) return D3DERR_INVALIDCALL;
-    width = it->second.width;
-    height = it->second.height;
-    return S_OK;
-}
+HRESULT cGlDevice::getTextureSize(TextureHandle texture, UInt& width, UInt& height) { return m_textures.size(texture, width, height); }
 
 HRESULT cGlDevice::updateTexture(TextureHandle texture, UInt width, UInt height, const UInt* pixels, UInt pitchPixels) {
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end() || !pixels || width > it->second.width || height > it->second.height || pitchPixels < width) return D3DERR_INVALIDCALL;
+    const sTexture* t = m_textures.updatable(texture, width, height, pixels, pitchPixels);
+    if (!t) return D3DERR_INVALIDCALL;
     if (width == 0 || height == 0) return S_OK;
     use();
-    glBindTexture(GL_TEXTURE_2D, it->second.name);
-    m_boundTexture = it->second.name;
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    m_boundTexture = t->name;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitchPixels));
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -651,16 +656,14 @@ HRESULT cGlDevice::updateTexture(TextureHandle texture, UInt width, UInt height,
 }
 
 void cGlDevice::releaseTexture(TextureHandle texture) {
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end()) return;
+    const sTexture* t = m_textures.find(texture);
+    if (!t) return;
     use();
-    if (m_boundTexture == it->second.name) m_boundTexture = 0;
-    glDeleteTextures(1, &it->second.name);
-    m_textures.erase(it);
-    if (m_state.texture == texture) {
-        m_state.texture = 0;
-        m_fragmentDirty = true;
-    }
+    if (m_boundTexture == t->name) m_boundTexture = 0;
+    glDeleteTextures(1, &t->name);
+    const Bool wasBound = m_state.texture == texture;
+    m_textures.release(texture, m_state);
+    if (wasBound) m_fragmentDirty = true;
 }
 
 // ---- shaders -----------------------------------------------------------------------------------
@@ -810,8 +813,8 @@ void cGlDevice::prepareDraw(UInt layout) {
     if (m_transformDirty) applyTransforms();
     if (m_lightingDirty) applyLighting();
     if (m_fragmentDirty) applyFragment();
-    auto t = m_textures.find(m_state.texture);
-    const UInt name = t == m_textures.end() ? 0 : t->second.name;
+    const sTexture* t = m_textures.find(m_state.texture);
+    const UInt name = t ? t->name : 0;
     if (name != m_boundTexture) {
         glBindTexture(GL_TEXTURE_2D, name);
         m_boundTexture = name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/GpuShadow.h"
+#include "platform/GpuTextures.h"
 #include "platform/iGpu.h"
 
 #include <map>
@@ -123,7 +124,7 @@ private:
 
     UInt m_nextHandle = 1;
     std::map<BufferHandle, sBuffer> m_buffers;
-    std::map<TextureHandle, sTexture> m_textures;
+    tGpuTextures<sTexture> m_textures;
     std::map<ShaderHandle, Bool> m_shaders;
 
     sGpuShadow m_state;

@@ -4,6 +4,7 @@
 
 #include "platform/EventQueue.h"
 #include "platform/GpuShadow.h"
+#include "platform/GpuTextures.h"
 #include "platform/InputQueue.h"
 #include "platform/Platform.h"
 
@@ -191,7 +192,7 @@ public:
     std::map<eGpuCall, std::deque<HRESULT>> m_results;
     sGpuShadow m_state;
     std::map<BufferHandle, sBuffer> m_buffers;
-    std::map<TextureHandle, sTexture> m_textures;
+    tGpuTextures<sTexture> m_textures;
     std::set<ShaderHandle> m_shaders;
     UInt m_clearColor = 0;
     Int m_presents = 0;

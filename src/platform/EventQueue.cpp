@@ -3,22 +3,22 @@
 
 namespace Platform {
 
-void cEventQueue::push(eEventType type) {
+void cEventQueue::push(eEventType _type) {
     sEvent e;
-    e.type = type;
+    e.type = _type;
     m_events.push_back(e);
 }
 
-Bool cEventQueue::take(sEvent& event) {
+Bool cEventQueue::take(sEvent& _event) {
     if (!m_events.empty()) {
-        event = m_events.front();
+        _event = m_events.front();
         m_events.pop_front();
         return true;
     }
     if (m_quitPosted) {
         m_quitPosted = false;
-        event = sEvent {};
-        event.type = eEventType::Quit;
+        _event = sEvent{};
+        _event.type = eEventType::Quit;
         return true;
     }
     return false;

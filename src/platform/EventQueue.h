@@ -10,14 +10,14 @@ namespace Platform {
 
 class cEventQueue {
 public:
-    void push(const sEvent& event) { m_events.push_back(event); }
-    void push(eEventType type);
+    void push(const sEvent& _event) { m_events.push_back(_event); }
+    void push(eEventType _type);
     // Quit is yielded once the events queued before it, and those queued meanwhile, are taken.
     void postQuit() { m_quitPosted = true; }
     Bool isQuitPosted() const { return m_quitPosted; }
     Bool empty() const { return m_events.empty(); }
     // The oldest event, else Quit when posted (which takes the request); false when neither waits.
-    Bool take(sEvent& event);
+    Bool take(sEvent& _event);
 
 private:
     std::deque<sEvent> m_events;

@@ -9,24 +9,16 @@ set -m
 
 PROFILES="$WORK/home/.local/share/Quorvin/Profiles"
 
-# The colour of one pixel of the window, as ImageMagick names it (srgb(r,g,b)).
-window_pixel() {
-    import -window "$1" "$WORK/window.png" 2>/dev/null || return 0
-    convert "$WORK/window.png" -crop "1x1+$2+$3" -depth 8 -format '%[pixel:p{0,0}]' info:
+# The colour of one pixel of an image file as "r,g,b" (0 to 255).
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 \
+        -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
 }
 
-# Waits (up to 60 seconds) until the first logo shows in the middle of the window.
-wait_logo() {
-    local wid
-    wid=$(game_window Quorvin)
-    for _ in $(seq 300); do
-        local centre
-        centre=$(window_pixel "$wid" 400 260)
-        if [ -n "$centre" ] && [ "$centre" != "srgb(0,0,0)" ]; then return 0; fi
-        sleep 0.2
-    done
-    echo "the first logo did not show" >&2
-    return 1
+# The first logo fades in: its middle is no longer black.
+logo_drawn() {
+    import -window "$(game_window Quorvin)" "$WORK/window.png" 2>/dev/null || return 1
+    [ "$(pixel "$WORK/window.png" 400 260)" != "0,0,0" ]
 }
 
 run_with_signal() {
@@ -36,10 +28,9 @@ run_with_signal() {
     printf '\xff\xfe' >"$PROFILES/profiles.xml"
     printf '<?xml version="1.0" encoding="UTF-16"?>\n<Profiles NextID="2" CurrentUser="Ann" NowPlaying="0">\n<Profile Name="Ann" ID="1"/>\n</Profiles>' |
         iconv -f UTF-8 -t UTF-16LE >>"$PROFILES/profiles.xml"
-    cp "$PROFILES/profiles.xml" "$WORK/profiles.before"
     start_game
     wait_window Quorvin
-    wait_logo
+    wait_until "$E2E_DEADLINE" logo_drawn || { echo "$signal: the first logo did not show" >&2; exit 1; }
     kill "-$signal" "$GAME_PID"
     wait_exit
     expect_exit_zero

@@ -18,7 +18,7 @@ namespace {
 
 struct sModule {
     std::string name;
-    std::string folder;   // relative to the source root, '/'-separated; "." is the root itself
+    std::string folder; // relative to the source root, '/'-separated; "." is the root itself
     std::vector<std::string> uses;
 };
 
@@ -33,10 +33,10 @@ struct sTable {
 };
 
 // Reads the table; a line it cannot read is reported with its number and the check fails.
-bool readTable(const fs::path& path, sTable& table) {
-    std::ifstream in(path);
+bool readTable(const fs::path& _path, sTable& _table) {
+    std::ifstream in(_path);
     if (!in) {
-        std::cerr << path.string() << ": cannot be read\n";
+        std::cerr << _path.string() << ": cannot be read\n";
         return false;
     }
     bool ok = true;
@@ -50,26 +50,26 @@ bool readTable(const fs::path& path, sTable& table) {
             sModule m;
             std::string use;
             if (!(words >> m.name >> m.folder)) {
-                std::cerr << path.string() << ":" << number << ": a module needs a name and a folder\n";
+                std::cerr << _path.string() << ":" << number << ": a module needs a name and a folder\n";
                 ok = false;
                 continue;
             }
             while (words >> use) {
                 if (use != "-") m.uses.push_back(use);
             }
-            table.modules.push_back(m);
+            _table.modules.push_back(m);
         } else if (kind == "system") {
             sSystemRule rule;
             std::string name;
             if (!(words >> rule.prefix)) {
-                std::cerr << path.string() << ":" << number << ": a system rule needs a header name\n";
+                std::cerr << _path.string() << ":" << number << ": a system rule needs a header name\n";
                 ok = false;
                 continue;
             }
             while (words >> name) rule.modules.insert(name);
-            table.system.push_back(rule);
+            _table.system.push_back(rule);
         } else {
-            std::cerr << path.string() << ":" << number << ": unknown entry \"" << kind << "\"\n";
+            std::cerr << _path.string() << ":" << number << ": unknown entry \"" << kind << "\"\n";
             ok = false;
         }
     }
@@ -78,11 +78,11 @@ bool readTable(const fs::path& path, sTable& table) {
 
 // Every module with what it may include: itself and what it uses, directly or through others.
 // Uses of unknown modules and cycles make the table itself wrong.
-bool closeTable(const sTable& table, std::map<std::string, std::set<std::string>>& allowed) {
+bool closeTable(const sTable& _table, std::map<std::string, std::set<std::string>>& _allowed) {
     std::map<std::string, const sModule*> byName;
-    for (const sModule& m : table.modules) byName[m.name] = &m;
+    for (const sModule& m : _table.modules) byName[m.name] = &m;
     bool ok = true;
-    for (const sModule& m : table.modules) {
+    for (const sModule& m : _table.modules) {
         for (const std::string& use : m.uses) {
             if (!byName.count(use)) {
                 std::cerr << "table: " << m.name << " uses the unknown module " << use << "\n";
@@ -90,7 +90,7 @@ bool closeTable(const sTable& table, std::map<std::string, std::set<std::string>
             }
         }
     }
-    for (const sSystemRule& rule : table.system) {
+    for (const sSystemRule& rule : _table.system) {
         for (const std::string& name : rule.modules) {
             if (!byName.count(name)) {
                 std::cerr << "table: the rule of <" << rule.prefix << "> names the unknown module " << name << "\n";
@@ -99,9 +99,9 @@ bool closeTable(const sTable& table, std::map<std::string, std::set<std::string>
         }
     }
     if (!ok) return false;
-    for (const sModule& m : table.modules) {
-        std::set<std::string>& reach = allowed[m.name];
-        std::vector<std::string> work {m.name};
+    for (const sModule& m : _table.modules) {
+        std::set<std::string>& reach = _allowed[m.name];
+        std::vector<std::string> work{m.name};
         while (!work.empty()) {
             const std::string next = work.back();
             work.pop_back();
@@ -119,11 +119,11 @@ bool closeTable(const sTable& table, std::map<std::string, std::set<std::string>
 }
 
 // The module of a file: the one whose folder is the longest that holds it.
-const sModule* moduleOf(const sTable& table, const std::string& relative) {
+const sModule* moduleOf(const sTable& _table, const std::string& _relative) {
     const sModule* best = nullptr;
     std::size_t bestLength = 0;
-    for (const sModule& m : table.modules) {
-        const bool holds = m.folder == "." || relative.compare(0, m.folder.size() + 1, m.folder + "/") == 0;
+    for (const sModule& m : _table.modules) {
+        const bool holds = m.folder == "." || _relative.compare(0, m.folder.size() + 1, m.folder + "/") == 0;
         const std::size_t length = m.folder == "." ? 0 : m.folder.size() + 1;
         if (holds && (!best || length > bestLength)) {
             best = &m;
@@ -133,7 +133,7 @@ const sModule* moduleOf(const sTable& table, const std::string& relative) {
     return best;
 }
 
-std::string slashed(const fs::path& p) { return p.generic_string(); }
+std::string slashed(const fs::path& _path) { return _path.generic_string(); }
 
 } // namespace
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
     const fs::path tablePath = argv[1];
     const fs::path root = fs::weakly_canonical(argv[2]);
-    const std::string shown = root.filename().string();   // file names are shown from here
+    const std::string shown = root.filename().string(); // file names are shown from here
 
     sTable table;
     std::map<std::string, std::set<std::string>> allowed;
@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c" || ext == ".hpp")) files.push_back(entry.path());
+        if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c" || ext == ".hpp"))
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
 
@@ -204,8 +205,8 @@ int main(int argc, char** argv) {
         }
     }
     if (broken) {
-        std::cerr << broken << (broken == 1 ? " include breaks" : " includes break") << " the layering of " << tablePath.filename().string()
-                  << "\n";
+        std::cerr << broken << (broken == 1 ? " include breaks" : " includes break") << " the layering of "
+                  << tablePath.filename().string() << "\n";
         return 1;
     }
     std::cout << "layering: " << includes << " includes of " << files.size() << " files in " << table.modules.size()

@@ -12,7 +12,7 @@ using namespace Platform;
 namespace {
 
 void signalInFreshProcess() {
-    Sdl::cSdlWindowSystem windows;   // the video system is not started: no display is needed
+    Sdl::cSdlWindowSystem windows; // the video system is not started: no display is needed
     std::raise(SIGTERM);
     sEvent e;
     const bool close = windows.pollEvent(e) && e.type == eEventType::Close;

@@ -10,8 +10,8 @@ namespace Engine {
 
 namespace {
 
-iResource* loadTexture(const String& path) { return new cTexture(path); }
-iResource* loadShader(const String& path) { return new cShader(path); }
+iResource* loadTexture(const String& _path) { return new cTexture(_path); }
+iResource* loadShader(const String& _path) { return new cShader(_path); }
 
 } // namespace
 

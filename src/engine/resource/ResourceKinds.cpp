@@ -8,10 +8,10 @@ namespace Engine {
 
 namespace {
 
-iResource* loadXML(const String& path) { return new cXMLResource(path); }
+iResource* loadXML(const String& _path) { return new cXMLResource(_path); }
 
 std::map<Int, sResourceKind>& registered() {
-    static std::map<Int, sResourceKind> kinds {{RT_XML, {RT_XML, &loadXML, false}}};
+    static std::map<Int, sResourceKind> kinds{{RT_XML, {RT_XML, &loadXML, false}}};
     return kinds;
 }
 
@@ -22,19 +22,23 @@ std::map<Int, sResourceKind>& standIns() {
 
 } // namespace
 
-void registerResourceKind(const sResourceKind& kind) {
-    if (kind.load) registered()[kind.type] = kind;
-    else registered().erase(kind.type);
+void registerResourceKind(const sResourceKind& _kind) {
+    if (_kind.load)
+        registered()[_kind.type] = _kind;
+    else
+        registered().erase(_kind.type);
 }
 
-void standInResourceKind(const sResourceKind& kind) {
-    if (kind.load) standIns()[kind.type] = kind;
-    else standIns().erase(kind.type);
+void standInResourceKind(const sResourceKind& _kind) {
+    if (_kind.load)
+        standIns()[_kind.type] = _kind;
+    else
+        standIns().erase(_kind.type);
 }
 
-const sResourceKind* findResourceKind(Int type) {
-    if (const auto it = standIns().find(type); it != standIns().end()) return &it->second;
-    if (const auto it = registered().find(type); it != registered().end()) return &it->second;
+const sResourceKind* findResourceKind(Int _type) {
+    if (const auto it = standIns().find(_type); it != standIns().end()) return &it->second;
+    if (const auto it = registered().find(_type); it != registered().end()) return &it->second;
     return nullptr;
 }
 

@@ -30,13 +30,13 @@ struct sResourceKind {
 
 // The kind of that number: a stand-in when one is set, else the kind its module registered, else
 // null (no module that loads it has started).
-const sResourceKind* findResourceKind(Int type);
+const sResourceKind* findResourceKind(Int _type);
 // A module's kind, kept while the process runs; registering the same number again replaces it.
 // Documents (kind 1) are registered by the cache itself.
-void registerResourceKind(const sResourceKind& kind);
+void registerResourceKind(const sResourceKind& _kind);
 // Puts a stand-in before the registered kind of that number, or, with a null loader, takes the
 // stand-in out again; tests stand in for kinds built elsewhere with it.
-void standInResourceKind(const sResourceKind& kind);
+void standInResourceKind(const sResourceKind& _kind);
 
 class cResourceManager : public cSingleton<cResourceManager>, public iDocumentCache {
 public:

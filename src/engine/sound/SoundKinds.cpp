@@ -8,7 +8,7 @@ namespace Engine {
 
 namespace {
 
-iResource* loadSound(const String& path) { return new cSound(path); }
+iResource* loadSound(const String& _path) { return new cSound(_path); }
 
 } // namespace
 

@@ -150,20 +150,20 @@ void main() {
 
 // The error path of a compile (a shader) or a link (a program): when the status says it failed,
 // the object goes and its info log follows the message in what is thrown.
-void checkBuilt(GLuint object, Bool program, const char* message) {
+void checkBuilt(GLuint _object, Bool _program, const char* _message) {
     GLint ok = 0;
-    if (program) glGetProgramiv(object, GL_LINK_STATUS, &ok);
-    else glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+    if (_program) glGetProgramiv(_object, GL_LINK_STATUS, &ok);
+    else glGetShaderiv(_object, GL_COMPILE_STATUS, &ok);
     if (ok) return;
     char log[2048] = {};
-    if (program) {
-        glGetProgramInfoLog(object, sizeof log, nullptr, log);
-        glDeleteProgram(object);
+    if (_program) {
+        glGetProgramInfoLog(_object, sizeof log, nullptr, log);
+        glDeleteProgram(_object);
     } else {
-        glGetShaderInfoLog(object, sizeof log, nullptr, log);
-        glDeleteShader(object);
+        glGetShaderInfoLog(_object, sizeof log, nullptr, log);
+        glDeleteShader(_object);
     }
-    throw String(message) + log;
+    throw String(_message) + log;
 }
 
 GLuint compile(GLenum type, const char* source) {

@@ -11,17 +11,17 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
-std::atomic<int> g_signals {0};    // signals taken since the handlers were installed
-std::atomic<bool> g_pending {false};
-std::atomic<bool> g_installed {false};
+std::atomic<int> g_signals{0}; // signals taken since the handlers were installed
+std::atomic<bool> g_pending{false};
+std::atomic<bool> g_installed{false};
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-extern "C" void onTerminationSignal(int signal) {
+extern "C" void onTerminationSignal(int _signal) {
     if (g_signals.fetch_add(1) > 0) {
         // The game is already on its way out (or stuck): the second request is not a request.
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        std::signal(_signal, SIG_DFL);
+        std::raise(_signal);
         return;
     }
     g_pending.store(true);

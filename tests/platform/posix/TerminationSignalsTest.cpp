@@ -16,7 +16,7 @@ namespace {
 // Exits 0 when the signal left the process running with exactly one request to take.
 void oneSignalInFreshProcess(int signal) {
     watchTerminationSignals();
-    watchTerminationSignals();   // a second installation changes nothing
+    watchTerminationSignals(); // a second installation changes nothing
     const bool none = !takeTerminationRequest();
     std::raise(signal);
     const bool one = takeTerminationRequest();
@@ -28,7 +28,7 @@ void twoSignalsInFreshProcess() {
     watchTerminationSignals();
     std::raise(SIGTERM);
     std::raise(SIGINT);
-    std::exit(0);   // not reached: the second signal ends the process
+    std::exit(0); // not reached: the second signal ends the process
 }
 
 void ignoredSignalInFreshProcess() {

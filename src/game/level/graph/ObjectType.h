@@ -19,18 +19,18 @@ enum eObjectType : Int {
     OT_STONE_MILL = 11,
     OT_WOOD_MILL = 12,
     OT_FOOD_MILL = 13,
-    OT_BRIDGE = 14,   // the level exit
+    OT_BRIDGE = 14, // the level exit
     OT_BUNKER = 15,
     OT_PORT = 16,
     OT_SHOP = 17,
     // 18 names no kind.
     OT_FRIEND_MAN = 19,
     OT_ENEMY_MAN = 20,
-    OT_MILL = 21,   // the abstract mill base answers it; no object of its own is ever made
-    OT_TRANS_ROAD = 22,   // a road under construction
-    OT_DRAGGED_ROAD = 23,   // the preview of a road being dragged
+    OT_MILL = 21, // the abstract mill base answers it; no object of its own is ever made
+    OT_TRANS_ROAD = 22, // a road under construction
+    OT_DRAGGED_ROAD = 23, // the preview of a road being dragged
     OT_PLAYER_BRIDGE_ROAD = 24,
     OT_ENEMY_BRIDGE_ROAD = 25,
     OT_DAMAGED_ROAD = 26,
-    OT_LAST = OT_DAMAGED_ROAD,   // the largest id of a kind
+    OT_LAST = OT_DAMAGED_ROAD, // the largest id of a kind
 };

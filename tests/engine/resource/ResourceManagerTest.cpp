@@ -203,3 +203,22 @@ TEST_F(ResourceManagerTest, AnEmptyCacheWritesAnEmptyLog) {
 }
 
 } // namespace
+
+// A module's kind loads until a stand-in is put before it, and again once the stand-in is gone;
+// documents need no module; a kind taken out of the registry has no loader.
+TEST_F(ResourceManagerTest, KindsComeFromTheModulesThatRegisterThem) {
+    using cModuleFont = cFakeResource<RT_FONT>;
+    using cStandInFont = cFakeResource<RT_ANIMATION>;   // another class, to tell the two apart
+    writeFile(root() / "Fonts/A.fnt", "a");
+    writeFile(root() / "Fonts/B.fnt", "b");
+    registerResourceKind({RT_FONT, [](const String& p) -> iResource* { return new cModuleFont(p); }, false});
+    EXPECT_NE(dynamic_cast<cModuleFont*>(cache().getFont("fonts/a.fnt")), nullptr);
+    standInResourceKind({RT_FONT, [](const String& p) -> iResource* { return new cStandInFont(p); }, false});
+    EXPECT_NE(dynamic_cast<cStandInFont*>(cache().getFont("fonts/b.fnt")), nullptr);
+    standInResourceKind({RT_FONT, nullptr, false});
+    cache().releaseResource(String("fonts/b.fnt"));
+    EXPECT_NE(dynamic_cast<cModuleFont*>(cache().getFont("fonts/b.fnt")), nullptr);
+    registerResourceKind({RT_FONT, nullptr, false});
+    EXPECT_EQ(errorOf([&] { cache().getFont("fonts/c.fnt"); }), "No loader for resource kind 2.");
+    EXPECT_NE(dynamic_cast<cXML*>(cache().getXML("UI/Menu.xml")), nullptr);
+}

@@ -1,5 +1,6 @@
 // The kinds of resource the cache can load: one row per kind.
 #include "engine/core/XML.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/ResourceManager.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
@@ -15,12 +16,14 @@ iResource* loadTexture(const String& path) { return new cTexture(path); }
 iResource* loadXML(const String& path) { return new cXML(path); }
 iResource* loadShader(const String& path) { return new cShader(path); }
 iResource* loadSound(const String& path) { return new cSound(path); }
+iResource* loadFont(const String& path) { return new cFont(path); }
 
 const sResourceKind kKinds[] = {
     {RT_TEXTURE, &loadTexture, true},
     {RT_XML, &loadXML, false},
     {RT_SHADER, &loadShader, true},
     {RT_SOUND, &loadSound, false},
+    {RT_FONT, &loadFont, false},
 };
 
 std::vector<sResourceKind>& registered() {

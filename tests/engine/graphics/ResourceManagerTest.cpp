@@ -147,7 +147,7 @@ TEST_F(ResourceManagerTest, DeviceResourcesAndKindsByExtension) {
     EXPECT_EQ(cache().getResourceByExtension("a.Mesh")->getType(), RT_MESH);
     EXPECT_EQ(cache().getResourceByExtension("a.txt"), nullptr);
     EXPECT_EQ(cache().getResourceByExtension("noextension"), nullptr);
-    EXPECT_EQ(errorOf([&] { cache().getFont("x.fnt"); }), "No loader for resource kind 2.");
+    EXPECT_EQ(errorOf([&] { cache().getFont("x.fnt"); }), "File \"x.fnt\" not found.");
 
     cFakeTexture unknown("textures/back.png");
     EXPECT_EQ(errorOf([&] { cache().getResourceName(&unknown); }), "Unknown resource.");

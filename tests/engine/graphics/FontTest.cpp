@@ -1,0 +1,111 @@
+// The bitmap font: lookups by range (covered, uncovered and badly ranged characters, ranges sharing
+// a last character), damaged files, and the sample data's font as the build makes it.
+#include "engine/graphics/Font.h"
+#include "engine/graphics/ResourceManager.h"
+#include "support/Errors.h"
+#include "support/FileFixture.h"
+#include "writers/AssetWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Engine;
+using namespace TestSupport;
+
+namespace {
+
+// count glyphs, glyph k holding k in every field, so a lookup tells which glyph it found.
+std::vector<Assets::sGlyph> numberedGlyphs(int count) {
+    std::vector<Assets::sGlyph> glyphs;
+    for (int k = 0; k < count; ++k) {
+        const float f = static_cast<float>(k);
+        glyphs.push_back({f, f, f, f, f});
+    }
+    return glyphs;
+}
+
+cFont fontOf(const Assets::Bytes& bytes, const String& name = "fonts/test.fnt") { return cFont(name, bytes.data(), bytes.size()); }
+
+// The glyph number a character finds, or -1 when it is not covered (the output stays as it was).
+int glyphOf(const cFont& font, UInt16 c) {
+    cFont::COORD out {-1, -1, -1, -1, -1};
+    font.getLetter(c, out);
+    EXPECT_EQ(font.isCharAvail(c), out.advance >= 0) << c;
+    return static_cast<int>(out.advance);
+}
+
+} // namespace
+
+TEST(Font, aCharacterFindsTheGlyphOfTheRangeWithTheSmallestLastCharacterNotBelowIt) {
+    // Two ranges as the glyph-mode texts use them, then one that runs past the glyphs (200 to 210
+    // from glyph 150 of 159: 209 and 210 have none), then two with one last character (300).
+    const cFont font = fontOf(Assets::fontFile({{32, 126, 0}, {1040, 1103, 95}, {200, 210, 150}, {250, 300, 0}, {290, 300, 10}},
+                                               numberedGlyphs(159)));
+    struct sCase {
+        UInt16 c;
+        int glyph;
+    } cases[] = {
+        {u'A', 33}, {32, 0}, {126, 94}, {0x410, 95}, {0x44F, 158}, {0xE9, -1}, {31, -1}, {127, -1}, {1104, -1},
+        {200, 150}, {208, 158}, {209, -1}, {210, -1},
+        {295, 15}, {290, 10}, {289, -1}, {260, -1},   // only the range read last of the two survives
+    };
+    for (const sCase& c : cases) EXPECT_EQ(glyphOf(font, c.c), c.glyph) << c.c;
+    ASSERT_EQ(font.getRanges().size(), 4u);
+    EXPECT_EQ(font.getRanges().at(300).first, 290);
+}
+
+TEST(Font, aRangeBackwardsOrFromAGlyphPastTheListCoversNothing) {
+    // The glyph numbers are 16 bits: 0xFFFF + c never wraps back into the list.
+    const cFont font = fontOf(Assets::fontFile({{100, 90, 0}, {0, 0xFFFF, 0xFFFF}}, numberedGlyphs(4)));
+    for (UInt16 c : {UInt16(90), UInt16(95), UInt16(100), UInt16(0), UInt16(0xFFFF)}) EXPECT_EQ(glyphOf(font, c), -1) << c;
+    EXPECT_EQ(glyphOf(fontOf(Assets::fontFile({{0, 0xFFFF, 0}}, numberedGlyphs(4))), 3), 3);
+}
+
+TEST(Font, aFileThatIsNoFontOrShorterThanItsCountsIsRefusedWithTheFontsMessage) {
+    const Assets::Bytes good = Assets::fontFile({{32, 126, 0}, {1040, 1103, 95}}, numberedGlyphs(159));
+    const std::string message = "Specified resourse (fonts/test.fnt) is not font.";
+    // Cut anywhere: inside the magic, a count, a range or a glyph record.
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        const Assets::Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(errorOf([&] { fontOf(cut); }), message) << size;
+    }
+    Assets::Bytes wrongMagic = good;
+    wrongMagic[0] = 'T';
+    // Counts far beyond the file are refused before anything is allocated for them.
+    Assets::Bytes hugeRanges = good, hugeGlyphs = good;
+    std::memset(&hugeRanges[4], 0xFF, 4);
+    std::memset(&hugeGlyphs[8 + 6 * 2], 0xFF, 4);
+    for (const Assets::Bytes* bad : {&wrongMagic, &hugeRanges, &hugeGlyphs}) EXPECT_EQ(errorOf([&] { fontOf(*bad); }), message);
+    // Bytes after the glyphs are not read.
+    Assets::Bytes longer = good;
+    longer.push_back('x');
+    EXPECT_EQ(fontOf(longer).getGlyphs().size(), 159u);
+}
+
+class SampleFont : public cFileFixture {};
+
+TEST_F(SampleFont, theGeneratedFontLoadsThroughTheCacheAndCoversTheGamesCharacters) {
+    std::filesystem::create_directories(root() / "Fonts");
+    std::filesystem::copy_file(std::string(QUORVIN_DATA_DIR) + "/Fonts/main.fnt", root() / "Fonts/main.fnt");
+    start();
+    cResourceManager cache;
+    iResource* resource = cache.getFont("Fonts/Main.fnt");
+    ASSERT_EQ(resource->getType(), RT_FONT);
+    const cFont& font = *static_cast<cFont*>(resource);
+    std::vector<UInt16> wanted;
+    for (UInt16 c = 0x20; c <= 0x7E; ++c) wanted.push_back(c);
+    for (UInt16 c : {0xA0, 0x410, 0x411, 0x42F, 0x430, 0x44F, 0x5D0, 0x5D1, 0x5EA}) wanted.push_back(c);
+    for (UInt16 c : wanted) {
+        ASSERT_TRUE(font.isCharAvail(c)) << c;
+        cFont::COORD g;
+        font.getLetter(c, g);
+        // Inside the glyph texture, t counted from its bottom; every glyph advances.
+        EXPECT_TRUE(0 <= g.s0 && g.s0 < g.s1 && g.s1 <= 1 && 0 <= g.t1 && g.t1 < g.t0 && g.t0 <= 1) << c;
+        EXPECT_GT(g.advance, 0) << c;
+    }
+    EXPECT_FALSE(font.isCharAvail(0x7F));
+    EXPECT_FALSE(font.isCharAvail(0xE9));
+    EXPECT_TRUE(std::filesystem::exists(std::string(QUORVIN_DATA_DIR) + "/Fonts/main.dds"));
+    resource->release();
+}

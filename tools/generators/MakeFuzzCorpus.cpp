@@ -1,0 +1,52 @@
+// Writes the seed corpora of the asset readers' fuzz targets (tests/fuzz/corpus/<target>/): well-formed
+// files and the damaged forms the tests refuse. Run by hand when the formats change:
+//   make-fuzz-corpus tests/fuzz/corpus
+#include "writers/AssetWriters.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::filesystem::path g_root;
+
+void write(const std::string& target, const std::string& name, const Assets::Bytes& bytes) {
+    const std::filesystem::path dir = g_root / target;
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) { return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size)); }
+
+Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
+    std::memcpy(&b[at], &v, 4);
+    return b;
+}
+
+void fonts() {
+    std::vector<Assets::sGlyph> glyphs;
+    for (int k = 0; k < 8; ++k) glyphs.push_back({k / 8.0f, 1, (k + 1) / 8.0f, 0, 1 / 8.0f});
+    const Assets::Bytes good = Assets::fontFile({{32, 35, 0}, {0x410, 0x413, 4}}, glyphs);
+    write("FontFuzz", "good.fnt", good);
+    write("FontFuzz", "range_past_glyphs.fnt", Assets::fontFile({{32, 126, 4}}, glyphs));
+    write("FontFuzz", "same_last.fnt", Assets::fontFile({{30, 40, 0}, {38, 40, 2}}, glyphs));
+    write("FontFuzz", "cut_in_glyphs.fnt", cut(good, good.size() - 7));
+    write("FontFuzz", "huge_ranges.fnt", patched(good, 4, 0xFFFFFFFFu));
+    write("FontFuzz", "huge_glyphs.fnt", patched(good, 8 + 12, 0x40000000u));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-corpus <corpus directory>\n");
+        return 2;
+    }
+    g_root = argv[1];
+    fonts();
+    return 0;
+}

@@ -39,6 +39,44 @@ void fonts() {
     write("FontFuzz", "huge_glyphs.fnt", patched(good, 8 + 12, 0x40000000u));
 }
 
+void meshes() {
+    const Assets::sMesh figure = Assets::figure();
+    const Assets::Bytes good = Assets::meshFile(figure);
+    const Assets::sMeshLayout at = Assets::meshLayout(figure);
+    write("MeshFuzz", "figure.mesh", good);
+    write("MeshFuzz", "box.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormalTex, 1)));
+    write("MeshFuzz", "box_textured.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionTex, 1)));
+    write("MeshFuzz", "box_plain.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormal, 1)));
+    write("MeshFuzz", "format_142.mesh", patched(good, 4, 0x142));
+    write("MeshFuzz", "cut_after_vertices.mesh", cut(good, at.vertexMarker));
+    write("MeshFuzz", "cut_in_bones.mesh", cut(good, at.bones + 70));
+    write("MeshFuzz", "wrong_marker.mesh", patched(good, at.indexMarker, 0));
+    write("MeshFuzz", "huge_vertex_count.mesh", patched(good, 8, 0xFFFFFFFFu));
+    write("MeshFuzz", "huge_bone_count.mesh", patched(good, at.boneCount, 0x7FFFFFFFu));
+    Assets::sMesh past = Assets::box(Assets::kFvfPositionNormal, 1);
+    past.indices[0] = 24;
+    write("MeshFuzz", "index_past_vertices.mesh", Assets::meshFile(past));
+}
+
+void animations() {
+    const Assets::sAnimation walk = Assets::walk();
+    const Assets::Bytes good = Assets::animationFile(walk);
+    write("AnimationFuzz", "walk.anim", good);
+    write("AnimationFuzz", "cut_in_key.anim", cut(good, 100));
+    write("AnimationFuzz", "huge_bone_count.anim", patched(good, 4, 0xFFFFFFFFu));
+    write("AnimationFuzz", "huge_key_count.anim", patched(good, 12, 0x7FFFFFFFu));
+    Assets::sAnimation cycle = walk;
+    cycle.bones[0].parent = 2;
+    cycle.bones[2].parent = 0;
+    write("AnimationFuzz", "cycle.anim", Assets::animationFile(cycle));
+    Assets::sAnimation outside = walk;
+    outside.bones[1].parent = 5;
+    write("AnimationFuzz", "parent_out_of_range.anim", Assets::animationFile(outside));
+    Assets::sAnimation still = walk;
+    still.duration = 0;
+    write("AnimationFuzz", "duration_0.anim", Assets::animationFile(still));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,5 +86,7 @@ int main(int argc, char** argv) {
     }
     g_root = argv[1];
     fonts();
+    meshes();
+    animations();
     return 0;
 }

@@ -16,7 +16,7 @@ constexpr UInt kResourceMarker = 0x76726F6Bu;
 
 class cByteSource {
 public:
-    cByteSource(const char* _data, std::size_t _size) : m_data(_data), m_size(_size) {}
+    cByteSource(const char* _data, std::size_t _size, std::size_t _position = 0) : m_data(_data), m_size(_size), m_pos(_position) {}
 
     std::uint64_t left() const { return m_size - m_pos; }
     std::size_t position() const { return m_pos; }
@@ -58,7 +58,7 @@ public:
 private:
     const char* m_data;
     std::size_t m_size;
-    std::size_t m_pos = 0;
+    std::size_t m_pos;
 };
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 // The kinds of resource the cache can load: one row per kind.
 #include "engine/core/XML.h"
+#include "engine/graphics/Animation.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/ResourceManager.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
@@ -17,6 +19,8 @@ iResource* loadXML(const String& path) { return new cXML(path); }
 iResource* loadShader(const String& path) { return new cShader(path); }
 iResource* loadSound(const String& path) { return new cSound(path); }
 iResource* loadFont(const String& path) { return new cFont(path); }
+iResource* loadMesh(const String& path) { return iMesh::create(path); }
+iResource* loadAnimation(const String& path) { return new cAnimation(path); }
 
 const sResourceKind kKinds[] = {
     {RT_TEXTURE, &loadTexture, true},
@@ -24,6 +28,8 @@ const sResourceKind kKinds[] = {
     {RT_SHADER, &loadShader, true},
     {RT_SOUND, &loadSound, false},
     {RT_FONT, &loadFont, false},
+    {RT_MESH, &loadMesh, true},
+    {RT_ANIMATION, &loadAnimation, false},
 };
 
 std::vector<sResourceKind>& registered() {

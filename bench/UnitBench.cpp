@@ -113,10 +113,10 @@ void unitFrames(benchmark::State& state, eBackend backend) {
     const Int count = static_cast<Int>(state.range(0));
     cScene scene(backend);
     scene.prepare(count);
-    scene.frame();   // the skin buffer grows once
+    scene.frame(); // the skin buffer grows once
     for (auto _ : state) scene.frame();
-    state.counters["units_per_second"] =
-        benchmark::Counter(2.0 * static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["units_per_second"] = benchmark::Counter(
+        2.0 * static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["skin_us_per_figure"] = skinMicroseconds(scene.figure());
 }
 
@@ -139,8 +139,8 @@ void fontLookups(benchmark::State& state) {
             benchmark::DoNotOptimize(g);
         }
     }
-    state.counters["characters_per_second"] =
-        benchmark::Counter(static_cast<double>(text.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["characters_per_second"] = benchmark::Counter(
+        static_cast<double>(text.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // setText of a 20-character text on the recording device, drawn by FreeType.

@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (anim.getPose().size() != anim.getBones().size()) __builtin_trap();
     } catch (const char*) {
         // Damaged: refused with a message, as it should be.
-    } catch (const String&) {
-    }
+    } catch (const String&) {}
     return 0;
 }

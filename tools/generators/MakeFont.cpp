@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                 }
                 cell.x = x;
                 cell.y = y;
-                x += cell.bitmap.width + 1;   // a pixel between glyphs, so filtering never bleeds
+                x += cell.bitmap.width + 1; // a pixel between glyphs, so filtering never bleeds
                 rowHeight = std::max(rowHeight, cell.bitmap.height);
                 cells.push_back(std::move(cell));
             }

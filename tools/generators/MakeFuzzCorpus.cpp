@@ -20,7 +20,9 @@ void write(const std::string& target, const std::string& name, const Assets::Byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) { return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size)); }
+Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) {
+    return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size));
+}
 
 Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
     std::memcpy(&b[at], &v, 4);

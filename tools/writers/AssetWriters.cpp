@@ -32,8 +32,12 @@ struct sVec {
 void addBox(sMesh& mesh, sVec centre, sVec half, std::uint8_t bone) {
     // Per face: the outward normal and two edge directions u, v with u × v = normal.
     static const sVec faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     static const float texture[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -86,7 +90,7 @@ Matrix16 rotationZ(float a) {
 }
 
 Matrix16 multiply(const Matrix16& a, const Matrix16& b) {
-    Matrix16 out {};
+    Matrix16 out{};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             float sum = 0;
@@ -98,7 +102,7 @@ Matrix16 multiply(const Matrix16& a, const Matrix16& b) {
 }
 
 Bytes fontFile(const std::vector<sFontRange>& ranges, const std::vector<sGlyph>& glyphs) {
-    Bytes out {'t', 'n', 'o', 'f'};
+    Bytes out{'t', 'n', 'o', 'f'};
     put32(out, static_cast<std::uint32_t>(ranges.size()));
     for (const sFontRange& r : ranges) {
         put16(out, r.first);
@@ -114,11 +118,11 @@ Bytes fontFile(const std::vector<sFontRange>& ranges, const std::vector<sGlyph>&
 
 std::uint32_t stride(std::uint32_t format) {
     switch (format) {
-    case kFvfPositionNormalTex: return 32;
-    case kFvfPositionTex: return 20;
-    case kFvfPositionNormal: return 24;
-    case kFvfSkinned: return 48;
-    default: return 0;
+        case kFvfPositionNormalTex: return 32;
+        case kFvfPositionTex: return 20;
+        case kFvfPositionNormal: return 24;
+        case kFvfSkinned: return 48;
+        default: return 0;
     }
 }
 
@@ -201,11 +205,11 @@ const sVec kJoints[5] = {{0, 0.8f, 0}, {-0.12f, 0.8f, 0}, {0.12f, 0.8f, 0}, {-0.
 sMesh figure() {
     sMesh mesh;
     mesh.format = kFvfSkinned;
-    addBox(mesh, {0, 1.2f, 0}, {0.25f, 0.45f, 0.15f}, 0);    // body
-    addBox(mesh, {0, 1.85f, 0}, {0.15f, 0.15f, 0.15f}, 0);   // head
-    addBox(mesh, {-0.12f, 0.4f, 0}, {0.1f, 0.4f, 0.1f}, 1);  // legs
+    addBox(mesh, {0, 1.2f, 0}, {0.25f, 0.45f, 0.15f}, 0); // body
+    addBox(mesh, {0, 1.85f, 0}, {0.15f, 0.15f, 0.15f}, 0); // head
+    addBox(mesh, {-0.12f, 0.4f, 0}, {0.1f, 0.4f, 0.1f}, 1); // legs
     addBox(mesh, {0.12f, 0.4f, 0}, {0.1f, 0.4f, 0.1f}, 2);
-    addBox(mesh, {-0.37f, 1.25f, 0}, {0.08f, 0.35f, 0.08f}, 3);   // arms
+    addBox(mesh, {-0.37f, 1.25f, 0}, {0.08f, 0.35f, 0.08f}, 3); // arms
     addBox(mesh, {0.37f, 1.25f, 0}, {0.08f, 0.35f, 0.08f}, 4);
     for (const sVec& j : kJoints) mesh.bones.push_back(translation(j.x, j.y, j.z));
     return mesh;
@@ -215,7 +219,7 @@ sAnimation walk() {
     sAnimation a;
     a.duration = 1;
     a.bones.resize(5);
-    const float swing = 0.5f;   // radians each way
+    const float swing = 0.5f; // radians each way
     const float times[] = {0, 0.25f, 0.5f, 0.75f, 1};
     const float phase[] = {0, 1, 0, -1, 0};
     for (int k = 0; k < 5; ++k) {

@@ -41,7 +41,7 @@ constexpr std::uint32_t kFvfPositionNormalTex = 0x112;
 constexpr std::uint32_t kFvfPositionTex = 0x102;
 constexpr std::uint32_t kFvfPositionNormal = 0x12;
 constexpr std::uint32_t kFvfSkinned = 0x111C;
-constexpr std::uint32_t kMarker = 0x76726F6Bu;   // 'vrok': the bytes "korv"
+constexpr std::uint32_t kMarker = 0x76726F6Bu; // 'vrok': the bytes "korv"
 
 // A vertex with every field a format may hold; each format writes its own fields of it.
 struct sVertex {
@@ -54,8 +54,8 @@ struct sVertex {
 struct sMesh {
     std::uint32_t format = kFvfPositionNormalTex;
     std::vector<sVertex> vertices;
-    std::vector<std::uint16_t> indices;   // three per triangle
-    std::vector<Matrix16> bones;          // bind poses, for the skinned format only
+    std::vector<std::uint16_t> indices; // three per triangle
+    std::vector<Matrix16> bones; // bind poses, for the skinned format only
 };
 // Bytes per vertex of the format; 0 for another format.
 std::uint32_t stride(std::uint32_t format);
@@ -65,7 +65,7 @@ Bytes vertexBytes(std::uint32_t format, const std::vector<sVertex>& vertices);
 Bytes meshFile(const sMesh& mesh);
 // Where the fields of a mesh file start, for cutting and patching one.
 struct sMeshLayout {
-    std::size_t vertices = 20;   // after the header and its marker
+    std::size_t vertices = 20; // after the header and its marker
     std::size_t vertexMarker = 0, indices = 0, indexMarker = 0, boneCount = 0, bones = 0, boneMarker = 0, end = 0;
 };
 sMeshLayout meshLayout(const sMesh& mesh);
@@ -77,7 +77,7 @@ struct sKey {
     float time = 0;
 };
 struct sBone {
-    std::uint32_t parent = 0xFFFFFFFFu;   // none
+    std::uint32_t parent = 0xFFFFFFFFu; // none
     std::vector<sKey> keys;
 };
 struct sAnimation {

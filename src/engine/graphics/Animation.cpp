@@ -30,7 +30,8 @@ cAnimation::cAnimation(const String& _name) : iResource(_name) {
 }
 
 cAnimation::cAnimation(const String& _name, const char* _data, std::size_t _size) : iResource(_name) {
-    guard("cAnimation::cAnimation(const String &_name, const char *_data, std::size_t _size)", [&] { read(_data, _size); });
+    guard("cAnimation::cAnimation(const String &_name, const char *_data, std::size_t _size)",
+        [&] { read(_data, _size); });
 }
 
 void cAnimation::read(const char* _data, std::size_t _size) {

@@ -22,7 +22,7 @@ public:
         Float time = 0;
     };
     struct sBone {
-        std::vector<sKey> keys;   // in file order, expected in ascending time
+        std::vector<sKey> keys; // in file order, expected in ascending time
         UInt parent = kNoParent;
     };
 

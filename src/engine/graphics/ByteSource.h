@@ -16,7 +16,8 @@ constexpr UInt kResourceMarker = 0x76726F6Bu;
 
 class cByteSource {
 public:
-    cByteSource(const char* _data, std::size_t _size, std::size_t _position = 0) : m_data(_data), m_size(_size), m_pos(_position) {}
+    cByteSource(const char* _data, std::size_t _size, std::size_t _position = 0)
+        : m_data(_data), m_size(_size), m_pos(_position) {}
 
     std::uint64_t left() const { return m_size - m_pos; }
     std::size_t position() const { return m_pos; }
@@ -33,7 +34,8 @@ public:
     }
     UInt16 u16() {
         need(2);
-        const UInt16 v = static_cast<UInt16>(static_cast<unsigned char>(m_data[m_pos]) | (static_cast<unsigned char>(m_data[m_pos + 1]) << 8));
+        const UInt16 v = static_cast<UInt16>(
+            static_cast<unsigned char>(m_data[m_pos]) | (static_cast<unsigned char>(m_data[m_pos + 1]) << 8));
         m_pos += 2;
         return v;
     }

@@ -7,7 +7,7 @@
 namespace Engine {
 
 namespace {
-constexpr UInt kFontMagic = 0x666F6E74u;   // the bytes "tnof"
+constexpr UInt kFontMagic = 0x666F6E74u; // the bytes "tnof"
 constexpr std::uint64_t kRangeBytes = 6;
 constexpr std::uint64_t kGlyphBytes = 20;
 } // namespace

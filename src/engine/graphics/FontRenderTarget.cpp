@@ -15,7 +15,7 @@ cFontRenderTarget::cFontRenderTarget(const WString& _text) : cTexture(TEXTURE())
 Platform::sFontDesc cFontRenderTarget::font() {
     Platform::sFontDesc f;
     f.face = "Curier New";
-    f.height = 13;   // 10 points at 96 dots per inch
+    f.height = 13; // 10 points at 96 dots per inch
     f.bold = true;
     f.antialiased = false;
     return f;
@@ -34,7 +34,8 @@ void cFontRenderTarget::blit() {
         iResourceFactory* factory = iResourceFactory::instance();
         if (!factory) throw "No renderer.";
         WString line;
-        std::copy_if(m_text.begin(), m_text.end(), std::back_inserter(line), [](char16_t c) { return c != u'\n' && c != u'\r'; });
+        std::copy_if(m_text.begin(), m_text.end(), std::back_inserter(line),
+            [](char16_t c) { return c != u'\n' && c != u'\r'; });
         const Platform::sFontDesc f = font();
         Platform::iTextRaster& raster = Platform::text();
         Int width = 0, height = 0;
@@ -55,15 +56,18 @@ void cFontRenderTarget::blit() {
                 const std::size_t mid = lo + (hi - lo) / 2;
                 Int w = 0, h = 0;
                 raster.measure(f, line.substr(0, mid), w, h);
-                if (w >= largest) hi = mid;
-                else lo = mid + 1;
+                if (w >= largest)
+                    hi = mid;
+                else
+                    lo = mid + 1;
             }
             // A surrogate pair stays whole.
             if (lo < line.size() && line[lo - 1] >= 0xD800 && line[lo - 1] <= 0xDBFF) ++lo;
             line.resize(lo);
         }
         const Platform::sTextBitmap bitmap = raster.render(f, line);
-        const UInt w = static_cast<UInt>(std::min(bitmap.width, largest)), h = static_cast<UInt>(std::min(bitmap.height, largest));
+        const UInt w = static_cast<UInt>(std::min(bitmap.width, largest)),
+                   h = static_cast<UInt>(std::min(bitmap.height, largest));
         if (w == 0 || h == 0) return transparentDot();
         TEXTURE texture;
         factory->getResource(nullptr, 0, texture, RLT_MANAGED, nullptr, w, h);
@@ -71,7 +75,8 @@ void cFontRenderTarget::blit() {
         std::vector<UInt> pixels(std::size_t(w) * h, 0);
         for (UInt y = 0; y < h; ++y) {
             for (UInt x = 0; x < w; ++x) {
-                if (bitmap.coverage[std::size_t(y) * static_cast<std::size_t>(bitmap.width) + x] >= 128) pixels[std::size_t(y) * w + x] = 0xFFFFFFFFu;
+                if (bitmap.coverage[std::size_t(y) * static_cast<std::size_t>(bitmap.width) + x] >= 128)
+                    pixels[std::size_t(y) * w + x] = 0xFFFFFFFFu;
             }
         }
         if (Platform::failed(factory->updateTexture(texture, w, h, pixels.data(), w))) {
@@ -81,7 +86,7 @@ void cFontRenderTarget::blit() {
         UInt textureWidth = 0, textureHeight = 0;
         factory->getTextureSize(texture, textureWidth, textureHeight);
         setTexture(texture, static_cast<Float>(w) / static_cast<Float>(std::max<UInt>(textureWidth, 1)),
-                   static_cast<Float>(h) / static_cast<Float>(std::max<UInt>(textureHeight, 1)), w, h);
+            static_cast<Float>(h) / static_cast<Float>(std::max<UInt>(textureHeight, 1)), w, h);
     });
 }
 

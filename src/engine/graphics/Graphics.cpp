@@ -564,7 +564,8 @@ void cGraphics::drawUnit(const sUnit& _unit, Bool _mask_pass) {
                     b += previous;
                 }
                 m_skinMatrices[k] = sSkinMatrix(b * placement);
-                if (k < m_caps.maxWorldMatrices) m_device->setWorldMatrix(static_cast<UInt>(k), toDevice(m_skinMatrices[k].world));
+                if (k < m_caps.maxWorldMatrices)
+                    m_device->setWorldMatrix(static_cast<UInt>(k), toDevice(m_skinMatrices[k].world));
             }
             // A bone without a pose stays as the mesh has it, placed with the unit.
             if (skin(*mesh, m_skinMatrices, sSkinMatrix(placement))) {

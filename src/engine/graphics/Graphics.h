@@ -124,7 +124,8 @@ public:
     Platform::HRESULT lockBuffer(const sDeviceObject& _buffer, void*& _data) override;
     Platform::HRESULT unlockBuffer(const sDeviceObject& _buffer) override;
     void getTextureSize(const TEXTURE& _texture, UInt& _width, UInt& _height) override;
-    Platform::HRESULT updateTexture(const TEXTURE& _texture, UInt _width, UInt _height, const UInt* _pixels, UInt _pitch) override;
+    Platform::HRESULT updateTexture(
+        const TEXTURE& _texture, UInt _width, UInt _height, const UInt* _pixels, UInt _pitch) override;
     UInt getMaxTextureSize() override { return m_caps.maxTextureSize; }
 
     // What the engine and the tests read of the display and the frame.

@@ -21,11 +21,11 @@ iMesh* iMesh::create(const String& _name, const char* _data, std::size_t _size) 
         cByteSource in(_data, _size);
         if (_size < 8 || in.u32() != kResourceMarker) throw "Invalid mesh format. File: " + _name;
         switch (in.u32()) {
-        case 0x112: return new cMesh<0x112>(_name, _data, _size);
-        case 0x102: return new cMesh<0x102>(_name, _data, _size);
-        case 0x12: return new cMesh<0x12>(_name, _data, _size);
-        case 0x111C: return new cAniMesh<0x111C>(_name, _data, _size);
-        default: throw "Undefined vertex format. Resource: " + _name;
+            case 0x112: return new cMesh<0x112>(_name, _data, _size);
+            case 0x102: return new cMesh<0x102>(_name, _data, _size);
+            case 0x12: return new cMesh<0x12>(_name, _data, _size);
+            case 0x111C: return new cAniMesh<0x111C>(_name, _data, _size);
+            default: throw "Undefined vertex format. Resource: " + _name;
         }
     });
 }
@@ -47,7 +47,7 @@ template <ULong _fvf>
 std::size_t cMesh<_fvf>::readGeometry(const char* _data, std::size_t _size) {
     cByteSource in(_data, _size);
     in.marker();
-    in.u32();   // the format, which chose the class
+    in.u32(); // the format, which chose the class
     m_vertices = in.u32();
     const UInt indices = in.u32();
     m_triangles = indices / 3;
@@ -63,7 +63,8 @@ std::size_t cMesh<_fvf>::readGeometry(const char* _data, std::size_t _size) {
     m_indexData.assign(indexBytesAt, indexBytesAt + indexBytes);
     // An index past the vertices would make every draw of the mesh read outside its buffer.
     for (std::size_t k = 0; k + 1 < m_indexData.size(); k += 2) {
-        const UInt index = static_cast<unsigned char>(m_indexData[k]) | (UInt(static_cast<unsigned char>(m_indexData[k + 1])) << 8);
+        const UInt index =
+            static_cast<unsigned char>(m_indexData[k]) | (UInt(static_cast<unsigned char>(m_indexData[k + 1])) << 8);
         if (index >= m_vertices) throw "Invalid resource format";
     }
     return in.position();

@@ -20,11 +20,11 @@ namespace Engine {
 // indices, then the normal, then the texture coordinates; 0 for a format meshes do not have.
 constexpr UInt meshStride(ULong _fvf) {
     switch (_fvf) {
-    case 0x112: return 32;    // position, normal, texture coordinates
-    case 0x102: return 20;    // position, texture coordinates
-    case 0x12: return 24;     // position, normal
-    case 0x111C: return 48;   // position, weights, bone indices, normal, texture coordinates
-    default: return 0;
+        case 0x112: return 32; // position, normal, texture coordinates
+        case 0x102: return 20; // position, texture coordinates
+        case 0x12: return 24; // position, normal
+        case 0x111C: return 48; // position, weights, bone indices, normal, texture coordinates
+        default: return 0;
     }
 }
 

@@ -22,7 +22,7 @@ sSkinMatrix::sSkinMatrix(const Matrix& _world) : world(_world) {
 }
 
 void skinVertices(const char* _source, char* _target, std::size_t _count, const std::vector<sSkinMatrix>& _matrices,
-                  const sSkinMatrix& _fallback) {
+    const sSkinMatrix& _fallback) {
     for (std::size_t v = 0; v < _count; ++v) {
         const char* in = _source + v * kStride;
         char* out = _target + v * kStride;

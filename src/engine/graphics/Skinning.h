@@ -24,6 +24,6 @@ struct sSkinMatrix {
 // weights, indices and texture coordinates are copied). A vertex takes its three weights and 1 minus
 // their sum for the fourth index; an index with no matrix in the list uses the fallback.
 void skinVertices(const char* _source, char* _target, std::size_t _count, const std::vector<sSkinMatrix>& _matrices,
-                  const sSkinMatrix& _fallback);
+    const sSkinMatrix& _fallback);
 
 } // namespace Engine

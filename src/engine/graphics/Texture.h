@@ -52,7 +52,6 @@ protected:
     void setTexture(const TEXTURE& _texture, Float _u_scale, Float _v_scale, UInt _width, UInt _height);
 
 private:
-
     TEXTURE m_texture;
     Float m_uScale = 1, m_vScale = 1;
     Float m_halfTexelU = 0, m_halfTexelV = 0;

@@ -22,7 +22,8 @@ Matrix toMatrix(const Assets::Matrix16& a) {
 
 void expectNear(const Matrix& actual, const Matrix& expected, Float tolerance = 1e-3f) {
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "row " << r << " column " << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "row " << r << " column " << c;
     }
 }
 
@@ -40,7 +41,7 @@ Assets::sAnimation twoBoneChain() {
     a.bones[0].keys = {{Assets::translation(1, 0, 0), 0}, {Assets::translation(3, 0, 0), 1}};
     a.bones[1].parent = 0;
     a.bones[1].keys = {{Assets::translation(0, 1, 0), 0},
-                       {Assets::multiply(Assets::rotationZ(std::acos(-1.0f) / 2), Assets::translation(0, 1, 0)), 1}};
+        {Assets::multiply(Assets::rotationZ(std::acos(-1.0f) / 2), Assets::translation(0, 1, 0)), 1}};
     return a;
 }
 // The chain's bind poses: each bone where its first keys put it.
@@ -78,7 +79,7 @@ TEST(Animation, theChainsPoseAtGivenTimesIsTheHandComputedOne) {
         expectNear(anim.getBoneMatrix(0), toMatrix(Assets::translation(2, 0, 0)));
         Matrix quarter;
         quarter.m[0][0] = 0, quarter.m[0][1] = 1, quarter.m[1][0] = -1, quarter.m[1][1] = 0;
-        quarter.m[3][0] = 4, quarter.m[3][1] = 0;   // (1, 1, 0) turned is (-1, 1, 0), carried to (3, 1, 0)
+        quarter.m[3][0] = 4, quarter.m[3][1] = 0; // (1, 1, 0) turned is (-1, 1, 0), carried to (3, 1, 0)
         expectNear(anim.getBoneMatrix(1), quarter);
     }
     EXPECT_EQ(anim.getBoneMatrix(2), Matrix());
@@ -119,11 +120,12 @@ TEST(Animation, rowLengthsInterpolateOnTheirOwnAndBonesBeyondTheBindPosesGetNoCo
     Assets::sAnimation a;
     a.duration = 10;
     a.bones.resize(3);
-    a.bones[0].keys = {{Assets::identity(), 0}, {Assets::multiply(Assets::scaling(3, 3, 3), Assets::rotationY(1.0f)), 1}};
-    a.bones[1].parent = 0;   // without keys: its parent's model-space pose
+    a.bones[0].keys = {
+        {Assets::identity(), 0}, {Assets::multiply(Assets::scaling(3, 3, 3), Assets::rotationY(1.0f)), 1}};
+    a.bones[1].parent = 0; // without keys: its parent's model-space pose
     a.bones[2].keys = {{Assets::translation(5, 0, 0), 0}};
     cAnimation anim = animationOf(a);
-    const std::vector<Matrix> bind = {Matrix(), Matrix()};   // none for bone 2
+    const std::vector<Matrix> bind = {Matrix(), Matrix()}; // none for bone 2
     anim.setTime(0.5f, &bind);
     Vector3 scale;
     anim.getBoneMatrix(0).getScale(scale);
@@ -139,7 +141,8 @@ class AnimationFiles : public cGraphicsFixture {};
 TEST_F(AnimationFiles, theSampleWalkLoadsThroughTheCache) {
     const Assets::Bytes bytes = Assets::animationFile(Assets::walk());
     std::filesystem::create_directories(root() / "Models");
-    std::ofstream(root() / "Models/walk.anim", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(root() / "Models/walk.anim", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     start();
     auto* anim = static_cast<cAnimation*>(cache().getAnimation("Models/Walk.anim"));
     ASSERT_EQ(anim->getType(), RT_ANIMATION);
@@ -157,7 +160,9 @@ TEST_F(AnimationFiles, aDamagedFileFailsWithItsMessageAndTheCacheKeepsNothing) {
     Assets::sAnimation chain = twoBoneChain();
     const Assets::Bytes good = Assets::animationFile(chain);
     // Offsets: header 12 bytes; bone 0: counts at 12 and 16, keys from 20 (68 each), marker at 156.
-    const auto cut = [&](std::size_t n) { return Assets::Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
+    const auto cut = [&](std::size_t n) {
+        return Assets::Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+    };
     const auto patched = [&](std::size_t at, std::uint32_t v) {
         Assets::Bytes b = good;
         std::memcpy(&b[at], &v, 4);

@@ -11,7 +11,9 @@ using Platform::Headless::eGpuCall;
 class FontRenderTargetTest : public cGraphicsFixture {
 protected:
     Platform::Headless::cRecordingDevice& device() { return *Platform::Headless::gpu().m_device; }
-    const std::vector<UInt>& pixelsOf(const cTexture& t) { return device().m_textures.at(t.getTexture().handle).pixels; }
+    const std::vector<UInt>& pixelsOf(const cTexture& t) {
+        return device().m_textures.at(t.getTexture().handle).pixels;
+    }
 };
 
 TEST_F(FontRenderTargetTest, aTextIsOneLineOfItsMeasuredSizeInWhiteOnTransparent) {
@@ -63,14 +65,14 @@ TEST_F(FontRenderTargetTest, anEmptyTextIsOneTransparentTexel) {
         EXPECT_EQ(target.getHalfTexelU(), 0.5f);
         EXPECT_EQ(target.getHalfTexelV(), 0.5f);
         ASSERT_TRUE(target.getTexture());
-        EXPECT_EQ(pixelsOf(target), std::vector<UInt> {0u});
+        EXPECT_EQ(pixelsOf(target), std::vector<UInt>{0u});
     }
 }
 
 TEST_F(FontRenderTargetTest, aTextWiderThanTheLargestTextureIsCutToIt) {
     Platform::Headless::gpu().m_caps.maxTextureSize = 64;
     start();
-    cFontRenderTarget target(u"twenty characters!!!");   // 120 pixels
+    cFontRenderTarget target(u"twenty characters!!!"); // 120 pixels
     EXPECT_EQ(target.getTextureWidth(), 64u);
     EXPECT_EQ(target.getTextureHeight(), 13u);
     const auto creates = device().calls(eGpuCall::CreateTexture);

@@ -25,11 +25,13 @@ std::vector<Assets::sGlyph> numberedGlyphs(int count) {
     return glyphs;
 }
 
-cFont fontOf(const Assets::Bytes& bytes, const String& name = "fonts/test.fnt") { return cFont(name, bytes.data(), bytes.size()); }
+cFont fontOf(const Assets::Bytes& bytes, const String& name = "fonts/test.fnt") {
+    return cFont(name, bytes.data(), bytes.size());
+}
 
 // The glyph number a character finds, or -1 when it is not covered (the output stays as it was).
 int glyphOf(const cFont& font, UInt16 c) {
-    cFont::COORD out {-1, -1, -1, -1, -1};
+    cFont::COORD out{-1, -1, -1, -1, -1};
     font.getLetter(c, out);
     EXPECT_EQ(font.isCharAvail(c), out.advance >= 0) << c;
     return static_cast<int>(out.advance);
@@ -40,15 +42,15 @@ int glyphOf(const cFont& font, UInt16 c) {
 TEST(Font, aCharacterFindsTheGlyphOfTheRangeWithTheSmallestLastCharacterNotBelowIt) {
     // Two ranges as the glyph-mode texts use them, then one that runs past the glyphs (200 to 210
     // from glyph 150 of 159: 209 and 210 have none), then two with one last character (300).
-    const cFont font = fontOf(Assets::fontFile({{32, 126, 0}, {1040, 1103, 95}, {200, 210, 150}, {250, 300, 0}, {290, 300, 10}},
-                                               numberedGlyphs(159)));
+    const cFont font = fontOf(Assets::fontFile(
+        {{32, 126, 0}, {1040, 1103, 95}, {200, 210, 150}, {250, 300, 0}, {290, 300, 10}}, numberedGlyphs(159)));
     struct sCase {
         UInt16 c;
         int glyph;
     } cases[] = {
         {u'A', 33}, {32, 0}, {126, 94}, {0x410, 95}, {0x44F, 158}, {0xE9, -1}, {31, -1}, {127, -1}, {1104, -1},
-        {200, 150}, {208, 158}, {209, -1}, {210, -1},
-        {295, 15}, {290, 10}, {289, -1}, {260, -1},   // only the range read last of the two survives
+        {200, 150}, {208, 158}, {209, -1}, {210, -1}, {295, 15}, {290, 10}, {289, -1},
+        {260, -1}, // only the range read last of the two survives
     };
     for (const sCase& c : cases) EXPECT_EQ(glyphOf(font, c.c), c.glyph) << c.c;
     ASSERT_EQ(font.getRanges().size(), 4u);
@@ -58,7 +60,8 @@ TEST(Font, aCharacterFindsTheGlyphOfTheRangeWithTheSmallestLastCharacterNotBelow
 TEST(Font, aRangeBackwardsOrFromAGlyphPastTheListCoversNothing) {
     // The glyph numbers are 16 bits: 0xFFFF + c never wraps back into the list.
     const cFont font = fontOf(Assets::fontFile({{100, 90, 0}, {0, 0xFFFF, 0xFFFF}}, numberedGlyphs(4)));
-    for (UInt16 c : {UInt16(90), UInt16(95), UInt16(100), UInt16(0), UInt16(0xFFFF)}) EXPECT_EQ(glyphOf(font, c), -1) << c;
+    for (UInt16 c : {UInt16(90), UInt16(95), UInt16(100), UInt16(0), UInt16(0xFFFF)})
+        EXPECT_EQ(glyphOf(font, c), -1) << c;
     EXPECT_EQ(glyphOf(fontOf(Assets::fontFile({{0, 0xFFFF, 0}}, numberedGlyphs(4))), 3), 3);
 }
 
@@ -76,7 +79,8 @@ TEST(Font, aFileThatIsNoFontOrShorterThanItsCountsIsRefusedWithTheFontsMessage) 
     Assets::Bytes hugeRanges = good, hugeGlyphs = good;
     std::memset(&hugeRanges[4], 0xFF, 4);
     std::memset(&hugeGlyphs[8 + 6 * 2], 0xFF, 4);
-    for (const Assets::Bytes* bad : {&wrongMagic, &hugeRanges, &hugeGlyphs}) EXPECT_EQ(errorOf([&] { fontOf(*bad); }), message);
+    for (const Assets::Bytes* bad : {&wrongMagic, &hugeRanges, &hugeGlyphs})
+        EXPECT_EQ(errorOf([&] { fontOf(*bad); }), message);
     // Bytes after the glyphs are not read.
     Assets::Bytes longer = good;
     longer.push_back('x');

@@ -503,7 +503,7 @@ TEST_F(GraphicsTest, aUnitIsDrawnWithThe3DStatesAndItsLightsAndTheSpritesGoBackT
         EXPECT_FALSE(device().getLightEnable(0)) << table;
         EXPECT_FALSE(device().getLightEnable(1)) << table;
         EXPECT_EQ(device().getRenderState(eRenderState::Ambient), 0u) << table;
-        EXPECT_EQ(device().getRenderState(eRenderState::Lighting), 0u);   // back in 2D
+        EXPECT_EQ(device().getRenderState(eRenderState::Lighting), 0u); // back in 2D
     }
 }
 

@@ -20,7 +20,9 @@ void writeBytes(const std::filesystem::path& path, const Assets::Bytes& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) { return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size)); }
+Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) {
+    return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size));
+}
 
 Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
     std::memcpy(&b[at], &v, 4);
@@ -89,7 +91,7 @@ TEST_F(MeshTest, everyFormatLoadsThroughTheCacheWithItsBytesInManagedBuffers) {
     }
     // The sample data's meshes are the same models.
     std::ifstream in(std::string(QUORVIN_DATA_DIR) + "/Models/figure.mesh", std::ios::binary);
-    const Assets::Bytes sample {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Assets::Bytes sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(sample, Assets::meshFile(Assets::figure()));
 }
 
@@ -142,7 +144,8 @@ TEST_F(MeshTest, aDamagedFileFailsWithItsMessageAndTheCacheKeepsNothing) {
         {"a huge index count", patched(good, 12, 0xFFFFFFFFu), end},
         {"a huge bone count", patched(good, at.boneCount, 0x7FFFFFFFu), end},
     };
-    for (std::size_t k = 0; k < std::size(cases); ++k) writeBytes(root() / ("bad" + std::to_string(k) + ".mesh"), cases[k].bytes);
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        writeBytes(root() / ("bad" + std::to_string(k) + ".mesh"), cases[k].bytes);
     start();
     const Int buffersBefore = device().count(eGpuCall::CreateVertexBuffer);
     for (std::size_t k = 0; k < std::size(cases); ++k) {

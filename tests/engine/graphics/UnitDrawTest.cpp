@@ -40,7 +40,7 @@ Assets::sAnimation chain() {
     a.bones[0].keys = {{Assets::translation(1, 0, 0), 0}, {Assets::translation(3, 0, 0), 1}};
     a.bones[1].parent = 0;
     a.bones[1].keys = {{Assets::translation(0, 1, 0), 0},
-                       {Assets::multiply(Assets::rotationZ(std::acos(-1.0f) / 2), Assets::translation(0, 1, 0)), 1}};
+        {Assets::multiply(Assets::rotationZ(std::acos(-1.0f) / 2), Assets::translation(0, 1, 0)), 1}};
     return a;
 }
 
@@ -124,8 +124,8 @@ TEST_F(UnitDrawTest, aStaticUnitSetsItsTextureBuffersMaterialAndWorldThenDrawsAn
         g.render(quad(0, 0, 4, 4), nullptr, 0);
     });
     const Matrix world = unit.transform * g.getScreenTransform();
-    EXPECT_EQ(world.m[3][0], 160.0f);    // 100 × 1.6
-    EXPECT_EQ(world.m[3][1], 352.0f);    // 200 × 1.6 + 32
+    EXPECT_EQ(world.m[3][0], 160.0f); // 100 × 1.6
+    EXPECT_EQ(world.m[3][1], 352.0f); // 200 × 1.6 + 32
     const UInt ib = mesh->getIndexBuffer().handle, vb = mesh->getVertexBuffer().handle;
     expectInOrder({
         {"3D culling", renderState(eRenderState::CullMode, CULL_CCW)},
@@ -136,12 +136,18 @@ TEST_F(UnitDrawTest, aStaticUnitSetsItsTextureBuffersMaterialAndWorldThenDrawsAn
         {"stream", is(eGpuCall::StreamSource, [&](auto& r) { return r.a == vb && r.b == 32; })},
         {"format", is(eGpuCall::VertexFormat, [&](auto& r) { return r.a == 0x112; })},
         {"material", is(eGpuCall::Material)},
-        {"world", is(eGpuCall::Transform, [&](auto& r) { return r.a == UInt(eTransform::World) && r.values == floatsOf(world); })},
-        {"the mesh's draw", is(eGpuCall::DrawIndexed, [&](auto& r) { return r.b == 0 && r.c == 24 && r.d == 0 && r.e == 12; })},
+        {"world",
+            is(eGpuCall::Transform,
+                [&](auto& r) { return r.a == UInt(eTransform::World) && r.values == floatsOf(world); })},
+        {"the mesh's draw",
+            is(eGpuCall::DrawIndexed, [&](auto& r) { return r.b == 0 && r.c == 24 && r.d == 0 && r.e == 12; })},
         {"sprite indices", is(eGpuCall::Indices, [&](auto& r) { return r.a == g.getBatch().getIndices(); })},
-        {"sprite stream", is(eGpuCall::StreamSource, [&](auto& r) { return r.a == g.getBatch().getVertices() && r.b == 24; })},
+        {"sprite stream",
+            is(eGpuCall::StreamSource, [&](auto& r) { return r.a == g.getBatch().getVertices() && r.b == 24; })},
         {"default material", is(eGpuCall::Material)},
-        {"world back", is(eGpuCall::Transform, [&](auto& r) { return r.a == UInt(eTransform::World) && r.values == floatsOf(Matrix()); })},
+        {"world back",
+            is(eGpuCall::Transform,
+                [&](auto& r) { return r.a == UInt(eTransform::World) && r.values == floatsOf(Matrix()); })},
         {"no lighting", renderState(eRenderState::Lighting, 0)},
         {"no culling", renderState(eRenderState::CullMode, CULL_NONE)},
         {"no depth", renderState(eRenderState::ZEnable, ZB_FALSE)},
@@ -151,7 +157,7 @@ TEST_F(UnitDrawTest, aStaticUnitSetsItsTextureBuffersMaterialAndWorldThenDrawsAn
     // The unit's material is what it was drawn with.
     const auto materials = device().calls(eGpuCall::Material);
     EXPECT_EQ(device().count(eGpuCall::WorldMatrix), 0);
-    EXPECT_EQ(device().count(eGpuCall::LockBuffer), 2);   // the frame's sprite buffers only
+    EXPECT_EQ(device().count(eGpuCall::LockBuffer), 2); // the frame's sprite buffers only
     ASSERT_FALSE(materials.empty());
     mesh->release();
 }
@@ -167,7 +173,7 @@ TEST_F(UnitDrawTest, anAnimatedUnitBlendsThePreviousPoseSetsTheBonesWorldMatrice
     unit.animation = anim;
     unit.time = 0.5f;
     unit.transform = toMatrix(Assets::translation(100, 50, 0));
-    unit.previousPose = {toMatrix(Assets::translation(0, 10, 0))};   // bone 1 has no previous entry
+    unit.previousPose = {toMatrix(Assets::translation(0, 10, 0))}; // bone 1 has no previous entry
     unit.blendWeight = 0.4f;
     frame([&] {
         g.render(unit, 0);
@@ -179,7 +185,8 @@ TEST_F(UnitDrawTest, anAnimatedUnitBlendsThePreviousPoseSetsTheBonesWorldMatrice
     const Float h = std::sqrt(0.5f);
     Matrix b0 = toMatrix(Assets::translation(100.6f, 54, 0));
     Matrix b1;
-    b1.m[0][0] = h, b1.m[0][1] = h, b1.m[1][0] = -h, b1.m[1][1] = h, b1.m[3][0] = 102, b1.m[3][1] = 51 - std::sqrt(2.0f);
+    b1.m[0][0] = h, b1.m[0][1] = h, b1.m[1][0] = -h, b1.m[1][1] = h, b1.m[3][0] = 102,
+    b1.m[3][1] = 51 - std::sqrt(2.0f);
     const auto worlds = device().calls(eGpuCall::WorldMatrix);
     ASSERT_EQ(worlds.size(), 2u);
     for (int k = 0; k < 16; ++k) {
@@ -208,7 +215,8 @@ TEST_F(UnitDrawTest, anAnimatedUnitBlendsThePreviousPoseSetsTheBonesWorldMatrice
         {"sprite indices", is(eGpuCall::Indices, [&](auto& r) { return r.a == g.getBatch().getIndices(); })},
         {"sprite stream", is(eGpuCall::StreamSource, [&](auto& r) { return r.a == g.getBatch().getVertices(); })},
         {"sprite format", is(eGpuCall::VertexFormat, [&](auto& r) { return r.a == kSpriteFvf; })},
-        {"the sprite's draw", is(eGpuCall::DrawIndexed, [&](auto& r) { return r.e == 2 && r.c == 4 && r.d == 0 && r.b == 0; })},
+        {"the sprite's draw",
+            is(eGpuCall::DrawIndexed, [&](auto& r) { return r.e == 2 && r.c == 4 && r.d == 0 && r.b == 0; })},
     });
 
     // The skinned vertices, by hand, with W0 = b0 and W1 = b1 (rows 0 and 1 of W1's turn: a = b = h).
@@ -252,7 +260,7 @@ TEST_F(UnitDrawTest, theMaskPassDrawsTheUnitBareWithItsCurrentPoseAndThenTheUnit
     g.getResource(nullptr, 0, t, RLT_MANAGED, nullptr, 8, 8);
     cTexture texture(t);
     const std::vector<Matrix> bind = {toMatrix(Assets::translation(1, 0, 0)), toMatrix(Assets::translation(1, 1, 0))};
-    anim->setTime(1.0f, &bind);   // the pose the mask pass finds: the last keys
+    anim->setTime(1.0f, &bind); // the pose the mask pass finds: the last keys
     sUnit unit;
     unit.mesh = mesh;
     unit.animation = anim;
@@ -300,7 +308,9 @@ TEST_F(UnitDrawTest, aSkinnedMeshWithoutAnimationIsPlacedByItsWorldAndTheTriangl
     EXPECT_EQ(device().count(eGpuCall::WorldMatrix), 0);
     expectInOrder({
         {"stream", is(eGpuCall::StreamSource, [&](auto& r) { return r.a == mesh->getVertexBuffer().handle; })},
-        {"world", is(eGpuCall::Transform, [&](auto& r) { return r.a == UInt(eTransform::World) && r.values == floatsOf(unit.transform); })},
+        {"world",
+            is(eGpuCall::Transform,
+                [&](auto& r) { return r.a == UInt(eTransform::World) && r.values == floatsOf(unit.transform); })},
         {"draw", is(eGpuCall::DrawIndexed, [&](auto& r) { return r.c == 144 && r.e == 72; })},
     });
     EXPECT_EQ(g.getSkinBuffer(), 0u);

@@ -85,11 +85,13 @@ TEST_F(UnitPixels, aLitBoxMatchesThePerVertexFormulaAndASmallerConfigurationLigh
     writeBytes(root() / "box.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormal, 10)));
     // Configuration 0: ambient 0x202020, a directional light into the screen and a point light in
     // front of the box; configuration 1: the directional light alone.
-    constants("<graphics back_color='0x204060'/><lightConfig count='2'/>"
-              "<lights0 count='2' ambient='0x202020' light_0_type='3' light_0_diffuse='0xFFCCCCCC' light_0_direction='0 0 -1'"
-              " light_1_type='1' light_1_diffuse='0xFF999999' light_1_position='32 24 100' light_1_range='1000'"
-              " light_1_attenuation0='1'/>"
-              "<lights1 count='1' ambient='0x202020' light_0_type='3' light_0_diffuse='0xFFCCCCCC' light_0_direction='0 0 -1'/>");
+    constants(
+        "<graphics back_color='0x204060'/><lightConfig count='2'/>"
+        "<lights0 count='2' ambient='0x202020' light_0_type='3' light_0_diffuse='0xFFCCCCCC' light_0_direction='0 0 -1'"
+        " light_1_type='1' light_1_diffuse='0xFF999999' light_1_position='32 24 100' light_1_range='1000'"
+        " light_1_attenuation0='1'/>"
+        "<lights1 count='1' ambient='0x202020' light_0_type='3' light_0_diffuse='0xFFCCCCCC' light_0_direction='0 0 "
+        "-1'/>");
     cGraphics& g = start();
     iMesh* box = mesh("box.mesh");
     sUnit unit;
@@ -108,7 +110,7 @@ TEST_F(UnitPixels, aLitBoxMatchesThePerVertexFormulaAndASmallerConfigurationLigh
     };
     EXPECT_TRUE(near(at(lit, 32, 24), expected(directional + point * nl)));
     EXPECT_TRUE(near(at(lit, 24, 16), expected(directional + point * nl)));
-    EXPECT_EQ(at(lit, 20, 24), kBack);   // outside the box
+    EXPECT_EQ(at(lit, 20, 24), kBack); // outside the box
     unit.lightTable = 1;
     const sImage smaller = frame([&] { g.render(unit, 0); });
     EXPECT_TRUE(near(at(smaller, 32, 24), expected(directional)));
@@ -157,7 +159,7 @@ TEST_F(UnitPixels, trianglesWoundCounterClockwiseOnTheScreenAreCulledAndTheLarge
             g.render(frontFirst ? front : back, 0);
             g.render(frontFirst ? back : front, 0);
         });
-        EXPECT_EQ(at(out, 32, 24), 0xFFFF0000u);   // where both are, the one of larger z
+        EXPECT_EQ(at(out, 32, 24), 0xFFFF0000u); // where both are, the one of larger z
         EXPECT_EQ(at(out, 22, 24), 0xFFFF0000u);
         EXPECT_EQ(at(out, 42, 24), 0xFF00FF00u);
     }
@@ -176,11 +178,13 @@ TEST_F(UnitPixels, aSkinnedFigureMovesItsVerticesAsItsBonesTurn) {
     raise.bones[0].keys = {{figure.bones[0], 0}};
     for (int b = 1; b < 5; ++b) {
         const auto& joint = figure.bones[b];
-        const Assets::Matrix16 local = Assets::translation(joint[12] - figure.bones[0][12], joint[13] - figure.bones[0][13], 0);
+        const Assets::Matrix16 local =
+            Assets::translation(joint[12] - figure.bones[0][12], joint[13] - figure.bones[0][13], 0);
         raise.bones[b].parent = 0;
         raise.bones[b].keys = {{local, 0}};
     }
-    raise.bones[3].keys.push_back({Assets::multiply(Assets::rotationZ(-std::acos(-1.0f) / 2), raise.bones[3].keys[0].matrix), 1});
+    raise.bones[3].keys.push_back(
+        {Assets::multiply(Assets::rotationZ(-std::acos(-1.0f) / 2), raise.bones[3].keys[0].matrix), 1});
     writeBytes(root() / "raise.anim", Assets::animationFile(raise));
     constants("<graphics back_color='0x204060'/>");
     cGraphics& g = start();
@@ -198,7 +202,7 @@ TEST_F(UnitPixels, aSkinnedFigureMovesItsVerticesAsItsBonesTurn) {
     const sImage down = frame([&] { g.render(unit, 0); });
     EXPECT_EQ(at(down, hangingX, hangingY), 0xFFFFFFFFu);
     EXPECT_EQ(at(down, raisedX, raisedY), kBack);
-    EXPECT_EQ(at(down, 32, 20), 0xFFFFFFFFu);   // the body
+    EXPECT_EQ(at(down, 32, 20), 0xFFFFFFFFu); // the body
     unit.time = 1;
     const sImage up = frame([&] { g.render(unit, 0); });
     EXPECT_EQ(at(up, hangingX, hangingY), kBack);

@@ -2,6 +2,7 @@
 // a last character), damaged files, and the sample data's font as the build makes it.
 #include "engine/graphics/Font.h"
 #include "engine/graphics/ResourceManager.h"
+#include "platform/ImageDecoder.h"
 #include "support/Errors.h"
 #include "support/FileFixture.h"
 #include "writers/AssetWriters.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace Engine;
 using namespace TestSupport;
@@ -110,6 +113,26 @@ TEST_F(SampleFont, theGeneratedFontLoadsThroughTheCacheAndCoversTheGamesCharacte
     }
     EXPECT_FALSE(font.isCharAvail(0x7F));
     EXPECT_FALSE(font.isCharAvail(0xE9));
-    EXPECT_TRUE(std::filesystem::exists(std::string(QUORVIN_DATA_DIR) + "/Fonts/main.dds"));
+    // The glyph texture holds each glyph where its record says: the underscore (the text box's
+    // caret) has covered pixels in the lower half of its rectangle, the space none at all.
+    std::ifstream in(std::string(QUORVIN_DATA_DIR) + "/Fonts/main.dds", std::ios::binary);
+    const std::vector<char> dds {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Platform::sImage image = Platform::cImageDecoder().decode(dds.data(), dds.size());
+    const auto covered = [&](UInt16 c, Float from, Float to) {
+        cFont::COORD g;
+        font.getLetter(c, g);
+        const Int left = static_cast<Int>(g.s0 * image.width), right = static_cast<Int>(g.s1 * image.width);
+        const Int top = static_cast<Int>((1 - g.t0) * image.height), bottom = static_cast<Int>((1 - g.t1) * image.height);
+        Int count = 0;
+        for (Int y = top + static_cast<Int>((bottom - top) * from); y < top + static_cast<Int>((bottom - top) * to); ++y) {
+            for (Int x = left; x < right; ++x) count += (image.pixels[std::size_t(y) * image.width + x] >> 24) != 0;
+        }
+        return count;
+    };
+    EXPECT_GT(covered(u'_', 0.5f, 1), 0);
+    EXPECT_EQ(covered(u'_', 0, 0.5f), 0);
+    EXPECT_EQ(covered(u' ', 0, 1), 0);
+    EXPECT_GT(covered(0x416, 0, 1), 0);   // Cyrillic Zhe
+    EXPECT_GT(covered(0x5D0, 0, 1), 0);   // Hebrew Alef
     resource->release();
 }

@@ -86,11 +86,12 @@ int main(int argc, char** argv) {
             }
             // s runs along the width, t from the bottom of the texture up.
             Assets::sGlyph g;
-            g.s0 = cell.x / w;
-            g.s1 = (cell.x + b.width) / w;
-            g.t0 = 1 - cell.y / h;
-            g.t1 = 1 - (cell.y + b.height) / h;
-            g.advance = b.width / w;
+            const auto f = [](int v) { return static_cast<float>(v); };
+            g.s0 = f(cell.x) / w;
+            g.s1 = f(cell.x + b.width) / w;
+            g.t0 = 1 - f(cell.y) / h;
+            g.t1 = 1 - f(cell.y + b.height) / h;
+            g.advance = f(b.width) / w;
             glyphs.push_back(g);
         }
         const std::vector<unsigned char> dds = Platform::encodeDds(image);

@@ -31,7 +31,7 @@ Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
 
 void fonts() {
     std::vector<Assets::sGlyph> glyphs;
-    for (int k = 0; k < 8; ++k) glyphs.push_back({k / 8.0f, 1, (k + 1) / 8.0f, 0, 1 / 8.0f});
+    for (float k = 0; k < 8; ++k) glyphs.push_back({k / 8, 1, (k + 1) / 8, 0, 1.0f / 8});
     const Assets::Bytes good = Assets::fontFile({{32, 35, 0}, {0x410, 0x413, 4}}, glyphs);
     write("FontFuzz", "good.fnt", good);
     write("FontFuzz", "range_past_glyphs.fnt", Assets::fontFile({{32, 126, 4}}, glyphs));

@@ -54,7 +54,7 @@ void addBox(sMesh& mesh, sVec centre, sVec half, std::uint8_t bone) {
             v.bones[0] = bone;
             mesh.vertices.push_back(v);
         }
-        for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+        for (int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(SampleFont, theGeneratedFontLoadsThroughTheCacheAndCoversTheGamesCharacte
     const cFont& font = *static_cast<cFont*>(resource);
     std::vector<UInt16> wanted;
     for (UInt16 c = 0x20; c <= 0x7E; ++c) wanted.push_back(c);
-    for (UInt16 c : {0xA0, 0x410, 0x411, 0x42F, 0x430, 0x44F, 0x5D0, 0x5D1, 0x5EA}) wanted.push_back(c);
+    for (int c : {0xA0, 0x410, 0x411, 0x42F, 0x430, 0x44F, 0x5D0, 0x5D1, 0x5EA}) wanted.push_back(static_cast<UInt16>(c));
     for (UInt16 c : wanted) {
         ASSERT_TRUE(font.isCharAvail(c)) << c;
         cFont::COORD g;
@@ -121,10 +121,12 @@ TEST_F(SampleFont, theGeneratedFontLoadsThroughTheCacheAndCoversTheGamesCharacte
     const auto covered = [&](UInt16 c, Float from, Float to) {
         cFont::COORD g;
         font.getLetter(c, g);
-        const Int left = static_cast<Int>(g.s0 * image.width), right = static_cast<Int>(g.s1 * image.width);
-        const Int top = static_cast<Int>((1 - g.t0) * image.height), bottom = static_cast<Int>((1 - g.t1) * image.height);
+        const Float w = static_cast<Float>(image.width), h = static_cast<Float>(image.height);
+        const Int left = static_cast<Int>(g.s0 * w), right = static_cast<Int>(g.s1 * w);
+        const Int top = static_cast<Int>((1 - g.t0) * h), bottom = static_cast<Int>((1 - g.t1) * h);
+        const Float rows = static_cast<Float>(bottom - top);
         Int count = 0;
-        for (Int y = top + static_cast<Int>((bottom - top) * from); y < top + static_cast<Int>((bottom - top) * to); ++y) {
+        for (Int y = top + static_cast<Int>(rows * from); y < top + static_cast<Int>(rows * to); ++y) {
             for (Int x = left; x < right; ++x) count += (image.pixels[std::size_t(y) * image.width + x] >> 24) != 0;
         }
         return count;

@@ -38,25 +38,29 @@ void cFontRenderTarget::blit() {
             [](char16_t c) { return c != u'\n' && c != u'\r'; });
         const Platform::sFontDesc f = font();
         Platform::iTextRaster& raster = Platform::text();
-        Int width = 0, height = 0;
-        if (!line.empty()) raster.measure(f, line, width, height);
-        // Nothing to show: one transparent texel, so a sprite of it shows nothing either.
-        const auto transparentDot = [&] {
-            TEXTURE empty;
-            factory->getResource(nullptr, 0, empty, RLT_MANAGED, nullptr, 1, 1);
-            setTexture(empty, 1, 1, 1, 1);
-        };
-        if (width <= 0 || height <= 0) return transparentDot();
         // A text wider than the largest texture is cut: only the characters up to the first one
-        // that reaches the edge are drawn (found by measuring prefixes), and the picture ends there.
+        // that reaches the edge are drawn, and the picture ends there. Prefixes of doubling length
+        // are measured until one reaches the edge, so a long text is never measured whole.
         const Int largest = static_cast<Int>(std::max<UInt>(factory->getMaxTextureSize(), 1));
-        if (width > largest) {
-            std::size_t lo = 1, hi = line.size();
+        Int width = 0, height = 0;
+        std::size_t measured = std::min<std::size_t>(line.size(), 64), shorter = 0;
+        const auto widthOf = [&](std::size_t n) {
+            Int w = 0;
+            raster.measure(f, line.substr(0, n), w, height);
+            return w;
+        };
+        while (measured > 0) {
+            width = widthOf(measured);
+            if (width >= largest || measured == line.size()) break;
+            shorter = measured;
+            measured = std::min(2 * measured, line.size());
+        }
+        if (width > largest || (width == largest && measured < line.size())) {
+            // The first prefix that reaches the edge is longer than the last one that did not.
+            std::size_t lo = shorter + 1, hi = measured;
             while (lo < hi) {
                 const std::size_t mid = lo + (hi - lo) / 2;
-                Int w = 0, h = 0;
-                raster.measure(f, line.substr(0, mid), w, h);
-                if (w >= largest)
+                if (widthOf(mid) >= largest)
                     hi = mid;
                 else
                     lo = mid + 1;
@@ -65,6 +69,13 @@ void cFontRenderTarget::blit() {
             if (lo < line.size() && line[lo - 1] >= 0xD800 && line[lo - 1] <= 0xDBFF) ++lo;
             line.resize(lo);
         }
+        // Nothing to show: one transparent texel, so a sprite of it shows nothing either.
+        const auto transparentDot = [&] {
+            TEXTURE empty;
+            factory->getResource(nullptr, 0, empty, RLT_MANAGED, nullptr, 1, 1);
+            setTexture(empty, 1, 1, 1, 1);
+        };
+        if (width <= 0 || height <= 0) return transparentDot();
         const Platform::sTextBitmap bitmap = raster.render(f, line);
         const UInt w = static_cast<UInt>(std::min(bitmap.width, largest)),
                    h = static_cast<UInt>(std::min(bitmap.height, largest));

@@ -77,6 +77,13 @@ TEST_F(FontRenderTargetTest, aTextWiderThanTheLargestTextureIsCutToIt) {
     EXPECT_EQ(target.getTextureHeight(), 13u);
     const auto creates = device().calls(eGpuCall::CreateTexture);
     EXPECT_EQ(creates.back().b, 64u);
+    // The cut falls inside the first prefix measured, and far beyond it.
+    for (std::size_t length : {11u, 100u, 1000u}) {
+        target.setText(WString(length, u'y'));
+        EXPECT_EQ(target.getTextureWidth(), 64u) << length;
+    }
+    target.setText(u"0123456789");   // 60 pixels: no cut
+    EXPECT_EQ(target.getTextureWidth(), 60u);
     // A very long text asks for no more than that either.
     target.setText(WString(1 << 20, u'x'));
     EXPECT_EQ(target.getTextureWidth(), 64u);

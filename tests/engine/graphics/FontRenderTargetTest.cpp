@@ -82,7 +82,7 @@ TEST_F(FontRenderTargetTest, aTextWiderThanTheLargestTextureIsCutToIt) {
         target.setText(WString(length, u'y'));
         EXPECT_EQ(target.getTextureWidth(), 64u) << length;
     }
-    target.setText(u"0123456789");   // 60 pixels: no cut
+    target.setText(u"0123456789"); // 60 pixels: no cut
     EXPECT_EQ(target.getTextureWidth(), 60u);
     // A very long text asks for no more than that either.
     target.setText(WString(1 << 20, u'x'));

@@ -11,7 +11,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Skinning.h"
 #include "platform/headless/Headless.h"
-#include "platform/sdl/EglGpu.h"
+#include "platform/gl/EglGpu.h"
 #include "platform/sdl/FreeTypeRaster.h"
 #include "writers/AssetWriters.h"
 
@@ -86,7 +86,7 @@ public:
     iMesh& figure() { return *m_figure; }
 
 private:
-    Platform::Sdl::cEglGpu m_gl;
+    Platform::Gl::cEglGpu m_gl;
     std::unique_ptr<Platform::iWindow> m_window;
     sContext m_context;
     std::unique_ptr<cGraphics> m_graphics;

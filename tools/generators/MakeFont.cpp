@@ -3,7 +3,7 @@
 // ("<name>.fnt") that places each character in it.
 //
 // Usage: make-font <output directory> <name>
-#include "platform/DdsWriter.h"
+#include "platform/codecs/DdsWriter.h"
 #include "platform/sdl/FreeTypeRaster.h"
 #include "writers/AssetWriters.h"
 

@@ -8,20 +8,20 @@ namespace Assets {
 
 namespace {
 
-void put32(Bytes& out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+void put32(Bytes& _out, std::uint32_t _v) {
+    for (int k = 0; k < 4; ++k) _out.push_back(static_cast<char>((_v >> (8 * k)) & 0xFF));
 }
-void put16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
+void put16(Bytes& _out, std::uint16_t _v) {
+    _out.push_back(static_cast<char>(_v & 0xFF));
+    _out.push_back(static_cast<char>(_v >> 8));
 }
-void putFloat(Bytes& out, float f) {
+void putFloat(Bytes& _out, float _f) {
     std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    put32(out, bits);
+    std::memcpy(&bits, &_f, 4);
+    put32(_out, bits);
 }
-void putMatrix(Bytes& out, const Matrix16& m) {
-    for (float f : m) putFloat(out, f);
+void putMatrix(Bytes& _out, const Matrix16& _m) {
+    for (float f : _m) putFloat(_out, f);
 }
 
 struct sVec {
@@ -29,7 +29,7 @@ struct sVec {
 };
 
 // Appends a box of the centre and half sizes, every vertex on the bone.
-void addBox(sMesh& mesh, sVec centre, sVec half, std::uint8_t bone) {
+void addBox(sMesh& _mesh, sVec _centre, sVec _half, std::uint8_t _bone) {
     // Per face: the outward normal and two edge directions u, v with u × v = normal.
     static const sVec faces[6][3] = {
         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -42,19 +42,19 @@ void addBox(sMesh& mesh, sVec centre, sVec half, std::uint8_t bone) {
     static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     static const float texture[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (const auto& f : faces) {
-        const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
+        const auto base = static_cast<std::uint16_t>(_mesh.vertices.size());
         for (int k = 0; k < 4; ++k) {
             sVertex v;
             const float a = corners[k][0], b = corners[k][1];
-            v.x = centre.x + half.x * (f[0].x + a * f[1].x + b * f[2].x);
-            v.y = centre.y + half.y * (f[0].y + a * f[1].y + b * f[2].y);
-            v.z = centre.z + half.z * (f[0].z + a * f[1].z + b * f[2].z);
+            v.x = _centre.x + _half.x * (f[0].x + a * f[1].x + b * f[2].x);
+            v.y = _centre.y + _half.y * (f[0].y + a * f[1].y + b * f[2].y);
+            v.z = _centre.z + _half.z * (f[0].z + a * f[1].z + b * f[2].z);
             v.nx = f[0].x, v.ny = f[0].y, v.nz = f[0].z;
             v.u = texture[k][0], v.v = texture[k][1];
-            v.bones[0] = bone;
-            mesh.vertices.push_back(v);
+            v.bones[0] = _bone;
+            _mesh.vertices.push_back(v);
         }
-        for (int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+        for (int i : {0, 1, 2, 0, 2, 3}) _mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
     }
 }
 
@@ -62,62 +62,62 @@ void addBox(sMesh& mesh, sVec centre, sVec half, std::uint8_t bone) {
 
 Matrix16 identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
-Matrix16 translation(float x, float y, float z) {
+Matrix16 translation(float _x, float _y, float _z) {
     Matrix16 m = identity();
-    m[12] = x, m[13] = y, m[14] = z;
+    m[12] = _x, m[13] = _y, m[14] = _z;
     return m;
 }
 
-Matrix16 scaling(float x, float y, float z) {
+Matrix16 scaling(float _x, float _y, float _z) {
     Matrix16 m = identity();
-    m[0] = x, m[5] = y, m[10] = z;
+    m[0] = _x, m[5] = _y, m[10] = _z;
     return m;
 }
 
-Matrix16 rotationX(float a) {
-    const float c = std::cos(a), s = std::sin(a);
+Matrix16 rotationX(float _angle) {
+    const float c = std::cos(_angle), s = std::sin(_angle);
     return {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
 }
 
-Matrix16 rotationY(float a) {
-    const float c = std::cos(a), s = std::sin(a);
+Matrix16 rotationY(float _angle) {
+    const float c = std::cos(_angle), s = std::sin(_angle);
     return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
 }
 
-Matrix16 rotationZ(float a) {
-    const float c = std::cos(a), s = std::sin(a);
+Matrix16 rotationZ(float _angle) {
+    const float c = std::cos(_angle), s = std::sin(_angle);
     return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-Matrix16 multiply(const Matrix16& a, const Matrix16& b) {
+Matrix16 multiply(const Matrix16& _a, const Matrix16& _b) {
     Matrix16 out{};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a[r * 4 + k] * b[k * 4 + c];
+            for (int k = 0; k < 4; ++k) sum += _a[r * 4 + k] * _b[k * 4 + c];
             out[r * 4 + c] = sum;
         }
     }
     return out;
 }
 
-Bytes fontFile(const std::vector<sFontRange>& ranges, const std::vector<sGlyph>& glyphs) {
+Bytes fontFile(const std::vector<sFontRange>& _ranges, const std::vector<sGlyph>& _glyphs) {
     Bytes out{'t', 'n', 'o', 'f'};
-    put32(out, static_cast<std::uint32_t>(ranges.size()));
-    for (const sFontRange& r : ranges) {
+    put32(out, static_cast<std::uint32_t>(_ranges.size()));
+    for (const sFontRange& r : _ranges) {
         put16(out, r.first);
         put16(out, r.last);
         put16(out, r.firstGlyph);
     }
-    put32(out, static_cast<std::uint32_t>(glyphs.size()));
-    for (const sGlyph& g : glyphs) {
+    put32(out, static_cast<std::uint32_t>(_glyphs.size()));
+    for (const sGlyph& g : _glyphs) {
         for (float f : {g.s0, g.t0, g.s1, g.t1, g.advance}) putFloat(out, f);
     }
     return out;
 }
 
-std::uint32_t stride(std::uint32_t format) {
-    switch (format) {
+std::uint32_t stride(std::uint32_t _format) {
+    switch (_format) {
         case kFvfPositionNormalTex: return 32;
         case kFvfPositionTex: return 20;
         case kFvfPositionNormal: return 24;
@@ -126,58 +126,58 @@ std::uint32_t stride(std::uint32_t format) {
     }
 }
 
-Bytes vertexBytes(std::uint32_t format, const std::vector<sVertex>& vertices) {
+Bytes vertexBytes(std::uint32_t _format, const std::vector<sVertex>& _vertices) {
     Bytes out;
-    for (const sVertex& v : vertices) {
+    for (const sVertex& v : _vertices) {
         putFloat(out, v.x), putFloat(out, v.y), putFloat(out, v.z);
-        if (format == kFvfSkinned) {
+        if (_format == kFvfSkinned) {
             for (float w : v.weights) putFloat(out, w);
             for (std::uint8_t b : v.bones) out.push_back(static_cast<char>(b));
         }
-        if (format != kFvfPositionTex) putFloat(out, v.nx), putFloat(out, v.ny), putFloat(out, v.nz);
-        if (format != kFvfPositionNormal) putFloat(out, v.u), putFloat(out, v.v);
+        if (_format != kFvfPositionTex) putFloat(out, v.nx), putFloat(out, v.ny), putFloat(out, v.nz);
+        if (_format != kFvfPositionNormal) putFloat(out, v.u), putFloat(out, v.v);
     }
     return out;
 }
 
-Bytes meshFile(const sMesh& mesh) {
+Bytes meshFile(const sMesh& _mesh) {
     Bytes out;
     put32(out, kMarker);
-    put32(out, mesh.format);
-    put32(out, static_cast<std::uint32_t>(mesh.vertices.size()));
-    put32(out, static_cast<std::uint32_t>(mesh.indices.size()));
+    put32(out, _mesh.format);
+    put32(out, static_cast<std::uint32_t>(_mesh.vertices.size()));
+    put32(out, static_cast<std::uint32_t>(_mesh.indices.size()));
     put32(out, kMarker);
-    const Bytes vertices = vertexBytes(mesh.format, mesh.vertices);
+    const Bytes vertices = vertexBytes(_mesh.format, _mesh.vertices);
     out.insert(out.end(), vertices.begin(), vertices.end());
     put32(out, kMarker);
-    for (std::size_t k = 0; k < mesh.indices.size() / 3 * 3; ++k) put16(out, mesh.indices[k]);
+    for (std::size_t k = 0; k < _mesh.indices.size() / 3 * 3; ++k) put16(out, _mesh.indices[k]);
     put32(out, kMarker);
-    if (mesh.format == kFvfSkinned) {
-        put32(out, static_cast<std::uint32_t>(mesh.bones.size()));
-        for (const Matrix16& m : mesh.bones) putMatrix(out, m);
+    if (_mesh.format == kFvfSkinned) {
+        put32(out, static_cast<std::uint32_t>(_mesh.bones.size()));
+        for (const Matrix16& m : _mesh.bones) putMatrix(out, m);
         put32(out, kMarker);
     }
     return out;
 }
 
-sMeshLayout meshLayout(const sMesh& mesh) {
+sMeshLayout meshLayout(const sMesh& _mesh) {
     sMeshLayout l;
-    l.vertexMarker = l.vertices + std::size_t(stride(mesh.format)) * mesh.vertices.size();
+    l.vertexMarker = l.vertices + std::size_t(stride(_mesh.format)) * _mesh.vertices.size();
     l.indices = l.vertexMarker + 4;
-    l.indexMarker = l.indices + mesh.indices.size() / 3 * 6;
+    l.indexMarker = l.indices + _mesh.indices.size() / 3 * 6;
     l.boneCount = l.indexMarker + 4;
     l.bones = l.boneCount + 4;
-    l.boneMarker = l.bones + 64 * mesh.bones.size();
-    l.end = mesh.format == kFvfSkinned ? l.boneMarker + 4 : l.boneCount;
+    l.boneMarker = l.bones + 64 * _mesh.bones.size();
+    l.end = _mesh.format == kFvfSkinned ? l.boneMarker + 4 : l.boneCount;
     return l;
 }
 
-Bytes animationFile(const sAnimation& animation) {
+Bytes animationFile(const sAnimation& _animation) {
     Bytes out;
     put32(out, kMarker);
-    put32(out, static_cast<std::uint32_t>(animation.bones.size()));
-    putFloat(out, animation.duration);
-    for (const sBone& bone : animation.bones) {
+    put32(out, static_cast<std::uint32_t>(_animation.bones.size()));
+    putFloat(out, _animation.duration);
+    for (const sBone& bone : _animation.bones) {
         put32(out, static_cast<std::uint32_t>(bone.keys.size()));
         put32(out, bone.parent);
         for (const sKey& key : bone.keys) {
@@ -189,11 +189,11 @@ Bytes animationFile(const sAnimation& animation) {
     return out;
 }
 
-sMesh box(std::uint32_t format, float half) {
+sMesh box(std::uint32_t _format, float _half) {
     sMesh mesh;
-    mesh.format = format;
-    addBox(mesh, {0, 0, 0}, {half, half, half}, 0);
-    if (format == kFvfSkinned) mesh.bones.push_back(identity());
+    mesh.format = _format;
+    addBox(mesh, {0, 0, 0}, {_half, _half, _half}, 0);
+    if (_format == kFvfSkinned) mesh.bones.push_back(identity());
     return mesh;
 }
 

@@ -14,14 +14,14 @@ using Bytes = std::vector<char>;
 using Matrix16 = std::array<float, 16>;
 
 Matrix16 identity();
-Matrix16 translation(float x, float y, float z);
-Matrix16 scaling(float x, float y, float z);
+Matrix16 translation(float _x, float _y, float _z);
+Matrix16 scaling(float _x, float _y, float _z);
 // Rotation by angle radians about the x, y or z axis (row-vector convention: p × R).
-Matrix16 rotationX(float angle);
-Matrix16 rotationY(float angle);
-Matrix16 rotationZ(float angle);
+Matrix16 rotationX(float _angle);
+Matrix16 rotationY(float _angle);
+Matrix16 rotationZ(float _angle);
 // a × b.
-Matrix16 multiply(const Matrix16& a, const Matrix16& b);
+Matrix16 multiply(const Matrix16& _a, const Matrix16& _b);
 
 // ---- bitmap fonts ------------------------------------------------------------------------------
 
@@ -32,7 +32,7 @@ struct sGlyph {
     float s0 = 0, t0 = 0, s1 = 0, t1 = 0, advance = 0;
 };
 // "tnof", the range count, the ranges, the glyph count, the glyphs.
-Bytes fontFile(const std::vector<sFontRange>& ranges, const std::vector<sGlyph>& glyphs);
+Bytes fontFile(const std::vector<sFontRange>& _ranges, const std::vector<sGlyph>& _glyphs);
 
 // ---- meshes --------------------------------------------------------------------------------------
 
@@ -58,17 +58,17 @@ struct sMesh {
     std::vector<Matrix16> bones; // bind poses, for the skinned format only
 };
 // Bytes per vertex of the format; 0 for another format.
-std::uint32_t stride(std::uint32_t format);
-Bytes vertexBytes(std::uint32_t format, const std::vector<sVertex>& vertices);
+std::uint32_t stride(std::uint32_t _format);
+Bytes vertexBytes(std::uint32_t _format, const std::vector<sVertex>& _vertices);
 // The whole file: marker, format, vertex count, index count, marker, vertices, marker, indices,
 // marker, and for the skinned format the bone count, the bind matrices and a marker.
-Bytes meshFile(const sMesh& mesh);
+Bytes meshFile(const sMesh& _mesh);
 // Where the fields of a mesh file start, for cutting and patching one.
 struct sMeshLayout {
     std::size_t vertices = 20; // after the header and its marker
     std::size_t vertexMarker = 0, indices = 0, indexMarker = 0, boneCount = 0, bones = 0, boneMarker = 0, end = 0;
 };
-sMeshLayout meshLayout(const sMesh& mesh);
+sMeshLayout meshLayout(const sMesh& _mesh);
 
 // ---- animations ------------------------------------------------------------------------------------
 
@@ -85,14 +85,14 @@ struct sAnimation {
     std::vector<sBone> bones;
 };
 // Marker, bone count, duration, then per bone: key count, parent, the keys (matrix, time), marker.
-Bytes animationFile(const sAnimation& animation);
+Bytes animationFile(const sAnimation& _animation);
 
 // ---- the sample models -----------------------------------------------------------------------------
 
 // A box of side 2 × half centred on the origin in one of the static formats (or the skinned one,
 // every vertex on bone 0): 24 vertices, 12 triangles, outward normals, each face wound so that the
 // cross product of its edges points outwards.
-sMesh box(std::uint32_t format, float half);
+sMesh box(std::uint32_t _format, float _half);
 // A man-like figure of boxes on five bones: 0 the body (root), 1 and 2 the legs, 3 and 4 the arms,
 // standing on y = 0 with its head up (+y).
 sMesh figure();

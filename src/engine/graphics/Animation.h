@@ -6,7 +6,7 @@
 // time (float), M. Parents must lie inside the bone list and form no cycle.
 #pragma once
 
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 #include "engine/math/Matrix.h"
 
 #include <vector>

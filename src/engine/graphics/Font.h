@@ -2,7 +2,7 @@
 // file: the magic "tnof", the character ranges, then the glyph records.
 #pragma once
 
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 
 #include <map>
 #include <vector>

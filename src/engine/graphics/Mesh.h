@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/graphics/ResourceFactory.h"
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 #include "engine/math/Matrix.h"
 
 #include <vector>

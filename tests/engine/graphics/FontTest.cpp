@@ -1,8 +1,9 @@
 // The bitmap font: lookups by range (covered, uncovered and badly ranged characters, ranges sharing
 // a last character), damaged files, and the sample data's font as the build makes it.
 #include "engine/graphics/Font.h"
-#include "engine/graphics/ResourceManager.h"
-#include "platform/ImageDecoder.h"
+#include "engine/graphics/GraphicsKinds.h"
+#include "engine/resource/ResourceManager.h"
+#include "platform/codecs/ImageDecoder.h"
 #include "support/Errors.h"
 #include "support/FileFixture.h"
 #include "writers/AssetWriters.h"
@@ -97,6 +98,7 @@ TEST_F(SampleFont, theGeneratedFontLoadsThroughTheCacheAndCoversTheGamesCharacte
     std::filesystem::copy_file(std::string(QUORVIN_DATA_DIR) + "/Fonts/main.fnt", root() / "Fonts/main.fnt");
     start();
     cResourceManager cache;
+    registerGraphicsResourceKinds();
     iResource* resource = cache.getFont("Fonts/Main.fnt");
     ASSERT_EQ(resource->getType(), RT_FONT);
     const cFont& font = *static_cast<cFont*>(resource);

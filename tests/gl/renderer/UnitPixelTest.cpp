@@ -5,7 +5,7 @@
 #include "engine/graphics/Animation.h"
 #include "engine/graphics/FontRenderTarget.h"
 #include "engine/graphics/Mesh.h"
-#include "platform/sdl/EglGpu.h"
+#include "platform/gl/EglGpu.h"
 #include "platform/sdl/FreeTypeRaster.h"
 #include "support/GraphicsFixture.h"
 #include "writers/AssetWriters.h"
@@ -78,7 +78,7 @@ protected:
         return std::make_unique<cTexture>(t);
     }
 
-    Sdl::cEglGpu m_gpu;
+    Gl::cEglGpu m_gpu;
 };
 
 TEST_F(UnitPixels, aLitBoxMatchesThePerVertexFormulaAndASmallerConfigurationLightsWithItsOwnLightsOnly) {

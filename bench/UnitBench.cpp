@@ -28,17 +28,17 @@ namespace {
 
 enum eBackend { RECORDING, GL };
 
-Matrix toMatrix(const Assets::Matrix16& a) {
+Matrix toMatrix(const Assets::Matrix16& _a) {
     Matrix m;
-    std::memcpy(m.m, a.data(), sizeof m.m);
+    std::memcpy(m.m, _a.data(), sizeof m.m);
     return m;
 }
 
 class cScene {
 public:
-    explicit cScene(eBackend backend) {
+    explicit cScene(eBackend _backend) {
         Platform::Headless::reset();
-        if (backend == GL) Platform::services().gpu = &m_gl;
+        if (_backend == GL) Platform::services().gpu = &m_gl;
         m_window = Platform::windows().createWindow({});
         m_context.h_wnd = m_window.get();
         m_graphics = std::make_unique<cGraphics>(m_context);
@@ -60,9 +60,9 @@ public:
     }
 
     // count figures and count boxes over the screen, each figure at its own time of the walk.
-    void prepare(Int count) {
-        m_units.assign(static_cast<std::size_t>(2 * count), sUnit());
-        for (Int k = 0; k < count; ++k) {
+    void prepare(Int _count) {
+        m_units.assign(static_cast<std::size_t>(2 * _count), sUnit());
+        for (Int k = 0; k < _count; ++k) {
             const Float x = static_cast<Float>((k * 37) % 760 + 20), y = static_cast<Float>((k * 53) % 540 + 40);
             sUnit& figure = m_units[static_cast<std::size_t>(2 * k)];
             figure.mesh = m_figure.get();
@@ -96,55 +96,55 @@ private:
 };
 
 // The CPU skinning of one figure with five bone matrices, in microseconds, averaged.
-double skinMicroseconds(iMesh& figure) {
+double skinMicroseconds(iMesh& _figure) {
     const std::vector<sSkinMatrix> matrices(5, sSkinMatrix(toMatrix(Assets::rotationX(0.3f))));
-    std::vector<char> out(figure.getVertexData().size());
+    std::vector<char> out(_figure.getVertexData().size());
     constexpr int kRuns = 2000;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < kRuns; ++k) {
-        skinVertices(figure.getVertexData().data(), out.data(), figure.getVertexCount(), matrices, matrices[0]);
+        skinVertices(_figure.getVertexData().data(), out.data(), _figure.getVertexCount(), matrices, matrices[0]);
         benchmark::DoNotOptimize(out.data());
     }
     const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() / kRuns;
 }
 
-void unitFrames(benchmark::State& state, eBackend backend) {
-    const Int count = static_cast<Int>(state.range(0));
-    cScene scene(backend);
+void unitFrames(benchmark::State& _state, eBackend _backend) {
+    const Int count = static_cast<Int>(_state.range(0));
+    cScene scene(_backend);
     scene.prepare(count);
     scene.frame(); // the skin buffer grows once
-    for (auto _ : state) scene.frame();
-    state.counters["units_per_second"] = benchmark::Counter(
-        2.0 * static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["skin_us_per_figure"] = skinMicroseconds(scene.figure());
+    for (auto _ : _state) scene.frame();
+    _state.counters["units_per_second"] = benchmark::Counter(
+        2.0 * static_cast<double>(count) * static_cast<double>(_state.iterations()), benchmark::Counter::kIsRate);
+    _state.counters["skin_us_per_figure"] = skinMicroseconds(scene.figure());
 }
 
-void arguments(benchmark::internal::Benchmark* b) {
-    for (Int count : {10, 100, 1000}) b->Arg(count);
+void arguments(benchmark::internal::Benchmark* _b) {
+    for (Int count : {10, 100, 1000}) _b->Arg(count);
     // Real time: the GL device finishes its frames on threads of its own.
-    b->ArgName("figures")->Unit(benchmark::kMillisecond)->UseRealTime();
+    _b->ArgName("figures")->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // Lookups of every character of a text of the glyph-mode ranges, one at a time.
-void fontLookups(benchmark::State& state) {
+void fontLookups(benchmark::State& _state) {
     std::vector<Assets::sGlyph> glyphs(95 + 64 + 27);
     const Assets::Bytes bytes = Assets::fontFile({{0x20, 0x7E, 0}, {0x410, 0x44F, 95}, {0x5D0, 0x5EA, 159}}, glyphs);
     const cFont font("bench.fnt", bytes.data(), bytes.size());
     const WString text = u"The quick brown fox \u0416\u0437\u05D0\u05D1 jumps over the lazy dog 0123456789";
-    for (auto _ : state) {
+    for (auto _ : _state) {
         for (char16_t c : text) {
             cFont::COORD g;
             if (font.isCharAvail(c)) font.getLetter(c, g);
             benchmark::DoNotOptimize(g);
         }
     }
-    state.counters["characters_per_second"] = benchmark::Counter(
-        static_cast<double>(text.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    _state.counters["characters_per_second"] = benchmark::Counter(
+        static_cast<double>(text.size()) * static_cast<double>(_state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // setText of a 20-character text on the recording device, drawn by FreeType.
-void textTexture(benchmark::State& state) {
+void textTexture(benchmark::State& _state) {
     Platform::Headless::reset();
     Platform::Sdl::cFreeTypeRaster raster;
     Platform::services().text = &raster;
@@ -156,7 +156,7 @@ void textTexture(benchmark::State& state) {
         cFontRenderTarget target(u"");
         const WString texts[2] = {u"Gold: 1250 / Wood 75", u"Press any key to go!"};
         int k = 0;
-        for (auto _ : state) target.setText(texts[k++ & 1]);
+        for (auto _ : _state) target.setText(texts[k++ & 1]);
     }
     window.reset();
     Platform::Headless::reset();

@@ -20,10 +20,10 @@ const std::uint16_t kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0xA0}, {0x410, 0x44F}, 
 constexpr int kTextureWidth = 512;
 constexpr int kEm = 20;
 
-void write(const std::filesystem::path& path, const void* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+void write(const std::filesystem::path& _path, const void* _data, std::size_t _size) {
+    std::ofstream out(_path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(_data), static_cast<std::streamsize>(_size));
+    if (!out) throw std::runtime_error("cannot write " + _path.string());
 }
 
 } // namespace

@@ -13,20 +13,20 @@ namespace {
 
 std::filesystem::path g_root;
 
-void write(const std::string& target, const std::string& name, const Assets::Bytes& bytes) {
-    const std::filesystem::path dir = g_root / target;
+void write(const std::string& _target, const std::string& _name, const Assets::Bytes& _bytes) {
+    const std::filesystem::path dir = g_root / _target;
     std::filesystem::create_directories(dir);
-    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(dir / _name, std::ios::binary | std::ios::trunc);
+    out.write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
 }
 
-Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) {
-    return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size));
+Assets::Bytes cut(const Assets::Bytes& _b, std::size_t _size) {
+    return Assets::Bytes(_b.begin(), _b.begin() + static_cast<std::ptrdiff_t>(_size));
 }
 
-Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
-    std::memcpy(&b[at], &v, 4);
-    return b;
+Assets::Bytes patched(Assets::Bytes _b, std::size_t _at, std::uint32_t _v) {
+    std::memcpy(&_b[_at], &_v, 4);
+    return _b;
 }
 
 void fonts() {

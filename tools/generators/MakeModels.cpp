@@ -10,10 +10,10 @@
 
 namespace {
 
-void write(const std::filesystem::path& path, const Assets::Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+void write(const std::filesystem::path& _path, const Assets::Bytes& _bytes) {
+    std::ofstream out(_path, std::ios::binary | std::ios::trunc);
+    out.write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + _path.string());
 }
 
 } // namespace

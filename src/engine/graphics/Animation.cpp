@@ -13,10 +13,10 @@ namespace {
 constexpr std::uint64_t kBoneBytes = 12;
 constexpr std::uint64_t kKeyBytes = 68;
 
-Matrix readMatrix(cByteSource& in) {
+Matrix readMatrix(cByteSource& _in) {
     Matrix m;
     for (auto& row : m.m) {
-        for (Float& f : row) f = in.f32();
+        for (Float& f : row) f = _in.f32();
     }
     return m;
 }

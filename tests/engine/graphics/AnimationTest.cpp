@@ -14,21 +14,21 @@ using namespace TestSupport;
 
 namespace {
 
-Matrix toMatrix(const Assets::Matrix16& a) {
+Matrix toMatrix(const Assets::Matrix16& _a) {
     Matrix m;
-    std::memcpy(m.m, a.data(), sizeof m.m);
+    std::memcpy(m.m, _a.data(), sizeof m.m);
     return m;
 }
 
-void expectNear(const Matrix& actual, const Matrix& expected, Float tolerance = 1e-3f) {
+void expectNear(const Matrix& _actual, const Matrix& _expected, Float _tolerance = 1e-3f) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "row " << r << " column " << c;
+            EXPECT_NEAR(_actual.m[r][c], _expected.m[r][c], _tolerance) << "row " << r << " column " << c;
     }
 }
 
-cAnimation animationOf(const Assets::sAnimation& a) {
-    const Assets::Bytes bytes = Assets::animationFile(a);
+cAnimation animationOf(const Assets::sAnimation& _a) {
+    const Assets::Bytes bytes = Assets::animationFile(_a);
     return cAnimation("test.anim", bytes.data(), bytes.size());
 }
 

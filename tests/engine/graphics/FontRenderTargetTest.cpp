@@ -11,8 +11,8 @@ using Platform::Headless::eGpuCall;
 class FontRenderTargetTest : public cGraphicsFixture {
 protected:
     Platform::Headless::cRecordingDevice& device() { return *Platform::Headless::gpu().m_device; }
-    const std::vector<UInt>& pixelsOf(const cTexture& t) {
-        return device().m_textures.at(t.getTexture().handle).pixels;
+    const std::vector<UInt>& pixelsOf(const cTexture& _t) {
+        return device().m_textures.at(_t.getTexture().handle).pixels;
     }
 };
 

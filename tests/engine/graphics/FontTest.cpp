@@ -20,24 +20,24 @@ using namespace TestSupport;
 namespace {
 
 // count glyphs, glyph k holding k in every field, so a lookup tells which glyph it found.
-std::vector<Assets::sGlyph> numberedGlyphs(int count) {
+std::vector<Assets::sGlyph> numberedGlyphs(int _count) {
     std::vector<Assets::sGlyph> glyphs;
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < _count; ++k) {
         const float f = static_cast<float>(k);
         glyphs.push_back({f, f, f, f, f});
     }
     return glyphs;
 }
 
-cFont fontOf(const Assets::Bytes& bytes, const String& name = "fonts/test.fnt") {
-    return cFont(name, bytes.data(), bytes.size());
+cFont fontOf(const Assets::Bytes& _bytes, const String& _name = "fonts/test.fnt") {
+    return cFont(_name, _bytes.data(), _bytes.size());
 }
 
 // The glyph number a character finds, or -1 when it is not covered (the output stays as it was).
-int glyphOf(const cFont& font, UInt16 c) {
+int glyphOf(const cFont& _font, UInt16 _c) {
     cFont::COORD out{-1, -1, -1, -1, -1};
-    font.getLetter(c, out);
-    EXPECT_EQ(font.isCharAvail(c), out.advance >= 0) << c;
+    _font.getLetter(_c, out);
+    EXPECT_EQ(_font.isCharAvail(_c), out.advance >= 0) << _c;
     return static_cast<int>(out.advance);
 }
 

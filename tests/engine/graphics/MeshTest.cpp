@@ -14,19 +14,19 @@ using Platform::Headless::eGpuCall;
 
 namespace {
 
-void writeBytes(const std::filesystem::path& path, const Assets::Bytes& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void writeBytes(const std::filesystem::path& _path, const Assets::Bytes& _bytes) {
+    std::filesystem::create_directories(_path.parent_path());
+    std::ofstream out(_path, std::ios::binary);
+    out.write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
 }
 
-Assets::Bytes cut(const Assets::Bytes& b, std::size_t size) {
-    return Assets::Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size));
+Assets::Bytes cut(const Assets::Bytes& _b, std::size_t _size) {
+    return Assets::Bytes(_b.begin(), _b.begin() + static_cast<std::ptrdiff_t>(_size));
 }
 
-Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
-    std::memcpy(&b[at], &v, 4);
-    return b;
+Assets::Bytes patched(Assets::Bytes _b, std::size_t _at, std::uint32_t _v) {
+    std::memcpy(&_b[_at], &_v, 4);
+    return _b;
 }
 
 } // namespace
@@ -34,8 +34,8 @@ Assets::Bytes patched(Assets::Bytes b, std::size_t at, std::uint32_t v) {
 class MeshTest : public cGraphicsFixture {
 protected:
     Platform::Headless::cRecordingDevice& device() { return *Platform::Headless::gpu().m_device; }
-    const std::vector<unsigned char> bufferBytes(const sDeviceObject& buffer) {
-        const auto& b = device().m_buffers.at(buffer.handle);
+    const std::vector<unsigned char> bufferBytes(const sDeviceObject& _buffer) {
+        const auto& b = device().m_buffers.at(_buffer.handle);
         return {b.bytes.get(), b.bytes.get() + b.size};
     }
 };

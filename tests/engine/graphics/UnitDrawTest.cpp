@@ -18,18 +18,18 @@ using Platform::Headless::sGpuRecord;
 
 namespace {
 
-void writeBytes(const std::filesystem::path& path, const Assets::Bytes& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void writeBytes(const std::filesystem::path& _path, const Assets::Bytes& _bytes) {
+    std::filesystem::create_directories(_path.parent_path());
+    std::ofstream(_path, std::ios::binary).write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
 }
 
-Matrix toMatrix(const Assets::Matrix16& a) {
+Matrix toMatrix(const Assets::Matrix16& _a) {
     Matrix m;
-    std::memcpy(m.m, a.data(), sizeof m.m);
+    std::memcpy(m.m, _a.data(), sizeof m.m);
     return m;
 }
 
-std::vector<Float> floatsOf(const Matrix& m) { return std::vector<Float>(m.data(), m.data() + 16); }
+std::vector<Float> floatsOf(const Matrix& _m) { return std::vector<Float>(_m.data(), _m.data() + 16); }
 
 // The chain of the animation tests: at 0.5 the root's skinning matrix is T(1, 0, 0) and bone 1's
 // the 45-degree turn with translation (2, 1 - sqrt 2, 0).
@@ -70,11 +70,11 @@ static_assert(sizeof(sSkinned) == 48);
 
 // A check of one logged call.
 using fCall = std::function<bool(const sGpuRecord&)>;
-fCall is(eGpuCall call, std::function<bool(const sGpuRecord&)> more = nullptr) {
-    return [=](const sGpuRecord& r) { return r.call == call && (!more || more(r)); };
+fCall is(eGpuCall _call, std::function<bool(const sGpuRecord&)> _more = nullptr) {
+    return [=](const sGpuRecord& r) { return r.call == _call && (!_more || _more(r)); };
 }
-fCall renderState(eRenderState s, UInt v) {
-    return is(eGpuCall::RenderState, [=](const sGpuRecord& r) { return r.a == UInt(s) && r.b == v; });
+fCall renderState(eRenderState _s, UInt _v) {
+    return is(eGpuCall::RenderState, [=](const sGpuRecord& r) { return r.a == UInt(_s) && r.b == _v; });
 }
 
 } // namespace
@@ -83,18 +83,18 @@ class UnitDrawTest : public cGraphicsFixture {
 protected:
     Headless::cRecordingDevice& device() { return *Headless::gpu().m_device; }
     template <class F>
-    void frame(F&& body) {
+    void frame(F&& _body) {
         device().m_log.clear();
         graphics().beginRender();
-        body();
+        _body();
         graphics().endRender();
     }
     // The calls of the last frame match the checks in this order (other calls may come between);
     // answers the position in the log where each matched.
-    std::vector<std::size_t> expectInOrder(const std::vector<std::pair<const char*, fCall>>& checks) {
+    std::vector<std::size_t> expectInOrder(const std::vector<std::pair<const char*, fCall>>& _checks) {
         std::vector<std::size_t> at;
         std::size_t k = 0;
-        for (const auto& [what, check] : checks) {
+        for (const auto& [what, check] : _checks) {
             while (k < device().m_log.size() && !check(device().m_log[k])) ++k;
             EXPECT_LT(k, device().m_log.size()) << "missing in order: " << what;
             if (k >= device().m_log.size()) return at;

@@ -22,32 +22,32 @@ namespace {
 
 constexpr UInt kBack = 0xFF204060u;
 
-Matrix toMatrix(const Assets::Matrix16& a) {
+Matrix toMatrix(const Assets::Matrix16& _a) {
     Matrix m;
-    std::memcpy(m.m, a.data(), sizeof m.m);
+    std::memcpy(m.m, _a.data(), sizeof m.m);
     return m;
 }
 
-UInt packed(Float r, Float g, Float b) {
+UInt packed(Float _r, Float _g, Float _b) {
     const auto c = [](Float v) { return static_cast<UInt>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
+    return 0xFF000000u | c(_r) << 16 | c(_g) << 8 | c(_b);
 }
 
-::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 3) {
+::testing::AssertionResult near(UInt _a, UInt _b, UInt _tolerance = 3) {
     for (int shift = 0; shift < 32; shift += 8) {
-        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(x - y) > static_cast<int>(tolerance)) {
+        const int x = static_cast<int>((_a >> shift) & 0xFF), y = static_cast<int>((_b >> shift) & 0xFF);
+        if (std::abs(x - y) > static_cast<int>(_tolerance)) {
             char text[64];
-            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", a, b);
+            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", _a, _b);
             return ::testing::AssertionFailure() << text;
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-void writeBytes(const std::filesystem::path& path, const Assets::Bytes& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void writeBytes(const std::filesystem::path& _path, const Assets::Bytes& _bytes) {
+    std::filesystem::create_directories(_path.parent_path());
+    std::ofstream(_path, std::ios::binary).write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
 }
 
 } // namespace
@@ -60,21 +60,21 @@ protected:
         settings("width='64' height='48'");
     }
     template <class F>
-    sImage frame(F&& body) {
+    sImage frame(F&& _body) {
         graphics().beginRender();
-        body();
+        _body();
         graphics().endRender();
         sImage out;
         EXPECT_EQ(graphics().getDevice()->readBackBuffer(out), S_OK);
         return out;
     }
-    static UInt at(const sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
-    iMesh* mesh(const String& name) { return static_cast<iMesh*>(cache().getMesh(name)); }
+    static UInt at(const sImage& _image, Int _x, Int _y) { return _image.pixels[std::size_t(_y) * _image.width + _x]; }
+    iMesh* mesh(const String& _name) { return static_cast<iMesh*>(cache().getMesh(_name)); }
     // A texture of one colour, made without a file.
-    std::unique_ptr<cTexture> solid(UInt color) {
+    std::unique_ptr<cTexture> solid(UInt _color) {
         TEXTURE t;
         graphics().getResource(nullptr, 0, t, RLT_MANAGED, nullptr, 1, 1);
-        graphics().updateTexture(t, 1, 1, &color, 1);
+        graphics().updateTexture(t, 1, 1, &_color, 1);
         return std::make_unique<cTexture>(t);
     }
 

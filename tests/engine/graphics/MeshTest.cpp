@@ -109,6 +109,14 @@ TEST_F(MeshTest, aPartialTriangleIsNotReadAndASkinnedMeshMayHaveNoBones) {
     iMesh* skinned = static_cast<iMesh*>(cache().getMesh("boneless.mesh"));
     ASSERT_NE(skinned->getAnimationData(), nullptr);
     EXPECT_TRUE(skinned->getAnimationData()->empty());
+    // Meshes are a kind with device objects: the cache's device reset gives their buffers up and
+    // makes them again.
+    cache().preResetGraphics();
+    EXPECT_FALSE(mesh->getVertexBuffer());
+    EXPECT_FALSE(skinned->getIndexBuffer());
+    cache().restoreGraphics();
+    EXPECT_EQ(bufferBytes(mesh->getIndexBuffer()).size(), 18u);
+    EXPECT_TRUE(skinned->getVertexBuffer());
 }
 
 TEST_F(MeshTest, aDamagedFileFailsWithItsMessageAndTheCacheKeepsNothing) {

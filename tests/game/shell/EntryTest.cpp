@@ -112,7 +112,7 @@ TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesThe
         view->show();
         view->enable();
     };
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
     EXPECT_EQ(m_windows.m_messageBoxes[0].title, "Error");
     EXPECT_EQ(m_windows.m_messageBoxes[0].text, "Something went wrong and the game has to stop. Please start it again.");
@@ -124,18 +124,19 @@ TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesThe
     EXPECT_TRUE(callStack().empty());
 }
 
-TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxIsEmpty) {
+TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxShowsTheBuiltInRequest) {
     std::filesystem::remove(data() / "GameStrings.xml");
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
-    EXPECT_EQ(m_windows.m_messageBoxes[0].text, "");
+    EXPECT_EQ(m_windows.m_messageBoxes[0].text, "Restart the game please.");
+    EXPECT_NE(errorLog().find("File \"gamestrings.xml\" not found."), std::string::npos) << errorLog();
     EXPECT_NE(errorLog().find("cGameStrings::cGameStrings()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
 }
 
 TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
     writeFile(data() / "sys/constants.xml", "<constants><game/></constants>");
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     const std::string log = errorLog();
     EXPECT_NE(log.find("app_directory not defined.\n"), std::string::npos);
     EXPECT_NE(log.find("\ncEngine::cEngine(sContext &_context)\nRestart the game please."), std::string::npos);
@@ -147,7 +148,7 @@ TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
 
 TEST_F(EntryTest, AGraphicsDeviceThatCannotBeMadeEndsTheStartWithItsReason) {
     Platform::Headless::gpu().m_failCreate = true;
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     const std::string log = errorLog();
     EXPECT_NE(log.find("No graphics device could be created.\ncGraphics::cGraphics(sContext &_context)\ncEngine::cEngine(sContext &_context)\n"
                        "Restart the game please."),
@@ -159,7 +160,7 @@ TEST_F(EntryTest, AGraphicsDeviceThatCannotBeMadeEndsTheStartWithItsReason) {
 
 TEST_F(EntryTest, AServiceFailingPartWayLeavesNoServiceBehind) {
     writeFile(data() / "sys/settings.xml", "<main><graphics");   // does not parse
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     EXPECT_EQ(g_services, (std::vector<std::string> {"+cFileManager", "+cResourceManager", "+cConstants", "-cConstants",
                                                      "-cResourceManager", "-cFileManager"}));
     EXPECT_NE(errorLog().find("Restart the game please."), std::string::npos);

@@ -5,6 +5,7 @@
 #include "engine/core/Constants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logic.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Strings.h"
 #include "engine/graphics/ResourceManager.h"
@@ -178,6 +179,27 @@ TEST_F(EntryTest, AFailingSaveAtShutdownIsLoggedAndTheOtherServicesAreStillWritt
     EXPECT_NE(log.find("void cStringManager::writeDump()\ncEngine::~cEngine()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
     EXPECT_TRUE(m_windows.m_messageBoxes.empty()) << log;
+}
+
+TEST_F(EntryTest, ADamagedProfileListGivesAFirstStartAndANewProfileTakesNoOldId) {
+    writeFile(common() / "profiles/profiles.xml", "<Profiles NextID='2'><Profile Name='Ann' ID='1'");
+    writeFile(common() / "profiles/00000003.xml", "<Props/>");
+    String id;
+    m_windows.m_onPoll = [&](int n) {
+        Platform::Headless::clock().m_now += 50;   // the logos end after 12 seconds
+        if (n == 300) {
+            EXPECT_TRUE(cLogic::instance());
+            // What the new-profile dialog does once there is one.
+            id = (new cProfile(u"Bob"))->getProfileID();
+        }
+        if (n == 310) m_windows.push(Platform::eEventType::Close);
+    };
+    EXPECT_EQ(gameMain(), 0);
+    EXPECT_TRUE(m_windows.m_messageBoxes.empty());
+    EXPECT_EQ(readFile(common() / "profiles/profiles.xml.damaged"), "<Profiles NextID='2'><Profile Name='Ann' ID='1'");
+    EXPECT_NE(errorLog().find("filename: profiles/profiles.xml"), std::string::npos) << errorLog();
+    EXPECT_EQ(id, "00000004");
+    EXPECT_NE(readUtf16(common() / "profiles/profiles.xml").find(u"<Profile Name=\"Bob\" ID=\"4\" />"), WString::npos);
 }
 
 // The exit-time save over the stand-ins of the game: which of the level state, the profile save

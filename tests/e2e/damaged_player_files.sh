@@ -18,16 +18,14 @@ damage() {
     esac
 }
 
-# Presses and releases Space: each press skips one logo; the third ends the logos.
-skip_logos() {
-    local wid
-    wid=$(game_window Quorvin)
-    sleep 0.5
-    for _ in 1 2 3; do
-        xdotool windowfocus --sync "$wid" key space
-        sleep 0.3
-    done
+# Presses and releases Space in the game's window, then tells whether the file has been set aside.
+# Each press skips one logo; the third ends the logos and the profile list is read.
+tap_and_check() {
+    xdotool windowfocus --sync "$(game_window Quorvin)" key space 2>/dev/null || true
+    test -e "$1"
 }
+
+logged() { grep -q "$1" "$WORK/cwd/error.log" 2>/dev/null; }
 
 run_case() {
     local file="$1" kind="$2"
@@ -41,25 +39,20 @@ run_case() {
 
     start_game
     wait_window Quorvin
-    skip_logos
-    for _ in $(seq 100); do
-        [ -e "$profiles/$file.damaged" ] && break
-        sleep 0.1
-    done
-    if [ ! -e "$profiles/$file.damaged" ]; then
+    if ! wait_until "$E2E_DEADLINE" tap_and_check "$profiles/$file.damaged"; then
         echo "$file, $kind: not set aside" >&2
         ls -la "$profiles" >&2
-        cat "$WORK/game.log" >&2
+        cat "$WORK/game.log" "$WORK/cwd/error.log" >&2 || true
         exit 1
     fi
     cmp -s "$profiles/$file.damaged" "$WORK/damaged" || { echo "$file, $kind: the copy set aside differs" >&2; exit 1; }
-    sleep 1
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "$file, $kind: the game stopped" >&2; cat "$WORK/cwd/error.log" >&2; exit 1; }
-    if ! grep -q "filename: profiles/$file" "$WORK/cwd/error.log"; then
+    if ! wait_until "$E2E_DEADLINE" logged "filename: profiles/$file"; then
         echo "$file, $kind: the reason is not logged" >&2
         cat "$WORK/cwd/error.log" >&2 || true
         exit 1
     fi
+    # A fatal error would end the game with code 1; it runs on and takes the close request.
+    game_ended && { echo "$file, $kind: the game stopped" >&2; cat "$WORK/cwd/error.log" >&2; exit 1; }
     "$XCLOSE" Quorvin >/dev/null
     wait_exit
     expect_exit_zero

@@ -83,8 +83,8 @@ String directoryOf(const String& path) {
 }
 
 // Makes the entries of a directory durable; false when the directory cannot be opened or synced.
-Bool syncDirectory(const String& directory) {
-    const int fd = ::open(osPath(directory.empty() ? String("/") : directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Bool syncDirectory(const String& _directory) {
+    const int fd = ::open(osPath(_directory.empty() ? String("/") : _directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     Bool synced = fsync(fd) == 0;
     // Some file systems cannot sync a directory at all; nothing is lost by that.
@@ -99,22 +99,22 @@ Bool syncDirectory(const String& directory) {
 // that mkostemp chooses from letters and digits.
 constexpr std::size_t kTemporarySuffix = 6;
 
-Bool isWriterTemporary(const char* name) {
-    const std::size_t length = std::strlen(name);
+Bool isWriterTemporary(const char* _name) {
+    const std::size_t length = std::strlen(_name);
     // At least ".", one character of the name, "." and the suffix.
-    if (name[0] != '.' || length < 3 + kTemporarySuffix || name[length - kTemporarySuffix - 1] != '.') return false;
+    if (_name[0] != '.' || length < 3 + kTemporarySuffix || _name[length - kTemporarySuffix - 1] != '.') return false;
     for (std::size_t k = length - kTemporarySuffix; k < length; ++k) {
-        if (!std::isalnum(static_cast<unsigned char>(name[k]))) return false;
+        if (!std::isalnum(static_cast<unsigned char>(_name[k]))) return false;
     }
     return true;
 }
 
-// Removes the writer's temporary files below the directory, never following a link; directories
-// deeper than the limit are left alone.
-void removeTemporaries(int directory, int depth) {
-    DIR* dir = fdopendir(directory);
+// Removes the writer's temporary files below the open directory (which it closes), never following
+// a link; directories deeper than the limit are left alone.
+void removeTemporaries(int _directory, int _depth) {
+    DIR* dir = fdopendir(_directory);
     if (!dir) {
-        ::close(directory);
+        ::close(_directory);
         return;
     }
     const uid_t user = geteuid();
@@ -123,9 +123,9 @@ void removeTemporaries(int directory, int depth) {
         struct stat st {};
         if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            if (depth >= 64) continue;
+            if (_depth >= 64) continue;
             const int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0) removeTemporaries(sub, depth + 1);
+            if (sub >= 0) removeTemporaries(sub, _depth + 1);
         } else if (S_ISREG(st.st_mode) && st.st_uid == user && isWriterTemporary(e->d_name)) {
             unlinkat(dirfd(dir), e->d_name, 0);
         }

@@ -9,16 +9,16 @@ std::pair<unsigned char*, std::size_t> cPacketFramer::space() {
     return {nullptr, 0};
 }
 
-void cPacketFramer::received(std::size_t count) {
+void cPacketFramer::received(std::size_t _count) {
     if (m_headerBytes < 2) {
-        m_headerBytes += static_cast<UInt>(count);
+        m_headerBytes += static_cast<UInt>(_count);
         // The payload is as long as the length says, at most 65535 bytes: no length can reserve more.
         if (m_headerBytes == 2) {
             m_payload.assign(static_cast<std::size_t>(m_header[0] | (m_header[1] << 8)), 0);
             m_payloadBytes = 0;
         }
     } else {
-        m_payloadBytes += count;
+        m_payloadBytes += _count;
     }
 }
 

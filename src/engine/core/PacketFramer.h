@@ -16,7 +16,7 @@ public:
     // payload); nothing while a whole packet waits to be taken.
     std::pair<unsigned char*, std::size_t> space();
     // Takes that many bytes, just written at the start of space().
-    void received(std::size_t count);
+    void received(std::size_t _count);
     Bool hasPacket() const { return m_headerBytes == 2 && m_payloadBytes == m_payload.size(); }
     // Hands over the whole packet's payload and starts the next packet.
     std::vector<unsigned char> takePacket();

@@ -109,9 +109,9 @@ void logFailure() {
 
 // A player file through the resource cache, or null when it cannot be read (a damaged copy has
 // then been set aside by the document reader); the reason goes to the error log.
-iXML* readPlayerFile(const String& path) {
+iXML* readPlayerFile(const String& _path) {
     try {
-        return cache().getXML(path);
+        return cache().getXML(_path);
     } catch (...) {
         logFailure();
         return nullptr;
@@ -120,9 +120,9 @@ iXML* readPlayerFile(const String& path) {
 
 // The id a file name of the profiles directory begins with ("00000007.xml", "00000007.sav" and
 // their damaged copies), or 0.
-UInt leadingId(const String& name) {
+UInt leadingId(const String& _name) {
     std::uint64_t id = 0;
-    for (char c : name) {
+    for (char c : _name) {
         if (c < '0' || c > '9') break;
         id = std::min<std::uint64_t>(id * 10 + static_cast<std::uint64_t>(c - '0'), 0xFFFFFFFFull);
     }

@@ -84,7 +84,7 @@ String directoryOf(const String& path) {
 
 // Makes the entries of a directory durable; false when the directory cannot be opened or synced.
 Bool syncDirectory(const String& _directory) {
-    const int fd = ::open(osPath(_directory.empty() ? String("/") : _directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(osPath(_directory.empty() ? String(".") : _directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     Bool synced = fsync(fd) == 0;
     // Some file systems cannot sync a directory at all; nothing is lost by that.
@@ -501,7 +501,10 @@ void cFileManager::createDirectories(const String& _path) {
             if (slash == 0) continue;
             const String directory = _path.substr(0, slash);
             // A new directory lasts only once its parent's entry does.
-            if (mkdir(osPath(directory).c_str(), 0700) == 0) syncDirectory(directoryOf(directory));
+            if (mkdir(osPath(directory).c_str(), 0700) == 0) {
+                const auto parent = directory.rfind('/');
+                syncDirectory(parent == String::npos ? String(".") : parent == 0 ? String("/") : directory.substr(0, parent));
+            }
         }
     });
 }

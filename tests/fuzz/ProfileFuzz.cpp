@@ -81,5 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     delete cProfile::instance();
     FuzzSupport::cInstall::clearShared("Profiles/");
+    // Documents of files that were written again stay in the cache until it goes: a new cache for
+    // every run.
+    environment->cache.reset();
+    environment->cache = std::make_unique<cResourceManager>();
     return 0;
 }

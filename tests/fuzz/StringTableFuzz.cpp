@@ -58,7 +58,6 @@ void collect(const std::string& bytes, std::set<String>& ids, std::set<WString>&
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static sEnvironment* environment = new sEnvironment();
-    (void)environment;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::set<String> ids {"restart_game"};
     std::set<WString> texts;
@@ -99,5 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzSupport::cInstall::clearShared("");
     FuzzSupport::cInstall::clearShared("sys/");
+    // Documents of files that were written again stay in the cache until it goes: a new cache for
+    // every run.
+    environment->cache.reset();
+    environment->cache = std::make_unique<cResourceManager>();
     return 0;
 }

@@ -7,7 +7,7 @@
 // that line the same bytes serve as both.
 #include "engine/core/Constants.h"
 #include "engine/core/Profile.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "FuzzInstall.h"
 
 #include <cstdint>

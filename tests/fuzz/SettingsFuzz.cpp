@@ -6,7 +6,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/StringFile.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "FuzzInstall.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engine/core/StringManager.h"
 #include "engine/core/Strings.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "game/shell/GameStrings.h"
 #include "FuzzInstall.h"
 #include "support/MemoryFile.h"

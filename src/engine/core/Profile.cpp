@@ -7,7 +7,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/StringFile.h"
 #include "engine/core/Strings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/core/iDocumentCache.h"
 
 #include <algorithm>
 #include <charconv>
@@ -86,8 +86,8 @@ String idText(UInt id) {
     return buffer;
 }
 
-cResourceManager& cache() {
-    cResourceManager* cache = cResourceManager::instance();
+iDocumentCache& cache() {
+    iDocumentCache* cache = iDocumentCache::current();
     if (!cache) throw "No resource manager.";
     return *cache;
 }

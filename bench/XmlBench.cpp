@@ -1,16 +1,109 @@
 // Reading one large generated document (about 8 MB of text) through the XML reader in its text
-// form and in its binary cache form, and through pugixml for comparison; each reports MB/s of the
-// bytes it reads.
+// form and in its binary cache form, and through pugixml into its own tree for comparison; every
+// iteration builds the document and destroys it. Each reports MB/s of the bytes it reads; a summary
+// after the runs gives time per document, the ratios to pugixml, the allocations per document
+// (operator new, and pugixml's own blocks counted apart) and the peak memory per document.
 #include "engine/core/RealFile.h"
 #include "engine/core/XML.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <new>
+
+// ---- counting allocations -----------------------------------------------------------------------
+
+namespace {
+
+struct sCounts {
+    std::atomic<unsigned long long> news {0};    // through operator new
+    std::atomic<unsigned long long> blocks {0};  // pugixml's own blocks
+    std::atomic<long long> live {0};             // bytes held
+    std::atomic<long long> peak {0};
+};
+
+sCounts& counts() {
+    static sCounts c;
+    return c;
+}
+
+void held(long long bytes) {
+    const long long now = counts().live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    long long peak = counts().peak.load(std::memory_order_relaxed);
+    while (now > peak && !counts().peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
+}
+
+void* counted(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    counts().news.fetch_add(1, std::memory_order_relaxed);
+    held(static_cast<long long>(malloc_usable_size(p)));
+    return p;
+}
+
+void uncounted(void* p) {
+    if (!p) return;
+    held(-static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
+}
+
+void* countedAligned(std::size_t size, std::align_val_t align) {
+    const std::size_t a = std::max<std::size_t>(static_cast<std::size_t>(align), sizeof(void*));
+    void* p = nullptr;
+    if (posix_memalign(&p, a, size ? size : 1) != 0) throw std::bad_alloc();
+    counts().news.fetch_add(1, std::memory_order_relaxed);
+    held(static_cast<long long>(malloc_usable_size(p)));
+    return p;
+}
+
+void* pugiAllocate(std::size_t size) {
+    void* p = std::malloc(size);
+    if (p) {
+        counts().blocks.fetch_add(1, std::memory_order_relaxed);
+        held(static_cast<long long>(malloc_usable_size(p)));
+    }
+    return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return counted(size); }
+void* operator new[](std::size_t size) { return counted(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t align) { return countedAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return countedAligned(size, align); }
+void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
 
 using namespace Engine;
 
@@ -67,37 +160,99 @@ sFiles& files() {
     return f;
 }
 
-void report(benchmark::State& state, std::size_t bytes) {
+// What one benchmark measured in its last (timed) pass, for the summary.
+struct sResult {
+    std::size_t bytes = 0;
+    double seconds = 0;        // per document
+    double news = 0;           // operator new calls per document
+    double blocks = 0;         // pugixml's blocks per document
+    double peakBytes = 0;      // most bytes held at once while one document lived
+};
+
+std::map<std::string, sResult>& results() {
+    static std::map<std::string, sResult> r;
+    return r;
+}
+
+// Runs one document read per iteration and keeps the figures of the pass.
+template <class F>
+void measure(benchmark::State& state, const std::string& name, std::size_t bytes, F readOne) {
+    unsigned long long news = 0, blocks = 0;
+    long long peak = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const unsigned long long news0 = counts().news.load(), blocks0 = counts().blocks.load();
+        const long long live0 = counts().live.load();
+        counts().peak.store(live0);
+        const auto start = std::chrono::steady_clock::now();
+        readOne();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        news += counts().news.load() - news0;
+        blocks += counts().blocks.load() - blocks0;
+        peak = std::max(peak, counts().peak.load() - live0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    results()[name] = {bytes, seconds / n, static_cast<double>(news) / n, static_cast<double>(blocks) / n, static_cast<double>(peak)};
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["news/doc"] = static_cast<double>(news) / n;
+    state.counters["pugi_blocks/doc"] = static_cast<double>(blocks) / n;
+    state.counters["peak_MB/doc"] = static_cast<double>(peak) / 1e6;
 }
 
 // The whole document read from its file through the XML reader, in whichever form the file holds.
-void readThroughXml(benchmark::State& state, const std::string& path, std::size_t bytes) {
-    for (auto _ : state) {
+void readThroughXml(benchmark::State& state, const std::string& name, const std::string& path, std::size_t bytes) {
+    measure(state, name, bytes, [&] {
         cRealFile in(path, FA_READ, FC_OPEN_EXISTING);
         cXML tree(&in, path);
         benchmark::DoNotOptimize(tree.getChildCount());
-    }
-    report(state, bytes);
+    });
 }
 
-void BM_XmlText(benchmark::State& state) { readThroughXml(state, files().text, files().textBytes); }
+void BM_XmlText(benchmark::State& state) { readThroughXml(state, "cXML text", files().text, files().textBytes); }
 BENCHMARK(BM_XmlText)->Unit(benchmark::kMillisecond);
 
-void BM_XmlBinary(benchmark::State& state) { readThroughXml(state, files().binary, files().binaryBytes); }
+void BM_XmlBinary(benchmark::State& state) { readThroughXml(state, "cXML binary", files().binary, files().binaryBytes); }
 BENCHMARK(BM_XmlBinary)->Unit(benchmark::kMillisecond);
 
 void BM_Pugixml(benchmark::State& state) {
-    for (auto _ : state) {
+    measure(state, "pugixml", files().textBytes, [&] {
         pugi::xml_document document;
         const pugi::xml_parse_result result = document.load_file(files().text.c_str());
         if (!result) state.SkipWithError(result.description());
         benchmark::DoNotOptimize(document.first_child());
-    }
-    report(state, files().textBytes);
+    });
 }
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 
+double mbPerSecond(const sResult& r) { return r.seconds > 0 ? static_cast<double>(r.bytes) / 1e6 / r.seconds : 0; }
+
+void summary() {
+    const auto& r = results();
+    if (!r.count("pugixml")) return;
+    std::printf("\n%-12s %10s %10s %8s %12s %12s %10s\n", "reader", "MB", "MB/s", "ms/doc", "news/doc", "pugi/doc", "peak MB");
+    for (const char* name : {"cXML text", "cXML binary", "pugixml"}) {
+        if (!r.count(name)) continue;
+        const sResult& x = r.at(name);
+        std::printf("%-12s %10.2f %10.1f %8.2f %12.1f %12.1f %10.1f\n", name, static_cast<double>(x.bytes) / 1e6, mbPerSecond(x), x.seconds * 1e3,
+                    x.news, x.blocks, x.peakBytes / 1e6);
+    }
+    const double pugi = mbPerSecond(r.at("pugixml"));
+    if (r.count("cXML text")) std::printf("cXML-text/pugixml   %.3f (MB/s over MB/s)\n", mbPerSecond(r.at("cXML text")) / pugi);
+    if (r.count("cXML binary")) std::printf("cXML-binary/pugixml %.3f (MB/s over MB/s)\n", mbPerSecond(r.at("cXML binary")) / pugi);
+}
+
 } // namespace
+
+int main(int argc, char** argv) {
+    // pugixml's blocks are counted apart from operator new; the engine leaves them to malloc.
+    pugi::set_memory_management_functions(pugiAllocate, uncounted);
+    files();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary();
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/StringFile.h"
 #include "engine/core/Strings.h"
+#include "engine/core/XmlStore.h"
 
 #include <pugixml.hpp>
 
@@ -17,6 +18,10 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
@@ -125,6 +130,22 @@ Bool utf16ToUtf8(const unsigned char* in, std::size_t bytes, Bool bigEndian, cha
 std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen plain characters at once: as signed bytes, both the controls and the bytes of
+        // multi-byte characters are below 0x20; tabs and line breaks pass.
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const int special = _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+            const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                                              _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+            const int rest = special & ~breaks;
+            if (rest == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(rest)));
+        }
+#else
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
@@ -136,6 +157,7 @@ std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
                 continue;
             }
         }
+#endif
         const unsigned char c = s[i];
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
@@ -205,11 +227,14 @@ Bool toUtf8(sXmlStore& store, char* block, std::size_t size, sUtf8Text& text, sT
         text.data = out;
         for (std::size_t k = 0; k < size; ++k) putUtf8(out, b[k]);
         text.size = static_cast<std::size_t>(out - text.data);
+        text.data[text.size] = 0;
     } else {
         const std::size_t bytes = size - skip;
         text.data = store.make<char>(bytes / 2 * 3 + 1);
-        if (!utf16ToUtf8(b + skip, bytes, encoding == eTextEncoding::Utf16Be, text.data, text.size)) {
-            error = {text.size == bytes / 2 * 3 ? "partial character" : "not well-formed (invalid token)", text.size};
+        const Bool converted = utf16ToUtf8(b + skip, bytes - bytes % 2, encoding == eTextEncoding::Utf16Be, text.data, text.size);
+        text.data[text.size] = 0;
+        if (!converted || bytes % 2) {
+            error = {converted ? "partial character" : "not well-formed (invalid token)", text.size};
             return false;
         }
     }
@@ -242,122 +267,73 @@ String positionText(const char* text, std::size_t size, std::size_t offset) {
 
 // ---- the text form: the tree --------------------------------------------------------------------
 
-// Builds the tables of a document in its store, from pugixml's tree of the text form or from the
-// records of the binary form, and writes the binary form.
+// Reads the text form into pugixml's tree and the binary form into its index, both in the store,
+// with the checks that refuse a document; the nodes are made later, as queries reach them.
 struct sXmlReader {
-    static constexpr unsigned kParseOptions =
-        pugi::parse_fragment | pugi::parse_ws_pcdata | pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol;
-
-    static sXmlString utf8String(const char* s) { return {s, static_cast<UInt>(std::strlen(s))}; }
-
-    // The tag narrowed as the queries see it: each character up to U+00FF becomes its byte, and the
-    // tag ends at the first character above.
-    static sXmlString tagOf(sXmlStore& store, const char* name) {
-        const std::size_t length = std::strlen(name);
-        const auto* s = reinterpret_cast<const unsigned char*>(name);
-        if (std::all_of(s, s + length, [](unsigned char c) { return c < 0x80; })) return {name, static_cast<UInt>(length)};
-        WString units;
-        appendUtf8AsUnits(units, name, length);
-        char* out = store.make<char>(units.size() + 1);
-        UInt n = 0;
-        for (char16_t u : units) {
-            if (u > 0xFF) break;
-            out[n++] = static_cast<char>(u);
-        }
-        return {out, n};
-    }
+    // The first piece of character data of an element is kept as its value, the others as nodes.
+    static constexpr unsigned kParseOptions = pugi::parse_fragment | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata | pugi::parse_cdata |
+                                              pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol;
 
     // The first attribute whose name an earlier one of the element has already, or null. The names
     // lie in the text in document order, so the later of two is the one further on.
-    static const char* duplicateName(pugi::xml_node element, UInt count) {
-        if (count < 2) return nullptr;
+    static const char* duplicateName(pugi::xml_node element) {
         constexpr UInt kFew = 16;
         const char* few[kFew];
-        std::vector<const char*> many;
-        const char** names = few;
-        if (count > kFew) {
-            many.resize(count);
-            names = many.data();
-        }
-        UInt n = 0;
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) names[n++] = a.name();
-        if (count <= kFew) {
+        UInt count = 0;
+        pugi::xml_attribute a = element.first_attribute();
+        for (; a && count < kFew; a = a.next_attribute()) few[count++] = a.name();
+        if (!a) {
             for (UInt i = 1; i < count; ++i) {
                 for (UInt j = 0; j < i; ++j) {
-                    if (std::strcmp(names[i], names[j]) == 0) return names[i];
+                    if (few[i][0] == few[j][0] && std::strcmp(few[i], few[j]) == 0) return few[i];
                 }
             }
             return nullptr;
         }
-        std::sort(names, names + count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-        for (UInt i = 1; i < count; ++i) {
+        std::vector<const char*> names(few, few + count);
+        for (; a; a = a.next_attribute()) names.push_back(a.name());
+        std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+        for (std::size_t i = 1; i < names.size(); ++i) {
             if (std::strcmp(names[i], names[i - 1]) == 0) return std::max(names[i], names[i - 1]);
         }
         return nullptr;
     }
 
-    // The tables of one element: its attributes, its texts, and its children, made but not filled.
-    static Bool fill(sXmlStore& store, pugi::xml_node element, cXmlNode& node, const char* base, sTextError& error,
-                     std::vector<std::pair<pugi::xml_node, cXmlNode*>>& work) {
-        UInt attributes = 0;
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) ++attributes;
-        if (attributes) {
-            if (const char* duplicate = duplicateName(element, attributes)) {
-                error = {"duplicate attribute", static_cast<std::size_t>(duplicate - base)};
+    // Visits every node in document order: the depth of each element, and its attributes.
+    // The walk also gathers the top element's children, which lie far apart in the tree.
+    struct sChecks : pugi::xml_tree_walker {
+        const char* text = nullptr;
+        sTextError error;
+        std::vector<pugi::xml_node_struct*>* topChildren = nullptr;
+
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() != pugi::node_element) return true;
+            // The walker starts below the top element, its children at depth 0.
+            const UInt level = static_cast<UInt>(depth());
+            if (level == 0) topChildren->push_back(node.internal_object());
+            if (level + 2 > cXML::kMaxDepth) {
+                error = {"Document nested too deeply.", static_cast<std::size_t>(node.name() - text) - 1};
                 return false;
             }
-            sXmlAttribute* table = store.make<sXmlAttribute>(attributes);
-            UInt k = 0;
-            for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++k) {
-                table[k] = {utf8String(a.name()), utf8String(a.value())};
+            if (const char* duplicate = duplicateName(node)) {
+                error = {"duplicate attribute", static_cast<std::size_t>(duplicate - text)};
+                return false;
             }
-            node.m_attributes = table;
-            node.m_attributeCount = attributes;
+            return true;
         }
-        UInt children = 0, texts = 0;
-        for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-            const pugi::xml_node_type type = c.type();
-            if (type == pugi::node_element) ++children;
-            else if ((type == pugi::node_pcdata || type == pugi::node_cdata) && *c.value()) ++texts;
-        }
-        if (texts) {
-            sXmlString* pieces = store.make<sXmlString>(texts);
-            UInt k = 0;
-            for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-                const pugi::xml_node_type type = c.type();
-                if ((type == pugi::node_pcdata || type == pugi::node_cdata) && *c.value()) pieces[k++] = utf8String(c.value());
-            }
-            node.m_text = pieces;
-            node.m_textPieces = texts;
-        }
-        if (children) {
-            cXmlNode* nodes = store.make<cXmlNode>(children);
-            cXmlNode** table = store.make<cXmlNode*>(children);
-            UInt k = 0;
-            for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element) continue;
-                cXmlNode* child = new (nodes + k) cXmlNode(&store, true);
-                child->m_tag = tagOf(store, c.name());
-                table[k++] = child;
-                work.emplace_back(c, child);
-            }
-            node.m_children = table;
-            node.m_childCount = children;
-        }
-        return true;
-    }
+    };
 
-    // Parses the UTF-8 text (in place: the tables point into it) into root.
+    // Parses the UTF-8 text in place (the tree points into it; the byte after it is a zero) and
+    // makes root the top element.
     static Bool readText(sXmlStore& store, char* text, std::size_t size, cXmlNode& root, sTextError& error) {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
+        const pugi::xml_parse_result result = store.document.load_buffer_inplace(text, size + 1, kParseOptions, pugi::encoding_utf8);
         if (!result) {
             error = parseError(result);
             return false;
         }
         // One element at the top, with nothing but white space around it.
         pugi::xml_node top;
-        for (pugi::xml_node c = document.first_child(); c; c = c.next_sibling()) {
+        for (pugi::xml_node c = store.document.first_child(); c; c = c.next_sibling()) {
             if (c.type() == pugi::node_element) {
                 if (top) {
                     error = {"junk after document element", static_cast<std::size_t>(c.name() - text) - 1};
@@ -376,20 +352,22 @@ struct sXmlReader {
             error = {"no element found", kNone};
             return false;
         }
-        // Level by level, so the depth is checked without recursion.
-        std::vector<std::pair<pugi::xml_node, cXmlNode*>> work, next;
-        if (!fill(store, top, root, text, error, work)) return false;
-        for (UInt depth = 2; !work.empty(); ++depth) {
-            if (depth > cXML::kMaxDepth) {
-                error = {"Document nested too deeply.", static_cast<std::size_t>(work.front().first.name() - text) - 1};
-                return false;
-            }
-            next.clear();
-            for (auto& [element, node] : work) {
-                if (!fill(store, element, *node, text, error, next)) return false;
-            }
-            work.swap(next);
+        // Without recursion: pugixml's walker keeps its own path.
+        static thread_local std::vector<pugi::xml_node_struct*> topChildren;
+        topChildren.clear();
+        sChecks checks;
+        checks.text = text;
+        checks.topChildren = &topChildren;
+        if (const char* duplicate = duplicateName(top)) {
+            error = {"duplicate attribute", static_cast<std::size_t>(duplicate - text)};
+            return false;
         }
+        if (!top.traverse(checks)) {
+            error = checks.error;
+            return false;
+        }
+        root.m_element = top.internal_object();
+        root.makeChildren(&topChildren);
         return true;
     }
 
@@ -409,26 +387,23 @@ struct sXmlReader {
 
     // Reads records from memory, every count and length checked against what is left.
     struct sRecords {
-        const char* p;
-        std::size_t left;
+        const char* start;
+        std::size_t at;
+        std::size_t size;
 
+        std::size_t left() const { return size - at; }
         Bool u32(UInt& value) {
-            if (left < 4) return false;
-            const auto* b = reinterpret_cast<const unsigned char*>(p);
+            if (left() < 4) return false;
+            const auto* b = reinterpret_cast<const unsigned char*>(start + at);
             value = static_cast<UInt>(b[0]) | static_cast<UInt>(b[1]) << 8 | static_cast<UInt>(b[2]) << 16 | static_cast<UInt>(b[3]) << 24;
-            skip(4);
+            at += 4;
             return true;
         }
-        Bool string(sXmlString& s, Bool wide) {
+        Bool skipString(Bool wide) {
             UInt n = 0;
-            if (!u32(n) || n > (wide ? left / 2 : left)) return false;
-            s = {p, wide ? 2 * n : n};
-            skip(s.bytes);
+            if (!u32(n) || n > (wide ? left() / 2 : left())) return false;
+            at += wide ? 2ull * n : n;
             return true;
-        }
-        void skip(std::size_t n) {
-            p += n;
-            left -= n;
         }
     };
 
@@ -437,113 +412,40 @@ struct sXmlReader {
     static constexpr std::size_t kMinAttribute = 8;
     static constexpr std::size_t kMinChild = 16;
 
-    // Wide strings compared as the queries see them: up to the first zero unit.
-    static int compareWide(const sXmlString& a, const sXmlString& b) {
-        const auto unit = [](const sXmlString& s, std::size_t k) -> char16_t {
-            if (2 * k + 2 > s.bytes) return 0;
-            const auto* d = reinterpret_cast<const unsigned char*>(s.data);
-            return static_cast<char16_t>(d[2 * k] | d[2 * k + 1] << 8);
-        };
-        for (std::size_t k = 0;; ++k) {
-            const char16_t x = unit(a, k), y = unit(b, k);
-            if (x != y) return x < y ? -1 : 1;
-            if (x == 0) return 0;
-        }
-    }
-
-    // A later attribute of an equal name replaces an earlier one; answers how many stay.
-    static UInt dropReplaced(sXmlAttribute* table, UInt count) {
-        if (count < 2) return count;
-        constexpr UInt kFew = 16;
-        Bool few[kFew] = {};
-        std::unique_ptr<Bool[]> many;
-        Bool* replaced = few;
-        if (count <= kFew) {
-            for (UInt i = 0; i < count; ++i) {
-                for (UInt j = i + 1; j < count && !replaced[i]; ++j) replaced[i] = compareWide(table[i].name, table[j].name) == 0;
-            }
-        } else {
-            many.reset(new Bool[count]());
-            replaced = many.get();
-            std::vector<UInt> order(count);
-            for (UInt k = 0; k < count; ++k) order[k] = k;
-            std::stable_sort(order.begin(), order.end(), [&](UInt a, UInt b) { return compareWide(table[a].name, table[b].name) < 0; });
-            for (UInt k = 0; k + 1 < count; ++k) {
-                if (compareWide(table[order[k]].name, table[order[k + 1]].name) == 0) replaced[order[k]] = true;
-            }
-        }
-        UInt kept = 0;
-        for (UInt k = 0; k < count; ++k) {
-            if (!replaced[k]) table[kept++] = table[k];
-        }
-        return kept;
-    }
-
-    // The node record at the reader's position into node.
-    static Bool readNode(sXmlStore& store, sRecords& r, cXmlNode& node, UInt depth) {
+    // Indexes the node record at the reader's position (its tag record at tag) as the next node.
+    static Bool indexNode(sXmlStore& store, sRecords& r, UInt tag, UInt depth) {
         if (depth > cXML::kMaxDepth) return false;
+        const UInt index = store.recordCount++;
         UInt attributes = 0;
-        if (!r.u32(attributes) || attributes > r.left / kMinAttribute) return false;
-        if (attributes) {
-            sXmlAttribute* table = store.make<sXmlAttribute>(attributes);
-            for (UInt k = 0; k < attributes; ++k) {
-                if (!r.string(table[k].name, true) || !r.string(table[k].value, true)) return false;
-            }
-            node.m_attributes = table;
-            node.m_attributeCount = dropReplaced(table, attributes);
+        if (!r.u32(attributes) || attributes > r.left() / kMinAttribute) return false;
+        for (UInt k = 0; k < attributes; ++k) {
+            if (!r.skipString(true) || !r.skipString(true)) return false;
         }
         UInt children = 0;
-        if (!r.u32(children) || children > r.left / kMinChild) return false;
-        if (children) {
-            cXmlNode* nodes = store.make<cXmlNode>(children);
-            cXmlNode** table = store.make<cXmlNode*>(children);
-            for (UInt k = 0; k < children; ++k) {
-                cXmlNode* child = new (nodes + k) cXmlNode(&store, true);
-                table[k] = child;
-                node.m_children = table;
-                node.m_childCount = k + 1;
-                if (!r.string(child->m_tag, false) || !readNode(store, r, *child, depth + 1)) return false;
-            }
+        if (!r.u32(children) || children > r.left() / kMinChild) return false;
+        for (UInt k = 0; k < children; ++k) {
+            const UInt childTag = static_cast<UInt>(r.at);
+            if (!r.skipString(false) || !indexNode(store, r, childTag, depth + 1)) return false;
         }
-        sXmlString* text = store.make<sXmlString>(1);
-        if (!r.string(*text, true)) return false;
-        node.m_text = text;
-        node.m_textPieces = 1;
+        const UInt text = static_cast<UInt>(r.at);
+        if (!r.skipString(true)) return false;
+        store.records[index] = {tag, text, store.recordCount - index};
         return true;
     }
 
-    static void putU32(std::string& out, UInt value) {
-        const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                               static_cast<char>(value >> 24)};
-        out.append(bytes, 4);
-    }
-
-    static void putWide(std::string& out, const WString& text) {
-        putU32(out, static_cast<UInt>(text.size()));
-        out += toUtf16LeBytes(text);
-    }
-
-    // Attributes in name order, children in tag order.
-    static void writeNode(std::string& out, cXmlNode& node) {
-        std::vector<std::pair<WString, WString>> attributes;
-        attributes.reserve(node.m_attributeCount);
-        for (UInt k = 0; k < node.m_attributeCount; ++k) {
-            attributes.emplace_back(node.toWString(node.m_attributes[k].name), node.toWString(node.m_attributes[k].value));
-        }
-        std::sort(attributes.begin(), attributes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        putU32(out, static_cast<UInt>(attributes.size()));
-        for (const auto& [name, value] : attributes) {
-            putWide(out, name);
-            putWide(out, value);
-        }
-        putU32(out, node.m_childCount);
-        cXmlNode* const* children = node.ordered();
-        for (UInt k = 0; k < node.m_childCount; ++k) {
-            putU32(out, children[k]->m_tag.bytes);
-            out.append(children[k]->m_tag.data, children[k]->m_tag.bytes);
-            writeNode(out, *children[k]);
-        }
-        putWide(out, node.getWText());
+    // Indexes the records of size bytes at data into the store and makes root their first node;
+    // used is how many bytes the records take.
+    static Bool readBinary(sXmlStore& store, const char* data, std::size_t size, cXmlNode& root, std::size_t& used) {
+        store.wide = true;
+        store.bytes = data;
+        store.size = size;
+        // Every node but the root takes 16 bytes at least.
+        store.records = store.make<sXmlRecord>(size / kMinChild + 1);
+        sRecords records {data, 0, size};
+        if (!indexNode(store, records, 0, 1)) return false;
+        used = records.at;
+        root.m_index = 0;
+        return true;
     }
 };
 
@@ -551,8 +453,9 @@ struct sXmlReader {
 
 namespace {
 
-// Room for the bytes and for the tables over them, so most documents take one or two blocks.
-std::size_t arenaFor(std::size_t bytes) { return 2 * bytes + 4096; }
+// Room for the file's bytes and, for the binary form, for the index of its records: most documents
+// take one block of the arena until queries make their nodes.
+std::size_t arenaFor(std::size_t bytes, Bool binary) { return bytes + (binary ? bytes / 16 * sizeof(sXmlRecord) : 0) + 8192; }
 
 // The whole file from its start, into the store in one block of its size.
 char* readBlock(sXmlStore& store, iFile* file, const String& name, std::size_t& size) {
@@ -560,6 +463,7 @@ char* readBlock(sXmlStore& store, iFile* file, const String& name, std::size_t& 
     file->seek(0, SF_BEGIN);
     char* block = store.make<char>(size + 1);
     if (file->read(block, static_cast<UInt>(size)) != size) throw String("Can't read file \"") + name + "\".";
+    block[size] = 0;
     return block;
 }
 
@@ -653,14 +557,19 @@ void cXML::adoptStore(std::unique_ptr<sXmlStore> store, cXmlNode& root) {
 
 Bool cXML::readFromFile(iFile* _file, String& _error) {
     return guard("Bool cXML::readFromFile(iFile *_file, String &_error)", [&] {
-        auto store = std::make_unique<sXmlStore>(arenaFor(_file->getSize()));
+        // The first byte tells the forms apart; the arena is sized for the binary form's index only
+        // when it has one.
+        const UInt size0 = _file->getSize();
+        char mark = 0;
+        _file->seek(0, SF_BEGIN);
+        const Bool binary = size0 > 0 && _file->read(&mark, 1) == 1 && mark == '>';
+        auto store = std::make_unique<sXmlStore>(arenaFor(size0, binary));
         std::size_t size = 0;
         char* block = readBlock(*store, _file, m_name, size);
         cXmlNode root(store.get(), false);
         if (size > 0 && block[0] == '>') {
-            store->wide = true;
-            sXmlReader::sRecords records {block + 1, size - 1};
-            if (!sXmlReader::readNode(*store, records, root, 1)) {
+            std::size_t used = 0;
+            if (!sXmlReader::readBinary(*store, block + 1, size - 1, root, used)) {
                 _error = "Damaged binary document.";
                 return false;
             }
@@ -686,15 +595,14 @@ Bool cXML::readBinary(iFile* _file, Bool _top) {
         // much more follows the record, so the document does not keep it.
         std::size_t want = bytesLeft(_file);
         for (int pass = 0; pass < 2; ++pass) {
-            auto store = std::make_unique<sXmlStore>(arenaFor(want));
-            store->wide = true;
+            auto store = std::make_unique<sXmlStore>(arenaFor(want, true));
             char* block = store->make<char>(want + 1);
             const std::size_t size = _file->read(block, static_cast<UInt>(want));
             if (size < skip) return false;
-            sXmlReader::sRecords records {block + skip, size - skip};
             cXmlNode root(store.get(), false);
-            if (!sXmlReader::readNode(*store, records, root, 1)) return false;
-            const std::size_t used = size - records.left;
+            std::size_t used = 0;
+            if (!sXmlReader::readBinary(*store, block + skip, size - skip, root, used)) return false;
+            used += skip;
             if (pass == 0 && used + 65536 < size) {
                 _file->seek(static_cast<Long>(start), SF_BEGIN);
                 want = used;
@@ -712,7 +620,7 @@ Bool cXML::readBinary(iFile* _file, Bool _top) {
 Bool cXML::writeBinary(iFile* _file, Bool _top) {
     return guard("Bool cXML::writeBinary(iFile *_file, Bool _top)", [&] {
         std::string bytes = _top ? ">" : "";
-        sXmlReader::writeNode(bytes, *this);
+        writeRecord(bytes);
         return _file->write(bytes.data(), static_cast<UInt>(bytes.size())) == bytes.size();
     });
 }
@@ -722,7 +630,7 @@ Bool cXML::writeBinary(const String& _path) {
         cFileManager* files = cFileManager::instance();
         if (!files) return false;
         std::string bytes = ">";
-        sXmlReader::writeNode(bytes, *this);
+        writeRecord(bytes);
         try {
             files->replaceFile(_path, bytes);
         } catch (const std::string&) {

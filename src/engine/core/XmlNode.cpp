@@ -1,19 +1,26 @@
-// The node queries over the tables the readers build: strings converted when asked, the child order
-// by tag made on first use, the attribute map and child list made only for the queries that hand
-// them out.
+// The node queries: children made on first use and ordered by tag, attributes and texts read where
+// they lie (pugixml's tree or the binary records) and converted when asked, the attribute map and
+// child list made only for the queries that hand them out.
 #include "engine/core/XmlNode.h"
 
 #include "engine/core/Strings.h"
+#include "engine/core/XmlStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
 
 namespace Engine {
 
-sXmlStore::~sXmlStore() {
-    for (cXmlNode* node : withExtras) node->~cXmlNode();
-}
+struct cXmlNode::sExtras {
+    ATTRIBUTE_MAP attributes;
+    Bool attributesMade = false;
+    TAG_LIST children;
+};
 
 cXmlNode::~cXmlNode() { delete m_extras; }
 
@@ -27,14 +34,15 @@ cXmlNode::sExtras& cXmlNode::extras() {
 
 void cXmlNode::adopt(cXmlNode& other) {
     m_store = other.m_store;
+    m_element = other.m_element;
+    m_index = other.m_index;
     m_tag = other.m_tag;
-    m_attributes = other.m_attributes;
-    m_attributeCount = other.m_attributeCount;
-    m_children = other.m_children;
-    m_childCount = other.m_childCount;
-    m_text = other.m_text;
-    m_textPieces = other.m_textPieces;
+    m_tagBytes = other.m_tagBytes;
     m_ordered = other.m_ordered;
+    m_childCount = other.m_childCount;
+    m_attributeCount = other.m_attributeCount;
+    m_childrenMade = other.m_childrenMade;
+    m_attributesCounted = other.m_attributesCounted;
     delete m_extras;
     m_extras = other.m_extras;
     other.m_extras = nullptr;
@@ -72,17 +80,74 @@ void appendUtf8AsUnits(WString& out, const char* text, std::size_t length) {
 
 namespace {
 
+// A string where it lies: zero-terminated UTF-8 (text form), or a count of UTF-16LE units that
+// ends early at a zero unit (binary form).
+struct sRef {
+    const char* data;
+    std::size_t units;
+};
+
+UInt u32At(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<UInt>(b[0]) | static_cast<UInt>(b[1]) << 8 | static_cast<UInt>(b[2]) << 16 | static_cast<UInt>(b[3]) << 24;
+}
+
 char16_t unitAt(const char* data, std::size_t k) {
     const auto* b = reinterpret_cast<const unsigned char*>(data) + 2 * k;
     return static_cast<char16_t>(b[0] | b[1] << 8);
 }
 
-// The units of a UTF-16LE string up to its first zero unit.
-std::size_t wideLength(const sXmlString& s) {
-    const std::size_t units = s.bytes / 2;
+// A wide string record at that offset of the binary form.
+sRef wideAt(const sXmlStore& store, std::size_t offset) { return {store.bytes + offset + 4, u32At(store.bytes + offset)}; }
+
+void appendRef(WString& out, const sRef& s, Bool wide) {
+    if (!wide) {
+        appendUtf8AsUnits(out, s.data, std::strlen(s.data));
+        return;
+    }
     std::size_t n = 0;
-    while (n < units && unitAt(s.data, n) != 0) ++n;
-    return n;
+    while (n < s.units && unitAt(s.data, n) != 0) ++n;
+    out.reserve(out.size() + n);
+    for (std::size_t k = 0; k < n; ++k) out.push_back(unitAt(s.data, k));
+}
+
+WString toWString(const sRef& s, Bool wide) {
+    WString out;
+    appendRef(out, s, wide);
+    return out;
+}
+
+// Whether the string holds exactly these units.
+Bool equalsRef(const sRef& s, Bool wide, const char16_t* units, std::size_t count) {
+    if (wide) {
+        if (s.units < count) return false;
+        for (std::size_t k = 0; k < count; ++k) {
+            const char16_t unit = unitAt(s.data, k);
+            if (unit == 0 || unit != units[k]) return false;
+        }
+        // Equal when the stored string ends here: at its end or at a zero unit.
+        return s.units == count || unitAt(s.data, count) == 0;
+    }
+    // ASCII compares byte to unit; anything else through the conversion.
+    std::size_t k = 0;
+    for (;; ++k) {
+        const unsigned char c = static_cast<unsigned char>(s.data[k]);
+        if (c == 0 || k == count) return c == 0 && k == count;
+        if (c >= 0x80) break;
+        if (c != units[k]) return false;
+    }
+    WString rest;
+    appendUtf8AsUnits(rest, s.data + k, std::strlen(s.data + k));
+    return rest.size() == count - k && std::equal(rest.begin(), rest.end(), units + k);
+}
+
+// Wide strings compared up to their first zero unit.
+int compareWide(const sRef& a, const sRef& b) {
+    for (std::size_t k = 0;; ++k) {
+        const char16_t x = k < a.units ? unitAt(a.data, k) : 0, y = k < b.units ? unitAt(b.data, k) : 0;
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0) return 0;
+    }
 }
 
 // Units up to 255 become the byte of the same value; the text ends at the first unit above.
@@ -96,68 +161,154 @@ String narrowUnits(const WString& text) {
     return out;
 }
 
+// The offset of the node record of node number i of the binary form.
+std::size_t recordOf(const sXmlStore& store, UInt i) {
+    if (i == 0) return 0;
+    const UInt tag = store.records[i].tag;
+    return tag + 4 + u32At(store.bytes + tag);
+}
+
 } // namespace
 
-void cXmlNode::appendTo(WString& out, const sXmlString& s) const {
+template <class F>
+void cXmlNode::forEachAttribute(F visit) const {
+    if (!m_store) return;
     if (!m_store->wide) {
-        appendUtf8AsUnits(out, s.data, s.bytes);
+        for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) visit(sRef {a.name(), 0}, sRef {a.value(), 0});
         return;
     }
-    const std::size_t n = wideLength(s);
-    out.reserve(out.size() + n);
-    for (std::size_t k = 0; k < n; ++k) out.push_back(unitAt(s.data, k));
-}
-
-WString cXmlNode::toWString(const sXmlString& s) const {
-    WString out;
-    appendTo(out, s);
-    return out;
-}
-
-Bool cXmlNode::equals(const sXmlString& s, const char16_t* units, std::size_t count) const {
-    if (m_store->wide) {
-        if (s.bytes / 2 < count) return false;
-        for (std::size_t k = 0; k < count; ++k) {
-            const char16_t unit = unitAt(s.data, k);
-            if (unit == 0 || unit != units[k]) return false;
-        }
-        // Equal when the stored string ends here: at its end or at a zero unit.
-        return s.bytes / 2 == count || unitAt(s.data, count) == 0;
+    std::size_t at = recordOf(*m_store, m_index);
+    const UInt count = u32At(m_store->bytes + at);
+    at += 4;
+    for (UInt k = 0; k < count; ++k) {
+        const sRef name = wideAt(*m_store, at);
+        at += 4 + 2 * name.units;
+        const sRef value = wideAt(*m_store, at);
+        at += 4 + 2 * value.units;
+        visit(name, value);
     }
-    // ASCII compares byte to unit; anything else through the conversion.
-    std::size_t k = 0;
-    for (; k < s.bytes && k < count; ++k) {
-        const unsigned char c = static_cast<unsigned char>(s.data[k]);
-        if (c >= 0x80) break;
-        if (c != units[k]) return false;
-    }
-    if (k == s.bytes || k == count) return k == s.bytes && k == count;
-    WString rest;
-    appendUtf8AsUnits(rest, s.data + k, s.bytes - k);
-    return rest.size() == count - k && std::equal(rest.begin(), rest.end(), units + k);
 }
 
 // ---- children -----------------------------------------------------------------------------------
 
-cXmlNode* const* cXmlNode::ordered() {
-    if (m_ordered || m_childCount == 0) return m_ordered ? m_ordered : m_children;
-    const auto byTag = [](const cXmlNode* a, const cXmlNode* b) { return a->m_tag.view() < b->m_tag.view(); };
-    if (std::is_sorted(m_children, m_children + m_childCount, byTag)) {
-        m_ordered = m_children;
-    } else {
-        cXmlNode** sorted = m_store->make<cXmlNode*>(m_childCount);
-        std::copy(m_children, m_children + m_childCount, sorted);
-        std::stable_sort(sorted, sorted + m_childCount, byTag);
-        m_ordered = sorted;
+namespace {
+
+// The tag as the queries see it: each character up to U+00FF becomes its byte, and the tag ends at
+// the first character above.
+std::pair<const char*, UInt> narrowTag(sXmlStore& store, const char* name) {
+    const std::size_t length = std::strlen(name);
+    const auto* s = reinterpret_cast<const unsigned char*>(name);
+    if (std::all_of(s, s + length, [](unsigned char c) { return c < 0x80; })) return {name, static_cast<UInt>(length)};
+    WString units;
+    appendUtf8AsUnits(units, name, length);
+    char* out = store.make<char>(units.size() + 1);
+    UInt n = 0;
+    for (char16_t u : units) {
+        if (u > 0xFF) break;
+        out[n++] = static_cast<char>(u);
     }
-    return m_ordered;
+    return {out, n};
+}
+
+} // namespace
+
+void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
+    const auto key = [](const cXmlNode* n) { return std::string_view(n->m_tag, n->m_tagBytes); };
+    const auto byTag = [&](const cXmlNode* a, const cXmlNode* b) { return key(a) < key(b); };
+    if (std::is_sorted(table, table + count, byTag)) return;
+    // Children mostly share a few tags: they are grouped by tag, the groups put in tag order, and
+    // document order kept within each group. Many different tags go through a stable sort.
+    constexpr std::size_t kFewTags = 32;
+    static thread_local std::vector<UInt> groupOf;
+    static thread_local std::vector<cXmlNode*> copy;
+    std::string_view tags[kFewTags];
+    UInt sizes[kFewTags] = {};
+    std::size_t groups = 0;
+    groupOf.resize(count);
+    for (UInt k = 0; k < count; ++k) {
+        const std::string_view t = key(table[k]);
+        std::size_t g = 0;
+        while (g < groups && tags[g] != t) ++g;
+        if (g == groups) {
+            if (groups == kFewTags) {
+                std::stable_sort(table, table + count, byTag);
+                return;
+            }
+            tags[groups++] = t;
+        }
+        groupOf[k] = static_cast<UInt>(g);
+        ++sizes[g];
+    }
+    std::size_t order[kFewTags];
+    for (std::size_t g = 0; g < groups; ++g) order[g] = g;
+    std::sort(order, order + groups, [&](std::size_t a, std::size_t b) { return tags[a] < tags[b]; });
+    UInt start[kFewTags];
+    UInt at = 0;
+    for (std::size_t g = 0; g < groups; ++g) {
+        start[order[g]] = at;
+        at += sizes[order[g]];
+    }
+    copy.assign(table, table + count);
+    for (UInt k = 0; k < count; ++k) table[start[groupOf[k]]++] = copy[k];
+}
+
+void cXmlNode::makeChildren(const std::vector<pugi::xml_node_struct*>* known) {
+    m_childrenMade = true;
+    if (!m_store) return;
+    // The children are found in one pass: they lie far apart in pugixml's tree, each after its
+    // own subtree.
+    static thread_local std::vector<pugi::xml_node_struct*> scratch;
+    const std::vector<pugi::xml_node_struct*>& found = known ? *known : scratch;
+    UInt count = 0;
+    if (known) {
+        count = static_cast<UInt>(known->size());
+    } else if (!m_store->wide) {
+        scratch.clear();
+        for (pugi::xml_node c = pugi::xml_node(m_element).first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element) scratch.push_back(c.internal_object());
+        }
+        count = static_cast<UInt>(scratch.size());
+    } else {
+        const sXmlRecord* records = m_store->records;
+        for (UInt j = m_index + 1; j < m_index + records[m_index].subtree; j += records[j].subtree) ++count;
+    }
+    if (count == 0) return;
+    cXmlNode* nodes = m_store->make<cXmlNode>(count);
+    cXmlNode** table = m_store->make<cXmlNode*>(count);
+    if (!m_store->wide) {
+        for (UInt k = 0; k < count; ++k) {
+            cXmlNode* child = new (nodes + k) cXmlNode(m_store, true);
+            child->m_element = found[k];
+            std::tie(child->m_tag, child->m_tagBytes) = narrowTag(*m_store, pugi::xml_node(found[k]).name());
+            table[k] = child;
+        }
+    } else {
+        const sXmlRecord* records = m_store->records;
+        UInt k = 0;
+        for (UInt j = m_index + 1; j < m_index + records[m_index].subtree; j += records[j].subtree) {
+            cXmlNode* child = new (nodes + k) cXmlNode(m_store, true);
+            child->m_index = j;
+            child->m_tag = m_store->bytes + records[j].tag + 4;
+            child->m_tagBytes = u32At(m_store->bytes + records[j].tag);
+            table[k++] = child;
+        }
+    }
+    orderByTag(table, count);
+    m_ordered = table;
+    m_childCount = count;
+}
+
+cXmlNode::sChildren cXmlNode::children() {
+    if (!m_childrenMade) makeChildren();
+    return {m_ordered, m_childCount};
 }
 
 std::pair<cXmlNode* const*, cXmlNode* const*> cXmlNode::childrenOf(const String& tag) {
-    cXmlNode* const* all = ordered();
+    const sChildren all = children();
     const std::string_view t(tag);
-    const auto first = std::lower_bound(all, all + m_childCount, t, [](const cXmlNode* n, std::string_view v) { return n->m_tag.view() < v; });
-    const auto last = std::upper_bound(first, all + m_childCount, t, [](std::string_view v, const cXmlNode* n) { return v < n->m_tag.view(); });
+    const auto key = [](const cXmlNode* n) { return std::string_view(n->m_tag, n->m_tagBytes); };
+    const auto first = std::lower_bound(all.nodes, all.nodes + all.count, t, [&](const cXmlNode* n, std::string_view v) { return key(n) < v; });
+    const auto last = std::upper_bound(first, all.nodes + all.count, t, [&](std::string_view v, const cXmlNode* n) { return v < key(n); });
     return {first, last};
 }
 
@@ -172,8 +323,8 @@ UInt cXmlNode::get(const String& tag, const ATTRIBUTE_MAP& filter, TAG_LIST& out
     for (auto it = first; it != last; ++it) {
         const cXmlNode& child = **it;
         const Bool passes = std::all_of(filter.begin(), filter.end(), [&](const auto& pair) {
-            const sXmlAttribute* a = child.find(pair.first.data(), pair.first.size());
-            return a && child.equals(a->value, pair.second.data(), pair.second.size());
+            WString value;
+            return child.findAttribute(pair.first.data(), pair.first.size(), &value) && value == pair.second;
         });
         if (!passes) continue;
         out.push_back(*it);
@@ -195,19 +346,18 @@ Bool cXmlNode::getChild(const String& tag, iXML*& out) {
 }
 
 Bool cXmlNode::get(UInt index, iXML*& out, String* tag) {
-    if (index >= m_childCount) return false;
-    cXmlNode* child = ordered()[index];
+    const sChildren all = children();
+    if (index >= all.count) return false;
+    cXmlNode* child = all.nodes[index];
     out = child;
-    if (tag) tag->assign(child->m_tag.data, child->m_tag.bytes);
+    if (tag) tag->assign(child->m_tag, child->m_tagBytes);
     return true;
 }
 
 TAG_LIST::iterator cXmlNode::getFirst() {
+    const sChildren all = children();
     TAG_LIST& list = extras().children;
-    if (list.size() != m_childCount) {
-        cXmlNode* const* all = ordered();
-        list.assign(all, all + m_childCount);
-    }
+    if (list.size() != all.count) list.assign(all.nodes, all.nodes + all.count);
     return list.begin();
 }
 
@@ -245,7 +395,18 @@ Bool cXmlNode::getNode(const String& tag, String& out) {
 
 WString cXmlNode::getWText() {
     WString text;
-    for (UInt k = 0; k < m_textPieces; ++k) appendTo(text, m_text[k]);
+    if (!m_store) return text;
+    if (m_store->wide) {
+        appendRef(text, wideAt(*m_store, m_store->records[m_index].text), true);
+        return text;
+    }
+    // The first piece of character data is the element's value; the others are nodes of their own.
+    const pugi::xml_node element(m_element);
+    appendUtf8AsUnits(text, element.value(), std::strlen(element.value()));
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+        const pugi::xml_node_type type = c.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) appendUtf8AsUnits(text, c.value(), std::strlen(c.value()));
+    }
     return text;
 }
 
@@ -291,17 +452,37 @@ DXColor cXmlNode::getDXColor() {
 
 // ---- attributes ---------------------------------------------------------------------------------
 
-const sXmlAttribute* cXmlNode::find(const char16_t* name, std::size_t length) const {
-    for (UInt k = 0; k < m_attributeCount; ++k) {
-        if (equals(m_attributes[k].name, name, length)) return &m_attributes[k];
+Bool cXmlNode::findAttribute(const char16_t* name, std::size_t length, WString* value) const {
+    Bool found = false;
+    const Bool wide = m_store && m_store->wide;
+    forEachAttribute([&](const sRef& n, const sRef& v) {
+        if (!equalsRef(n, wide, name, length)) return;
+        found = true;
+        if (value) *value = toWString(v, wide);
+    });
+    return found;
+}
+
+UInt cXmlNode::getAttributeCount() {
+    if (m_attributesCounted) return m_attributeCount;
+    m_attributesCounted = true;
+    std::vector<sRef> names;
+    forEachAttribute([&](const sRef& n, const sRef&) { names.push_back(n); });
+    UInt count = static_cast<UInt>(names.size());
+    if (m_store && m_store->wide && count > 1) {
+        // Names that come again count once.
+        std::sort(names.begin(), names.end(), [](const sRef& a, const sRef& b) { return compareWide(a, b) < 0; });
+        for (std::size_t k = 1; k < names.size(); ++k) count -= compareWide(names[k - 1], names[k]) == 0;
     }
-    return nullptr;
+    m_attributeCount = count;
+    return count;
 }
 
 const ATTRIBUTE_MAP& cXmlNode::getAttributes() {
     sExtras& e = extras();
     if (!e.attributesMade) {
-        for (UInt k = 0; k < m_attributeCount; ++k) e.attributes.emplace(toWString(m_attributes[k].name), toWString(m_attributes[k].value));
+        const Bool wide = m_store && m_store->wide;
+        forEachAttribute([&](const sRef& n, const sRef& v) { e.attributes.insert_or_assign(toWString(n, wide), toWString(v, wide)); });
         e.attributesMade = true;
     }
     return e.attributes;
@@ -311,20 +492,69 @@ ATTRIBUTE_MAP::const_iterator cXmlNode::getFirstAttribute() { return getAttribut
 
 const ATTRIBUTE_MAP::const_iterator* cXmlNode::operator[](UInt index) {
     static ATTRIBUTE_MAP::const_iterator position;
-    if (index >= m_attributeCount) return nullptr;
+    if (index >= getAttributeCount()) return nullptr;
     position = std::next(getAttributes().cbegin(), index);
     return &position;
 }
 
 WString cXmlNode::operator[](const char16_t* name) {
     const std::u16string_view n = name ? std::u16string_view(name) : std::u16string_view();
-    const sXmlAttribute* a = find(n.data(), n.size());
-    return a ? toWString(a->value) : WString();
+    WString value;
+    findAttribute(n.data(), n.size(), &value);
+    return value;
 }
 
 WString cXmlNode::operator[](const WString& name) {
-    const sXmlAttribute* a = find(name.data(), name.size());
-    return a ? toWString(a->value) : WString();
+    WString value;
+    findAttribute(name.data(), name.size(), &value);
+    return value;
+}
+
+// ---- the binary form ----------------------------------------------------------------------------
+
+namespace {
+
+void putU32(std::string& out, UInt value) {
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    out.append(bytes, 4);
+}
+
+void putWide(std::string& out, const WString& text) {
+    putU32(out, static_cast<UInt>(text.size()));
+    for (char16_t u : text) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+}
+
+} // namespace
+
+void cXmlNode::writeRecord(std::string& out) {
+    // In name order; of equal names the last in the document, as the queries see them.
+    const Bool wide = m_store && m_store->wide;
+    std::vector<std::pair<WString, WString>> attributes;
+    forEachAttribute([&](const sRef& n, const sRef& v) { attributes.emplace_back(toWString(n, wide), toWString(v, wide)); });
+    std::stable_sort(attributes.begin(), attributes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < attributes.size(); ++k) {
+        if (k + 1 < attributes.size() && attributes[k + 1].first == attributes[k].first) continue;
+        if (kept != k) attributes[kept] = std::move(attributes[k]);
+        ++kept;
+    }
+    attributes.resize(kept);
+    putU32(out, static_cast<UInt>(attributes.size()));
+    for (const auto& [name, value] : attributes) {
+        putWide(out, name);
+        putWide(out, value);
+    }
+    const sChildren all = children();
+    putU32(out, all.count);
+    for (UInt k = 0; k < all.count; ++k) {
+        putU32(out, all.nodes[k]->m_tagBytes);
+        out.append(all.nodes[k]->m_tag, all.nodes[k]->m_tagBytes);
+        all.nodes[k]->writeRecord(out);
+    }
+    putWide(out, getWText());
 }
 
 } // namespace Engine

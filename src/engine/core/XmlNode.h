@@ -1,56 +1,25 @@
-// One node of an XML document and the store every node of the document lives in. Nodes, their
-// attribute and child tables and the bytes their strings point into come from one arena that the
-// document frees in one step; texts become WString only when a query asks for them.
+// One node of an XML document. A node stands for an element of pugixml's tree (text form) or for a
+// record of the binary form, both kept in the document's store; it makes its children on first
+// use, from the store's arena, and converts names, values and texts to WString only when a query
+// asks for them.
 #pragma once
 
 #include "engine/core/iXML.h"
 
-#include <memory>
-#include <memory_resource>
-#include <string_view>
 #include <vector>
+
+namespace pugi {
+struct xml_node_struct;
+}
 
 namespace Engine {
 
-class cXmlNode;
-
-// A string in the document's bytes: UTF-8 (text form) or UTF-16LE (binary form) for attributes
-// and texts, plain bytes for tags. A UTF-16LE string ends at its first zero unit.
-struct sXmlString {
-    const char* data = nullptr;
-    UInt bytes = 0;
-
-    std::string_view view() const { return {data, bytes}; }
-};
-
-struct sXmlAttribute {
-    sXmlString name;
-    sXmlString value;
-};
-
-// The arena of one document and what it takes to read its strings.
-struct sXmlStore {
-    explicit sXmlStore(std::size_t expected) : arena(expected < 4096 ? 4096 : expected) {}
-    ~sXmlStore();
-    sXmlStore(const sXmlStore&) = delete;
-    sXmlStore& operator=(const sXmlStore&) = delete;
-
-    template <class T>
-    T* make(std::size_t count) {
-        return static_cast<T*>(arena.allocate(count * sizeof(T), alignof(T)));
-    }
-
-    std::pmr::monotonic_buffer_resource arena;
-    // Strings of attributes and texts are UTF-16LE (binary form), else UTF-8.
-    Bool wide = false;
-    // Nodes that made a map or list for a query that hands one out; they are freed with the store.
-    std::vector<cXmlNode*> withExtras;
-};
+struct sXmlStore;
 
 class cXmlNode : public iXML {
 public:
-    // An empty node of that store; the readers fill its tables. A child lives in the store's arena,
-    // which also frees what it makes for queries; a document is a node of its own.
+    // A node of that store. A child lives in the store's arena, which also frees what it makes for
+    // queries; a document is a node of its own.
     cXmlNode(sXmlStore* store, Bool child) : m_store(store), m_child(child) {}
     // Frees only what the node made for queries; the store frees the rest.
     ~cXmlNode() override;
@@ -94,11 +63,11 @@ public:
     WString operator[](const WString& name) override;
     ATTRIBUTE_MAP::const_iterator getFirstAttribute() override;
 
-    UInt getNodeCount() override { return m_childCount; }
+    UInt getNodeCount() override { return children().count; }
     UInt getNodeCount(const String& tag) override;
     const ATTRIBUTE_MAP& getAttributes() override;
-    UInt getAttributeCount() override { return m_attributeCount; }
-    UInt getChildCount() override { return m_childCount; }
+    UInt getAttributeCount() override;
+    UInt getChildCount() override { return children().count; }
 
     cXmlNode(const cXmlNode&) = delete;
     cXmlNode& operator=(const cXmlNode&) = delete;
@@ -106,46 +75,54 @@ public:
 protected:
     friend struct sXmlReader;
 
-    sXmlString m_tag;
-    // Names unique (the readers see to it), in document order.
-    const sXmlAttribute* m_attributes = nullptr;
-    UInt m_attributeCount = 0;
-    // The children in document order.
-    cXmlNode* const* m_children = nullptr;
-    UInt m_childCount = 0;
-    // The pieces of the text, in document order.
-    const sXmlString* m_text = nullptr;
-    UInt m_textPieces = 0;
-
-    // The children ordered by tag (byte by byte), document order within a tag; made on first use.
-    cXmlNode* const* ordered();
-    WString toWString(const sXmlString& s) const;
-    void appendTo(WString& out, const sXmlString& s) const;
-    // Whether the string holds exactly these units.
-    Bool equals(const sXmlString& s, const char16_t* units, std::size_t count) const;
-    // Takes over another node's tables and store (a document adopting what a read built).
+    // The children ordered by tag (byte by byte), document order within a tag.
+    struct sChildren {
+        cXmlNode* const* nodes;
+        UInt count;
+    };
+    sChildren children();
+    // Makes the children table: of the given elements of the text form when the reader found them
+    // already, else of what the node stands for.
+    void makeChildren(const std::vector<pugi::xml_node_struct*>* known = nullptr);
+    // Takes over another node's place in a store (a document adopting what a read built).
     void adopt(cXmlNode& other);
+    // Appends this node's record of the binary form: attributes in name order, children in tag
+    // order, then the text.
+    void writeRecord(std::string& out);
+
+    // What the node stands for: an element of the text form, or a node number of the binary form.
+    pugi::xml_node_struct* m_element = nullptr;
+    UInt m_index = 0;
+    // The tag, narrowed as the queries see it.
+    const char* m_tag = "";
+    UInt m_tagBytes = 0;
 
 private:
     // The map and list that queries hand out references and positions into.
-    struct sExtras {
-        ATTRIBUTE_MAP attributes;
-        Bool attributesMade = false;
-        TAG_LIST children;
-    };
-
-    std::pair<cXmlNode* const*, cXmlNode* const*> childrenOf(const String& tag);
-    cXmlNode* firstChild(const String& tag);
-    const sXmlAttribute* find(const char16_t* name, std::size_t length) const;
+    struct sExtras;
     sExtras& extras();
+    // Puts the children in tag order, document order kept within a tag.
+    static void orderByTag(cXmlNode** table, UInt count);
+    // Calls visit(name, value) for each attribute in document order; in the binary form a later
+    // attribute of an equal name replaces an earlier one, so the last call for a name counts.
+    template <class F>
+    void forEachAttribute(F visit) const;
+    // The value of the attribute of that name, false when there is none.
+    Bool findAttribute(const char16_t* name, std::size_t length, WString* value) const;
+    cXmlNode* firstChild(const String& tag);
+    std::pair<cXmlNode* const*, cXmlNode* const*> childrenOf(const String& tag);
 
     sXmlStore* m_store;
-    Bool m_child;
     cXmlNode* const* m_ordered = nullptr;
+    UInt m_childCount = 0;
+    UInt m_attributeCount = 0;
+    Bool m_child;
+    Bool m_childrenMade = false;
+    Bool m_attributesCounted = false;
     sExtras* m_extras = nullptr;
 };
 
-// UTF-8 to UTF-16 units, without checks: the text reader lets through only well-formed UTF-8.
+// UTF-8 to UTF-16 units; a sequence cut off by the end becomes U+FFFD.
 void appendUtf8AsUnits(WString& out, const char* text, std::size_t length);
 
 } // namespace Engine

@@ -153,6 +153,38 @@ TEST(XMLTest, AParseErrorNamesLineAndColumn) {
     EXPECT_EQ(error.substr(0, 16), "no element found");
 }
 
+TEST(XMLTest, ErrorsOfTheTextFormNameTheirPlace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<a></b>", "mismatched tag line 1 char 5"},
+        {"<a>\n  <b>\n  </c>\n</a>", "mismatched tag line 3 char 4"},
+        {"<a>\r\n\r\n<b></c>", "mismatched tag line 3 char 5"},
+        {"<a>\xc3\xa9\xc3\xa9</b>", "mismatched tag line 1 char 7"},   // characters, not bytes
+        {"<a>text", "no element found line 1 char 7"},
+        {"<a><b", "unclosed token line 1 char 3"},
+        {"<a x=\"1", "unclosed token line 1 char 0"},
+        {"<a><![CDATA[x", "unclosed CDATA section line 1 char 13"},
+        {"<a b=1/>", "not well-formed (invalid token) line 1 char 5"},
+        {"<1a/>", "not well-formed (invalid token) line 1 char 1"},
+        {"<a>\x01</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<a>\xc3</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<a>\xed\xa0\x80</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<a>\xef\xbf\xbe</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<?xml version=\"1.0\"?>\n<a x=\"1\" y=\"2\" x=\"3\"/>", "duplicate attribute line 2 char 15"},
+        {"<a/><b/>", "junk after document element line 1 char 4"},
+        {"<a/>junk", "junk after document element line 1 char 4"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a/>", "unknown encoding line 1 char 30"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", "encoding specified in XML declaration is incorrect line 1 char 30"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        String error;
+        EXPECT_FALSE(reads(bytes, &error)) << bytes;
+        EXPECT_EQ(error, message) << bytes;
+    }
+    // Around the root: declarations, comments, white space; Latin-1 as declared.
+    auto doc = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- c -->\n<a>\xe9</a>\n<!-- d -->\n");
+    EXPECT_EQ(doc->getWText(), u"\u00e9");
+}
+
 TEST(XMLTest, AFailedReadLeavesTheTreeAsItWas) {
     auto doc = parse("<r a='1'><x/><x/></r>");
     String error;

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <vector>
 
 // ---- counting allocations -----------------------------------------------------------------------
 
@@ -226,21 +227,49 @@ void BM_Pugixml(benchmark::State& state) {
 }
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 
-double mbPerSecond(const sResult& r) { return r.seconds > 0 ? static_cast<double>(r.bytes) / 1e6 / r.seconds : 0; }
+double mbPerSecond(std::size_t bytes, double seconds) { return seconds > 0 ? static_cast<double>(bytes) / 1e6 / seconds : 0; }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The three readers side by side: rounds of one document each, in turn, so that the load of a
+// shared machine falls on all three alike; medians of the rounds, and the allocation and memory
+// figures of the benchmark passes.
 void summary() {
-    const auto& r = results();
-    if (!r.count("pugixml")) return;
-    std::printf("\n%-12s %10s %10s %8s %12s %12s %10s\n", "reader", "MB", "MB/s", "ms/doc", "news/doc", "pugi/doc", "peak MB");
-    for (const char* name : {"cXML text", "cXML binary", "pugixml"}) {
-        if (!r.count(name)) continue;
-        const sResult& x = r.at(name);
-        std::printf("%-12s %10.2f %10.1f %8.2f %12.1f %12.1f %10.1f\n", name, static_cast<double>(x.bytes) / 1e6, mbPerSecond(x), x.seconds * 1e3,
-                    x.news, x.blocks, x.peakBytes / 1e6);
+    constexpr int kRounds = 31;
+    const char* const names[] = {"cXML text", "cXML binary", "pugixml"};
+    std::vector<double> times[3];
+    for (int round = 0; round < kRounds; ++round) {
+        for (int which = 0; which < 3; ++which) {
+            const auto start = std::chrono::steady_clock::now();
+            if (which < 2) {
+                const std::string& path = which == 0 ? files().text : files().binary;
+                cRealFile in(path, FA_READ, FC_OPEN_EXISTING);
+                cXML tree(&in, path);
+                benchmark::DoNotOptimize(tree.getChildCount());
+            } else {
+                pugi::xml_document document;
+                document.load_file(files().text.c_str());
+                benchmark::DoNotOptimize(document.first_child());
+            }
+            times[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
     }
-    const double pugi = mbPerSecond(r.at("pugixml"));
-    if (r.count("cXML text")) std::printf("cXML-text/pugixml   %.3f (MB/s over MB/s)\n", mbPerSecond(r.at("cXML text")) / pugi);
-    if (r.count("cXML binary")) std::printf("cXML-binary/pugixml %.3f (MB/s over MB/s)\n", mbPerSecond(r.at("cXML binary")) / pugi);
+    const std::size_t bytes[] = {files().textBytes, files().binaryBytes, files().textBytes};
+    double rate[3];
+    std::printf("\nSide by side, median of %d rounds:\n", kRounds);
+    std::printf("%-12s %8s %10s %8s %10s %10s %10s\n", "reader", "MB", "MB/s", "ms/doc", "news/doc", "pugi/doc", "peak MB");
+    for (int which = 0; which < 3; ++which) {
+        const double seconds = median(times[which]);
+        rate[which] = mbPerSecond(bytes[which], seconds);
+        const auto found = results().find(names[which]);
+        const sResult r = found == results().end() ? sResult {} : found->second;
+        std::printf("%-12s %8.2f %10.1f %8.2f %10.1f %10.1f %10.1f\n", names[which], static_cast<double>(bytes[which]) / 1e6, rate[which], seconds * 1e3,
+                    r.news, r.blocks, r.peakBytes / 1e6);
+    }
+    std::printf("cXML-text/pugixml   %.3f\ncXML-binary/pugixml %.3f\n", rate[0] / rate[2], rate[1] / rate[2]);
 }
 
 } // namespace

@@ -304,13 +304,17 @@ struct sXmlReader {
     struct sChecks : pugi::xml_tree_walker {
         const char* text = nullptr;
         sTextError error;
-        std::vector<pugi::xml_node_struct*>* topChildren = nullptr;
+        sXmlStore* store = nullptr;
+        std::vector<cXmlNode::sKnownChild>* topChildren = nullptr;
 
         bool for_each(pugi::xml_node& node) override {
             if (node.type() != pugi::node_element) return true;
             // The walker starts below the top element, its children at depth 0.
             const UInt level = static_cast<UInt>(depth());
-            if (level == 0) topChildren->push_back(node.internal_object());
+            if (level == 0) {
+                const auto [tag, bytes] = cXmlNode::narrowTag(*store, node.name());
+                topChildren->push_back({node.internal_object(), tag, bytes, cXmlNode::tagKey(tag, bytes)});
+            }
             if (level + 2 > cXML::kMaxDepth) {
                 error = {"Document nested too deeply.", static_cast<std::size_t>(node.name() - text) - 1};
                 return false;
@@ -353,10 +357,11 @@ struct sXmlReader {
             return false;
         }
         // Without recursion: pugixml's walker keeps its own path.
-        static thread_local std::vector<pugi::xml_node_struct*> topChildren;
+        static thread_local std::vector<cXmlNode::sKnownChild> topChildren;
         topChildren.clear();
         sChecks checks;
         checks.text = text;
+        checks.store = &store;
         checks.topChildren = &topChildren;
         if (const char* duplicate = duplicateName(top)) {
             error = {"duplicate attribute", static_cast<std::size_t>(duplicate - text)};
@@ -453,9 +458,11 @@ struct sXmlReader {
 
 namespace {
 
-// Room for the file's bytes and, for the binary form, for the index of its records: most documents
-// take one block of the arena until queries make their nodes.
-std::size_t arenaFor(std::size_t bytes, Bool binary) { return bytes + (binary ? bytes / 16 * sizeof(sXmlRecord) : 0) + 8192; }
+// Room for the file's bytes, for the index of the records of the binary form, and for the first
+// nodes that queries make: most documents take one block of the arena.
+std::size_t arenaFor(std::size_t bytes, Bool binary) {
+    return bytes + (binary ? (bytes / 16 + 2) * sizeof(sXmlRecord) : 0) + bytes / 4 + 8192;
+}
 
 // The whole file from its start, into the store in one block of its size.
 char* readBlock(sXmlStore& store, iFile* file, const String& name, std::size_t& size) {

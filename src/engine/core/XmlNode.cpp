@@ -38,6 +38,7 @@ void cXmlNode::adopt(cXmlNode& other) {
     m_index = other.m_index;
     m_tag = other.m_tag;
     m_tagBytes = other.m_tagBytes;
+    m_tagKey = other.m_tagKey;
     m_ordered = other.m_ordered;
     m_childCount = other.m_childCount;
     m_attributeCount = other.m_attributeCount;
@@ -191,11 +192,7 @@ void cXmlNode::forEachAttribute(F visit) const {
 
 // ---- children -----------------------------------------------------------------------------------
 
-namespace {
-
-// The tag as the queries see it: each character up to U+00FF becomes its byte, and the tag ends at
-// the first character above.
-std::pair<const char*, UInt> narrowTag(sXmlStore& store, const char* name) {
+std::pair<const char*, UInt> cXmlNode::narrowTag(sXmlStore& store, const char* name) {
     const std::size_t length = std::strlen(name);
     const auto* s = reinterpret_cast<const unsigned char*>(name);
     if (std::all_of(s, s + length, [](unsigned char c) { return c < 0x80; })) return {name, static_cast<UInt>(length)};
@@ -210,11 +207,26 @@ std::pair<const char*, UInt> narrowTag(sXmlStore& store, const char* name) {
     return {out, n};
 }
 
+std::uint64_t cXmlNode::tagKey(const char* tag, UInt bytes) {
+    std::uint64_t key = 0;
+    for (UInt k = 0; k < 8; ++k) key = key << 8 | (k < bytes ? static_cast<unsigned char>(tag[k]) : 0u);
+    return key;
+}
+
+namespace {
+
+// Tags in byte order, the first eight bytes compared as one number.
+Bool tagBefore(std::uint64_t keyA, std::string_view a, std::uint64_t keyB, std::string_view b) {
+    if (keyA != keyB) return keyA < keyB;
+    if (a.size() <= 8 && b.size() <= 8) return a.size() < b.size();
+    return a < b;
+}
+
 } // namespace
 
 void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
     const auto key = [](const cXmlNode* n) { return std::string_view(n->m_tag, n->m_tagBytes); };
-    const auto byTag = [&](const cXmlNode* a, const cXmlNode* b) { return key(a) < key(b); };
+    const auto byTag = [&](const cXmlNode* a, const cXmlNode* b) { return tagBefore(a->m_tagKey, key(a), b->m_tagKey, key(b)); };
     if (std::is_sorted(table, table + count, byTag)) return;
     // Children mostly share a few tags: they are grouped by tag, the groups put in tag order, and
     // document order kept within each group. Many different tags go through a stable sort.
@@ -222,18 +234,21 @@ void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
     static thread_local std::vector<UInt> groupOf;
     static thread_local std::vector<cXmlNode*> copy;
     std::string_view tags[kFewTags];
+    std::uint64_t keys[kFewTags];
     UInt sizes[kFewTags] = {};
     std::size_t groups = 0;
     groupOf.resize(count);
     for (UInt k = 0; k < count; ++k) {
         const std::string_view t = key(table[k]);
+        const std::uint64_t tk = table[k]->m_tagKey;
         std::size_t g = 0;
-        while (g < groups && tags[g] != t) ++g;
+        while (g < groups && (keys[g] != tk || tags[g].size() != t.size() || (t.size() > 8 && tags[g] != t))) ++g;
         if (g == groups) {
             if (groups == kFewTags) {
                 std::stable_sort(table, table + count, byTag);
                 return;
             }
+            keys[groups] = tk;
             tags[groups++] = t;
         }
         groupOf[k] = static_cast<UInt>(g);
@@ -241,7 +256,7 @@ void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
     }
     std::size_t order[kFewTags];
     for (std::size_t g = 0; g < groups; ++g) order[g] = g;
-    std::sort(order, order + groups, [&](std::size_t a, std::size_t b) { return tags[a] < tags[b]; });
+    std::sort(order, order + groups, [&](std::size_t a, std::size_t b) { return tagBefore(keys[a], tags[a], keys[b], tags[b]); });
     UInt start[kFewTags];
     UInt at = 0;
     for (std::size_t g = 0; g < groups; ++g) {
@@ -252,13 +267,12 @@ void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
     for (UInt k = 0; k < count; ++k) table[start[groupOf[k]]++] = copy[k];
 }
 
-void cXmlNode::makeChildren(const std::vector<pugi::xml_node_struct*>* known) {
+void cXmlNode::makeChildren(const std::vector<sKnownChild>* known) {
     m_childrenMade = true;
     if (!m_store) return;
     // The children are found in one pass: they lie far apart in pugixml's tree, each after its
     // own subtree.
     static thread_local std::vector<pugi::xml_node_struct*> scratch;
-    const std::vector<pugi::xml_node_struct*>& found = known ? *known : scratch;
     UInt count = 0;
     if (known) {
         count = static_cast<UInt>(known->size());
@@ -275,11 +289,22 @@ void cXmlNode::makeChildren(const std::vector<pugi::xml_node_struct*>* known) {
     if (count == 0) return;
     cXmlNode* nodes = m_store->make<cXmlNode>(count);
     cXmlNode** table = m_store->make<cXmlNode*>(count);
-    if (!m_store->wide) {
+    if (known) {
+        for (UInt k = 0; k < count; ++k) {
+            const sKnownChild& c = (*known)[k];
+            cXmlNode* child = new (nodes + k) cXmlNode(m_store, true);
+            child->m_element = c.element;
+            child->m_tag = c.tag;
+            child->m_tagBytes = c.tagBytes;
+            child->m_tagKey = c.tagKey;
+            table[k] = child;
+        }
+    } else if (!m_store->wide) {
         for (UInt k = 0; k < count; ++k) {
             cXmlNode* child = new (nodes + k) cXmlNode(m_store, true);
-            child->m_element = found[k];
-            std::tie(child->m_tag, child->m_tagBytes) = narrowTag(*m_store, pugi::xml_node(found[k]).name());
+            child->m_element = scratch[k];
+            std::tie(child->m_tag, child->m_tagBytes) = narrowTag(*m_store, pugi::xml_node(scratch[k]).name());
+            child->m_tagKey = tagKey(child->m_tag, child->m_tagBytes);
             table[k] = child;
         }
     } else {
@@ -290,6 +315,7 @@ void cXmlNode::makeChildren(const std::vector<pugi::xml_node_struct*>* known) {
             child->m_index = j;
             child->m_tag = m_store->bytes + records[j].tag + 4;
             child->m_tagBytes = u32At(m_store->bytes + records[j].tag);
+            child->m_tagKey = tagKey(child->m_tag, child->m_tagBytes);
             table[k++] = child;
         }
     }
@@ -306,9 +332,12 @@ cXmlNode::sChildren cXmlNode::children() {
 std::pair<cXmlNode* const*, cXmlNode* const*> cXmlNode::childrenOf(const String& tag) {
     const sChildren all = children();
     const std::string_view t(tag);
+    const std::uint64_t tk = tagKey(t.data(), static_cast<UInt>(std::min<std::size_t>(t.size(), 8)));
     const auto key = [](const cXmlNode* n) { return std::string_view(n->m_tag, n->m_tagBytes); };
-    const auto first = std::lower_bound(all.nodes, all.nodes + all.count, t, [&](const cXmlNode* n, std::string_view v) { return key(n) < v; });
-    const auto last = std::upper_bound(first, all.nodes + all.count, t, [&](std::string_view v, const cXmlNode* n) { return v < key(n); });
+    const auto first = std::lower_bound(all.nodes, all.nodes + all.count, t,
+                                        [&](const cXmlNode* n, std::string_view v) { return tagBefore(n->m_tagKey, key(n), tk, v); });
+    const auto last = std::upper_bound(first, all.nodes + all.count, t,
+                                       [&](std::string_view v, const cXmlNode* n) { return tagBefore(tk, v, n->m_tagKey, key(n)); });
     return {first, last};
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/core/iXML.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -81,9 +83,21 @@ protected:
         UInt count;
     };
     sChildren children();
+    // An element of the text form with its tag, as the reader finds them while the text is at hand.
+    struct sKnownChild {
+        pugi::xml_node_struct* element;
+        const char* tag;
+        UInt tagBytes;
+        std::uint64_t tagKey;
+    };
     // Makes the children table: of the given elements of the text form when the reader found them
     // already, else of what the node stands for.
-    void makeChildren(const std::vector<pugi::xml_node_struct*>* known = nullptr);
+    void makeChildren(const std::vector<sKnownChild>* known = nullptr);
+    // The tag of an element name as the queries see it: each character up to U+00FF becomes its
+    // byte, and the tag ends at the first character above.
+    static std::pair<const char*, UInt> narrowTag(sXmlStore& store, const char* name);
+    // The first eight bytes of a tag as a number that orders as the bytes do.
+    static std::uint64_t tagKey(const char* tag, UInt bytes);
     // Takes over another node's place in a store (a document adopting what a read built).
     void adopt(cXmlNode& other);
     // Appends this node's record of the binary form: attributes in name order, children in tag
@@ -96,6 +110,7 @@ protected:
     // The tag, narrowed as the queries see it.
     const char* m_tag = "";
     UInt m_tagBytes = 0;
+    std::uint64_t m_tagKey = 0;
 
 private:
     // The map and list that queries hand out references and positions into.

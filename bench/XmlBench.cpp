@@ -234,32 +234,37 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The three readers side by side: rounds of one document each, in turn, so that the load of a
-// shared machine falls on all three alike; medians of the rounds, and the allocation and memory
-// figures of the benchmark passes.
+// The three readers side by side: rounds in which each reader in turn reads a few documents (the
+// first two settle its memory, the next three are timed), so that the load of a shared machine falls
+// on all three alike; medians of the rounds, and the allocation and memory figures of the benchmark
+// passes.
 void summary() {
-    constexpr int kRounds = 31;
+    constexpr int kRounds = 15, kSettle = 2, kTimed = 3;
     const char* const names[] = {"cXML text", "cXML binary", "pugixml"};
     std::vector<double> times[3];
+    const auto readOne = [](int which) {
+        if (which < 2) {
+            const std::string& path = which == 0 ? files().text : files().binary;
+            cRealFile in(path, FA_READ, FC_OPEN_EXISTING);
+            cXML tree(&in, path);
+            benchmark::DoNotOptimize(tree.getChildCount());
+        } else {
+            pugi::xml_document document;
+            document.load_file(files().text.c_str());
+            benchmark::DoNotOptimize(document.first_child());
+        }
+    };
     for (int round = 0; round < kRounds; ++round) {
         for (int which = 0; which < 3; ++which) {
+            for (int k = 0; k < kSettle; ++k) readOne(which);
             const auto start = std::chrono::steady_clock::now();
-            if (which < 2) {
-                const std::string& path = which == 0 ? files().text : files().binary;
-                cRealFile in(path, FA_READ, FC_OPEN_EXISTING);
-                cXML tree(&in, path);
-                benchmark::DoNotOptimize(tree.getChildCount());
-            } else {
-                pugi::xml_document document;
-                document.load_file(files().text.c_str());
-                benchmark::DoNotOptimize(document.first_child());
-            }
-            times[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            for (int k = 0; k < kTimed; ++k) readOne(which);
+            times[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kTimed);
         }
     }
     const std::size_t bytes[] = {files().textBytes, files().binaryBytes, files().textBytes};
     double rate[3];
-    std::printf("\nSide by side, median of %d rounds:\n", kRounds);
+    std::printf("\nSide by side, median of %d rounds of %d documents each:\n", kRounds, kTimed);
     std::printf("%-12s %8s %10s %8s %10s %10s %10s\n", "reader", "MB", "MB/s", "ms/doc", "news/doc", "pugi/doc", "peak MB");
     for (int which = 0; which < 3; ++which) {
         const double seconds = median(times[which]);

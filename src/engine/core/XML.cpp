@@ -280,9 +280,11 @@ struct sXmlReader {
         constexpr UInt kFew = 16;
         const char* few[kFew];
         UInt count = 0;
+        // Every attribute has a name, and past the last one the name is empty.
         pugi::xml_attribute a = element.first_attribute();
-        for (; a && count < kFew; a = a.next_attribute()) few[count++] = a.name();
-        if (!a) {
+        const char* name = a.name();
+        for (; *name && count < kFew; a = a.next_attribute(), name = a.name()) few[count++] = name;
+        if (!*name) {
             for (UInt i = 1; i < count; ++i) {
                 for (UInt j = 0; j < i; ++j) {
                     if (few[i][0] == few[j][0] && std::strcmp(few[i], few[j]) == 0) return few[i];
@@ -313,7 +315,9 @@ struct sXmlReader {
             const UInt level = static_cast<UInt>(depth());
             if (level == 0) {
                 const auto [tag, bytes] = cXmlNode::narrowTag(*store, node.name());
-                topChildren->push_back({node.internal_object(), tag, bytes, cXmlNode::tagKey(tag, bytes)});
+                cXmlNode::sKnownChild child {node.internal_object(), tag, bytes, {}};
+                cXmlNode::tagKeyOf(tag, bytes, child.tagKey);
+                topChildren->push_back(child);
             }
             if (level + 2 > cXML::kMaxDepth) {
                 error = {"Document nested too deeply.", static_cast<std::size_t>(node.name() - text) - 1};

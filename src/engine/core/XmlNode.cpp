@@ -38,7 +38,8 @@ void cXmlNode::adopt(cXmlNode& other) {
     m_index = other.m_index;
     m_tag = other.m_tag;
     m_tagBytes = other.m_tagBytes;
-    m_tagKey = other.m_tagKey;
+    m_tagKey[0] = other.m_tagKey[0];
+    m_tagKey[1] = other.m_tagKey[1];
     m_ordered = other.m_ordered;
     m_childCount = other.m_childCount;
     m_attributeCount = other.m_attributeCount;
@@ -207,18 +208,21 @@ std::pair<const char*, UInt> cXmlNode::narrowTag(sXmlStore& store, const char* n
     return {out, n};
 }
 
-std::uint64_t cXmlNode::tagKey(const char* tag, UInt bytes) {
-    std::uint64_t key = 0;
-    for (UInt k = 0; k < 8; ++k) key = key << 8 | (k < bytes ? static_cast<unsigned char>(tag[k]) : 0u);
-    return key;
+void cXmlNode::tagKeyOf(const char* tag, UInt bytes, std::uint64_t* key) {
+    for (UInt half = 0; half < 2; ++half) {
+        std::uint64_t k = 0;
+        for (UInt b = 8 * half; b < 8 * half + 8; ++b) k = k << 8 | (b < bytes ? static_cast<unsigned char>(tag[b]) : 0u);
+        key[half] = k;
+    }
 }
 
 namespace {
 
-// Tags in byte order, the first eight bytes compared as one number.
-Bool tagBefore(std::uint64_t keyA, std::string_view a, std::uint64_t keyB, std::string_view b) {
-    if (keyA != keyB) return keyA < keyB;
-    if (a.size() <= 8 && b.size() <= 8) return a.size() < b.size();
+// Tags in byte order, the first sixteen bytes compared as two numbers.
+Bool tagBefore(const std::uint64_t* keyA, std::string_view a, const std::uint64_t* keyB, std::string_view b) {
+    if (keyA[0] != keyB[0]) return keyA[0] < keyB[0];
+    if (keyA[1] != keyB[1]) return keyA[1] < keyB[1];
+    if (a.size() <= 16 && b.size() <= 16) return a.size() < b.size();
     return a < b;
 }
 
@@ -234,15 +238,15 @@ void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
     static thread_local std::vector<UInt> groupOf;
     static thread_local std::vector<cXmlNode*> copy;
     std::string_view tags[kFewTags];
-    std::uint64_t keys[kFewTags];
+    const std::uint64_t* keys[kFewTags];
     UInt sizes[kFewTags] = {};
     std::size_t groups = 0;
     groupOf.resize(count);
     for (UInt k = 0; k < count; ++k) {
         const std::string_view t = key(table[k]);
-        const std::uint64_t tk = table[k]->m_tagKey;
+        const std::uint64_t* tk = table[k]->m_tagKey;
         std::size_t g = 0;
-        while (g < groups && (keys[g] != tk || tags[g].size() != t.size() || (t.size() > 8 && tags[g] != t))) ++g;
+        while (g < groups && (keys[g][0] != tk[0] || keys[g][1] != tk[1] || tags[g].size() != t.size() || (t.size() > 16 && tags[g] != t))) ++g;
         if (g == groups) {
             if (groups == kFewTags) {
                 std::stable_sort(table, table + count, byTag);
@@ -296,7 +300,8 @@ void cXmlNode::makeChildren(const std::vector<sKnownChild>* known) {
             child->m_element = c.element;
             child->m_tag = c.tag;
             child->m_tagBytes = c.tagBytes;
-            child->m_tagKey = c.tagKey;
+            child->m_tagKey[0] = c.tagKey[0];
+            child->m_tagKey[1] = c.tagKey[1];
             table[k] = child;
         }
     } else if (!m_store->wide) {
@@ -304,7 +309,7 @@ void cXmlNode::makeChildren(const std::vector<sKnownChild>* known) {
             cXmlNode* child = new (nodes + k) cXmlNode(m_store, true);
             child->m_element = scratch[k];
             std::tie(child->m_tag, child->m_tagBytes) = narrowTag(*m_store, pugi::xml_node(scratch[k]).name());
-            child->m_tagKey = tagKey(child->m_tag, child->m_tagBytes);
+            tagKeyOf(child->m_tag, child->m_tagBytes, child->m_tagKey);
             table[k] = child;
         }
     } else {
@@ -315,7 +320,7 @@ void cXmlNode::makeChildren(const std::vector<sKnownChild>* known) {
             child->m_index = j;
             child->m_tag = m_store->bytes + records[j].tag + 4;
             child->m_tagBytes = u32At(m_store->bytes + records[j].tag);
-            child->m_tagKey = tagKey(child->m_tag, child->m_tagBytes);
+            tagKeyOf(child->m_tag, child->m_tagBytes, child->m_tagKey);
             table[k++] = child;
         }
     }
@@ -332,7 +337,8 @@ cXmlNode::sChildren cXmlNode::children() {
 std::pair<cXmlNode* const*, cXmlNode* const*> cXmlNode::childrenOf(const String& tag) {
     const sChildren all = children();
     const std::string_view t(tag);
-    const std::uint64_t tk = tagKey(t.data(), static_cast<UInt>(std::min<std::size_t>(t.size(), 8)));
+    std::uint64_t tk[2];
+    tagKeyOf(t.data(), static_cast<UInt>(std::min<std::size_t>(t.size(), 16)), tk);
     const auto key = [](const cXmlNode* n) { return std::string_view(n->m_tag, n->m_tagBytes); };
     const auto first = std::lower_bound(all.nodes, all.nodes + all.count, t,
                                         [&](const cXmlNode* n, std::string_view v) { return tagBefore(n->m_tagKey, key(n), tk, v); });

@@ -88,7 +88,7 @@ protected:
         pugi::xml_node_struct* element;
         const char* tag;
         UInt tagBytes;
-        std::uint64_t tagKey;
+        std::uint64_t tagKey[2];
     };
     // Makes the children table: of the given elements of the text form when the reader found them
     // already, else of what the node stands for.
@@ -96,8 +96,8 @@ protected:
     // The tag of an element name as the queries see it: each character up to U+00FF becomes its
     // byte, and the tag ends at the first character above.
     static std::pair<const char*, UInt> narrowTag(sXmlStore& store, const char* name);
-    // The first eight bytes of a tag as a number that orders as the bytes do.
-    static std::uint64_t tagKey(const char* tag, UInt bytes);
+    // The first sixteen bytes of a tag as two numbers that order as the bytes do.
+    static void tagKeyOf(const char* tag, UInt bytes, std::uint64_t* key);
     // Takes over another node's place in a store (a document adopting what a read built).
     void adopt(cXmlNode& other);
     // Appends this node's record of the binary form: attributes in name order, children in tag
@@ -110,7 +110,8 @@ protected:
     // The tag, narrowed as the queries see it.
     const char* m_tag = "";
     UInt m_tagBytes = 0;
-    std::uint64_t m_tagKey = 0;
+    // The first sixteen bytes of the tag, for ordering (tagKey).
+    std::uint64_t m_tagKey[2] = {};
 
 private:
     // The map and list that queries hand out references and positions into.

@@ -423,7 +423,7 @@ struct sXmlReader {
 
     // Indexes the node record at the reader's position (its tag record at tag) as the next node.
     static Bool indexNode(sXmlStore& store, sRecords& r, UInt tag, UInt depth) {
-        if (depth > cXML::kMaxDepth) return false;
+        if (depth > cXML::kMaxDepth || store.recordCount >= store.recordCapacity) return false;
         const UInt index = store.recordCount++;
         UInt attributes = 0;
         if (!r.u32(attributes) || attributes > r.left() / kMinAttribute) return false;
@@ -449,7 +449,8 @@ struct sXmlReader {
         store.bytes = data;
         store.size = size;
         // Every node but the root takes 16 bytes at least.
-        store.records = store.make<sXmlRecord>(size / kMinChild + 1);
+        store.recordCapacity = static_cast<UInt>(size / kMinChild + 1);
+        store.records = store.make<sXmlRecord>(store.recordCapacity);
         sRecords records {data, 0, size};
         if (!indexNode(store, records, 0, 1)) return false;
         used = records.at;

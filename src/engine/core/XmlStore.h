@@ -41,7 +41,7 @@ struct sXmlStore {
     const char* bytes = nullptr;
     std::size_t size = 0;
     sXmlRecord* records = nullptr;
-    UInt recordCount = 0;
+    UInt recordCount = 0, recordCapacity = 0;
     // Nodes that made a map or list for a query; they are freed with the store.
     std::vector<cXmlNode*> withExtras;
 };

@@ -8,15 +8,22 @@ start_game
 wait_window Quorvin
 WID=$(game_window Quorvin)
 
-# The colour of one pixel of an image file, as ImageMagick names it (srgb(r,g,b)).
-pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[pixel:p{0,0}]' info:; }
+# The colour of one pixel of an image file as "r,g,b" (0 to 255).
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 \
+        -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
+}
 
-# The logo fades in over two seconds.
-sleep 2.5
-import -window "$WID" "$WORK/window.png"
-centre=$(pixel "$WORK/window.png" 400 260)
-corner=$(pixel "$WORK/window.png" 5 595)
-if [ "$corner" != "srgb(0,0,0)" ] || [ "$centre" = "srgb(0,0,0)" ]; then
+# The logo fades in: take pictures of the window until its middle is no longer black.
+logo_drawn() {
+    import -window "$WID" "$WORK/window.png" 2>/dev/null || return 1
+    centre=$(pixel "$WORK/window.png" 400 260)
+    corner=$(pixel "$WORK/window.png" 5 595)
+    [ "$centre" != "0,0,0" ]
+}
+centre="" corner=""
+wait_until "$E2E_DEADLINE" logo_drawn || true
+if [ "$corner" != "0,0,0" ] || [ "$centre" = "0,0,0" ]; then
     echo "the logo is not drawn: centre $centre, corner $corner" >&2
     exit 1
 fi
@@ -36,11 +43,11 @@ fi
 xdotool windowfocus --sync "$WID"
 xdotool key Print
 shot=""
-for _ in $(seq 50); do
-    shot=$(find "$XDG_DATA_HOME/Quorvin" -maxdepth 1 -name '*.dds' | head -n1)
-    [ -n "$shot" ] && break
-    sleep 0.1
-done
+screenshot_written() {
+    shot=$(find "$XDG_DATA_HOME/Quorvin" -maxdepth 1 -name '*.dds' -size +0 | head -n1)
+    [ -n "$shot" ]
+}
+wait_until "$E2E_DEADLINE" screenshot_written || true
 if [ -z "$shot" ]; then
     echo "no screenshot was written" >&2
     ls -la "$XDG_DATA_HOME/Quorvin" >&2 || true
@@ -51,7 +58,7 @@ if ! basename "$shot" | grep -Eq '^[0-9]{2}-[0-9]{2}-[0-9]{4}-[0-9]{2}-[0-9]{2}\
     exit 1
 fi
 [ "$(identify -format '%wx%h' "$shot")" = "800x600" ] || { echo "the screenshot is not 800 x 600" >&2; exit 1; }
-[ "$(pixel "$shot" 400 260)" != "srgb(0,0,0)" ] || { echo "the screenshot does not show the logo" >&2; exit 1; }
+[ "$(pixel "$shot" 400 260)" != "0,0,0" ] || { echo "the screenshot does not show the logo" >&2; exit 1; }
 
 "$XCLOSE" Quorvin >/dev/null
 wait_exit

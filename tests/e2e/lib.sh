@@ -15,16 +15,35 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# How long any wait may last, in seconds. Generous: under a parallel CTest run on a busy machine a
+# sanitized build can take many seconds to start, draw or shut down. Each wait polls, so a quick
+# machine passes quickly.
+E2E_DEADLINE="${E2E_DEADLINE:-90}"
+
+# Runs the command every tenth of a second until it succeeds (returns 0) or the deadline passes
+# (returns 1). Usage: wait_until SECONDS COMMAND [ARGS...]
+wait_until() {
+    local seconds="$1"
+    shift
+    local end=$(( SECONDS + seconds ))
+    while true; do
+        if "$@"; then return 0; fi
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+}
+
 # Starts Xvfb on a free display number and points DISPLAY at it.
 start_x() {
     local fdfile="$WORK/display"
     exec 5>"$fdfile"
     Xvfb -displayfd 5 -screen 0 "${1:-1280x1024x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
-        sleep 0.1
-    done
+    if ! wait_until "$E2E_DEADLINE" test -s "$fdfile"; then
+        echo "Xvfb did not start" >&2
+        cat "$WORK/xvfb.log" >&2 || true
+        exit 1
+    fi
     exec 5>&-
     export DISPLAY=":$(head -n1 "$fdfile")"
 }
@@ -38,30 +57,36 @@ start_game() {
     GAME_PID=$!
 }
 
+window_exists() { xdotool search --name "^${1}\$" >/dev/null 2>&1; }
+
 # Waits until a window of that name exists.
 wait_window() {
     local name="$1"
-    for _ in $(seq 200); do
-        if xdotool search --name "^${name}\$" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
+    if wait_until "$E2E_DEADLINE" window_exists "$name"; then return 0; fi
     echo "no window named $name appeared" >&2
     cat "$WORK/game.log" >&2 || true
     return 1
 }
 
+game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+
 # Waits for the game to end and sets EXIT_CODE (not in a subshell: only this shell can wait for it).
 wait_exit() {
     EXIT_CODE=0
-    for _ in $(seq 200); do
-        if ! kill -0 "$GAME_PID" 2>/dev/null; then
-            wait "$GAME_PID" || EXIT_CODE=$?
-            GAME_PID=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "the game did not end" >&2
+    if ! wait_until "$E2E_DEADLINE" game_ended; then
+        echo "the game did not end" >&2
+        cat "$WORK/game.log" >&2 || true
+        return 1
+    fi
+    wait "$GAME_PID" || EXIT_CODE=$?
+    GAME_PID=""
+    return 0
+}
+
+# Waits until the file exists and is not empty.
+wait_file() {
+    if wait_until "$E2E_DEADLINE" test -s "$1"; then return 0; fi
+    echo "$1 was not written" >&2
     return 1
 }
 
@@ -69,7 +94,7 @@ wait_exit() {
 # SECOND_EXIT_CODE.
 run_second_start() {
     SECOND_EXIT_CODE=0
-    (cd "$WORK/cwd" && timeout 20 "$QUORVIN_EXE") >"$WORK/second.log" 2>&1 || SECOND_EXIT_CODE=$?
+    (cd "$WORK/cwd" && timeout "$E2E_DEADLINE" "$QUORVIN_EXE") >"$WORK/second.log" 2>&1 || SECOND_EXIT_CODE=$?
 }
 
 # The id of the game's window.

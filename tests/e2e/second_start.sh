@@ -12,11 +12,12 @@ files_now() { find "$WORK/home" "$WORK/run" "$WORK/cwd" -print | sort; }
 # The first game may still be starting its services (sound makes its runtime files after the window
 # is up): wait until what it has made stays the same for a moment.
 before=$(files_now)
-for _ in $(seq 20); do
-    sleep 0.3
+stable_since=$SECONDS
+end=$(( SECONDS + E2E_DEADLINE ))
+while [ $(( SECONDS - stable_since )) -lt 2 ] && [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.2
     now=$(files_now)
-    [ "$now" = "$before" ] && break
-    before=$now
+    if [ "$now" != "$before" ]; then before=$now; stable_since=$SECONDS; fi
 done
 run_second_start
 if [ "$SECOND_EXIT_CODE" != 0 ]; then
@@ -31,12 +32,8 @@ if [ "$before" != "$after" ]; then
     exit 1
 fi
 
-shown=0
-for _ in $(seq 100); do
-    if xwininfo -id "$WID" | grep -q 'IsViewable'; then shown=1; break; fi
-    sleep 0.1
-done
-if [ "$shown" != 1 ]; then
+window_viewable() { xwininfo -id "$WID" | grep -q 'IsViewable'; }
+if ! wait_until "$E2E_DEADLINE" window_viewable; then
     echo "the first window was not shown again" >&2
     exit 1
 fi

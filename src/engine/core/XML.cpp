@@ -528,7 +528,7 @@ String errorText(const sTextError& error, iFile* file, const String& name) {
 
 } // namespace
 
-cXML::cXML(const String& _path) : cXmlNode(nullptr, false), iResource(_path) {
+cXML::cXML(const String& _path) : cXmlNode(nullptr, false), m_path(_path) {
     guard("cXML::cXML(const String &_path)", [&] {
         cFileManager* files = cFileManager::instance();
         if (!files) throw "No file manager.";
@@ -550,7 +550,7 @@ cXML::cXML(const String& _path) : cXmlNode(nullptr, false), iResource(_path) {
     });
 }
 
-cXML::cXML(iFile* _file, const String& _path) : cXmlNode(nullptr, false), iResource(_path) {
+cXML::cXML(iFile* _file, const String& _path) : cXmlNode(nullptr, false), m_path(_path) {
     guard("cXML::cXML(iFile *_file, const String &_path)", [&] {
         String error;
         if (!readFromFile(_file, error)) {
@@ -577,7 +577,7 @@ Bool cXML::readFromFile(iFile* _file, String& _error) {
         const Bool binary = size0 > 0 && _file->read(&mark, 1) == 1 && mark == '>';
         auto store = std::make_unique<sXmlStore>(arenaFor(size0, binary));
         std::size_t size = 0;
-        char* block = readBlock(*store, _file, m_name, size);
+        char* block = readBlock(*store, _file, m_path, size);
         cXmlNode root(store.get(), false);
         if (size > 0 && block[0] == '>') {
             std::size_t used = 0;
@@ -591,7 +591,7 @@ Bool cXML::readFromFile(iFile* _file, String& _error) {
         sUtf8Text text;
         sTextError error;
         if (!toUtf8(*store, block, size, text, error) || !sXmlReader::readText(*store, text.data, text.size, root, error)) {
-            _error = errorText(error, _file, m_name);
+            _error = errorText(error, _file, m_path);
             return false;
         }
         adoptStore(std::move(store), root);

@@ -1,18 +1,17 @@
 // An XML document: the node standing for its root element, and the store of all its nodes. Read
 // from a text form through pugixml (UTF-8 or UTF-16, as the document declares or its byte-order mark
 // says) or from the binary cache form, which begins with the byte ">" and is indexed where it lies.
-// A document is also a resource of the cache (kind 1) that stays cached once read.
+// The resource cache keeps documents as cXMLResource (kind 1), which stay cached once read.
 #pragma once
 
 #include "engine/core/XmlNode.h"
 #include "engine/core/iFile.h"
-#include "engine/graphics/iResource.h"
 
 #include <memory>
 
 namespace Engine {
 
-class cXML : public cXmlNode, public iResource {
+class cXML : public cXmlNode {
 public:
     // Deeper documents are refused by both readers.
     static constexpr UInt kMaxDepth = 256;
@@ -39,8 +38,7 @@ public:
     // safe writer; false when it cannot be written.
     Bool writeBinary(const String& _path);
 
-    // As a resource: kind 1, and a release that keeps the document cached.
-    Int getType() override { return RT_XML; }
+    // Giving a document back never deletes it: its owner does.
     Bool release() override { return true; }
 
 private:
@@ -48,6 +46,8 @@ private:
     void adoptStore(std::unique_ptr<sXmlStore> store, cXmlNode& root);
 
     std::unique_ptr<sXmlStore> m_own;
+    // The path a document was read from, for the messages of its reads.
+    String m_path;
 };
 
 } // namespace Engine

@@ -5,8 +5,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Timer.h"
-#include "engine/graphics/ResourceManager.h"
 #include "engine/input/Input.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 
 #include <algorithm>

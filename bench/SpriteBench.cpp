@@ -31,21 +31,21 @@ constexpr UInt kTextures = 4;
 constexpr UInt kTextureSize = 64;
 
 // The pixels of texture k: a gradient of its own colour, alpha from 0x40 to 0xFF.
-std::vector<UInt> texturePixels(UInt k) {
+std::vector<UInt> texturePixels(UInt _k) {
     std::vector<UInt> pixels(kTextureSize * kTextureSize);
     for (UInt y = 0; y < kTextureSize; ++y) {
         for (UInt x = 0; x < kTextureSize; ++x) {
             const UInt alpha = 0x40 + (x + y) * 0xBF / (2 * kTextureSize - 2);
-            pixels[y * kTextureSize + x] = alpha << 24 | ((k * 0x50 + x * 2) & 0xFF) << 16 | ((y * 4) & 0xFF) << 8 | ((k * 0x30) & 0xFF);
+            pixels[y * kTextureSize + x] = alpha << 24 | ((_k * 0x50 + x * 2) & 0xFF) << 16 | ((y * 4) & 0xFF) << 8 | ((_k * 0x30) & 0xFF);
         }
     }
     return pixels;
 }
 
 // Where sprite k of a frame lies: 16 × 16 pixels spread over the screen.
-void spritePlace(Int k, Float& x, Float& y) {
-    x = static_cast<Float>((k * 7) % 784);
-    y = static_cast<Float>((k * 13) % 584);
+void spritePlace(Int _k, Float& _x, Float& _y) {
+    _x = static_cast<Float>((_k * 7) % 784);
+    _y = static_cast<Float>((_k * 13) % 584);
 }
 
 enum eBackend { RECORDING, GL };
@@ -175,12 +175,12 @@ void main() { o_colour = v_colour * texture(u_texture, v_texcoord); }
         glDeleteProgram(m_program);
     }
 
-    void prepare(Int count, Int run) {
-        m_count = count;
-        m_run = run;
-        m_vertices.resize(static_cast<std::size_t>(count) * 4);
-        std::vector<UInt> indices(static_cast<std::size_t>(count) * 6);
-        for (UInt q = 0; q < static_cast<UInt>(count); ++q) {
+    void prepare(Int _count, Int _run) {
+        m_count = _count;
+        m_run = _run;
+        m_vertices.resize(static_cast<std::size_t>(_count) * 4);
+        std::vector<UInt> indices(static_cast<std::size_t>(_count) * 6);
+        for (UInt q = 0; q < static_cast<UInt>(_count); ++q) {
             const UInt quad[6] = {4 * q, 4 * q + 2, 4 * q + 1, 4 * q + 1, 4 * q + 2, 4 * q + 3};
             std::copy(quad, quad + 6, indices.begin() + 6 * q);
         }
@@ -253,14 +253,14 @@ void spriteFrames(benchmark::State& state, eBackend backend) {
     state.counters["draw_calls_per_frame"] = static_cast<double>(scene.chunks());
 }
 
-void referenceFrames(benchmark::State& state) {
-    const Int count = static_cast<Int>(state.range(0));
-    const Int run = static_cast<Int>(state.range(1));
+void referenceFrames(benchmark::State& _state) {
+    const Int count = static_cast<Int>(_state.range(0));
+    const Int run = static_cast<Int>(_state.range(1));
     cReference reference;
     reference.prepare(count, run);
     reference.frame();
-    for (auto _ : state) reference.frame();
-    state.counters["sprites_per_second"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+    for (auto _ : _state) reference.frame();
+    _state.counters["sprites_per_second"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(_state.iterations()),
                                                               benchmark::Counter::kIsRate);
 }
 
@@ -272,9 +272,9 @@ void arguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sprites", "run"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+double median(std::vector<double> _v) {
+    std::sort(_v.begin(), _v.end());
+    return _v.empty() ? 0 : _v[_v.size() / 2];
 }
 
 // The GL device's frame over the plain loop's, frames taken in turn so the load of a shared machine

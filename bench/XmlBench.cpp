@@ -39,37 +39,37 @@ sCounts& counts() {
     return c;
 }
 
-void held(long long bytes) {
-    const long long now = counts().live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+void held(long long _bytes) {
+    const long long now = counts().live.fetch_add(_bytes, std::memory_order_relaxed) + _bytes;
     long long peak = counts().peak.load(std::memory_order_relaxed);
     while (now > peak && !counts().peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
 }
 
-void* counted(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
+void* counted(std::size_t _size) {
+    void* p = std::malloc(_size ? _size : 1);
     if (!p) throw std::bad_alloc();
     counts().news.fetch_add(1, std::memory_order_relaxed);
     held(static_cast<long long>(malloc_usable_size(p)));
     return p;
 }
 
-void uncounted(void* p) {
-    if (!p) return;
-    held(-static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
+void uncounted(void* _p) {
+    if (!_p) return;
+    held(-static_cast<long long>(malloc_usable_size(_p)));
+    std::free(_p);
 }
 
-void* countedAligned(std::size_t size, std::align_val_t align) {
-    const std::size_t a = std::max<std::size_t>(static_cast<std::size_t>(align), sizeof(void*));
+void* countedAligned(std::size_t _size, std::align_val_t _align) {
+    const std::size_t a = std::max<std::size_t>(static_cast<std::size_t>(_align), sizeof(void*));
     void* p = nullptr;
-    if (posix_memalign(&p, a, size ? size : 1) != 0) throw std::bad_alloc();
+    if (posix_memalign(&p, a, _size ? _size : 1) != 0) throw std::bad_alloc();
     counts().news.fetch_add(1, std::memory_order_relaxed);
     held(static_cast<long long>(malloc_usable_size(p)));
     return p;
 }
 
-void* pugiAllocate(std::size_t size) {
-    void* p = std::malloc(size);
+void* pugiAllocate(std::size_t _size) {
+    void* p = std::malloc(_size);
     if (p) {
         counts().blocks.fetch_add(1, std::memory_order_relaxed);
         held(static_cast<long long>(malloc_usable_size(p)));
@@ -177,36 +177,36 @@ std::map<std::string, sResult>& results() {
 
 // Runs one document read per iteration and keeps the figures of the pass.
 template <class F>
-void measure(benchmark::State& state, const std::string& name, std::size_t bytes, F readOne) {
+void measure(benchmark::State& _state, const std::string& _name, std::size_t _bytes, F _read_one) {
     unsigned long long news = 0, blocks = 0;
     long long peak = 0;
     double seconds = 0;
-    for (auto _ : state) {
+    for (auto _ : _state) {
         const unsigned long long news0 = counts().news.load(), blocks0 = counts().blocks.load();
         const long long live0 = counts().live.load();
         counts().peak.store(live0);
         const auto start = std::chrono::steady_clock::now();
-        readOne();
+        _read_one();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         news += counts().news.load() - news0;
         blocks += counts().blocks.load() - blocks0;
         peak = std::max(peak, counts().peak.load() - live0);
     }
-    const double n = static_cast<double>(state.iterations());
-    results()[name] = {bytes, seconds / n, static_cast<double>(news) / n, static_cast<double>(blocks) / n, static_cast<double>(peak)};
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["news/doc"] = static_cast<double>(news) / n;
-    state.counters["pugi_blocks/doc"] = static_cast<double>(blocks) / n;
-    state.counters["peak_MB/doc"] = static_cast<double>(peak) / 1e6;
+    const double n = static_cast<double>(_state.iterations());
+    results()[_name] = {_bytes, seconds / n, static_cast<double>(news) / n, static_cast<double>(blocks) / n, static_cast<double>(peak)};
+    _state.SetBytesProcessed(static_cast<int64_t>(_state.iterations() * _bytes));
+    _state.counters["MB/s"] = benchmark::Counter(static_cast<double>(_bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    _state.counters["MB"] = static_cast<double>(_bytes) / 1e6;
+    _state.counters["news/doc"] = static_cast<double>(news) / n;
+    _state.counters["pugi_blocks/doc"] = static_cast<double>(blocks) / n;
+    _state.counters["peak_MB/doc"] = static_cast<double>(peak) / 1e6;
 }
 
 // The whole document read from its file through the XML reader, in whichever form the file holds.
-void readThroughXml(benchmark::State& state, const std::string& name, const std::string& path, std::size_t bytes) {
-    measure(state, name, bytes, [&] {
-        cRealFile in(path, FA_READ, FC_OPEN_EXISTING);
-        cXML tree(&in, path);
+void readThroughXml(benchmark::State& _state, const std::string& _name, const std::string& _path, std::size_t _bytes) {
+    measure(_state, _name, _bytes, [&] {
+        cRealFile in(_path, FA_READ, FC_OPEN_EXISTING);
+        cXML tree(&in, _path);
         benchmark::DoNotOptimize(tree.getChildCount());
     });
 }
@@ -227,11 +227,11 @@ void BM_Pugixml(benchmark::State& state) {
 }
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 
-double mbPerSecond(std::size_t bytes, double seconds) { return seconds > 0 ? static_cast<double>(bytes) / 1e6 / seconds : 0; }
+double mbPerSecond(std::size_t _bytes, double _seconds) { return _seconds > 0 ? static_cast<double>(_bytes) / 1e6 / _seconds : 0; }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+double median(std::vector<double> _v) {
+    std::sort(_v.begin(), _v.end());
+    return _v.empty() ? 0 : _v[_v.size() / 2];
 }
 
 // The three readers side by side: rounds in which each reader in turn reads a few documents (the

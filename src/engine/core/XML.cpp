@@ -48,19 +48,19 @@ struct sTextError {
 
 enum class eTextEncoding { Utf8, Utf16Le, Utf16Be, Latin1 };
 
-Bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+Bool equalsNoCase(std::string_view _a, std::string_view _b) {
+    return _a.size() == _b.size() && std::equal(_a.begin(), _a.end(), _b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 // The encoding an 8-bit document declares (UTF-8 when it names none); the error text, with the
 // offset of the name, when it names a 16-bit one or one that is not known.
-const char* declaredEncoding(std::string_view text, eTextEncoding& encoding, std::size_t& offset) {
-    encoding = eTextEncoding::Utf8;
-    if (text.substr(0, 5) != "<?xml") return nullptr;
-    const std::size_t end = text.find("?>");
-    const std::string_view declaration = text.substr(0, end == std::string_view::npos ? text.size() : end);
+const char* declaredEncoding(std::string_view _text, eTextEncoding& _encoding, std::size_t& _offset) {
+    _encoding = eTextEncoding::Utf8;
+    if (_text.substr(0, 5) != "<?xml") return nullptr;
+    const std::size_t end = _text.find("?>");
+    const std::string_view declaration = _text.substr(0, end == std::string_view::npos ? _text.size() : end);
     const std::size_t key = declaration.find("encoding");
     if (key == std::string_view::npos) return nullptr;
     std::size_t i = key + 8;
@@ -72,10 +72,10 @@ const char* declaredEncoding(std::string_view text, eTextEncoding& encoding, std
     const std::size_t close = declaration.find(declaration[i], i + 1);
     if (close == std::string_view::npos) return nullptr;
     const std::string_view name = declaration.substr(i + 1, close - i - 1);
-    offset = i + 1;
+    _offset = i + 1;
     if (equalsNoCase(name, "UTF-8") || equalsNoCase(name, "US-ASCII")) return nullptr;
     if (equalsNoCase(name, "ISO-8859-1") || equalsNoCase(name, "latin1")) {
-        encoding = eTextEncoding::Latin1;
+        _encoding = eTextEncoding::Latin1;
         return nullptr;
     }
     if (equalsNoCase(name, "UTF-16") || equalsNoCase(name, "UTF-16LE") || equalsNoCase(name, "UTF-16BE")) {
@@ -84,57 +84,57 @@ const char* declaredEncoding(std::string_view text, eTextEncoding& encoding, std
     return "unknown encoding";
 }
 
-void putUtf8(char*& out, char32_t cp) {
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | cp >> 6);
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | cp >> 12);
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+void putUtf8(char*& _out, char32_t _code_point) {
+    if (_code_point < 0x80) {
+        *_out++ = static_cast<char>(_code_point);
+    } else if (_code_point < 0x800) {
+        *_out++ = static_cast<char>(0xC0 | _code_point >> 6);
+        *_out++ = static_cast<char>(0x80 | (_code_point & 0x3F));
+    } else if (_code_point < 0x10000) {
+        *_out++ = static_cast<char>(0xE0 | _code_point >> 12);
+        *_out++ = static_cast<char>(0x80 | (_code_point >> 6 & 0x3F));
+        *_out++ = static_cast<char>(0x80 | (_code_point & 0x3F));
     } else {
-        *out++ = static_cast<char>(0xF0 | cp >> 18);
-        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        *_out++ = static_cast<char>(0xF0 | _code_point >> 18);
+        *_out++ = static_cast<char>(0x80 | (_code_point >> 12 & 0x3F));
+        *_out++ = static_cast<char>(0x80 | (_code_point >> 6 & 0x3F));
+        *_out++ = static_cast<char>(0x80 | (_code_point & 0x3F));
     }
 }
 
 // UTF-16 into UTF-8 at out (room for 3 bytes a unit); false with the offset reached at an unpaired
 // surrogate or a cut-off unit.
-Bool utf16ToUtf8(const unsigned char* in, std::size_t bytes, Bool bigEndian, char* out, std::size_t& written) {
-    char* const start = out;
+Bool utf16ToUtf8(const unsigned char* _in, std::size_t _bytes, Bool _big_endian, char* _out, std::size_t& _written) {
+    char* const start = _out;
     const auto unit = [&](std::size_t k) {
-        return static_cast<char32_t>(bigEndian ? in[2 * k] << 8 | in[2 * k + 1] : in[2 * k] | in[2 * k + 1] << 8);
+        return static_cast<char32_t>(_big_endian ? _in[2 * k] << 8 | _in[2 * k + 1] : _in[2 * k] | _in[2 * k + 1] << 8);
     };
-    const std::size_t units = bytes / 2;
+    const std::size_t units = _bytes / 2;
     for (std::size_t k = 0; k < units; ++k) {
         char32_t cp = unit(k);
         if (cp >= 0xD800 && cp < 0xDC00 && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
             ++k;
         } else if (cp >= 0xD800 && cp < 0xE000) {
-            written = static_cast<std::size_t>(out - start);
+            _written = static_cast<std::size_t>(_out - start);
             return false;
         }
-        putUtf8(out, cp);
+        putUtf8(_out, cp);
     }
-    written = static_cast<std::size_t>(out - start);
-    return bytes % 2 == 0;
+    _written = static_cast<std::size_t>(_out - start);
+    return _bytes % 2 == 0;
 }
 
 // The offset of the first byte that is not well-formed UTF-8 or not a character XML allows (the
 // controls but tab, line feed and carriage return; U+FFFE and U+FFFF), or kNone.
-std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
+std::size_t firstInvalid(const unsigned char* _s, std::size_t _n) {
     std::size_t i = 0;
-    while (i < n) {
+    while (i < _n) {
 #if defined(__SSE2__)
         // Sixteen plain characters at once: as signed bytes, both the controls and the bytes of
         // multi-byte characters are below 0x20; tabs and line breaks pass.
-        if (i + 16 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (i + 16 <= _n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(_s + i));
             const int special = _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
             const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
                                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
@@ -146,9 +146,9 @@ std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
             i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(rest)));
         }
 #else
-        if (i + 8 <= n) {
+        if (i + 8 <= _n) {
             std::uint64_t w;
-            std::memcpy(&w, s + i, 8);
+            std::memcpy(&w, _s + i, 8);
             // Eight plain characters at once: no high bit set, and no byte below 0x20.
             const std::uint64_t top = w & 0xE0E0E0E0E0E0E0E0ull;
             const std::uint64_t controls = (top - 0x0101010101010101ull) & ~top & 0x8080808080808080ull;
@@ -158,7 +158,7 @@ std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
             }
         }
 #endif
-        const unsigned char c = s[i];
+        const unsigned char c = _s[i];
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
             ++i;
@@ -179,12 +179,12 @@ std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
         } else {
             return i;
         }
-        if (i + extra >= n) return i;
-        if (s[i + 1] < low || s[i + 1] > high) return i;
+        if (i + extra >= _n) return i;
+        if (_s[i + 1] < low || _s[i + 1] > high) return i;
         for (std::size_t k = 2; k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return i;
+            if ((_s[i + k] & 0xC0) != 0x80) return i;
         }
-        if (c == 0xEF && s[i + 1] == 0xBF && (s[i + 2] == 0xBE || s[i + 2] == 0xBF)) return i;
+        if (c == 0xEF && _s[i + 1] == 0xBF && (_s[i + 2] == 0xBE || _s[i + 2] == 0xBF)) return i;
         i += extra + 1;
     }
     return kNone;
@@ -196,51 +196,51 @@ struct sUtf8Text {
     std::size_t size = 0;
 };
 
-Bool toUtf8(sXmlStore& store, char* block, std::size_t size, sUtf8Text& text, sTextError& error) {
-    const auto* b = reinterpret_cast<const unsigned char*>(block);
+Bool toUtf8(sXmlStore& _store, char* _block, std::size_t _size, sUtf8Text& _text, sTextError& _error) {
+    const auto* b = reinterpret_cast<const unsigned char*>(_block);
     eTextEncoding encoding = eTextEncoding::Utf8;
     std::size_t skip = 0;
-    if (size >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+    if (_size >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
         encoding = eTextEncoding::Utf16Le;
         skip = 2;
-    } else if (size >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+    } else if (_size >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
         encoding = eTextEncoding::Utf16Be;
         skip = 2;
-    } else if (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    } else if (_size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         skip = 3;
-    } else if (size >= 2 && b[0] == '<' && b[1] == 0) {
+    } else if (_size >= 2 && b[0] == '<' && b[1] == 0) {
         encoding = eTextEncoding::Utf16Le;
-    } else if (size >= 2 && b[0] == 0 && b[1] == '<') {
+    } else if (_size >= 2 && b[0] == 0 && b[1] == '<') {
         encoding = eTextEncoding::Utf16Be;
     } else {
         std::size_t at = 0;
-        if (const char* wrong = declaredEncoding(std::string_view(block, size), encoding, at)) {
-            error = {wrong, at};
-            text = {block, size};
+        if (const char* wrong = declaredEncoding(std::string_view(_block, _size), encoding, at)) {
+            _error = {wrong, at};
+            _text = {_block, _size};
             return false;
         }
     }
     if (encoding == eTextEncoding::Utf8) {
-        text = {block + skip, size - skip};
+        _text = {_block + skip, _size - skip};
     } else if (encoding == eTextEncoding::Latin1) {
-        char* out = store.make<char>(2 * size + 1);
-        text.data = out;
-        for (std::size_t k = 0; k < size; ++k) putUtf8(out, b[k]);
-        text.size = static_cast<std::size_t>(out - text.data);
-        text.data[text.size] = 0;
+        char* out = _store.make<char>(2 * _size + 1);
+        _text.data = out;
+        for (std::size_t k = 0; k < _size; ++k) putUtf8(out, b[k]);
+        _text.size = static_cast<std::size_t>(out - _text.data);
+        _text.data[_text.size] = 0;
     } else {
-        const std::size_t bytes = size - skip;
-        text.data = store.make<char>(bytes / 2 * 3 + 1);
-        const Bool converted = utf16ToUtf8(b + skip, bytes - bytes % 2, encoding == eTextEncoding::Utf16Be, text.data, text.size);
-        text.data[text.size] = 0;
+        const std::size_t bytes = _size - skip;
+        _text.data = _store.make<char>(bytes / 2 * 3 + 1);
+        const Bool converted = utf16ToUtf8(b + skip, bytes - bytes % 2, encoding == eTextEncoding::Utf16Be, _text.data, _text.size);
+        _text.data[_text.size] = 0;
         if (!converted || bytes % 2) {
-            error = {converted ? "partial character" : "not well-formed (invalid token)", text.size};
+            _error = {converted ? "partial character" : "not well-formed (invalid token)", _text.size};
             return false;
         }
     }
-    const std::size_t bad = firstInvalid(reinterpret_cast<const unsigned char*>(text.data), text.size);
+    const std::size_t bad = firstInvalid(reinterpret_cast<const unsigned char*>(_text.data), _text.size);
     if (bad != kNone) {
-        error = {"not well-formed (invalid token)", bad};
+        _error = {"not well-formed (invalid token)", bad};
         return false;
     }
     return true;
@@ -248,12 +248,12 @@ Bool toUtf8(sXmlStore& store, char* block, std::size_t size, sUtf8Text& text, sT
 
 // " line L char C" of that offset: lines count from 1 (a carriage return, a line feed or the two
 // together end one), characters from 0.
-String positionText(const char* text, std::size_t size, std::size_t offset) {
-    offset = std::min(offset, size);
+String positionText(const char* _text, std::size_t _size, std::size_t _offset) {
+    _offset = std::min(_offset, _size);
     std::size_t line = 1, column = 0;
-    for (std::size_t k = 0; k < offset; ++k) {
-        const char c = text[k];
-        if (c == '\n' || (c == '\r' && (k + 1 >= size || text[k + 1] != '\n'))) {
+    for (std::size_t k = 0; k < _offset; ++k) {
+        const char c = _text[k];
+        if (c == '\n' || (c == '\r' && (k + 1 >= _size || _text[k + 1] != '\n'))) {
             ++line;
             column = 0;
         } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
@@ -276,12 +276,12 @@ struct sXmlReader {
 
     // The first attribute whose name an earlier one of the element has already, or null. The names
     // lie in the text in document order, so the later of two is the one further on.
-    static const char* duplicateName(pugi::xml_node element) {
+    static const char* duplicateName(pugi::xml_node _element) {
         constexpr UInt kFew = 16;
         const char* few[kFew];
         UInt count = 0;
         // Every attribute has a name, and past the last one the name is empty.
-        pugi::xml_attribute a = element.first_attribute();
+        pugi::xml_attribute a = _element.first_attribute();
         const char* name = a.name();
         for (; *name && count < kFew; a = a.next_attribute(), name = a.name()) few[count++] = name;
         if (!*name) {
@@ -333,57 +333,57 @@ struct sXmlReader {
 
     // Parses the UTF-8 text in place (the tree points into it; the byte after it is a zero) and
     // makes root the top element.
-    static Bool readText(sXmlStore& store, char* text, std::size_t size, cXmlNode& root, sTextError& error) {
-        const pugi::xml_parse_result result = store.document.load_buffer_inplace(text, size + 1, kParseOptions, pugi::encoding_utf8);
+    static Bool readText(sXmlStore& _store, char* _text, std::size_t _size, cXmlNode& _root, sTextError& _error) {
+        const pugi::xml_parse_result result = _store.document.load_buffer_inplace(_text, _size + 1, kParseOptions, pugi::encoding_utf8);
         if (!result) {
-            error = parseError(result);
+            _error = parseError(result);
             return false;
         }
         // One element at the top, with nothing but white space around it.
         pugi::xml_node top;
-        for (pugi::xml_node c = store.document.first_child(); c; c = c.next_sibling()) {
+        for (pugi::xml_node c = _store.document.first_child(); c; c = c.next_sibling()) {
             if (c.type() == pugi::node_element) {
                 if (top) {
-                    error = {"junk after document element", static_cast<std::size_t>(c.name() - text) - 1};
+                    _error = {"junk after document element", static_cast<std::size_t>(c.name() - _text) - 1};
                     return false;
                 }
                 top = c;
             } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
                 const char* v = c.value();
                 if (v[std::strspn(v, " \t\r\n")] != 0) {
-                    error = {top ? "junk after document element" : "not well-formed (invalid token)", static_cast<std::size_t>(v - text)};
+                    _error = {top ? "junk after document element" : "not well-formed (invalid token)", static_cast<std::size_t>(v - _text)};
                     return false;
                 }
             }
         }
         if (!top) {
-            error = {"no element found", kNone};
+            _error = {"no element found", kNone};
             return false;
         }
         // Without recursion: pugixml's walker keeps its own path.
         static thread_local std::vector<cXmlNode::sKnownChild> topChildren;
         topChildren.clear();
         sChecks checks;
-        checks.text = text;
-        checks.store = &store;
+        checks.text = _text;
+        checks.store = &_store;
         checks.topChildren = &topChildren;
         if (const char* duplicate = duplicateName(top)) {
-            error = {"duplicate attribute", static_cast<std::size_t>(duplicate - text)};
+            _error = {"duplicate attribute", static_cast<std::size_t>(duplicate - _text)};
             return false;
         }
         if (!top.traverse(checks)) {
-            error = checks.error;
+            _error = checks.error;
             return false;
         }
-        root.m_element = top.internal_object();
-        root.makeChildren(&topChildren);
+        _root.m_element = top.internal_object();
+        _root.makeChildren(&topChildren);
         return true;
     }
 
     // pugixml's verdict; the words and the place are settled on the unchanged text (errorText).
-    static sTextError parseError(const pugi::xml_parse_result& result) {
-        const std::size_t at = result.offset < 0 ? 0 : static_cast<std::size_t>(result.offset);
-        switch (result.status) {
+    static sTextError parseError(const pugi::xml_parse_result& _result) {
+        const std::size_t at = _result.offset < 0 ? 0 : static_cast<std::size_t>(_result.offset);
+        switch (_result.status) {
         case pugi::status_out_of_memory: return {"out of memory", at};
         case pugi::status_no_document_element: return {"no element found", kNone};
         case pugi::status_end_element_mismatch: return {"mismatched tag", at, eErrorPlace::ClosingTag};
@@ -401,17 +401,17 @@ struct sXmlReader {
         std::size_t size;
 
         std::size_t left() const { return size - at; }
-        Bool u32(UInt& value) {
+        Bool u32(UInt& _value) {
             if (left() < 4) return false;
             const auto* b = reinterpret_cast<const unsigned char*>(start + at);
-            value = static_cast<UInt>(b[0]) | static_cast<UInt>(b[1]) << 8 | static_cast<UInt>(b[2]) << 16 | static_cast<UInt>(b[3]) << 24;
+            _value = static_cast<UInt>(b[0]) | static_cast<UInt>(b[1]) << 8 | static_cast<UInt>(b[2]) << 16 | static_cast<UInt>(b[3]) << 24;
             at += 4;
             return true;
         }
-        Bool skipString(Bool wide) {
+        Bool skipString(Bool _wide) {
             UInt n = 0;
-            if (!u32(n) || n > (wide ? left() / 2 : left())) return false;
-            at += wide ? 2ull * n : n;
+            if (!u32(n) || n > (_wide ? left() / 2 : left())) return false;
+            at += _wide ? 2ull * n : n;
             return true;
         }
     };
@@ -422,39 +422,39 @@ struct sXmlReader {
     static constexpr std::size_t kMinChild = 16;
 
     // Indexes the node record at the reader's position (its tag record at tag) as the next node.
-    static Bool indexNode(sXmlStore& store, sRecords& r, UInt tag, UInt depth) {
-        if (depth > cXML::kMaxDepth || store.recordCount >= store.recordCapacity) return false;
-        const UInt index = store.recordCount++;
+    static Bool indexNode(sXmlStore& _store, sRecords& _records, UInt _tag, UInt _depth) {
+        if (_depth > cXML::kMaxDepth || _store.recordCount >= _store.recordCapacity) return false;
+        const UInt index = _store.recordCount++;
         UInt attributes = 0;
-        if (!r.u32(attributes) || attributes > r.left() / kMinAttribute) return false;
+        if (!_records.u32(attributes) || attributes > _records.left() / kMinAttribute) return false;
         for (UInt k = 0; k < attributes; ++k) {
-            if (!r.skipString(true) || !r.skipString(true)) return false;
+            if (!_records.skipString(true) || !_records.skipString(true)) return false;
         }
         UInt children = 0;
-        if (!r.u32(children) || children > r.left() / kMinChild) return false;
+        if (!_records.u32(children) || children > _records.left() / kMinChild) return false;
         for (UInt k = 0; k < children; ++k) {
-            const UInt childTag = static_cast<UInt>(r.at);
-            if (!r.skipString(false) || !indexNode(store, r, childTag, depth + 1)) return false;
+            const UInt childTag = static_cast<UInt>(_records.at);
+            if (!_records.skipString(false) || !indexNode(_store, _records, childTag, _depth + 1)) return false;
         }
-        const UInt text = static_cast<UInt>(r.at);
-        if (!r.skipString(true)) return false;
-        store.records[index] = {tag, text, store.recordCount - index};
+        const UInt text = static_cast<UInt>(_records.at);
+        if (!_records.skipString(true)) return false;
+        _store.records[index] = {_tag, text, _store.recordCount - index};
         return true;
     }
 
     // Indexes the records of size bytes at data into the store and makes root their first node;
     // used is how many bytes the records take.
-    static Bool readBinary(sXmlStore& store, const char* data, std::size_t size, cXmlNode& root, std::size_t& used) {
-        store.wide = true;
-        store.bytes = data;
-        store.size = size;
+    static Bool readBinary(sXmlStore& _store, const char* _data, std::size_t _size, cXmlNode& _root, std::size_t& _used) {
+        _store.wide = true;
+        _store.bytes = _data;
+        _store.size = _size;
         // Every node but the root takes 16 bytes at least.
-        store.recordCapacity = static_cast<UInt>(size / kMinChild + 1);
-        store.records = store.make<sXmlRecord>(store.recordCapacity);
-        sRecords records {data, 0, size};
-        if (!indexNode(store, records, 0, 1)) return false;
-        used = records.at;
-        root.m_index = 0;
+        _store.recordCapacity = static_cast<UInt>(_size / kMinChild + 1);
+        _store.records = _store.make<sXmlRecord>(_store.recordCapacity);
+        sRecords records {_data, 0, _size};
+        if (!indexNode(_store, records, 0, 1)) return false;
+        _used = records.at;
+        _root.m_index = 0;
         return true;
     }
 };
@@ -465,39 +465,39 @@ namespace {
 
 // Room for the file's bytes, for the index of the records of the binary form, and for the first
 // nodes that queries make: most documents take one block of the arena.
-std::size_t arenaFor(std::size_t bytes, Bool binary) {
-    return bytes + (binary ? (bytes / 16 + 2) * sizeof(sXmlRecord) : 0) + bytes / 4 + 8192;
+std::size_t arenaFor(std::size_t _bytes, Bool _binary) {
+    return _bytes + (_binary ? (_bytes / 16 + 2) * sizeof(sXmlRecord) : 0) + _bytes / 4 + 8192;
 }
 
 // The whole file from its start, into the store in one block of its size.
-char* readBlock(sXmlStore& store, iFile* file, const String& name, std::size_t& size) {
-    size = file->getSize();
-    file->seek(0, SF_BEGIN);
-    char* block = store.make<char>(size + 1);
-    if (file->read(block, static_cast<UInt>(size)) != size) throw String("Can't read file \"") + name + "\".";
-    block[size] = 0;
+char* readBlock(sXmlStore& _store, iFile* _file, const String& _name, std::size_t& _size) {
+    _size = _file->getSize();
+    _file->seek(0, SF_BEGIN);
+    char* block = _store.make<char>(_size + 1);
+    if (_file->read(block, static_cast<UInt>(_size)) != _size) throw String("Can't read file \"") + _name + "\".";
+    block[_size] = 0;
     return block;
 }
 
 // The error text of a text document that did not read. Parsing in place changed the text, so the
 // position is counted on the file's bytes read and converted once more.
-String errorText(const sTextError& error, iFile* file, const String& name) {
+String errorText(const sTextError& _error, iFile* _file, const String& _name) {
     sXmlStore scratch(0);
     sUtf8Text text;
     try {
         std::size_t size = 0;
-        char* block = readBlock(scratch, file, name, size);
+        char* block = readBlock(scratch, _file, _name, size);
         sTextError ignored;
         toUtf8(scratch, block, size, text, ignored);
     } catch (const String&) {
         text = {};
     }
-    const char* what = error.what;
-    std::size_t at = std::min(error.offset, text.size);
+    const char* what = _error.what;
+    std::size_t at = std::min(_error.offset, text.size);
     // pugixml stops on the last character when the text ends too soon.
     const Bool atEnd = at + 1 >= text.size;
     const auto nameChar = [](char c) { return c != '<' && c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
-    switch (error.place) {
+    switch (_error.place) {
     case eErrorPlace::Offset: break;
     case eErrorPlace::ClosingTag: {
         std::size_t start = at;
@@ -562,9 +562,9 @@ cXML::cXML(iFile* _file, const String& _path) : cXmlNode(nullptr, false), m_path
 
 cXML::~cXML() = default;
 
-void cXML::adoptStore(std::unique_ptr<sXmlStore> store, cXmlNode& root) {
-    adopt(root);
-    m_own = std::move(store);
+void cXML::adoptStore(std::unique_ptr<sXmlStore> _store, cXmlNode& _root) {
+    adopt(_root);
+    m_own = std::move(_store);
 }
 
 Bool cXML::readFromFile(iFile* _file, String& _error) {

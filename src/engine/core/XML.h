@@ -43,7 +43,7 @@ public:
 
 private:
     // Takes over the store and the root of a fully read tree.
-    void adoptStore(std::unique_ptr<sXmlStore> store, cXmlNode& root);
+    void adoptStore(std::unique_ptr<sXmlStore> _store, cXmlNode& _root);
 
     std::unique_ptr<sXmlStore> m_own;
     // The path a document was read from, for the messages of its reads.

@@ -32,39 +32,39 @@ cXmlNode::sExtras& cXmlNode::extras() {
     return *m_extras;
 }
 
-void cXmlNode::adopt(cXmlNode& other) {
-    m_store = other.m_store;
-    m_element = other.m_element;
-    m_index = other.m_index;
-    m_tag = other.m_tag;
-    m_tagBytes = other.m_tagBytes;
-    m_tagKey[0] = other.m_tagKey[0];
-    m_tagKey[1] = other.m_tagKey[1];
-    m_ordered = other.m_ordered;
-    m_childCount = other.m_childCount;
-    m_attributeCount = other.m_attributeCount;
-    m_childrenMade = other.m_childrenMade;
-    m_attributesCounted = other.m_attributesCounted;
+void cXmlNode::adopt(cXmlNode& _other) {
+    m_store = _other.m_store;
+    m_element = _other.m_element;
+    m_index = _other.m_index;
+    m_tag = _other.m_tag;
+    m_tagBytes = _other.m_tagBytes;
+    m_tagKey[0] = _other.m_tagKey[0];
+    m_tagKey[1] = _other.m_tagKey[1];
+    m_ordered = _other.m_ordered;
+    m_childCount = _other.m_childCount;
+    m_attributeCount = _other.m_attributeCount;
+    m_childrenMade = _other.m_childrenMade;
+    m_attributesCounted = _other.m_attributesCounted;
     delete m_extras;
-    m_extras = other.m_extras;
-    other.m_extras = nullptr;
+    m_extras = _other.m_extras;
+    _other.m_extras = nullptr;
 }
 
 // ---- strings ------------------------------------------------------------------------------------
 
-void appendUtf8AsUnits(WString& out, const char* text, std::size_t length) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
+void appendUtf8AsUnits(WString& _out, const char* _text, std::size_t _length) {
+    const auto* s = reinterpret_cast<const unsigned char*>(_text);
     std::size_t i = 0;
-    while (i < length) {
+    while (i < _length) {
         const unsigned char c = s[i];
         if (c < 0x80) {
-            out.push_back(c);
+            _out.push_back(c);
             ++i;
             continue;
         }
         const std::size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-        if (i + extra >= length) {
-            out.push_back(u'\uFFFD');
+        if (i + extra >= _length) {
+            _out.push_back(u'\uFFFD');
             return;
         }
         char32_t cp = c & (extra == 3 ? 0x07 : extra == 2 ? 0x0F : 0x1F);
@@ -72,10 +72,10 @@ void appendUtf8AsUnits(WString& out, const char* text, std::size_t length) {
         i += extra + 1;
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            _out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            _out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            _out.push_back(static_cast<char16_t>(cp));
         }
     }
 }
@@ -94,59 +94,59 @@ UInt u32At(const char* p) {
     return static_cast<UInt>(b[0]) | static_cast<UInt>(b[1]) << 8 | static_cast<UInt>(b[2]) << 16 | static_cast<UInt>(b[3]) << 24;
 }
 
-char16_t unitAt(const char* data, std::size_t k) {
-    const auto* b = reinterpret_cast<const unsigned char*>(data) + 2 * k;
+char16_t unitAt(const char* _data, std::size_t _k) {
+    const auto* b = reinterpret_cast<const unsigned char*>(_data) + 2 * _k;
     return static_cast<char16_t>(b[0] | b[1] << 8);
 }
 
 // A wide string record at that offset of the binary form.
-sRef wideAt(const sXmlStore& store, std::size_t offset) { return {store.bytes + offset + 4, u32At(store.bytes + offset)}; }
+sRef wideAt(const sXmlStore& _store, std::size_t _offset) { return {_store.bytes + _offset + 4, u32At(_store.bytes + _offset)}; }
 
-void appendRef(WString& out, const sRef& s, Bool wide) {
-    if (!wide) {
-        appendUtf8AsUnits(out, s.data, std::strlen(s.data));
+void appendRef(WString& _out, const sRef& _s, Bool _wide) {
+    if (!_wide) {
+        appendUtf8AsUnits(_out, _s.data, std::strlen(_s.data));
         return;
     }
     std::size_t n = 0;
-    while (n < s.units && unitAt(s.data, n) != 0) ++n;
-    out.reserve(out.size() + n);
-    for (std::size_t k = 0; k < n; ++k) out.push_back(unitAt(s.data, k));
+    while (n < _s.units && unitAt(_s.data, n) != 0) ++n;
+    _out.reserve(_out.size() + n);
+    for (std::size_t k = 0; k < n; ++k) _out.push_back(unitAt(_s.data, k));
 }
 
-WString toWString(const sRef& s, Bool wide) {
+WString toWString(const sRef& _s, Bool _wide) {
     WString out;
-    appendRef(out, s, wide);
+    appendRef(out, _s, _wide);
     return out;
 }
 
 // Whether the string holds exactly these units.
-Bool equalsRef(const sRef& s, Bool wide, const char16_t* units, std::size_t count) {
-    if (wide) {
-        if (s.units < count) return false;
-        for (std::size_t k = 0; k < count; ++k) {
-            const char16_t unit = unitAt(s.data, k);
-            if (unit == 0 || unit != units[k]) return false;
+Bool equalsRef(const sRef& _s, Bool _wide, const char16_t* _units, std::size_t _count) {
+    if (_wide) {
+        if (_s.units < _count) return false;
+        for (std::size_t k = 0; k < _count; ++k) {
+            const char16_t unit = unitAt(_s.data, k);
+            if (unit == 0 || unit != _units[k]) return false;
         }
         // Equal when the stored string ends here: at its end or at a zero unit.
-        return s.units == count || unitAt(s.data, count) == 0;
+        return _s.units == _count || unitAt(_s.data, _count) == 0;
     }
     // ASCII compares byte to unit; anything else through the conversion.
     std::size_t k = 0;
     for (;; ++k) {
-        const unsigned char c = static_cast<unsigned char>(s.data[k]);
-        if (c == 0 || k == count) return c == 0 && k == count;
+        const unsigned char c = static_cast<unsigned char>(_s.data[k]);
+        if (c == 0 || k == _count) return c == 0 && k == _count;
         if (c >= 0x80) break;
-        if (c != units[k]) return false;
+        if (c != _units[k]) return false;
     }
     WString rest;
-    appendUtf8AsUnits(rest, s.data + k, std::strlen(s.data + k));
-    return rest.size() == count - k && std::equal(rest.begin(), rest.end(), units + k);
+    appendUtf8AsUnits(rest, _s.data + k, std::strlen(_s.data + k));
+    return rest.size() == _count - k && std::equal(rest.begin(), rest.end(), _units + k);
 }
 
 // Wide strings compared up to their first zero unit.
-int compareWide(const sRef& a, const sRef& b) {
+int compareWide(const sRef& _a, const sRef& _b) {
     for (std::size_t k = 0;; ++k) {
-        const char16_t x = k < a.units ? unitAt(a.data, k) : 0, y = k < b.units ? unitAt(b.data, k) : 0;
+        const char16_t x = k < _a.units ? unitAt(_a.data, k) : 0, y = k < _b.units ? unitAt(_b.data, k) : 0;
         if (x != y) return x < y ? -1 : 1;
         if (x == 0) return 0;
     }
@@ -164,19 +164,19 @@ String narrowUnits(const WString& text) {
 }
 
 // The offset of the node record of node number i of the binary form.
-std::size_t recordOf(const sXmlStore& store, UInt i) {
-    if (i == 0) return 0;
-    const UInt tag = store.records[i].tag;
-    return tag + 4 + u32At(store.bytes + tag);
+std::size_t recordOf(const sXmlStore& _store, UInt _i) {
+    if (_i == 0) return 0;
+    const UInt tag = _store.records[_i].tag;
+    return tag + 4 + u32At(_store.bytes + tag);
 }
 
 } // namespace
 
 template <class F>
-void cXmlNode::forEachAttribute(F visit) const {
+void cXmlNode::forEachAttribute(F _visit) const {
     if (!m_store) return;
     if (!m_store->wide) {
-        for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) visit(sRef {a.name(), 0}, sRef {a.value(), 0});
+        for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) _visit(sRef {a.name(), 0}, sRef {a.value(), 0});
         return;
     }
     std::size_t at = recordOf(*m_store, m_index);
@@ -187,19 +187,19 @@ void cXmlNode::forEachAttribute(F visit) const {
         at += 4 + 2 * name.units;
         const sRef value = wideAt(*m_store, at);
         at += 4 + 2 * value.units;
-        visit(name, value);
+        _visit(name, value);
     }
 }
 
 // ---- children -----------------------------------------------------------------------------------
 
-std::pair<const char*, UInt> cXmlNode::narrowTag(sXmlStore& store, const char* name) {
-    const std::size_t length = std::strlen(name);
-    const auto* s = reinterpret_cast<const unsigned char*>(name);
-    if (std::all_of(s, s + length, [](unsigned char c) { return c < 0x80; })) return {name, static_cast<UInt>(length)};
+std::pair<const char*, UInt> cXmlNode::narrowTag(sXmlStore& _store, const char* _name) {
+    const std::size_t length = std::strlen(_name);
+    const auto* s = reinterpret_cast<const unsigned char*>(_name);
+    if (std::all_of(s, s + length, [](unsigned char c) { return c < 0x80; })) return {_name, static_cast<UInt>(length)};
     WString units;
-    appendUtf8AsUnits(units, name, length);
-    char* out = store.make<char>(units.size() + 1);
+    appendUtf8AsUnits(units, _name, length);
+    char* out = _store.make<char>(units.size() + 1);
     UInt n = 0;
     for (char16_t u : units) {
         if (u > 0xFF) break;
@@ -208,30 +208,30 @@ std::pair<const char*, UInt> cXmlNode::narrowTag(sXmlStore& store, const char* n
     return {out, n};
 }
 
-void cXmlNode::tagKeyOf(const char* tag, UInt bytes, std::uint64_t* key) {
+void cXmlNode::tagKeyOf(const char* _tag, UInt _bytes, std::uint64_t* _key) {
     for (UInt half = 0; half < 2; ++half) {
         std::uint64_t k = 0;
-        for (UInt b = 8 * half; b < 8 * half + 8; ++b) k = k << 8 | (b < bytes ? static_cast<unsigned char>(tag[b]) : 0u);
-        key[half] = k;
+        for (UInt b = 8 * half; b < 8 * half + 8; ++b) k = k << 8 | (b < _bytes ? static_cast<unsigned char>(_tag[b]) : 0u);
+        _key[half] = k;
     }
 }
 
 namespace {
 
 // Tags in byte order, the first sixteen bytes compared as two numbers.
-Bool tagBefore(const std::uint64_t* keyA, std::string_view a, const std::uint64_t* keyB, std::string_view b) {
-    if (keyA[0] != keyB[0]) return keyA[0] < keyB[0];
-    if (keyA[1] != keyB[1]) return keyA[1] < keyB[1];
-    if (a.size() <= 16 && b.size() <= 16) return a.size() < b.size();
-    return a < b;
+Bool tagBefore(const std::uint64_t* _key_a, std::string_view _a, const std::uint64_t* _key_b, std::string_view _b) {
+    if (_key_a[0] != _key_b[0]) return _key_a[0] < _key_b[0];
+    if (_key_a[1] != _key_b[1]) return _key_a[1] < _key_b[1];
+    if (_a.size() <= 16 && _b.size() <= 16) return _a.size() < _b.size();
+    return _a < _b;
 }
 
 } // namespace
 
-void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
+void cXmlNode::orderByTag(cXmlNode** _table, UInt _count) {
     const auto key = [](const cXmlNode* n) { return std::string_view(n->m_tag, n->m_tagBytes); };
     const auto byTag = [&](const cXmlNode* a, const cXmlNode* b) { return tagBefore(a->m_tagKey, key(a), b->m_tagKey, key(b)); };
-    if (std::is_sorted(table, table + count, byTag)) return;
+    if (std::is_sorted(_table, _table + _count, byTag)) return;
     // Children mostly share a few tags: they are grouped by tag, the groups put in tag order, and
     // document order kept within each group. Many different tags go through a stable sort.
     constexpr std::size_t kFewTags = 32;
@@ -241,15 +241,15 @@ void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
     const std::uint64_t* keys[kFewTags];
     UInt sizes[kFewTags] = {};
     std::size_t groups = 0;
-    groupOf.resize(count);
-    for (UInt k = 0; k < count; ++k) {
-        const std::string_view t = key(table[k]);
-        const std::uint64_t* tk = table[k]->m_tagKey;
+    groupOf.resize(_count);
+    for (UInt k = 0; k < _count; ++k) {
+        const std::string_view t = key(_table[k]);
+        const std::uint64_t* tk = _table[k]->m_tagKey;
         std::size_t g = 0;
         while (g < groups && (keys[g][0] != tk[0] || keys[g][1] != tk[1] || tags[g].size() != t.size() || (t.size() > 16 && tags[g] != t))) ++g;
         if (g == groups) {
             if (groups == kFewTags) {
-                std::stable_sort(table, table + count, byTag);
+                std::stable_sort(_table, _table + _count, byTag);
                 return;
             }
             keys[groups] = tk;
@@ -267,19 +267,19 @@ void cXmlNode::orderByTag(cXmlNode** table, UInt count) {
         start[order[g]] = at;
         at += sizes[order[g]];
     }
-    copy.assign(table, table + count);
-    for (UInt k = 0; k < count; ++k) table[start[groupOf[k]]++] = copy[k];
+    copy.assign(_table, _table + _count);
+    for (UInt k = 0; k < _count; ++k) _table[start[groupOf[k]]++] = copy[k];
 }
 
-void cXmlNode::makeChildren(const std::vector<sKnownChild>* known) {
+void cXmlNode::makeChildren(const std::vector<sKnownChild>* _known) {
     m_childrenMade = true;
     if (!m_store) return;
     // The children are found in one pass: they lie far apart in pugixml's tree, each after its
     // own subtree.
     static thread_local std::vector<pugi::xml_node_struct*> scratch;
     UInt count = 0;
-    if (known) {
-        count = static_cast<UInt>(known->size());
+    if (_known) {
+        count = static_cast<UInt>(_known->size());
     } else if (!m_store->wide) {
         scratch.clear();
         for (pugi::xml_node c = pugi::xml_node(m_element).first_child(); c; c = c.next_sibling()) {
@@ -293,9 +293,9 @@ void cXmlNode::makeChildren(const std::vector<sKnownChild>* known) {
     if (count == 0) return;
     cXmlNode* nodes = m_store->make<cXmlNode>(count);
     cXmlNode** table = m_store->make<cXmlNode*>(count);
-    if (known) {
+    if (_known) {
         for (UInt k = 0; k < count; ++k) {
-            const sKnownChild& c = (*known)[k];
+            const sKnownChild& c = (*_known)[k];
             cXmlNode* child = new (nodes + k) cXmlNode(m_store, true);
             child->m_element = c.element;
             child->m_tag = c.tag;
@@ -487,13 +487,13 @@ DXColor cXmlNode::getDXColor() {
 
 // ---- attributes ---------------------------------------------------------------------------------
 
-Bool cXmlNode::findAttribute(const char16_t* name, std::size_t length, WString* value) const {
+Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString* _value) const {
     Bool found = false;
     const Bool wide = m_store && m_store->wide;
     forEachAttribute([&](const sRef& n, const sRef& v) {
-        if (!equalsRef(n, wide, name, length)) return;
+        if (!equalsRef(n, wide, _name, _length)) return;
         found = true;
-        if (value) *value = toWString(v, wide);
+        if (_value) *_value = toWString(v, wide);
     });
     return found;
 }
@@ -564,7 +564,7 @@ void putWide(std::string& out, const WString& text) {
 
 } // namespace
 
-void cXmlNode::writeRecord(std::string& out) {
+void cXmlNode::writeRecord(std::string& _out) {
     // In name order; of equal names the last in the document, as the queries see them.
     const Bool wide = m_store && m_store->wide;
     std::vector<std::pair<WString, WString>> attributes;
@@ -577,19 +577,19 @@ void cXmlNode::writeRecord(std::string& out) {
         ++kept;
     }
     attributes.resize(kept);
-    putU32(out, static_cast<UInt>(attributes.size()));
+    putU32(_out, static_cast<UInt>(attributes.size()));
     for (const auto& [name, value] : attributes) {
-        putWide(out, name);
-        putWide(out, value);
+        putWide(_out, name);
+        putWide(_out, value);
     }
     const sChildren all = children();
-    putU32(out, all.count);
+    putU32(_out, all.count);
     for (UInt k = 0; k < all.count; ++k) {
-        putU32(out, all.nodes[k]->m_tagBytes);
-        out.append(all.nodes[k]->m_tag, all.nodes[k]->m_tagBytes);
-        all.nodes[k]->writeRecord(out);
+        putU32(_out, all.nodes[k]->m_tagBytes);
+        _out.append(all.nodes[k]->m_tag, all.nodes[k]->m_tagBytes);
+        all.nodes[k]->writeRecord(_out);
     }
-    putWide(out, getWText());
+    putWide(_out, getWText());
 }
 
 } // namespace Engine

@@ -22,7 +22,7 @@ class cXmlNode : public iXML {
 public:
     // A node of that store. A child lives in the store's arena, which also frees what it makes for
     // queries; a document is a node of its own.
-    cXmlNode(sXmlStore* store, Bool child) : m_store(store), m_child(child) {}
+    cXmlNode(sXmlStore* _store, Bool _child) : m_store(_store), m_child(_child) {}
     // Frees only what the node made for queries; the store frees the rest.
     ~cXmlNode() override;
 
@@ -92,17 +92,17 @@ protected:
     };
     // Makes the children table: of the given elements of the text form when the reader found them
     // already, else of what the node stands for.
-    void makeChildren(const std::vector<sKnownChild>* known = nullptr);
+    void makeChildren(const std::vector<sKnownChild>* _known = nullptr);
     // The tag of an element name as the queries see it: each character up to U+00FF becomes its
     // byte, and the tag ends at the first character above.
-    static std::pair<const char*, UInt> narrowTag(sXmlStore& store, const char* name);
+    static std::pair<const char*, UInt> narrowTag(sXmlStore& _store, const char* _name);
     // The first sixteen bytes of a tag as two numbers that order as the bytes do.
-    static void tagKeyOf(const char* tag, UInt bytes, std::uint64_t* key);
+    static void tagKeyOf(const char* _tag, UInt _bytes, std::uint64_t* _key);
     // Takes over another node's place in a store (a document adopting what a read built).
-    void adopt(cXmlNode& other);
+    void adopt(cXmlNode& _other);
     // Appends this node's record of the binary form: attributes in name order, children in tag
     // order, then the text.
-    void writeRecord(std::string& out);
+    void writeRecord(std::string& _out);
 
     // What the node stands for: an element of the text form, or a node number of the binary form.
     pugi::xml_node_struct* m_element = nullptr;
@@ -118,13 +118,13 @@ private:
     struct sExtras;
     sExtras& extras();
     // Puts the children in tag order, document order kept within a tag.
-    static void orderByTag(cXmlNode** table, UInt count);
+    static void orderByTag(cXmlNode** _table, UInt _count);
     // Calls visit(name, value) for each attribute in document order; in the binary form a later
     // attribute of an equal name replaces an earlier one, so the last call for a name counts.
     template <class F>
-    void forEachAttribute(F visit) const;
+    void forEachAttribute(F _visit) const;
     // The value of the attribute of that name, false when there is none.
-    Bool findAttribute(const char16_t* name, std::size_t length, WString* value) const;
+    Bool findAttribute(const char16_t* _name, std::size_t _length, WString* _value) const;
     cXmlNode* firstChild(const String& tag);
     std::pair<cXmlNode* const*, cXmlNode* const*> childrenOf(const String& tag);
 
@@ -139,6 +139,6 @@ private:
 };
 
 // UTF-8 to UTF-16 units; a sequence cut off by the end becomes U+FFFD.
-void appendUtf8AsUnits(WString& out, const char* text, std::size_t length);
+void appendUtf8AsUnits(WString& _out, const char* _text, std::size_t _length);
 
 } // namespace Engine

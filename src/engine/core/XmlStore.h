@@ -20,7 +20,7 @@ struct sXmlRecord {
 };
 
 struct sXmlStore {
-    explicit sXmlStore(std::size_t expected) : arena(expected < 1024 ? 1024 : expected) {}
+    explicit sXmlStore(std::size_t _expected) : arena(_expected < 1024 ? 1024 : _expected) {}
     ~sXmlStore() {
         for (cXmlNode* node : withExtras) node->~cXmlNode();
     }
@@ -29,8 +29,8 @@ struct sXmlStore {
 
     // Room for count objects of the type, uninitialised.
     template <class T>
-    T* make(std::size_t count) {
-        return static_cast<T*>(arena.allocate(count * sizeof(T), alignof(T)));
+    T* make(std::size_t _count) {
+        return static_cast<T*>(arena.allocate(_count * sizeof(T), alignof(T)));
     }
 
     std::pmr::monotonic_buffer_resource arena;

@@ -319,11 +319,11 @@ std::array<Float, 9> inverse3(const sMatrix& m) {
 }
 
 // A program of the two shaders; throws the compile or link log.
-GLuint link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+GLuint link(const char* _vertex_source, const char* _fragment_source) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, _vertex_source);
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+        fs = compile(GL_FRAGMENT_SHADER, _fragment_source);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -707,32 +707,32 @@ HRESULT cGlDevice::unlockBuffer(BufferHandle buffer) {
     return glResult();
 }
 
-void cGlDevice::flushBuffer(sBuffer& b, UInt begin, UInt end) {
-    end = std::min(end, b.dirtyEnd);
-    if (b.dirtyBegin >= b.dirtyEnd || end <= b.dirtyBegin || end <= begin) return;
-    glBindBuffer(GL_ARRAY_BUFFER, b.name);
+void cGlDevice::flushBuffer(sBuffer& _b, UInt _begin, UInt _end) {
+    _end = std::min(_end, _b.dirtyEnd);
+    if (_b.dirtyBegin >= _b.dirtyEnd || _end <= _b.dirtyBegin || _end <= _begin) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _b.name);
     m_layoutValid = false;
-    if (b.orphan) {
-        glBufferData(GL_ARRAY_BUFFER, b.size, nullptr, GL_STREAM_DRAW);
-        b.orphan = false;
+    if (_b.orphan) {
+        glBufferData(GL_ARRAY_BUFFER, _b.size, nullptr, GL_STREAM_DRAW);
+        _b.orphan = false;
     }
-    const unsigned char* shadow = b.shadow.get();
-    if (b.uploaded) {
+    const unsigned char* shadow = _b.shadow.get();
+    if (_b.uploaded) {
         // Only the bytes that differ from what GL holds.
-        unsigned char* held = b.uploaded.get();
-        const auto first = std::mismatch(shadow + b.dirtyBegin, shadow + end, held + b.dirtyBegin);
-        if (first.first != shadow + end) {
+        unsigned char* held = _b.uploaded.get();
+        const auto first = std::mismatch(shadow + _b.dirtyBegin, shadow + _end, held + _b.dirtyBegin);
+        if (first.first != shadow + _end) {
             const UInt from = static_cast<UInt>(first.first - shadow);
-            UInt to = end;
+            UInt to = _end;
             while (to > from && shadow[to - 1] == held[to - 1]) --to;
             glBufferSubData(GL_ARRAY_BUFFER, from, to - from, shadow + from);
             std::memcpy(held + from, shadow + from, to - from);
         }
     } else {
-        glBufferSubData(GL_ARRAY_BUFFER, b.dirtyBegin, end - b.dirtyBegin, shadow + b.dirtyBegin);
+        glBufferSubData(GL_ARRAY_BUFFER, _b.dirtyBegin, _end - _b.dirtyBegin, shadow + _b.dirtyBegin);
     }
-    b.dirtyBegin = end;
-    if (b.dirtyBegin >= b.dirtyEnd) b.dirtyBegin = b.dirtyEnd = 0;
+    _b.dirtyBegin = _end;
+    if (_b.dirtyBegin >= _b.dirtyEnd) _b.dirtyBegin = _b.dirtyEnd = 0;
 }
 
 void cGlDevice::releaseBuffer(BufferHandle buffer) {
@@ -988,8 +988,8 @@ void cGlDevice::prepareDraw(UInt layout) {
     }
 }
 
-Bool cGlDevice::isSpriteDraw(UInt layout) const {
-    if (layout != (FVF_XYZ | FVF_DIFFUSE | FVF_TEX1)) return false;
+Bool cGlDevice::isSpriteDraw(UInt _layout) const {
+    if (_layout != (FVF_XYZ | FVF_DIFFUSE | FVF_TEX1)) return false;
     if (m_state.renderState(eRenderState::Lighting) || m_state.renderState(eRenderState::VertexBlend) != VBF_DISABLE) return false;
     // Modulate of the texture with the vertex colour (any other argument reads as the colour).
     const auto modulatesTexture = [this](eTextureStageState op, eTextureStageState arg1, eTextureStageState arg2) {

@@ -109,10 +109,10 @@ private:
     void buildSpriteProgram();
     // Whether a draw of that layout, in the present state, is a plain sprite draw: lit by nothing,
     // not blended, the texture modulated by the vertex colour.
-    Bool isSpriteDraw(UInt layout) const;
+    Bool isSpriteDraw(UInt _layout) const;
     void applySpriteUniforms();
     // Sends to GL what a draw reads of a dynamic buffer: the bytes up to end that are not there.
-    void flushBuffer(sBuffer& b, UInt begin, UInt end);
+    void flushBuffer(sBuffer& _b, UInt _begin, UInt _end);
     HRESULT buildBackBuffer(Int width, Int height);
     void releaseBackBuffer();
     void restoreDefaults();

@@ -233,8 +233,8 @@ private:
         Float u, v;
     };
 
-    Platform::Sdl::cEglGpu m_gpu;
-    std::unique_ptr<Platform::Sdl::cGlDevice> m_device;
+    Platform::Gl::cEglGpu m_gpu;
+    std::unique_ptr<Platform::Gl::cGlDevice> m_device;
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0;
     GLuint m_textures[kTextures] = {};
     std::vector<sVertex> m_vertices;

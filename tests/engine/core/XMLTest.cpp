@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Engine;
@@ -69,6 +70,32 @@ TEST(XMLTest, ChildrenAreOrderedByTagThenDocumentOrder) {
     EXPECT_EQ(doc->get("b", ATTRIBUTE_MAP {{u"i", u"2"}}, filtered), 1u);
     EXPECT_EQ((*filtered.front())[u"i"], u"2");
     EXPECT_EQ(doc->get("b", ATTRIBUTE_MAP {}, filtered), 2u);
+}
+
+TEST(XMLTest, ManyTagsAndLongTagsKeepTheChildOrder) {
+    // Over thirty tags, tags sharing their first sixteen bytes, and a tag that begins another.
+    std::vector<String> tags;
+    for (int k = 0; k < 40; ++k) tags.push_back("t" + std::to_string(k * 7 % 40));
+    tags.insert(tags.end(), {"averyveryverylongtagB", "averyveryverylongtagA", "averyveryverylongtag", "ab", "a", "t1"});
+    std::string text = "<r>";
+    for (std::size_t k = 0; k < tags.size(); ++k) text += "<" + tags[k] + " n='" + std::to_string(k) + "'/>";
+    auto doc = parse(text + "</r>");
+    std::vector<std::pair<String, std::size_t>> expected;
+    for (std::size_t k = 0; k < tags.size(); ++k) expected.emplace_back(tags[k], k);
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(doc->getChildCount(), expected.size());
+    for (UInt k = 0; k < expected.size(); ++k) {
+        iXML* child = nullptr;
+        String tag;
+        ASSERT_TRUE(doc->get(k, child, &tag));
+        EXPECT_EQ(tag, expected[k].first);
+        EXPECT_EQ((*child)[u"n"], stringToWString(std::to_string(expected[k].second)));
+    }
+    for (const String& tag : {String("averyveryverylongtag"), String("a"), String("t1"), String("t")}) {
+        const auto count = static_cast<UInt>(std::count(tags.begin(), tags.end(), tag));
+        EXPECT_EQ(doc->getNodeCount(tag), count) << tag;
+    }
+    EXPECT_TRUE(sameTree(*doc, *parse(binaryOf(*doc))));
 }
 
 TEST(XMLTest, TextsAttributesAndTypedValues) {

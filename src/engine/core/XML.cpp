@@ -1,7 +1,7 @@
-// XML documents. Sections: the text form (encodings to UTF-8, the check of the characters,
-// pugixml's parse and the tables built from its tree, error texts with line and column); the binary
-// form (records indexed where they lie, and the writer); the document (construction, the fallback
-// from a damaged shared copy, reading and writing through files).
+// XML documents. Sections: the text form: encodings (to UTF-8, the check of the characters, error
+// texts with line and column); the text form: the tree (pugixml's parse in place, the checks of its
+// tree, and the index of the binary form's records); the document (construction, the fallback from a
+// damaged shared copy, reading and writing through files).
 #include "engine/core/XML.h"
 
 #include "engine/core/FileManager.h"
@@ -265,7 +265,7 @@ String positionText(const char* _text, std::size_t _size, std::size_t _offset) {
 
 } // namespace
 
-// ---- the text form: the tree --------------------------------------------------------------------
+// ---- the text form: the tree, and the records of the binary form ------------------------------------
 
 // Reads the text form into pugixml's tree and the binary form into its index, both in the store,
 // with the checks that refuse a document; the nodes are made later, as queries reach them.

@@ -1,6 +1,7 @@
 // The node queries: children made on first use and ordered by tag, attributes and texts read where
 // they lie (pugixml's tree or the binary records) and converted when asked, the attribute map and
-// child list made only for the queries that hand them out.
+// child list made only for the queries that hand them out. Sections: strings, children, texts,
+// attributes, the binary form (the writer).
 #include "engine/core/XmlNode.h"
 
 #include "engine/core/Strings.h"

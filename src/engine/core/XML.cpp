@@ -44,7 +44,7 @@ struct sTextError {
     eErrorPlace place = eErrorPlace::Offset;
 };
 
-// ---- the text form: encodings --------------------------------------------------------------------
+// ---- the text form: encodings -------------------------------------------------------------------
 
 enum class eTextEncoding { Utf8, Utf16Le, Utf16Be, Latin1 };
 
@@ -265,7 +265,7 @@ String positionText(const char* _text, std::size_t _size, std::size_t _offset) {
 
 } // namespace
 
-// ---- the text form: the tree, and the records of the binary form ------------------------------------
+// ---- the text form: the tree, and the records of the binary form --------------------------------
 
 // Reads the text form into pugixml's tree and the binary form into its index, both in the store,
 // with the checks that refuse a document; the nodes are made later, as queries reach them.

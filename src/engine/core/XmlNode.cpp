@@ -53,6 +53,9 @@ void cXmlNode::adopt(cXmlNode& _other) {
 
 // ---- strings ------------------------------------------------------------------------------------
 
+namespace {
+
+// UTF-8 to UTF-16 units; a sequence cut off by the end becomes U+FFFD.
 void appendUtf8AsUnits(WString& _out, const char* _text, std::size_t _length) {
     const auto* s = reinterpret_cast<const unsigned char*>(_text);
     std::size_t i = 0;
@@ -80,8 +83,6 @@ void appendUtf8AsUnits(WString& _out, const char* _text, std::size_t _length) {
         }
     }
 }
-
-namespace {
 
 // A string where it lies: zero-terminated UTF-8 (text form), or a count of UTF-16LE units that
 // ends early at a zero unit (binary form).

@@ -138,7 +138,4 @@ private:
     sExtras* m_extras = nullptr;
 };
 
-// UTF-8 to UTF-16 units; a sequence cut off by the end becomes U+FFFD.
-void appendUtf8AsUnits(WString& _out, const char* _text, std::size_t _length);
-
 } // namespace Engine

@@ -50,7 +50,15 @@ void cGame::onInitProfile() {
 }
 
 void cGame::onProfileExist() {
-    guard("static void cGame::onProfileExist()", [&] { new cProfile(cProfile::getCurrentUserName()); });
+    guard("static void cGame::onProfileExist()", [&] {
+        const WString user = cProfile::getCurrentUserName();
+        // A list that does not read has been set aside: the start goes on as a first start.
+        if (!cProfile::isProfilesExist()) {
+            onCreateNewProfile();
+            return;
+        }
+        new cProfile(user);
+    });
 }
 
 void cGame::onCreateNewProfile() {}

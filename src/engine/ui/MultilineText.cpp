@@ -184,6 +184,7 @@ void cMultilineText::wrapLine(const WString& _text, UInt& _k, cTextLine* _line) 
                     step /= 2;
                     cut = std::clamp(cut, 0, length);
                 }
+                cut = std::max(cut, 1);
                 shown = cur.substr(0, static_cast<std::size_t>(cut));
                 rest = cur.substr(static_cast<std::size_t>(cut));
             }

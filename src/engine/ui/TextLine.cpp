@@ -98,7 +98,7 @@ void cTextLine::takeResources() {
     giveBack(font);
     m_font = nullptr;
     giveBack(m_glyphTexture);
-    if (m_useTextTexture) return;
+    if (m_useTextTexture || (m_texturePath.empty() && m_fontPath.empty())) return;
     cResourceManager* cache = cResourceManager::instance();
     if (!cache) throw "No resource cache.";
     if (!m_texturePath.empty()) m_glyphTexture = cache->getTexture(m_texturePath);

@@ -1,5 +1,5 @@
-// Makes the sample data's meshes and animation: a box in each static vertex format, the man-like
-// figure on five bones and its walk.
+// Makes the sample data's meshes and animation: a box in each static vertex format, the demo
+// screen's box, the man-like figure on five bones and its walk.
 //
 // Usage: make-models <output directory>
 #include "writers/AssetWriters.h"
@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         write(dir / "box.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormalTex, 1)));
         write(dir / "box_textured.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionTex, 1)));
         write(dir / "box_plain.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormal, 1)));
+        // The demo screen's box, modelled at its size on the screen: a unit scaled up would be lit
+        // through normals scaled down, as the fixed-function lighting does without renormalising.
+        write(dir / "demo_box.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormal, 40)));
         write(dir / "figure.mesh", Assets::meshFile(Assets::figure()));
         write(dir / "walk.anim", Assets::animationFile(Assets::walk()));
     } catch (const std::exception& e) {

@@ -26,6 +26,12 @@ cDemoScreen::cDemoScreen() : cBack(nullptr) {
             addCreated(progress);
             progress->loadXML(element);
         }
+        if (document->getChild("Model", element) && element) {
+            auto* model = new cControl(this);
+            m_model = model;
+            addCreated(model);
+            model->loadXML(element);
+        }
         document->release();
         if (panel) panel->alphaShow();
     });

@@ -1,6 +1,6 @@
 // The demo screen that follows the logos until the game's own screens exist: "UI/Demo.xml" read as
-// a screen root (its pictures, one of them a frame animation), an alpha panel that fades in, and a
-// progress bar with its lid.
+// a screen root (its pictures, one of them a frame animation), an alpha panel that fades in, a
+// progress bar with its lid and a lit 3D box.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -22,9 +22,11 @@ public:
 
     Engine::cAlphaBack* getPanel() const { return m_panel.get(); }
     Engine::cProgressFloat* getProgress() const { return m_progress.get(); }
+    Engine::cControl* getModel() const { return m_model.get(); }
 
 private:
     // Children of the screen, which die with it.
     Engine::cViewHandle<Engine::cAlphaBack> m_panel;
     Engine::cViewHandle<Engine::cProgressFloat> m_progress;
+    Engine::cViewHandle<Engine::cControl> m_model;
 };

@@ -201,7 +201,6 @@ void cMultilineText::wrapLine(const WString& _text, UInt& _k, cTextLine* _line) 
             line = newLine(_k);
             cur = next;
             shown = cur;
-            line->setText(cur);
         }
         line->setText(shown);
     });
@@ -223,8 +222,11 @@ void cMultilineText::makeLines() {
             // The piece after the last line feed makes a line only when it is not empty.
             if (end == WString::npos && piece.empty()) break;
             cTextLine* line = newLine(k);
-            line->setText(piece);
-            if (m_wrapText) wrapLine(piece, k, line);
+            // Wrapping measures the piece's parts and gives each line its text once.
+            if (m_wrapText)
+                wrapLine(piece, k, line);
+            else
+                line->setText(piece);
             ++k;
             if (end == WString::npos) break;
             start = end + 1;

@@ -67,7 +67,8 @@ protected:
 
     // A copy of the prototype for the k-th line, shown, placed and coloured.
     cTextLine* newLine(UInt _k);
-    // Breaks the line just made from a piece of the text further while it is wider than the box.
+    // Gives the line just made the piece of the text, broken into further lines while it is wider
+    // than the box.
     void wrapLine(const WString& _text, UInt& _k, cTextLine* _line);
     // Deletes the lines and builds them again from the text.
     void makeLines();

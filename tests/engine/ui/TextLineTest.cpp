@@ -85,6 +85,28 @@ TEST_F(TextLineTest, ALetterShowsItsGlyphInTheLinesColourAtItsDepth) {
     EXPECT_EQ(UI::getDrawCount(), 2u);
 }
 
+TEST_F(TextLineTest, ALetterIsMarkedForARebuildOnlyByANewGlyphOrColour) {
+    cLetter letter(nullptr);
+    letter.getSprite();
+    letter.setGlyphRect(Rect(0, 0, 1, 1));
+    letter.setLetterColor(0xFFFFFFFFu);
+    EXPECT_FALSE(letter.isChanged());
+    letter.setGlyphRect(Rect(0, 0, 0.5f, 1));
+    EXPECT_TRUE(letter.isChanged());
+    letter.getSprite();
+    letter.setLetterColor(0x80FF0000u);
+    EXPECT_TRUE(letter.isChanged());
+    // Placed by its centre, never turned; the colour's alpha is the control's times the view's.
+    letter.setAngle(30);
+    letter.setSize(Vector2(10, 20));
+    letter.setPosition(Vector2(50, 60));
+    const sSprite& sprite = letter.getSprite();
+    EXPECT_FLOAT_EQ(sprite.corners[1].x, 55);
+    EXPECT_FLOAT_EQ(sprite.corners[1].y, 50);
+    EXPECT_FLOAT_EQ(sprite.right, 0.5f);
+    EXPECT_EQ(sprite.corners[0].color, 0xFFFF0000u);
+}
+
 TEST_F(TextLineTest, TheSameTextTwiceKeepsTheLettersAndANewTextRefitsThem) {
     startText();
     auto* line = make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' String='ABC' ") + kGlyphs + "/>");

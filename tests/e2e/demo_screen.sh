@@ -5,6 +5,13 @@
 source "$(dirname "$0")/lib.sh"
 
 start_x
+# DEMO_TEXT_TEXTURES=1 runs the game with every text line a text texture: a copy of the sample
+# constants in the per-user directory, which the data lookup finds first.
+if [ "${DEMO_TEXT_TEXTURES:-0}" = 1 ]; then
+    mkdir -p "$WORK/home/.local/share/Quorvin/sys"
+    sed 's/TTFUsage="0"/TTFUsage="1"/' "$(dirname "$QUORVIN_EXE")/Data/sys/constants.xml" \
+        >"$WORK/home/.local/share/Quorvin/sys/constants.xml"
+fi
 start_game
 wait_window Quorvin
 WID=$(game_window Quorvin)

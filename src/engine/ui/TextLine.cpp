@@ -39,6 +39,12 @@ Bool constant(const char* _key) {
     return value;
 }
 
+cResourceManager& cache() {
+    cResourceManager* manager = cResourceManager::instance();
+    if (!manager) throw "No resource cache.";
+    return *manager;
+}
+
 void giveBack(iResource*& _resource) {
     if (_resource) _resource->release();
     _resource = nullptr;
@@ -87,26 +93,27 @@ cTextLine::cTextLine(const cTextLine& _other)
 cTextLine::~cTextLine() {
     // The letters go first, while the line is whole.
     deleteChildren();
-    iResource* font = m_font;
-    giveBack(font);
-    m_font = nullptr;
+    giveBackFont();
     giveBack(m_glyphTexture);
 }
 
-void cTextLine::takeResources() {
-    iResource* font = m_font;
-    giveBack(font);
+void cTextLine::giveBackFont() {
+    if (m_font) static_cast<iResource*>(m_font)->release();
     m_font = nullptr;
+}
+
+void cTextLine::takeFont() {
+    iResource* resource = cache().getFont(m_fontPath);
+    m_font = dynamic_cast<cFont*>(resource);
+    if (!m_font) giveBack(resource);
+}
+
+void cTextLine::takeResources() {
+    giveBackFont();
     giveBack(m_glyphTexture);
     if (m_useTextTexture || (m_texturePath.empty() && m_fontPath.empty())) return;
-    cResourceManager* cache = cResourceManager::instance();
-    if (!cache) throw "No resource cache.";
-    if (!m_texturePath.empty()) m_glyphTexture = cache->getTexture(m_texturePath);
-    if (!m_fontPath.empty()) {
-        iResource* resource = cache->getFont(m_fontPath);
-        m_font = dynamic_cast<cFont*>(resource);
-        if (!m_font) giveBack(resource);
-    }
+    if (!m_texturePath.empty()) m_glyphTexture = cache().getTexture(m_texturePath);
+    if (!m_fontPath.empty()) takeFont();
 }
 
 void cTextLine::loadXML(iXML* _xml_doc) {
@@ -264,7 +271,7 @@ void cTextLine::setTexturePath(const String& _path) {
         if (m_useTextTexture || _path == m_texturePath) return;
         m_texturePath = _path;
         giveBack(m_glyphTexture);
-        if (!_path.empty()) m_glyphTexture = cResourceManager::instance()->getTexture(_path);
+        if (!_path.empty()) m_glyphTexture = cache().getTexture(_path);
         m_textDirty = true;
     });
 }
@@ -273,14 +280,8 @@ void cTextLine::setFontPath(const String& _path) {
     guard("void cTextLine::setFontPath(const String& _path)", [&] {
         if (m_useTextTexture || _path == m_fontPath) return;
         m_fontPath = _path;
-        iResource* font = m_font;
-        giveBack(font);
-        m_font = nullptr;
-        if (!_path.empty()) {
-            iResource* resource = cResourceManager::instance()->getFont(_path);
-            m_font = dynamic_cast<cFont*>(resource);
-            if (!m_font) giveBack(resource);
-        }
+        giveBackFont();
+        if (!_path.empty()) takeFont();
         m_textDirty = true;
     });
 }

@@ -108,6 +108,9 @@ protected:
     void fitLetters(std::size_t _count);
     // Gives back the font and the glyph texture, and takes them again by their paths.
     void takeResources();
+    // The font of the font path from the cache; a resource of another kind there is given back.
+    void takeFont();
+    void giveBackFont();
 
     WString m_text;
     std::vector<cViewHandle<cLetter>> m_letters;

@@ -29,8 +29,8 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/MultilineText.h"
-#include "engine/ui/TextLine.h"
 #include "engine/ui/Scavenger.h"
+#include "engine/ui/TextLine.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/View.h"
 #include "platform/codecs/DdsWriter.h"
@@ -234,8 +234,9 @@ public:
         m_root = std::filesystem::temp_directory_path() / ("uibench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root / "sys");
         std::filesystem::create_directories(m_root / "Fonts");
-        write("sys/constants.xml", std::string("<constants><game app_directory='Quorvin' TTFUsage='") + (_text_textures ? "1" : "0") +
-                                       "'/></constants>");
+        write("sys/constants.xml",
+            std::string("<constants><game app_directory='Quorvin' TTFUsage='") + (_text_textures ? "1" : "0") +
+                "'/></constants>");
         std::vector<Assets::sGlyph> glyphs;
         for (Int k = 0; k < 94; ++k) {
             const float s0 = static_cast<float>(k % 32) / 32.0f;
@@ -250,8 +251,9 @@ public:
         image.pixels.assign(256 * 32, 0xFFFFFFFFu);
         const std::vector<unsigned char> dds = Platform::encodeDds(image);
         write("Fonts/b.dds", std::string(dds.begin(), dds.end()));
-        write("block.xml", "<M Visible='1' Enable='1' Localized='0' Font='Fonts/b.fnt' Texture='Fonts/b.dds' size='200,100' "
-                           "WrapText='1' Interlinear='18'/>");
+        write("block.xml",
+            "<M Visible='1' Enable='1' Localized='0' Font='Fonts/b.fnt' Texture='Fonts/b.dds' size='200,100' "
+            "WrapText='1' Interlinear='18'/>");
         m_files = std::make_unique<cFileManager>(m_root.string(), "pack");
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
@@ -313,7 +315,7 @@ private:
     }
     static WString block(Int _k, Int _round) {
         const String s = "Block " + std::to_string(_k + _round) +
-                         ": a few words that wrap inside the box at their spaces/nand a second paragraph after a line feed.";
+            ": a few words that wrap inside the box at their spaces/nand a second paragraph after a line feed.";
         return WString(s.begin(), s.end());
     }
     iXML* xml() {
@@ -346,6 +348,12 @@ void BM_Texts(benchmark::State& _state) {
     scene.frame(true);
     for (auto _ : _state) scene.frame(changed);
 }
-BENCHMARK(BM_Texts)->ArgNames({"text_textures", "changed"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Texts)
+    ->ArgNames({"text_textures", "changed"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,12 +34,8 @@ void cBack::loadXML(iXML* _xml_doc) {
             addCreated(picture);
             picture->loadXML(element);
         });
-        forEachInside(*_xml_doc, "BackText", [&](iXML* element) {
-            createText(element);
-        });
-        forEachInside(*_xml_doc, "BackMultitext", [&](iXML* element) {
-            createMultitext(element);
-        });
+        forEachInside(*_xml_doc, "BackText", [&](iXML* element) { createText(element); });
+        forEachInside(*_xml_doc, "BackMultitext", [&](iXML* element) { createMultitext(element); });
     });
 }
 

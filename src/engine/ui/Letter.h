@@ -25,7 +25,7 @@ protected:
     void makeTransform() override;
 
 private:
-    Rect m_glyphRect {0, 0, 1, 1};
+    Rect m_glyphRect{0, 0, 1, 1};
     UInt m_letterColor = 0xFFFFFFFFu;
 };
 

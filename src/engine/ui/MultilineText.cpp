@@ -234,9 +234,12 @@ void cMultilineText::makeLines() {
         const std::vector<cTextLine*> lines = getLines();
         const Float n = static_cast<Float>(lines.size()), interlinear = m_interlinear, height = m_size.y;
         Float dy = 0;
-        if (m_verticalAlign == 0) dy = interlinear / 2 - n * interlinear / 2;
-        else if (m_verticalAlign == 1) dy = -height / 2 + interlinear / 2;
-        else if (m_verticalAlign == 2) dy = height / 2 - n * interlinear + interlinear / 2;
+        if (m_verticalAlign == 0)
+            dy = interlinear / 2 - n * interlinear / 2;
+        else if (m_verticalAlign == 1)
+            dy = -height / 2 + interlinear / 2;
+        else if (m_verticalAlign == 2)
+            dy = height / 2 - n * interlinear + interlinear / 2;
         if (dy != 0) {
             for (cTextLine* line : lines) {
                 const Vector2& at = line->getPosition();

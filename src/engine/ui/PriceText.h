@@ -20,7 +20,7 @@ public:
     Float getDegreeOffset() const { return m_degreeOffset; }
 
 private:
-    Float m_degreeOffset = 4;   // logical pixels between two groups of three digits
+    Float m_degreeOffset = 4; // logical pixels between two groups of three digits
 };
 
 } // namespace Engine

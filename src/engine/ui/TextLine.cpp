@@ -62,7 +62,8 @@ WString translateText(const WString& _text) {
 }
 
 WString replaceLineFeeds(WString _text) {
-    for (std::size_t at = _text.find(u"/n"); at != WString::npos; at = _text.find(u"/n", at + 1)) _text.replace(at, 2, 1, kLineFeed);
+    for (std::size_t at = _text.find(u"/n"); at != WString::npos; at = _text.find(u"/n", at + 1))
+        _text.replace(at, 2, 1, kLineFeed);
     return _text;
 }
 
@@ -75,9 +76,10 @@ cTextLine::cTextLine(cView* _parent) : cControl(_parent) {
 }
 
 cTextLine::cTextLine(const cTextLine& _other)
-    : cControl(_other), m_fontPath(_other.m_fontPath), m_texturePath(_other.m_texturePath), m_spaceWidth(_other.m_spaceWidth),
-      m_multiplier(_other.m_multiplier), m_width(_other.m_width), m_height(_other.m_height), m_align(_other.m_align),
-      m_localized(_other.m_localized), m_ignoreRightToLeft(_other.m_ignoreRightToLeft) {
+    : cControl(_other), m_fontPath(_other.m_fontPath), m_texturePath(_other.m_texturePath),
+      m_spaceWidth(_other.m_spaceWidth), m_multiplier(_other.m_multiplier), m_width(_other.m_width),
+      m_height(_other.m_height), m_align(_other.m_align), m_localized(_other.m_localized),
+      m_ignoreRightToLeft(_other.m_ignoreRightToLeft) {
     guard("cTextLine::cTextLine(const cTextLine& _other)", [&] {
         m_rightToLeftConstant = constant("RightToLeftEnable");
         m_rightToLeft = m_rightToLeftConstant && !m_ignoreRightToLeft;
@@ -161,7 +163,8 @@ void cTextLine::setText(const WString& _text) {
         m_text = _text;
         if (!m_useTextTexture) {
             const WString shown = m_localized ? translateText(_text) : _text;
-            fitLetters(static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(), [&](char16_t c) { return isDrawn(c); })));
+            fitLetters(static_cast<std::size_t>(
+                std::count_if(shown.begin(), shown.end(), [&](char16_t c) { return isDrawn(c); })));
         }
         m_textDirty = true;
         // A line that is not enabled is not processed: it would show the old text until enabled.
@@ -216,10 +219,11 @@ Float cTextLine::measureWidth(const WString& _text) {
     return guard("Float cTextLine::measureWidth(const WString& _text)", [&] {
         if (m_useTextTexture) {
             WString line;
-            std::copy_if(_text.begin(), _text.end(), std::back_inserter(line), [](char16_t c) { return c != kLineFeed && c != kReturn; });
+            std::copy_if(_text.begin(), _text.end(), std::back_inserter(line),
+                [](char16_t c) { return c != kLineFeed && c != kReturn; });
             Int width = 0, height = 0;
             if (!line.empty()) Platform::text().measure(cFontRenderTarget::font(), line, width, height);
-            if (width <= 0 || height <= 0) return 1.0f;   // the transparent dot of an empty text
+            if (width <= 0 || height <= 0) return 1.0f; // the transparent dot of an empty text
             iResourceFactory* factory = iResourceFactory::instance();
             const UInt largest = factory ? std::max<UInt>(factory->getMaxTextureSize(), 1) : static_cast<UInt>(width);
             return static_cast<Float>(std::min(static_cast<UInt>(width), largest));
@@ -353,7 +357,8 @@ void cTextLine::makeLetters() {
         m_shown = getShownText();
         // The list is fitted to this build's characters: a new font, a new translation or a
         // change of localisation since the text was set changes how many are drawn.
-        fitLetters(static_cast<std::size_t>(std::count_if(m_shown.begin(), m_shown.end(), [&](char16_t c) { return isDrawn(c); })));
+        fitLetters(static_cast<std::size_t>(
+            std::count_if(m_shown.begin(), m_shown.end(), [&](char16_t c) { return isDrawn(c); })));
         const Float imageWidth = static_cast<Float>(texture->getImageWidth());
         const Float imageHeight = static_cast<Float>(texture->getImageHeight());
         const UInt packed = m_color.pack();
@@ -375,7 +380,8 @@ void cTextLine::makeLetters() {
             cLetter* letter = m_letters[next++].get();
             letter->setGlyphRect(Rect(glyph.s0, 1 - glyph.t0, glyph.s1, 1 - glyph.t1));
             if (letter->cState::getPicture() != m_glyphTexture) letter->setPicture(m_texturePath);
-            letter->setSize(Vector2(imageWidth * (glyph.s1 - glyph.s0) * m_multiplier, imageHeight * (glyph.t0 - glyph.t1) * m_multiplier));
+            letter->setSize(Vector2(
+                imageWidth * (glyph.s1 - glyph.s0) * m_multiplier, imageHeight * (glyph.t0 - glyph.t1) * m_multiplier));
             const Float advance = imageWidth * glyph.advance;
             pen += advance / 2;
             centres.push_back(m_position.x + m_multiplier * pen);
@@ -391,7 +397,8 @@ void cTextLine::makeLetters() {
             m_letterIndex.push_back(i);
         }
         const Float offset = m_align == 0 ? -m_width / 2 : m_align == 2 ? -m_width : 0;
-        for (std::size_t k = 0; k < centres.size(); ++k) m_letters[k]->setPosition(Vector2(centres[k] + offset, m_position.y));
+        for (std::size_t k = 0; k < centres.size(); ++k)
+            m_letters[k]->setPosition(Vector2(centres[k] + offset, m_position.y));
         m_textDirty = false;
     });
 }

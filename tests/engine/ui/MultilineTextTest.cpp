@@ -51,9 +51,9 @@ TEST_F(MultilineTextTest, WrappingATableOfTextsGivesTheExpectedLinesAndEnds) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* text = make<cMultilineText>("<M Visible='1' Enable='1' Localized='0' Align='1' " + std::string(kGlyphs) + " size='" +
-                                          std::to_string(static_cast<int>(c.box)) + ",200' WrapText='" + (c.wrap ? "1" : "0") +
-                                          "' WrapStyle='" + std::to_string(c.style) + "' String='" + c.text + "'/>");
+        auto* text = make<cMultilineText>("<M Visible='1' Enable='1' Localized='0' Align='1' " + std::string(kGlyphs) +
+            " size='" + std::to_string(static_cast<int>(c.box)) + ",200' WrapText='" + (c.wrap ? "1" : "0") +
+            "' WrapStyle='" + std::to_string(c.style) + "' String='" + c.text + "'/>");
         EXPECT_EQ(textsOf(*text), c.lines);
         discardAtOnce(text, ENGINE_WHERE);
     }
@@ -68,8 +68,9 @@ TEST_F(MultilineTextTest, EachVerticalAlignPlacesTheBlockInTheBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.align);
         const std::string align = *c.align ? std::string(" VerticalAlign='") + c.align + "'" : "";
-        auto* text = make<cMultilineText>(std::string("<M Visible='1' Enable='1' Localized='0' position='300,300' size='100,200' ") + kGlyphs +
-                                          align + " String='AB/nCD'/>");
+        auto* text = make<cMultilineText>(
+            std::string("<M Visible='1' Enable='1' Localized='0' position='300,300' size='100,200' ") + kGlyphs +
+            align + " String='AB/nCD'/>");
         const std::vector<cTextLine*> lines = text->getLines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_FLOAT_EQ(lines[0]->getPosition().y, c.first);
@@ -84,18 +85,19 @@ TEST_F(MultilineTextTest, EachVerticalAlignPlacesTheBlockInTheBox) {
 
 TEST_F(MultilineTextTest, TheTextComesFromATextElementOrTheAttribute) {
     startText();
-    auto* element = make<cMultilineText>(std::string("<M Visible='1' Enable='1' Localized='0' String='X' ") + kGlyphs +
-                                         "><Text>AB/nCD</Text></M>");
-    EXPECT_EQ(textsOf(*element), (std::vector<WString> {u"AB", u"CD"}));
-    auto* attribute = make<cMultilineText>(std::string("<M Visible='1' Enable='1' Localized='0' String='A/nB' ") + kGlyphs + "/>");
-    EXPECT_EQ(textsOf(*attribute), (std::vector<WString> {u"A", u"B"}));
+    auto* element = make<cMultilineText>(
+        std::string("<M Visible='1' Enable='1' Localized='0' String='X' ") + kGlyphs + "><Text>AB/nCD</Text></M>");
+    EXPECT_EQ(textsOf(*element), (std::vector<WString>{u"AB", u"CD"}));
+    auto* attribute =
+        make<cMultilineText>(std::string("<M Visible='1' Enable='1' Localized='0' String='A/nB' ") + kGlyphs + "/>");
+    EXPECT_EQ(textsOf(*attribute), (std::vector<WString>{u"A", u"B"}));
     // The same text, at once or not, changes nothing; a new one is built at the next process.
     const std::vector<cTextLine*> lines = attribute->getLines();
     attribute->setText(u"A/nB", true);
     EXPECT_EQ(attribute->getLines(), lines);
     attribute->setText(u"C");
     frame();
-    EXPECT_EQ(textsOf(*attribute), (std::vector<WString> {u"C"}));
+    EXPECT_EQ(textsOf(*attribute), (std::vector<WString>{u"C"}));
     // The multiplier reaches the lines at the next build only.
     attribute->setTextMultiplier(2);
     EXPECT_FLOAT_EQ(attribute->getLines()[0]->getWidth(), 8);
@@ -110,7 +112,7 @@ TEST_F(MultilineTextTest, ARebuiltLocalizedTextShowsOneDumpMark) {
     for (Int k = 0; k < 3; ++k) {
         text->invalidate();
         frame();
-        EXPECT_EQ(textsOf(*text), (std::vector<WString> {u"!!!!!!!Hi"}));
+        EXPECT_EQ(textsOf(*text), (std::vector<WString>{u"!!!!!!!Hi"}));
         EXPECT_EQ(text->getText(), u"Hi");
     }
 }
@@ -127,18 +129,18 @@ TEST_F(MultilineTextTest, APriceGroupsItsDigitsByThreeFromTheRight) {
     const std::string look = std::string(kGlyphs) + " Visible='1' Enable='1' Align='1' DegreeOffset='6'";
     auto* plain = make<cTextLine>("<T Localized='0' String='1234567' " + look + "/>");
     auto* price = make<cPriceText>("<T Localized='0' String='1234567' " + look + "/>");
-    price->makeLetters();   // the loading laid it out with the offset held before
+    price->makeLetters(); // the loading laid it out with the offset held before
     std::vector<Float> shift;
     for (std::size_t k = 0; k < 7; ++k) shift.push_back(centres(*price)[k] - centres(*plain)[k]);
     // The gaps open between the first and second and the fourth and fifth digit from the left.
-    EXPECT_EQ(shift, (std::vector<Float> {0, 4, 2, 0, 4, 2, 0}));
+    EXPECT_EQ(shift, (std::vector<Float>{0, 4, 2, 0, 4, 2, 0}));
     // A sign restarts the grouping; three digits are laid out as a text line.
     price->setText(u"12-345");
     price->makeLetters();
     auto* signPlain = make<cTextLine>("<T Localized='0' String='12-345' " + look + "/>");
     std::vector<Float> signShift;
     for (std::size_t k = 0; k < 6; ++k) signShift.push_back(centres(*price)[k] - centres(*signPlain)[k]);
-    EXPECT_EQ(signShift, (std::vector<Float> {2, 0, 0, 4, 2, 0}));
+    EXPECT_EQ(signShift, (std::vector<Float>{2, 0, 0, 4, 2, 0}));
     price->setText(u"345");
     price->makeLetters();
     auto* short3 = make<cTextLine>("<T Localized='0' String='345' " + look + "/>");
@@ -148,7 +150,7 @@ TEST_F(MultilineTextTest, APriceGroupsItsDigitsByThreeFromTheRight) {
     localized->makeLetters();
     std::vector<Float> localShift;
     for (std::size_t k = 0; k < 7; ++k) localShift.push_back(centres(*localized)[k] - centres(*plain)[k]);
-    EXPECT_EQ(localShift, (std::vector<Float> {0, 4, 2, 0, 4, 2, 0}));
+    EXPECT_EQ(localShift, (std::vector<Float>{0, 4, 2, 0, 4, 2, 0}));
 }
 
 } // namespace

@@ -17,12 +17,11 @@ namespace {
 
 class TextLineTest : public cTextFixture {};
 
-
 TEST_F(TextLineTest, GlyphLayoutOfATableOfTexts) {
     startText();
     struct sCase {
         const char* name;
-        const char* attributes;   // besides the font, the position (100, 50) and Localized='0'
+        const char* attributes; // besides the font, the position (100, 50) and Localized='0'
         std::vector<Float> centres;
         Float width, height;
     } cases[] = {
@@ -40,8 +39,9 @@ TEST_F(TextLineTest, GlyphLayoutOfATableOfTexts) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* line = make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' position='100,50' deep='1' ") + kGlyphs + " " +
-                                     (std::string(c.name) == "empty" ? "String=''" : "") + c.attributes + "/>");
+        auto* line =
+            make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' position='100,50' deep='1' ") +
+                kGlyphs + " " + (std::string(c.name) == "empty" ? "String=''" : "") + c.attributes + "/>");
         const std::vector<cLetter*> letters = line->getLetters();
         ASSERT_EQ(letters.size(), c.centres.size());
         for (std::size_t k = 0; k < letters.size(); ++k) {
@@ -57,9 +57,10 @@ TEST_F(TextLineTest, GlyphLayoutOfATableOfTexts) {
 
 TEST_F(TextLineTest, ALetterShowsItsGlyphInTheLinesColourAtItsDepth) {
     startText();
-    auto* line = make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' position='100,50' deep='2' Align='1' Color='FF0000' "
-                                             "String='A/nB' ") +
-                                 kGlyphs + "/>");
+    auto* line = make<cTextLine>(
+        std::string("<T Visible='1' Enable='1' Localized='0' position='100,50' deep='2' Align='1' Color='FF0000' "
+                    "String='A/nB' ") +
+        kGlyphs + "/>");
     const std::vector<cLetter*> letters = line->getLetters();
     ASSERT_EQ(letters.size(), 2u);
     // The characters at indices 0 and 2 of the shown text.
@@ -140,9 +141,11 @@ TEST_F(TextLineTest, RotateStringMirrorsTheTextAndKeepsLatinRuns) {
 
 TEST_F(TextLineTest, RightToLeftReversesEveryGlyphLineButThoseThatIgnoreIt) {
     startText("RightToLeftEnable='1'");
-    auto* mirrored = make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' Align='1' String='Hi 42!' ") + kGlyphs + "/>");
-    auto* kept =
-        make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' Align='1' IgnoreRightToLeft='1' String='Hi 42!' ") + kGlyphs + "/>");
+    auto* mirrored = make<cTextLine>(
+        std::string("<T Visible='1' Enable='1' Localized='0' Align='1' String='Hi 42!' ") + kGlyphs + "/>");
+    auto* kept = make<cTextLine>(
+        std::string("<T Visible='1' Enable='1' Localized='0' Align='1' IgnoreRightToLeft='1' String='Hi 42!' ") +
+        kGlyphs + "/>");
     EXPECT_EQ(mirrored->getShownText(), u"!42 Hi");
     EXPECT_EQ(kept->getShownText(), u"Hi 42!");
     // The first letter drawn, left, is the exclamation mark.
@@ -162,11 +165,13 @@ TEST_F(TextLineTest, ATextTextureLineIsOneSpriteAlignedOnWholePixels) {
     } cases[] = {{"0", 85}, {"1", 100}, {"2", 70}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.align);
-        auto* line = make<cTextLine>("<T Visible='1' Enable='1' Localized='0' position='100,50' String='Hello' Align='" + std::string(c.align) + "'/>");
+        auto* line =
+            make<cTextLine>("<T Visible='1' Enable='1' Localized='0' position='100,50' String='Hello' Align='" +
+                std::string(c.align) + "'/>");
         EXPECT_TRUE(line->getLetters().empty());
-        EXPECT_FLOAT_EQ(line->getWidth(), 30);   // the raster's boxes: 6 pixels a character
+        EXPECT_FLOAT_EQ(line->getWidth(), 30); // the raster's boxes: 6 pixels a character
         EXPECT_FLOAT_EQ(line->getHeight(), 13);
-        EXPECT_EQ(line->getShownText(), u"Hello");   // a text texture is never mirrored
+        EXPECT_EQ(line->getShownText(), u"Hello"); // a text texture is never mirrored
         const sSprite& sprite = line->getSprite();
         EXPECT_FLOAT_EQ(sprite.corners[0].x, c.left);
         EXPECT_FLOAT_EQ(sprite.corners[0].y, 43);
@@ -207,7 +212,8 @@ TEST_F(TextLineTest, AChangedTextTextureLineShowsItsNewTextInTheNextFrameAndStay
 
 TEST_F(TextLineTest, AGlyphLineLeavesTheDrawSetOnSetDeepAndItsLettersMove) {
     startText();
-    auto* line = make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' String='AB' deep='1' ") + kGlyphs + "/>");
+    auto* line =
+        make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' String='AB' deep='1' ") + kGlyphs + "/>");
     line->setDeep(3);
     EXPECT_EQ(UI::getDrawCount(), 2u);
     EXPECT_FLOAT_EQ(line->getLetters()[1]->getDeep(), 3.01f);
@@ -223,7 +229,7 @@ TEST_F(TextLineTest, ANewFontOrLocalisationKeepsOneLetterPerDrawnCharacter) {
     EXPECT_EQ(line->getLetters().size(), 1u);
     line->setFontPath("Fonts/t.fnt");
     line->setLocalized(true);
-    line->setAlign(1);   // a rebuild with the same text
+    line->setAlign(1); // a rebuild with the same text
     EXPECT_FLOAT_EQ(line->getWidth(), 32);
     EXPECT_EQ(line->getLetters().size(), 4u);
     // A reload with the same text.
@@ -250,7 +256,7 @@ TEST_F(TextLineTest, ADumpedTextTextureLineShowsOneMarkAfterEveryRebuild) {
         line->hide();
         line->show();
         frame();
-        EXPECT_FLOAT_EQ(line->getWidth(), 9 * 6);   // "!!!!!!!Hi"
+        EXPECT_FLOAT_EQ(line->getWidth(), 9 * 6); // "!!!!!!!Hi"
     }
 }
 

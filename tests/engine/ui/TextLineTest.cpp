@@ -182,6 +182,27 @@ TEST_F(TextLineTest, ATextTextureLineIsOneSpriteAlignedOnWholePixels) {
     }
 }
 
+TEST_F(TextLineTest, TextTextureMeasuresOfATableOfTexts) {
+    startText("TTFUsage='1'");
+    const struct {
+        const char* attributes;
+        Float width, height;
+    } cases[] = {
+        {"String=''", 1, 1}, // one transparent texel
+        {"String='A/nB'", 12, 13}, {"String='   '", 18, 13}, {"String='A&#160;B'", 18, 13},
+        {"String='A&#233;B'", 18, 13}, // the raster covers every character
+        {"String='AB' Multiplier='2'", 12, 13}, // a text texture is drawn at its own size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto* line = make<cTextLine>(std::string("<T Visible='1' Enable='1' Localized='0' ") + c.attributes + "/>");
+        EXPECT_FLOAT_EQ(line->getWidth(), c.width);
+        EXPECT_FLOAT_EQ(line->getHeight(), c.height);
+        EXPECT_EQ(line->getSize(), Vector2(c.width, c.height));
+        EXPECT_FLOAT_EQ(line->measureWidth(line->getText()), c.width);
+    }
+}
+
 // The texture handle and width of what the frame drew last.
 struct sDrawn {
     UInt texture = 0, width = 0;

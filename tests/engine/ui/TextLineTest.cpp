@@ -51,6 +51,8 @@ TEST_F(TextLineTest, GlyphLayoutOfATableOfTexts) {
         }
         EXPECT_FLOAT_EQ(line->getWidth(), c.width);
         EXPECT_FLOAT_EQ(line->getHeight(), c.height);
+        // What wrapping measures without building is what the build lays out.
+        EXPECT_FLOAT_EQ(line->measureWidth(line->getShownText()), c.width);
         EXPECT_EQ(line->getChildCount(), letters.size());
     }
 }

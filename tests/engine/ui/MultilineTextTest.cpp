@@ -1,8 +1,10 @@
 // Multiline and price texts on the recording device: a table of texts broken in both wrap styles
 // (long words, line feeds trailing and doubled, a character wider than the box), the vertical
-// aligns, the text from an attribute or a "Text" element, one dump mark after a rebuild; the digit
+// aligns, the text from an attribute or a "Text" element, one dump mark after a rebuild, a panel
+// fading its texts down to their letters; the digit
 // groups of a price, also when its shown text is a longer translation.
 #include "engine/ui/MultilineText.h"
+#include "engine/ui/AlphaBack.h"
 #include "engine/ui/PriceText.h"
 
 #include "support/TextFixture.h"
@@ -115,6 +117,27 @@ TEST_F(MultilineTextTest, ARebuiltLocalizedTextShowsOneDumpMark) {
         EXPECT_EQ(textsOf(*text), (std::vector<WString>{u"!!!!!!!Hi"}));
         EXPECT_EQ(text->getText(), u"Hi");
     }
+}
+
+TEST_F(MultilineTextTest, APanelFadesItsTextsDownToTheirLetters) {
+    startText();
+    auto* panel = new cAlphaBack(nullptr);
+    panel->loadXML(parse(
+        std::string("<P Enable='1' ShowTime='0.5'><BackText><T Visible='1' Enable='1' Localized='0' String='AB' ") +
+        kGlyphs + "/></BackText><BackMultitext><M Visible='1' Enable='1' Localized='0' String='C/nD' " + kGlyphs +
+        "/></BackMultitext></P>")
+                       .get());
+    m_timer->setMinFps(2); // steps up to half a second pass unbounded
+    panel->alphaShow();
+    frame(125);
+    frame(125);
+    const std::vector<cView*> created = panel->getCreated();
+    ASSERT_EQ(created.size(), 2u);
+    auto* line = static_cast<cTextLine*>(created[0]);
+    auto* block = static_cast<cMultilineText*>(created[1]);
+    EXPECT_EQ(line->getLetters()[1]->getSprite().corners[0].color >> 24, 0x80u);
+    ASSERT_EQ(block->getLines().size(), 2u);
+    EXPECT_EQ(block->getLines()[1]->getLetters()[0]->getSprite().corners[3].color >> 24, 0x80u);
 }
 
 // The letter centres of a line.

@@ -1,8 +1,8 @@
 // Multiline and price texts on the recording device: a table of texts broken in both wrap styles
 // (long words, line feeds trailing and doubled, a character wider than the box), the vertical
 // aligns, the text from an attribute or a "Text" element, one dump mark after a rebuild, a panel
-// fading its texts down to their letters; the digit
-// groups of a price, also when its shown text is a longer translation.
+// fading its texts down to their letters; the digit groups of a price, also when its shown text is
+// a longer translation.
 #include "engine/ui/MultilineText.h"
 #include "engine/ui/AlphaBack.h"
 #include "engine/ui/PriceText.h"

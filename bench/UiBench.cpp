@@ -11,23 +11,40 @@
 // device (each changed control's sprite rebuilt) and tests every control for the cursor. Reported:
 // time per frame, and per control (per_control).
 //
+// Texts: 1,000 text lines and 100 multiline blocks (wrapped at spaces in a box of 200 × 100) under
+// one screen, in glyph mode (a generated font of 94 glyphs) and in text-texture mode (the headless
+// raster), still or with every text changed each frame; a frame runs both process passes (each
+// changed text laid out again), draws the draw set into the recording device and deletes the
+// letters and lines that the new texts gave up. Reported: time per frame.
+//
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j8 --target UiBench && build/bench/bench/UiBench
-#include "engine/core/Context.h"
 #include "engine/app/Logic.h"
+#include "engine/core/Constants.h"
+#include "engine/core/Context.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/MultilineText.h"
 #include "engine/ui/Scavenger.h"
+#include "engine/ui/TextLine.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/View.h"
+#include "platform/codecs/DdsWriter.h"
 #include "platform/headless/Headless.h"
+#include "writers/AssetWriters.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -207,5 +224,136 @@ void BM_Controls(benchmark::State& _state) {
     _state.counters["per_control"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Controls)->ArgNames({"controls", "changed"})->Args({2000, 0})->Args({2000, 1})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+
+// Text lines and multiline blocks over a data root of the bench's own: the constants choose the
+// mode, the font and its glyph texture are generated.
+class cTextScene {
+public:
+    cTextScene(Int _lines, Int _blocks, Bool _text_textures) {
+        Platform::Headless::reset();
+        m_root = std::filesystem::temp_directory_path() / ("uibench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root / "sys");
+        std::filesystem::create_directories(m_root / "Fonts");
+        write("sys/constants.xml",
+            std::string("<constants><game app_directory='Quorvin' TTFUsage='") + (_text_textures ? "1" : "0") +
+                "'/></constants>");
+        std::vector<Assets::sGlyph> glyphs;
+        for (Int k = 0; k < 94; ++k) {
+            const float s0 = static_cast<float>(k % 32) / 32.0f;
+            glyphs.push_back({s0, 1.0f, s0 + 1.0f / 32.0f, 0.5f, 1.0f / 32.0f});
+        }
+        const Assets::Bytes font = Assets::fontFile({{33, 126, 0}}, glyphs);
+        write("Fonts/b.fnt", std::string(font.begin(), font.end()));
+        Platform::sImage image;
+        image.width = 256;
+        image.height = 32;
+        image.hasAlpha = true;
+        image.pixels.assign(256 * 32, 0xFFFFFFFFu);
+        const std::vector<unsigned char> dds = Platform::encodeDds(image);
+        write("Fonts/b.dds", std::string(dds.begin(), dds.end()));
+        write("block.xml",
+            "<M Visible='1' Enable='1' Localized='0' Font='Fonts/b.fnt' Texture='Fonts/b.dds' size='200,100' "
+            "WrapText='1' Interlinear='18'/>");
+        m_files = std::make_unique<cFileManager>(m_root.string(), "pack");
+        m_cache = std::make_unique<cResourceManager>();
+        m_constants = std::make_unique<cConstants>("sys/constants.xml");
+        m_window = Platform::windows().createWindow({});
+        m_context.h_wnd = m_window.get();
+        m_graphics = std::make_unique<cGraphics>(m_context);
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
+        m_screen = new cView(nullptr);
+        m_screen->show();
+        m_screen->enable();
+        for (Int k = 0; k < _lines; ++k) {
+            auto* line = new cTextLine(m_screen);
+            line->setLocalized(false);
+            line->setFontPath("Fonts/b.fnt");
+            line->setTexturePath("Fonts/b.dds");
+            line->setPosition(Vector2(static_cast<Float>(k * 37 % 700 + 50), static_cast<Float>(k * 11 % 580 + 10)));
+            line->show();
+            line->enable();
+            line->setText(text(k, 0));
+            m_lines.push_back(line);
+        }
+        for (Int k = 0; k < _blocks; ++k) {
+            auto* multi = new cMultilineText(m_screen);
+            multi->loadXML(m_blockXml ? m_blockXml : xml());
+            multi->setPosition(Vector2(static_cast<Float>(k * 53 % 600 + 100), static_cast<Float>(k * 29 % 500 + 50)));
+            multi->setText(block(k, 0), true);
+            m_blocks.push_back(multi);
+        }
+    }
+    ~cTextScene() {
+        discard(m_screen, ENGINE_WHERE);
+        cScavenger::free();
+        m_timer.reset();
+        m_graphics.reset();
+        m_window.reset();
+        m_constants.reset();
+        m_cache.reset();
+        m_files.reset();
+        std::filesystem::remove_all(m_root);
+        Platform::Headless::reset();
+    }
+    void frame(Bool _changed) {
+        if (_changed) {
+            ++m_round;
+            for (std::size_t k = 0; k < m_lines.size(); ++k) m_lines[k]->setText(text(static_cast<Int>(k), m_round));
+            for (std::size_t k = 0; k < m_blocks.size(); ++k) m_blocks[k]->setText(block(static_cast<Int>(k), m_round));
+        }
+        passes();
+        m_graphics->beginRender();
+        UI::forEachVisible(&cLogic::draw);
+        m_graphics->endRender();
+        cScavenger::free();
+    }
+
+private:
+    static WString text(Int _k, Int _round) {
+        const String s = (_round % 2 ? "Wood " : "Gold ") + std::to_string(_k * 37 + _round);
+        return WString(s.begin(), s.end());
+    }
+    static WString block(Int _k, Int _round) {
+        const String s = "Block " + std::to_string(_k + _round) +
+            ": a few words that wrap inside the box at their spaces/nand a second paragraph after a line feed.";
+        return WString(s.begin(), s.end());
+    }
+    iXML* xml() {
+        m_blockXml = m_cache->getXML("block.xml");
+        return m_blockXml;
+    }
+    void write(const String& _name, const std::string& _bytes) {
+        std::ofstream out(m_root / _name, std::ios::binary);
+        out.write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
+    }
+
+    std::filesystem::path m_root;
+    std::unique_ptr<cFileManager> m_files;
+    std::unique_ptr<cResourceManager> m_cache;
+    std::unique_ptr<cConstants> m_constants;
+    std::unique_ptr<Platform::iWindow> m_window;
+    sContext m_context;
+    std::unique_ptr<cGraphics> m_graphics;
+    std::unique_ptr<cTimer> m_timer;
+    cView* m_screen = nullptr;
+    iXML* m_blockXml = nullptr;
+    std::vector<cTextLine*> m_lines;
+    std::vector<cMultilineText*> m_blocks;
+    Int m_round = 0;
+};
+
+void BM_Texts(benchmark::State& _state) {
+    const Bool textTextures = _state.range(0) != 0, changed = _state.range(1) != 0;
+    cTextScene scene(1000, 100, textTextures);
+    scene.frame(true);
+    for (auto _ : _state) scene.frame(changed);
+}
+BENCHMARK(BM_Texts)
+    ->ArgNames({"text_textures", "changed"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

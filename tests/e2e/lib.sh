@@ -115,6 +115,13 @@ pixel() {
         -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
 }
 
+# How many pixels of the rectangle (image, left, top, width, height) are within the fuzz (a
+# percentage) of the colour ("#RRGGBB").
+count_colour() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz "$7" -fill white -opaque "$6" -fill black +opaque white \
+        -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # True when the two "r,g,b" colours differ by at most the tolerance in every channel.
 colour_near() {
     local IFS=,

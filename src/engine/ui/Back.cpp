@@ -3,7 +3,9 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/iXML.h"
+#include "engine/ui/MultilineText.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/TextLine.h"
 
 namespace Engine {
 
@@ -32,17 +34,24 @@ void cBack::loadXML(iXML* _xml_doc) {
             addCreated(picture);
             picture->loadXML(element);
         });
-        forEachInside(*_xml_doc, "BackText", [&](iXML* element) {
-            if (cView* text = createText(element)) addCreated(text);
-        });
-        forEachInside(*_xml_doc, "BackMultitext", [&](iXML* element) {
-            if (cView* text = createMultitext(element)) addCreated(text);
-        });
+        forEachInside(*_xml_doc, "BackText", [&](iXML* element) { createText(element); });
+        forEachInside(*_xml_doc, "BackMultitext", [&](iXML* element) { createMultitext(element); });
     });
 }
 
-cView* cBack::createText(iXML*) { return nullptr; }
-cView* cBack::createMultitext(iXML*) { return nullptr; }
+cView* cBack::createText(iXML* _element) {
+    auto* text = new cTextLine(this);
+    addCreated(text);
+    text->loadXML(_element);
+    return text;
+}
+
+cView* cBack::createMultitext(iXML* _element) {
+    auto* text = new cMultilineText(this);
+    addCreated(text);
+    text->loadXML(_element);
+    return text;
+}
 
 void cBack::addCreated(cView* _view) {
     if (_view) m_created[_view->getSerial()] = cViewHandle<cView>(_view);

@@ -26,8 +26,8 @@ protected:
     void addCreated(cView* _view);
 
 private:
-    // A text line or a multiline text for one element of "BackText" or "BackMultitext"; none until
-    // the text classes exist, so these elements create nothing yet.
+    // A text line or a multiline text for one element of "BackText" or "BackMultitext", a child of
+    // the back that loads the element.
     cView* createText(iXML* _element);
     cView* createMultitext(iXML* _element);
 

@@ -32,6 +32,12 @@ cDemoScreen::cDemoScreen() : cBack(nullptr) {
             addCreated(model);
             model->loadXML(element);
         }
+        if (document->getChild("Price", element) && element) {
+            auto* price = new cPriceText(this);
+            m_price = price;
+            addCreated(price);
+            price->loadXML(element);
+        }
         document->release();
         if (panel) panel->alphaShow();
     });

@@ -6,6 +6,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/AlphaBack.h"
 #include "engine/ui/Back.h"
+#include "engine/ui/PriceText.h"
 #include "engine/ui/ProgressFloat.h"
 #include "engine/ui/ViewHandle.h"
 
@@ -23,10 +24,12 @@ public:
     Engine::cAlphaBack* getPanel() const { return m_panel.get(); }
     Engine::cProgressFloat* getProgress() const { return m_progress.get(); }
     Engine::cControl* getModel() const { return m_model.get(); }
+    Engine::cPriceText* getPrice() const { return m_price.get(); }
 
 private:
     // Children of the screen, which die with it.
     Engine::cViewHandle<Engine::cAlphaBack> m_panel;
     Engine::cViewHandle<Engine::cProgressFloat> m_progress;
     Engine::cViewHandle<Engine::cControl> m_model;
+    Engine::cViewHandle<Engine::cPriceText> m_price;
 };

@@ -3,8 +3,10 @@
 // discard, and the bar's cut quad, clamping, side and lid.
 #include "engine/ui/AlphaBack.h"
 #include "engine/ui/Back.h"
+#include "engine/ui/MultilineText.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/ProgressFloat.h"
+#include "engine/ui/TextLine.h"
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
@@ -106,20 +108,23 @@ TEST_F(PanelTest, APictureThatDoesNotLoopStopsOnItsLastFrameAndReportsTheEndAtEa
     }
 }
 
-TEST_F(PanelTest, ABackCreatesAPictureForEachElementOfItsBackground) {
+TEST_F(PanelTest, ABackCreatesAPictureForEachElementOfItsBackgroundAndItsTexts) {
     auto* back = new cBack(nullptr);
     back->loadXML(parse("<Screen Visible='1'><Background><A deep='2'/><A deep='1'/><A deep='3'/></Background>"
-                        "<BackText><T/></BackText></Screen>")
+                        "<BackText><T/><T/></BackText><BackMultitext><M/></BackMultitext></Screen>")
                       .get());
     const std::vector<cView*> created = back->getCreated();
-    ASSERT_EQ(created.size(), 3u);
-    EXPECT_EQ(back->getChildCount(), 3u);
+    ASSERT_EQ(created.size(), 6u);
+    EXPECT_EQ(back->getChildCount(), 6u);
     EXPECT_EQ(static_cast<cControl*>(created[0])->getDeep(), 2);
     EXPECT_EQ(static_cast<cControl*>(created[2])->getDeep(), 3);
     EXPECT_TRUE(created[1]->isVisible() == false);   // the element did not say "Visible"
+    EXPECT_NE(dynamic_cast<cTextLine*>(created[3]), nullptr);
+    EXPECT_NE(dynamic_cast<cTextLine*>(created[4]), nullptr);
+    EXPECT_NE(dynamic_cast<cMultilineText*>(created[5]), nullptr);
     discardAtOnce(created[1], ENGINE_WHERE);
     frame(50);
-    EXPECT_EQ(back->getCreated().size(), 2u);   // a member that died is dropped
+    EXPECT_EQ(back->getCreated().size(), 5u);   // a member that died is dropped
 }
 
 // An alpha panel that records its shown hook.

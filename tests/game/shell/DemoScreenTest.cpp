@@ -1,11 +1,13 @@
-// The demo screen read from the sample data: its controls draw in depth order and, at equal depth,
-// in creation order, each as a chunk of its own picture (the box as a unit) on the recording
-// device; the panel fades in and the frames play.
+// The demo screen read from the sample data, once per setting of "TTFUsage" and
+// "RightToLeftEnable": its controls draw in depth order and, at equal depth, in creation order, each
+// as a chunk of its own picture (the box as a unit, the texts last) on the recording device; the
+// panel fades in and the frames play; its texts are laid out in the mode the constants choose.
 #include "game/shell/DemoScreen.h"
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Texture.h"
+#include "engine/ui/MultilineText.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
@@ -17,14 +19,19 @@ using namespace Engine;
 
 namespace {
 
-class DemoScreenTest : public TestSupport::cGraphicsFixture {
+// TTFUsage, RightToLeftEnable.
+class DemoScreenTest : public TestSupport::cGraphicsFixture, public ::testing::WithParamInterface<std::tuple<Bool, Bool>> {
 protected:
+    Bool textTextures() const { return std::get<0>(GetParam()); }
+    Bool rightToLeft() const { return std::get<1>(GetParam()); }
     void SetUp() override {
         cGraphicsFixture::SetUp();
+        constants(std::string("<game TTFUsage='") + (textTextures() ? "1" : "0") + "' RightToLeftEnable='" + (rightToLeft() ? "1" : "0") +
+                  "'/>");
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         std::filesystem::create_directories(root() / "UI");
         std::filesystem::copy(data / "UI", root() / "UI", std::filesystem::copy_options::recursive);
-        for (const char* folder : {"Textures/Demo", "Models"}) {
+        for (const char* folder : {"Textures/Demo", "Models", "Fonts"}) {
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
@@ -43,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreationOrder) {
+TEST_P(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreationOrder) {
     cDemoScreen::open();
     cDemoScreen::open();   // once
     ASSERT_TRUE(cDemoScreen::instance());
@@ -52,13 +59,23 @@ TEST_F(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreat
     graphics().endRender();
     std::vector<UInt> drawn;
     for (const sChunk& chunk : graphics().getChunks()) drawn.push_back(chunk.unit ? 0 : chunk.texture);
-    // The box last, as a unit of its own.
+    // The texts after the box: in glyph mode one run of the glyph texture, else a text texture each.
+    ASSERT_GT(drawn.size(), 7u);
+    const std::vector<UInt> texts(drawn.begin() + 7, drawn.end());
+    drawn.resize(7);
+    if (textTextures()) {
+        EXPECT_GE(texts.size(), 5u + 1 + 2 + 2);   // the lines, the price, at least two lines a block
+        for (UInt handle : texts) EXPECT_NE(handle, 0u);
+    } else {
+        EXPECT_EQ(texts, std::vector<UInt> {handleOf("Fonts/main.dds")});
+    }
+    // The box, as a unit of its own, after the pictures.
     EXPECT_EQ(drawn, (std::vector<UInt> {handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
                                          handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"),
                                          handleOf("Textures/Demo/bar.png"), handleOf("Textures/Demo/lid.png"), 0}));
     cControl* box = cDemoScreen::instance()->getModel();
     ASSERT_NE(box, nullptr);
-    ASSERT_EQ(graphics().getChunks().back().unit, &box->getUnit());
+    ASSERT_EQ(graphics().getChunks()[6].unit, &box->getUnit());
     EXPECT_NE(box->getUnit().mesh, nullptr);
     EXPECT_TRUE(box->getUnit().lighting);
     // The bar shows 60 of 100 from its left edge, its lid on the cut edge.
@@ -68,7 +85,7 @@ TEST_F(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreat
     EXPECT_EQ(bar->getLid()->getPosition(), Vector2(440, 480));
 }
 
-TEST_F(DemoScreenTest, ThePanelFadesInAndTheFramesPlay) {
+TEST_P(DemoScreenTest, ThePanelFadesInAndTheFramesPlay) {
     cTimer timer(cTimer::CLOCK_MILLISECONDS);
     cLogic logic;
     cDemoScreen::open();
@@ -82,5 +99,47 @@ TEST_F(DemoScreenTest, ThePanelFadesInAndTheFramesPlay) {
     EXPECT_EQ(panel->getLevel(), 1.0f);
     EXPECT_EQ(frames->getCurrentFrame(), 1u);   // 0.6 s into 4 s of 8 frames
 }
+
+TEST_P(DemoScreenTest, TheTextsInEachAlignWrapStyleAndDirection) {
+    cDemoScreen::open();
+    std::vector<cTextLine*> lines;
+    std::vector<cMultilineText*> blocks;
+    for (cView* view : cDemoScreen::instance()->getCreated()) {
+        if (auto* block = dynamic_cast<cMultilineText*>(view)) blocks.push_back(block);
+        else if (auto* line = dynamic_cast<cTextLine*>(view); line && line != cDemoScreen::instance()->getPrice()) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(blocks.size(), 2u);
+    for (cTextLine* line : lines) {
+        EXPECT_EQ(line->getUseTextTexture(), textTextures());
+        EXPECT_GT(line->getWidth(), 20);
+        EXPECT_EQ(line->getLetters().empty(), textTextures());
+    }
+    // Align 1 starts at the position, align 2 ends at it.
+    EXPECT_EQ(lines[1]->getAlign(), 1u);
+    EXPECT_EQ(lines[2]->getAlign(), 2u);
+    const Bool mirrored = rightToLeft() && !textTextures();
+    EXPECT_EQ(lines[3]->getShownText(), mirrored ? u"!42 left to Right" : u"Right to left 42!");
+    EXPECT_EQ(lines[4]->getShownText(), u"Kept in order 42!");
+    // Both blocks break inside their boxes; style 0 also at its line feed.
+    for (cMultilineText* block : blocks) EXPECT_GE(block->getLines().size(), 2u);
+    EXPECT_EQ(blocks[0]->getWrapStyle(), 0u);
+    EXPECT_EQ(blocks[1]->getWrapStyle(), 1u);
+    for (cTextLine* line : blocks[1]->getLines()) EXPECT_LE(line->getWidth(), 170);
+    cPriceText* price = cDemoScreen::instance()->getPrice();
+    ASSERT_NE(price, nullptr);
+    if (!textTextures()) {
+        ASSERT_EQ(price->getLetters().size(), 7u);
+        // A group's gap: the distance between the first and second digit exceeds the next one.
+        const auto x = [&](std::size_t k) { return price->getLetters()[k]->getPosition().x; };
+        EXPECT_GT(x(1) - x(0), x(2) - x(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DemoScreenTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& _info) {
+                             return std::string(std::get<0>(_info.param) ? "TextTextures" : "Glyphs") +
+                                    (std::get<1>(_info.param) ? "RightToLeft" : "LeftToRight");
+                         });
 
 } // namespace

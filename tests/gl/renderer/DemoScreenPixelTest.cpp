@@ -30,7 +30,8 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-class DemoScreenPixels : public cGraphicsFixture {
+// Run with glyph texts and with text textures ("TTFUsage").
+class DemoScreenPixels : public cGraphicsFixture, public ::testing::WithParamInterface<Bool> {
 protected:
     void SetUp() override {
         cGraphicsFixture::SetUp();
@@ -38,9 +39,10 @@ protected:
         settings("width='800' height='600'");
         // The light of the sample constants.
         constants("<lightConfig count='1'/><lights0 count='1' ambient='0x303030' light_0_type='3'"
-                  " light_0_diffuse='0xFFE0E0E0' light_0_direction='0.5 -0.5 -1'/>");
+                  " light_0_diffuse='0xFFE0E0E0' light_0_direction='0.5 -0.5 -1'/>" +
+                  std::string("<game TTFUsage='") + (GetParam() ? "1" : "0") + "'/>");
         const std::filesystem::path data = QUORVIN_DATA_DIR;
-        for (const char* folder : {"UI", "Textures/Demo", "Models"}) {
+        for (const char* folder : {"UI", "Textures/Demo", "Models", "Fonts"}) {
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
@@ -51,11 +53,22 @@ protected:
         cGraphicsFixture::TearDown();
     }
     static UInt at(const Platform::sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
+    // How many pixels of the rectangle (right and bottom excluded) pass the test.
+    template <class F>
+    static Int count(const Platform::sImage& _image, Int _left, Int _top, Int _right, Int _bottom, F&& _test) {
+        Int n = 0;
+        for (Int y = _top; y < _bottom; ++y) {
+            for (Int x = _left; x < _right; ++x) n += _test(at(_image, x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+    static Bool yellow(UInt _c) { return (_c >> 16 & 0xFF) > 0xD0 && (_c >> 8 & 0xFF) > 0xD0 && (_c & 0xFF) < 0x90; }
+    static Bool white(UInt _c) { return (_c >> 16 & 0xFF) > 0xD0 && (_c >> 8 & 0xFF) > 0xD0 && (_c & 0xFF) > 0xD0; }
 
     Platform::Gl::cEglGpu m_gpu;
 };
 
-TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
+TEST_P(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     start();
     cTimer timer(cTimer::CLOCK_MILLISECONDS);
     cLogic logic;
@@ -83,6 +96,21 @@ TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_GT(r, 0x60u) << std::hex << box;
     // Its right face, turned away from the light, has the ambient light alone.
     EXPECT_TRUE(near(at(out, 715, 430), 0x303030u, 4));
+    // The yellow title centred at the top and the price, nothing yellow beside them.
+    EXPECT_GT(count(out, 300, 20, 500, 62, yellow), 40);
+    EXPECT_EQ(count(out, 0, 20, 200, 62, yellow), 0);
+    EXPECT_GT(count(out, 340, 515, 460, 546, yellow), 20);
+    // The white line starting at x 24 and the one ending at x 776, both on y 580.
+    EXPECT_GT(count(out, 24, 570, 200, 592, white), 20);
+    EXPECT_EQ(count(out, 0, 570, 22, 592, white), 0);
+    EXPECT_GT(count(out, 600, 570, 776, 592, white), 20);
+    EXPECT_EQ(count(out, 779, 570, 800, 592, white), 0);
+    // The white blocks of text, left of the panel.
+    EXPECT_GT(count(out, 225, 115, 396, 265, white), 40);
+    EXPECT_GT(count(out, 225, 280, 396, 380, white), 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, DemoScreenPixels, ::testing::Bool(),
+                         [](const auto& _info) { return std::string(_info.param ? "TextTextures" : "Glyphs"); });
 
 } // namespace

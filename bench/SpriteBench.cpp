@@ -7,8 +7,8 @@
 // or 1 (every sprite another texture than the one before: a draw call each).
 #include "engine/core/Context.h"
 #include "engine/graphics/Graphics.h"
+#include "platform/gl/EglGpu.h"
 #include "platform/headless/Headless.h"
-#include "platform/sdl/EglGpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +67,7 @@ public:
     std::size_t chunks() const { return m_graphics->getChunks().size(); }
 
 private:
-    Platform::Sdl::cEglGpu m_gl;
+    Platform::Gl::cEglGpu m_gl;
     std::unique_ptr<Platform::iWindow> m_window;
     sContext m_context;
     std::unique_ptr<cGraphics> m_graphics;

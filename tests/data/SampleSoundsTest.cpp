@@ -1,5 +1,5 @@
 // The sample data's sounds, as the build makes them: each decodes and plays, in both formats.
-#include "platform/Mixer.h"
+#include "platform/codecs/Mixer.h"
 #include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Fuzz target: the image decoders over arbitrary bytes; every input decodes or is refused with a
 // message, and a decoded image has as many pixels as its size says.
-#include "platform/ImageDecoder.h"
+#include "platform/codecs/ImageDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Fuzz target: the sound decoders (WAV and Ogg Vorbis, chosen by content) over arbitrary bytes.
-#include "platform/SoundDecoder.h"
+#include "platform/codecs/SoundDecoder.h"
 
 #include <cstdint>
 

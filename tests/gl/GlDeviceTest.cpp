@@ -348,7 +348,7 @@ TEST_F(GlDevice, anisotropicFilteringFallsBackToLinearWithoutTheExtension) {
         EXPECT_NE(draw(TEXF_ANISOTROPIC), point);
     }
 
-    makeDevice(Sdl::sGlOptions {false});
+    makeDevice(Gl::sGlOptions {false});
     EXPECT_FALSE(device->getCaps().anisotropic);
     EXPECT_EQ(draw(TEXF_ANISOTROPIC), linear);
 }
@@ -451,7 +451,7 @@ TEST_F(GlDevice, twoDevicesEachDrawInTheirOwnContext) {
     sDeviceParams params;
     params.backBufferWidth = 16;
     params.backBufferHeight = 16;
-    std::unique_ptr<Sdl::cGlDevice> other = Sdl::cEglGpu::createOffscreenDevice(params);
+    std::unique_ptr<Gl::cGlDevice> other = Gl::cEglGpu::createOffscreenDevice(params);
     other->clear(CLEAR_TARGET, 0xFF00FF00u, 0, 0);
     device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
     quad(0, 0, 8, 8, 0xFFFF0000u);

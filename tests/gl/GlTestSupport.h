@@ -2,7 +2,7 @@
 // drawn the way the renderer draws sprites.
 #pragma once
 
-#include "platform/sdl/EglGpu.h"
+#include "platform/gl/EglGpu.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,14 @@ protected:
     static constexpr Int kWidth = 64;
     static constexpr Int kHeight = 48;
 
-    void SetUp() override { makeDevice(Sdl::sGlOptions {}); }
+    void SetUp() override { makeDevice(Gl::sGlOptions {}); }
 
-    void makeDevice(const Sdl::sGlOptions& options, Int width = kWidth, Int height = kHeight) {
+    void makeDevice(const Gl::sGlOptions& options, Int width = kWidth, Int height = kHeight) {
         device.reset();
         sDeviceParams params;
         params.backBufferWidth = width;
         params.backBufferHeight = height;
-        device = Sdl::cEglGpu::createOffscreenDevice(params, options);
+        device = Gl::cEglGpu::createOffscreenDevice(params, options);
         width_ = width;
         height_ = height;
         setup2D();
@@ -143,7 +143,7 @@ protected:
         device.reset();
     }
 
-    std::unique_ptr<Sdl::cGlDevice> device;
+    std::unique_ptr<Gl::cGlDevice> device;
     Int width_ = kWidth, height_ = kHeight;
     BufferHandle vb = 0, ib = 0;
 };

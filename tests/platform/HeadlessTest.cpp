@@ -1,6 +1,6 @@
 // The headless backend behaves as the engine expects of any backend.
-#include "platform/PosixSingleInstance.h"
 #include "platform/headless/Headless.h"
+#include "platform/posix/PosixSingleInstance.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

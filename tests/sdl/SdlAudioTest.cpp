@@ -1,6 +1,6 @@
 // The SDL audio device on SDL's dummy driver: the mixer runs on the device's thread and a sound
 // plays to its end.
-#include "platform/Mixer.h"
+#include "platform/codecs/Mixer.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL2/SDL.h>

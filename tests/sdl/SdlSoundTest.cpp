@@ -1,7 +1,7 @@
 // The sound service on the real backend, over SDL's dummy audio driver: the sample data's sounds
 // load through the file layer and the resource cache and play to their end.
 #include "engine/core/FileManager.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/sound/Channel.h"
 #include "engine/sound/SoundManager.h"
 #include "support/TempDir.h"

@@ -8,7 +8,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Settings.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "platform/headless/Headless.h"
 #include "support/TempDir.h"
 

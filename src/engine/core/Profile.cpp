@@ -6,7 +6,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/StringFile.h"
 #include "engine/core/Strings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/core/iDocumentCache.h"
 
 #include <charconv>
 #include <cstdio>
@@ -83,8 +83,8 @@ String idText(UInt id) {
     return buffer;
 }
 
-cResourceManager& cache() {
-    cResourceManager* cache = cResourceManager::instance();
+iDocumentCache& cache() {
+    iDocumentCache* cache = iDocumentCache::current();
     if (!cache) throw "No resource manager.";
     return *cache;
 }

@@ -3,7 +3,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/core/iDocumentCache.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ Bool cPropertyStore::isXmlName(const String& _name) {
 
 void cPropertyStore::load(const String& _file_name) {
     guard("void cPropertyStore::load(const String &_file_name)", [&] {
-        cResourceManager* cache = cResourceManager::instance();
+        iDocumentCache* cache = iDocumentCache::current();
         if (!cache) throw "No resource cache.";
         // Deleting the document also takes it out of the cache.
         std::unique_ptr<iXML> document(cache->getXML(_file_name));

@@ -13,5 +13,8 @@ Int randomInt();
 void seedRandom(UInt seed);
 // a + (b − a) × r / 32767, with r the next value.
 Float randomRange(Float a, Float b);
+// A value in [min, max], max included; a seed above 0 reseeds the generator first with the seed's
+// integer part.
+Float randomFloat(Float min, Float max, Float seed);
 
 } // namespace Engine

@@ -5,7 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Guard.h"
 #include "engine/core/StringFile.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/core/iDocumentCache.h"
 
 namespace Engine {
 
@@ -13,7 +13,7 @@ cStringManager::cStringManager() {
     guard("cStringManager::cStringManager()", [&] {
         if (cConstants* constants = cConstants::instance()) constants->getPropertyT("game", "DumpStrings", m_dumpStrings);
         cFileManager* files = cFileManager::instance();
-        cResourceManager* cache = cResourceManager::instance();
+        iDocumentCache* cache = iDocumentCache::current();
         if (!files || !cache || !files->isExist("sys/strings.xml")) return;
         iXML* table = cache->getXML("sys/strings.xml");
         for (UInt k = 0; k < table->getChildCount(); ++k) {

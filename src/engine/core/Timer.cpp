@@ -98,4 +98,6 @@ unsigned long long cTimer::queryCPUCounter() {
 #endif
 }
 
+void sleepMilliseconds(UInt _ms) { Platform::clock().sleep(_ms); }
+
 } // namespace Engine

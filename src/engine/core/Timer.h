@@ -67,4 +67,7 @@ private:
     Double m_counterFrequency = 0;   // counts per second; no clock mode here measures it
 };
 
+// Suspends the thread.
+void sleepMilliseconds(UInt _ms);
+
 } // namespace Engine

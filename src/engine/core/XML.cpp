@@ -207,7 +207,7 @@ struct sXmlBuilder {
 
 // ---- construction -------------------------------------------------------------------------------
 
-cXML::cXML(const String& _path) : iResource(_path) {
+cXML::cXML(const String& _path) : m_path(_path) {
     guard("cXML::cXML(const String &_path)", [&] {
         cFileManager* files = cFileManager::instance();
         if (!files) throw "No file manager.";
@@ -229,7 +229,7 @@ cXML::cXML(const String& _path) : iResource(_path) {
     });
 }
 
-cXML::cXML(iFile* _file, const String& _path) : iResource(_path) {
+cXML::cXML(iFile* _file, const String& _path) : m_path(_path) {
     guard("cXML::cXML(iFile *_file, const String &_path)", [&] {
         String error;
         if (!readFromFile(_file, error)) {
@@ -273,7 +273,7 @@ void cXML::takeContent(cXML& other) {
 
 Bool cXML::readFromFile(iFile* _file, String& _error) {
     return guard("Bool cXML::readFromFile(iFile *_file, String &_error)", [&] {
-        const std::vector<char> bytes = readWholeFile(_file, m_name);
+        const std::vector<char> bytes = readWholeFile(_file, m_path);
         return readBytes(bytes.data(), bytes.size(), _error);
     });
 }

@@ -1,18 +1,17 @@
 // An XML document or one of its nodes: attributes, children filed by tag, text. Read from a text
 // form through expat (UTF-8 or UTF-16, as the document declares or its byte-order mark says) or
-// from the binary cache form, which begins with the byte ">". A document is also a resource of the
-// cache (kind 1) that stays cached once read.
+// from the binary cache form, which begins with the byte ">". The resource cache keeps documents as
+// cXMLResource (kind 1), which stay cached once read.
 #pragma once
 
 #include "engine/core/iFile.h"
 #include "engine/core/iXML.h"
-#include "engine/graphics/iResource.h"
 
 #include <vector>
 
 namespace Engine {
 
-class cXML : public iXML, public iResource {
+class cXML : public iXML {
 public:
     // Deeper documents are refused by both readers.
     static constexpr UInt kMaxDepth = 256;
@@ -39,8 +38,7 @@ public:
     // safe writer; false when it cannot be written.
     Bool writeBinary(const String& _path);
 
-    // As a resource: kind 1, and a release that keeps the document cached.
-    Int getType() override { return RT_XML; }
+    // Giving a document back never deletes it: its owner does.
     Bool release() override { return true; }
 
     UInt get(const String& tag, const ATTRIBUTE_MAP& filter, TAG_LIST& out) override;
@@ -100,6 +98,8 @@ private:
     cXML* firstChild(const String& tag) const;
     Bool readBytes(const char* data, std::size_t size, String& error);
 
+    // The path a document was read from, for the messages of its reads; empty for a node.
+    String m_path;
     String m_tag;
     ATTRIBUTE_MAP m_attributes;
     // The children in child order; they belong to this node.

@@ -9,14 +9,14 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Guard.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Logic.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Timer.h"
+#include "engine/graphics/GraphicsKinds.h"
 #include "engine/graphics/OverlayText.h"
-#include "engine/graphics/ResourceManager.h"
 #include "engine/graphics/Shader.h"
-#include "platform/DdsWriter.h"
+#include "engine/resource/ResourceManager.h"
 #include "platform/Platform.h"
+#include "platform/codecs/DdsWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +102,7 @@ void logError() {
 
 cGraphics::cGraphics(sContext& _context) {
     guard("cGraphics::cGraphics(sContext &_context)", [&] {
+        registerGraphicsResourceKinds();
         m_window = _context.h_wnd;
         if (!m_window) throw "The renderer has no window.";
         const sColorValue white {1, 1, 1, 1};
@@ -387,9 +388,8 @@ void cGraphics::endRender() {
         }
         if (m_showTriangles) text += u"Triangles: " + wideNumber(m_triangleCounter) + u"\n";
         if (m_showCursorPos) {
-            if (cLogic* logic = cLogic::instance()) {
-                const Vector2& cursor = logic->getCursorPosition();
-                text += u"X: " + wideNumber(cursor.x) + u"\nY: " + wideNumber(cursor.y) + u"\n";
+            if (const Vector2* cursor = m_overlayCursor) {
+                text += u"X: " + wideNumber(cursor->x) + u"\nY: " + wideNumber(cursor->y) + u"\n";
             }
         }
         if (!text.empty()) textOut(text);

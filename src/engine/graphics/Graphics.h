@@ -143,6 +143,9 @@ public:
     // The overlay text the last frame drew.
     const WString& getOverlayText() const { return m_overlayText; }
     Platform::iGpuDevice* getDevice() { return m_device.get(); }
+    // The logical cursor position the overlay shows when the cursor line is on; the frame driver
+    // names its own while it exists, null hides the line.
+    void setOverlayCursor(const Vector2* _cursor) { m_overlayCursor = _cursor; }
 
     // Attempts of one device reset before it gives up (in full screen, then once more in a window).
     static constexpr Int kResetAttempts = 10;
@@ -196,6 +199,7 @@ private:
     WString m_overlayText;
     UInt m_triangleCounter = 0;
     Bool m_showTriangles = false, m_showFps = false, m_showCursorPos = false;
+    const Vector2* m_overlayCursor = nullptr;
     Bool m_wireframe = false;
     UInt m_sysFontColor = 0xFFFFFFFFu;
     Platform::sDisplayMode m_desktop;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/graphics/ResourceFactory.h"
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 
 #include <vector>
 

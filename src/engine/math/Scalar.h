@@ -27,8 +27,4 @@ inline Float sign(Float v) {
     return 0.0f;
 }
 
-// A value in [min, max], max included, from the game's one random generator; a seed above 0
-// reseeds the generator first with the seed's integer part.
-Float randomFloat(Float min, Float max, Float seed);
-
 } // namespace Engine

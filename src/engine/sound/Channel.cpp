@@ -4,7 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/String.h"
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 #include "engine/sound/SoundManager.h"
 
 #include <algorithm>

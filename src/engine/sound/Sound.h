@@ -1,7 +1,7 @@
 // The sound resource: one sample of the sound service, loaded from a WAV or Ogg Vorbis file.
 #pragma once
 
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 
 namespace Engine {
 

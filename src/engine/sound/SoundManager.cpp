@@ -10,6 +10,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/sound/Channel.h"
 #include "engine/sound/Sound.h"
+#include "engine/sound/SoundKinds.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ Int groupVolume(UInt _percent) {
 
 cSoundManager::cSoundManager() : m_mixer(Platform::audio()) {
     guard("cSoundManager::cSoundManager()", [&] {
+        registerSoundResourceKinds();
         if (!m_mixer.start(WANTED_RATE)) {
             m_disabled = true;
             return;

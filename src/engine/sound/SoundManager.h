@@ -4,7 +4,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/core/Types.h"
-#include "platform/Mixer.h"
+#include "platform/codecs/Mixer.h"
 
 namespace Engine {
 

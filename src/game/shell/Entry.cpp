@@ -1,8 +1,8 @@
 // The process entry.
 #include "game/shell/Entry.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Context.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Profile.h"

@@ -4,7 +4,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Profile.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/DemoScreen.h"
 #include "game/shell/TutorialManager.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 
 using namespace Engine;
 

@@ -2,7 +2,9 @@
 // card or wall clock, with the hooks tests use to script input and read back what happened.
 #pragma once
 
+#include "platform/EventQueue.h"
 #include "platform/GpuShadow.h"
+#include "platform/GpuTextures.h"
 #include "platform/InputQueue.h"
 #include "platform/Platform.h"
 
@@ -55,15 +57,14 @@ public:
     sDisplayMode getDesktopMode() override { return m_desktop; }
     std::unique_ptr<iWindow> createWindow(const sWindowDesc& desc) override;
     Bool pollEvent(sEvent& event) override;
-    void postQuit() override { m_quitPosted = true; }
+    void postQuit() override { m_queue.postQuit(); }
     void messageBox(const String& title, const String& text, eMessageBoxIcon icon) override;
 
     // Test access.
-    void push(const sEvent& event) { m_events.push_back(event); }
-    void push(eEventType type) { sEvent e; e.type = type; m_events.push_back(e); }
+    void push(const sEvent& event) { m_queue.push(event); }
+    void push(eEventType type) { m_queue.push(type); }
     sDisplayMode m_desktop {1920, 1080, 60};
-    std::deque<sEvent> m_events;
-    Bool m_quitPosted = false;
+    cEventQueue m_queue;
     std::vector<sMessageBox> m_messageBoxes;
     cWindow* m_window = nullptr;   // the window now open, if any
     Int m_windowsCreated = 0;
@@ -191,7 +192,7 @@ public:
     std::map<eGpuCall, std::deque<HRESULT>> m_results;
     sGpuShadow m_state;
     std::map<BufferHandle, sBuffer> m_buffers;
-    std::map<TextureHandle, sTexture> m_textures;
+    tGpuTextures<sTexture> m_textures;
     std::set<ShaderHandle> m_shaders;
     UInt m_clearColor = 0;
     Int m_presents = 0;

@@ -173,39 +173,28 @@ HRESULT cRecordingDevice::createTexture(UInt width, UInt height, ePool pool, Tex
         height = roundUpToPow2(height);
     }
     texture = m_nextHandle++;
-    sTexture& t = m_textures[texture];
-    t.width = width;
-    t.height = height;
-    t.pool = pool;
+    sTexture& t = m_textures.add(texture, {width, height, pool, {}});
     t.pixels.assign(static_cast<std::size_t>(width) * height, 0);
     r.a = texture;
     return log(std::move(r), S_OK);
 }
 
 HRESULT cRecordingDevice::getTextureSize(TextureHandle texture, UInt& width, UInt& height) {
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end()) return D3DERR_INVALIDCALL;
-    width = it->second.width;
-    height = it->second.height;
-    return S_OK;
+    return m_textures.size(texture, width, height);
 }
 
 HRESULT cRecordingDevice::updateTexture(TextureHandle texture, UInt width, UInt height, const UInt* pixels, UInt pitchPixels) {
     sGpuRecord r {eGpuCall::UpdateTexture, texture, width, height};
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end() || !pixels || width > it->second.width || height > it->second.height || pitchPixels < width) {
-        return log(std::move(r), D3DERR_INVALIDCALL);
-    }
-    sTexture& t = it->second;
+    sTexture* t = m_textures.updatable(texture, width, height, pixels, pitchPixels);
+    if (!t) return log(std::move(r), D3DERR_INVALIDCALL);
     for (UInt y = 0; y < height; ++y) {
-        std::memcpy(t.pixels.data() + static_cast<std::size_t>(y) * t.width, pixels + static_cast<std::size_t>(y) * pitchPixels, width * sizeof(UInt));
+        std::memcpy(t->pixels.data() + static_cast<std::size_t>(y) * t->width, pixels + static_cast<std::size_t>(y) * pitchPixels, width * sizeof(UInt));
     }
     return log(std::move(r), S_OK);
 }
 
 void cRecordingDevice::releaseTexture(TextureHandle texture) {
-    m_textures.erase(texture);
-    if (m_state.texture == texture) m_state.texture = 0;
+    m_textures.release(texture, m_state);
     log({eGpuCall::ReleaseTexture, texture}, S_OK);
 }
 

@@ -1,5 +1,5 @@
 // The headless backend's services and their reset.
-#include "platform/ImageDecoder.h"
+#include "platform/codecs/ImageDecoder.h"
 #include "platform/headless/Headless.h"
 
 #include "platform/CodePage.h"

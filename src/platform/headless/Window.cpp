@@ -41,22 +41,12 @@ std::unique_ptr<iWindow> cWindowSystem::createWindow(const sWindowDesc& desc) {
 }
 
 Bool cWindowSystem::pollEvent(sEvent& event) {
-    if (!m_events.empty()) {
-        event = m_events.front();
-        m_events.pop_front();
-        if (m_window) {
-            if (event.type == eEventType::Minimize) m_window->m_minimized = true;
-            if (event.type == eEventType::Restore) m_window->m_minimized = false;
-        }
-        return true;
+    if (!m_queue.take(event)) return false;
+    if (m_window) {
+        if (event.type == eEventType::Minimize) m_window->m_minimized = true;
+        if (event.type == eEventType::Restore) m_window->m_minimized = false;
     }
-    if (m_quitPosted) {
-        m_quitPosted = false;
-        event = sEvent {};
-        event.type = eEventType::Quit;
-        return true;
-    }
-    return false;
+    return true;
 }
 
 void cWindowSystem::messageBox(const String& title, const String& text, eMessageBoxIcon icon) {

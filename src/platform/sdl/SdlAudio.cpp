@@ -56,7 +56,7 @@ void cSdlAudioDevice::unlock() {
 
 void cSdlAudioDevice::callback(void* self, std::uint8_t* stream, int bytes) {
     auto* device = static_cast<cSdlAudioDevice*>(self);
-    const UInt frames = static_cast<UInt>(bytes) / (2 * sizeof(Float));
+    const UInt frames = static_cast<UInt>(bytes) / static_cast<UInt>(2 * sizeof(Float));
     device->m_mix(device->m_user, reinterpret_cast<Float*>(stream), frames);
 }
 

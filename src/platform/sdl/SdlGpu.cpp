@@ -2,7 +2,7 @@
 #include "platform/sdl/SdlGpu.h"
 
 #include "platform/CodePage.h"
-#include "platform/sdl/GlDevice.h"
+#include "platform/gl/GlDevice.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
@@ -13,7 +13,7 @@ namespace Platform::Sdl {
 
 namespace {
 
-class cSdlGlContext : public iGlContext {
+class cSdlGlContext : public Gl::iGlContext {
 public:
     explicit cSdlGlContext(SDL_Window* window) : m_window(window) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -76,7 +76,7 @@ std::unique_ptr<iGpuDevice> cSdlGpu::createDevice(iWindow& window, const sDevice
     auto* sdlWindow = dynamic_cast<cSdlWindow*>(&window);
     if (!sdlWindow || !sdlWindow->sdlWindow()) throw String("Can't create the graphics device: the window is not an SDL window.");
     auto context = std::make_unique<cSdlGlContext>(sdlWindow->sdlWindow());
-    return std::make_unique<cGlDevice>(std::move(context), params);
+    return std::make_unique<Gl::cGlDevice>(std::move(context), params);
 }
 
 } // namespace Platform::Sdl

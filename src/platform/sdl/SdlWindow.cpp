@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/VirtualKeys.h"
+#include "platform/posix/TerminationSignals.h"
 
 #include <SDL2/SDL.h>
 
@@ -148,7 +149,7 @@ void cSdlWindow::setCursor(CursorHandle cursor) {
 
 // ---- window system ---------------------------------------------------------------------------
 
-cSdlWindowSystem::cSdlWindowSystem() = default;
+cSdlWindowSystem::cSdlWindowSystem() { watchTerminationSignals(); }
 
 cSdlWindowSystem::~cSdlWindowSystem() {
     if (m_videoStarted) SDL_Quit();
@@ -192,7 +193,7 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         out.type = eEventType::Close;
-        m_queue.push_back(out);
+        m_queue.push(out);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -208,7 +209,7 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE: out.type = eEventType::Close; break;
         default: return;
         }
-        m_queue.push_back(out);
+        m_queue.push(out);
         break;
     case SDL_KEYDOWN: {
         const SDL_Scancode sc = e.key.keysym.scancode;
@@ -217,7 +218,7 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
             // Keys with Alt are system keys: only Alt+Enter means something to the game.
             if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && !e.key.repeat) {
                 out.type = eEventType::AltEnter;
-                m_queue.push_back(out);
+                m_queue.push(out);
             }
             break;
         }
@@ -225,13 +226,13 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
             out.type = eEventType::KeyDown;
             out.key = vk;
             out.repeat = e.key.repeat != 0;
-            m_queue.push_back(out);
+            m_queue.push(out);
         }
         if (const char16_t ch = controlCharacter(sc)) {
             sEvent c;
             c.type = eEventType::Char;
             c.ch = ch;
-            m_queue.push_back(c);
+            m_queue.push(c);
         }
         break;
     }
@@ -239,7 +240,7 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
         for (char16_t unit : utf8ToUtf16(e.text.text)) {
             out.type = eEventType::Char;
             out.ch = unit;
-            m_queue.push_back(out);
+            m_queue.push(out);
         }
         break;
     }
@@ -248,6 +249,8 @@ void cSdlWindowSystem::translate(const SDL_Event& e) {
 }
 
 Bool cSdlWindowSystem::pollEvent(sEvent& event) {
+    // A termination signal asks to close as the window's close button does.
+    if (takeTerminationRequest()) m_queue.push(eEventType::Close);
     if (m_videoStarted) {
         SDL_Event e;
         while (m_queue.empty() && SDL_PollEvent(&e)) {
@@ -255,18 +258,7 @@ Bool cSdlWindowSystem::pollEvent(sEvent& event) {
             translate(e);
         }
     }
-    if (!m_queue.empty()) {
-        event = m_queue.front();
-        m_queue.pop_front();
-        return true;
-    }
-    if (m_quitPosted) {
-        m_quitPosted = false;
-        event = sEvent {};
-        event.type = eEventType::Quit;
-        return true;
-    }
-    return false;
+    return m_queue.take(event);
 }
 
 void cSdlWindowSystem::messageBox(const String& title, const String& text, eMessageBoxIcon icon) {

@@ -1,9 +1,8 @@
 // The SDL2 window and its event pump.
 #pragma once
 
+#include "platform/EventQueue.h"
 #include "platform/iWindowSystem.h"
-
-#include <deque>
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -38,12 +37,13 @@ private:
 
 class cSdlWindowSystem : public iWindowSystem {
 public:
+    // Termination signals become close requests from here on.
     cSdlWindowSystem();
     ~cSdlWindowSystem() override;
     sDisplayMode getDesktopMode() override;
     std::unique_ptr<iWindow> createWindow(const sWindowDesc& desc) override;
     Bool pollEvent(sEvent& event) override;
-    void postQuit() override { m_quitPosted = true; }
+    void postQuit() override { m_queue.postQuit(); }
     void messageBox(const String& title, const String& text, eMessageBoxIcon icon) override;
 
     // Every SDL event the pump takes is shown to the hook first (the input devices read theirs there).
@@ -59,10 +59,9 @@ private:
     void translate(const ::SDL_Event& e);
 
     Bool m_videoStarted = false;
-    Bool m_quitPosted = false;
     sDisplayMode m_desktop;
     Bool m_desktopKnown = false;
-    std::deque<sEvent> m_queue;
+    cEventQueue m_queue;
     cSdlWindow* m_window = nullptr;
     fEventHook m_hook = nullptr;
     void* m_hookUser = nullptr;

@@ -1,9 +1,9 @@
 // The real backend's services.
-#include "platform/ImageDecoder.h"
+#include "platform/codecs/ImageDecoder.h"
 #include "platform/Platform.h"
-#include "platform/PosixClock.h"
-#include "platform/PosixPaths.h"
-#include "platform/PosixSingleInstance.h"
+#include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixPaths.h"
+#include "platform/posix/PosixSingleInstance.h"
 #include "platform/sdl/FreeTypeRaster.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGpu.h"

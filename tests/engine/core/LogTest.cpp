@@ -87,7 +87,7 @@ void fatalErrorInFreshProcess() {
     fatalError("X\nvoid P()");
     const std::string expected = std::string(kHeader) + "[18:3:11-0]\tX\nvoid P()\n";
     const bool logOk = readFile(dir.path() / "error.log") == expected;
-    const bool quitPosted = Platform::Headless::windows().m_quitPosted;
+    const bool quitPosted = Platform::Headless::windows().m_queue.isQuitPosted();
     std::exit(logOk && quitPosted ? 0 : 1);
 }
 
@@ -95,7 +95,7 @@ void fatalErrorWithoutWritableLog() {
     cTempDir dir(true);
     std::filesystem::create_directory(dir.path() / "error.log");   // a directory: cannot be opened
     fatalError("the trace");
-    std::exit(Platform::Headless::windows().m_quitPosted ? 0 : 1);
+    std::exit(Platform::Headless::windows().m_queue.isQuitPosted() ? 0 : 1);
 }
 
 } // namespace

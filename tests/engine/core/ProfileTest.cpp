@@ -3,7 +3,7 @@
 #include "engine/core/Profile.h"
 
 #include "engine/core/Constants.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "support/Errors.h"
 #include "support/FileFixture.h"
 #include "support/Utf16.h"

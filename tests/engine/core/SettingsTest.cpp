@@ -5,7 +5,7 @@
 
 #include "engine/core/StringFile.h"
 #include "engine/core/Strings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "support/Errors.h"
 #include "support/FileFixture.h"
 

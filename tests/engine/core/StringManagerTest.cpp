@@ -3,7 +3,7 @@
 
 #include "engine/core/Constants.h"
 #include "engine/core/XML.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "support/FileFixture.h"
 
 #include <gtest/gtest.h>

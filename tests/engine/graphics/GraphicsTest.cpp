@@ -2,10 +2,10 @@
 // and lights it reads, the frame brackets with presenting, lost devices and resets, the chunk lists
 // of scripted frames, the state table of every render flag in a window and in full screen, buffer
 // growth, the overlay text, shaders, and the failures of device creation and reset.
+#include "engine/app/Logic.h"
 #include "engine/core/Guard.h"
-#include "engine/core/Logic.h"
 #include "engine/graphics/Shader.h"
-#include "platform/DdsWriter.h"
+#include "platform/codecs/DdsWriter.h"
 #include "support/Errors.h"
 #include "support/GraphicsFixture.h"
 

@@ -2,7 +2,7 @@
 // scales, the choice of decoder by content, the factory's empty and retried textures, hit masks,
 // the failures of damaged or oversized images, and giving textures back.
 #include "engine/core/Guard.h"
-#include "platform/ImageDecoder.h"
+#include "platform/codecs/ImageDecoder.h"
 #include "support/Errors.h"
 #include "support/GraphicsFixture.h"
 

@@ -4,7 +4,7 @@
 #include "engine/sound/SoundManager.h"
 
 #include "engine/core/Settings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/sound/Channel.h"
 #include "engine/sound/Sound.h"
 #include "support/Errors.h"
@@ -158,7 +158,7 @@ TEST_F(SoundManagerTest, theVolumesAreWrittenBackWhenTheServiceGoes) {
 TEST_F(SoundManagerTest, aSampleAt22050HzOnA48000HzDeviceKeepsItsLengthAndPitch) {
     // Half a second of a 441 Hz sine.
     std::vector<std::int16_t> samples(11025);
-    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * 441 * k / 22050.0)));
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * 441 * static_cast<double>(k) / 22050.0)));
     writeFile(root() / "Sounds/coin.wav", wav(22050, 1, samples));
     cSoundManager& sounds = startAll();
     sounds.setSoundVolume(100);

@@ -2,12 +2,12 @@
 // start, the failures at start-up, while running and at shutdown, and the exit-time save.
 #include "game/shell/Entry.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Constants.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Strings.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
 #include "game/level/TacticMap.h"

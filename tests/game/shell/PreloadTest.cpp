@@ -2,8 +2,8 @@
 // and release, the hand-over to one continuation exactly once, and the picture it draws.
 #include "game/shell/Preload.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Logic.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Logic.h"
 #include "engine/graphics/Graphics.h"
 #include "support/GameFixture.h"
 

@@ -2,9 +2,9 @@
 // reproduces its texels, the render flags give their pixels (opaque, mask then inside the mask,
 // also after an opaque chunk, multiplicative, the alpha reference), full screen on a 16:9 desktop
 // has black borders left and right, the overlay text shows, and a screenshot reads back as the frame.
-#include "platform/DdsWriter.h"
-#include "platform/ImageDecoder.h"
-#include "platform/sdl/EglGpu.h"
+#include "platform/codecs/DdsWriter.h"
+#include "platform/codecs/ImageDecoder.h"
+#include "platform/gl/EglGpu.h"
 #include "platform/sdl/FreeTypeRaster.h"
 #include "support/GraphicsFixture.h"
 
@@ -79,7 +79,7 @@ protected:
     }
     static UInt at(const sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
 
-    Sdl::cEglGpu m_gpu;
+    Gl::cEglGpu m_gpu;
 };
 
 TEST_F(RendererPixels, aSpriteDrawnOneToOneReproducesItsTexelsExactly) {

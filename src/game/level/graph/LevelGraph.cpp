@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr Int kStartPointType = 8;
-constexpr Int kBunkerType = 15;
 constexpr Float kUnreachable = 100000.0f;
 // The smallest binary point record: index, Pos, Opt, reserved and an arc count of 0.
 constexpr unsigned long long kSmallestRecordBytes = 24;
@@ -101,7 +99,7 @@ void cLevelGraph::generatePlayerConnectionMap(Int _base_connected) {
         flood(
             _base_connected, &sPointInfo::playerConnected,
             [](Int type) { return type == ARC_PLAYER_ROAD || type == ARC_INSIDE_BUILDING || type == ARC_PLAYER_BRIDGE_ROAD; },
-            [&](const sPointInfo& p) { return p.hasFenceArc(false, true) || m_host.getBuildingType(p.index) == kBunkerType; });
+            [&](const sPointInfo& p) { return p.hasFenceArc(false, true) || m_host.getBuildingType(p.index) == OT_BUNKER; });
     });
 }
 
@@ -147,11 +145,11 @@ void cLevelGraph::generateConnectionMap() {
         }
         // 3. The player's network from the start point, the enemy's from each bunker.
         for (const sGraphBuilding& building : m_buildings) {
-            if (building.type == kStartPointType) {
+            if (building.type == OT_START_POINT) {
                 if (building.underPoints.empty()) throw "cTacticMap::generateConnectionMap(): there is no point under StartPoint";
                 getPoint(building.underPoints.front()).playerConnected = true;
                 generatePlayerConnectionMap(building.underPoints.front());
-            } else if (building.type == kBunkerType) {
+            } else if (building.type == OT_BUNKER) {
                 if (building.underPoints.empty()) throw "cTacticMap::generateConnectionMap(): there is no point under Bunker";
                 getPoint(building.underPoints.front()).enemyConnected = true;
                 generateEnemyConnectionMap(building.underPoints.front());

@@ -111,7 +111,9 @@ public:
     Int findNearestConnectedPoint(Int point);
 
     // Object types under which no man waits.
-    static Bool isBlockingType(Int type) { return type == 16 || type == 6 || type == 5 || type == 3; }
+    static Bool isBlockingType(Int type) {
+        return type == OT_PORT || type == OT_PLAYER_CATAPULT || type == OT_IDOL || type == OT_PLAYER_FENCE;
+    }
     // A bunker or an enemy catapult stands on the point.
     Bool isEnemyBuilding(Int point);
 

@@ -2,6 +2,7 @@
 // points). The level screen implements it; tests fake it with a table per point.
 #pragma once
 
+#include "game/level/graph/ObjectType.h"
 #include "platform/Types.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ class cWayPoint;
 
 // A building as the connection maps see it.
 struct sGraphBuilding {
-    Int type = -1;                  // object type id
+    Int type = -1;                  // object type id (eObjectType)
     std::vector<Int> underPoints;   // the points it covers; the first is the point it stands on
 };
 
@@ -22,7 +23,7 @@ public:
     // The object type id of the building standing on the point, -1 for none.
     virtual Int getBuildingType(Int point) = 0;
     // Bunkers and enemy catapults.
-    static Bool isEnemyBuilding(Int type) { return type == 15 || type == 7; }
+    static Bool isEnemyBuilding(Int type) { return type == OT_BUNKER || type == OT_ENEMY_CATAPULT; }
     // An idol stands or is proposed on the point's way point.
     virtual Bool hasIdol(Int point) = 0;
     // The level's buildings, in the order of the level's set of buildings (the list is replaced).

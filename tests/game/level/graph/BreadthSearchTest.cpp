@@ -106,7 +106,7 @@ struct sRoadRow : sGraphFixture {
         arc(2, 3, ARC_PLAYER_ROAD);
         arc(3, 4, ARC_OPEN_LAND);
         makeWayPoints();
-        host.addBuilding(8, {0});
+        host.addBuilding(OT_START_POINT, {0});
         host.menPoints = std::move(men);
         host.menAmount = 0;
         for (const Int p : host.menPoints) host.menAmount += p >= 0 && p < 5;
@@ -144,7 +144,7 @@ TEST(BreadthSearch, nearestConnectedPointPassesOverBlockingBuildings) {
         Int type;   // the building on 1 and 2
         Int expected;
     };
-    const sCase cases[] = {{16, 3}, {6, 3}, {5, 3}, {3, 3}, {9, 1}, {-1, 1}};
+    const sCase cases[] = {{OT_PORT, 3}, {OT_PLAYER_CATAPULT, 3}, {OT_IDOL, 3}, {OT_PLAYER_FENCE, 3}, {OT_WAREHOUSE, 1}, {-1, 1}};
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.type);
         sGraphFixture f;
@@ -152,7 +152,7 @@ TEST(BreadthSearch, nearestConnectedPointPassesOverBlockingBuildings) {
         f.arc(0, 1, ARC_OPEN_LAND);
         f.arc(1, 2, ARC_PLAYER_ROAD);
         f.arc(2, 3, ARC_PLAYER_ROAD);
-        f.host.addBuilding(8, {3});
+        f.host.addBuilding(OT_START_POINT, {3});
         if (c.type != -1) {
             f.host.addBuilding(c.type, {1});
             f.host.addBuilding(c.type, {2});
@@ -165,7 +165,7 @@ TEST(BreadthSearch, nearestConnectedPointPassesOverBlockingBuildings) {
     sGraphFixture f;
     f.makePoints(2);
     f.arc(0, 1, ARC_PLAYER_FENCE_PLACE);
-    f.host.addBuilding(8, {1});
+    f.host.addBuilding(OT_START_POINT, {1});
     f.graph.generateConnectionMap();
     EXPECT_EQ(f.graph.findNearestConnectedPoint(0), -1);
 }

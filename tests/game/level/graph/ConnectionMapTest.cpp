@@ -24,8 +24,8 @@ struct sEightPoints : sGraphFixture {
         arc(1, 6, ARC_OPEN_LAND);
     }
     void standardBuildings() {
-        host.addBuilding(8, {0});
-        host.addBuilding(15, {7});
+        host.addBuilding(OT_START_POINT, {0});
+        host.addBuilding(OT_BUNKER, {7});
     }
 };
 
@@ -47,8 +47,8 @@ const sFloodCase kFloodCases[] = {
      {4, 5, 6, 7}},
     {"bunkerReachedOverRoads",
      [](sEightPoints& f) {
-         f.host.addBuilding(8, {0});
-         f.host.addBuilding(15, {3});
+         f.host.addBuilding(OT_START_POINT, {0});
+         f.host.addBuilding(OT_BUNKER, {3});
      },
      {0, 1, 2, 3},
      {3}},
@@ -62,7 +62,7 @@ const sFloodCase kFloodCases[] = {
     {"buildingJoinsNeighbours",
      [](sEightPoints& f) {
          f.standardBuildings();
-         f.host.addBuilding(9, {1, 6, 3});
+         f.host.addBuilding(OT_WAREHOUSE, {1, 6, 3});
      },
      {0, 1, 2, 3, 4, 6},
      {1, 4, 5, 6, 7}},
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectionMap, ::testing::ValuesIn(kFloodCases),
 TEST(ConnectionMapArcs, onlyNeighboursUnderOneBuildingBecomeInside) {
     sEightPoints f;
     f.standardBuildings();
-    f.host.addBuilding(9, {1, 6, 3});
+    f.host.addBuilding(OT_WAREHOUSE, {1, 6, 3});
     f.graph.generateConnectionMap();
     EXPECT_EQ(f.graph.getPoint(1).getArcType(6), ARC_INSIDE_BUILDING);
     EXPECT_EQ(f.graph.getPoint(6).getArcType(1), ARC_INSIDE_BUILDING);
@@ -106,8 +106,8 @@ TEST(ConnectionMapArcs, errors) {
         const char* text;
     };
     const sCase cases[] = {
-        {{{15, {7}}, {8, {}}}, "cTacticMap::generateConnectionMap(): there is no point under StartPoint"},
-        {{{8, {0}}, {15, {}}}, "cTacticMap::generateConnectionMap(): there is no point under Bunker"},
+        {{{OT_BUNKER, {7}}, {OT_START_POINT, {}}}, "cTacticMap::generateConnectionMap(): there is no point under StartPoint"},
+        {{{OT_START_POINT, {0}}, {OT_BUNKER, {}}}, "cTacticMap::generateConnectionMap(): there is no point under Bunker"},
     };
     for (const sCase& c : cases) {
         sEightPoints f;
@@ -124,7 +124,7 @@ TEST(ConnectionMapArcs, errors) {
     sEightPoints f;
     f.standardBuildings();
     f.graph.generateConnectionMap();
-    f.host.addBuilding(9, {1, 6, 8});
+    f.host.addBuilding(OT_WAREHOUSE, {1, 6, 8});
     try {
         f.graph.generateConnectionMap();
         ADD_FAILURE() << "no error";
@@ -141,8 +141,8 @@ TEST(ConnectionMapArcs, longRoadChainFloodsWithoutRecursion) {
     sGraphFixture f;
     f.makePoints(n);
     for (Int i = 0; i + 1 < n; ++i) f.arc(i, i + 1, ARC_INSIDE_BUILDING, 1.0f);
-    f.host.addBuilding(8, {0});
-    f.host.addBuilding(15, {n - 1});
+    f.host.addBuilding(OT_START_POINT, {0});
+    f.host.addBuilding(OT_BUNKER, {n - 1});
     f.graph.generateConnectionMap();
     EXPECT_EQ(f.playerConnected().size(), static_cast<std::size_t>(n));
     EXPECT_EQ(f.enemyConnected().size(), static_cast<std::size_t>(n));
@@ -195,8 +195,8 @@ TEST(WaitingRoom, factorsAndCapacity) {
         sEightPoints f;
         f.graph.getPoint(4).reserved = 1;
         f.makeWayPoints();
-        if (c.start) f.host.addBuilding(8, {0});
-        f.host.addBuilding(16, {3});
+        if (c.start) f.host.addBuilding(OT_START_POINT, {0});
+        f.host.addBuilding(OT_PORT, {3});
         // The factors come from the men amount (which counts unborn men), not from the men list.
         f.host.menAmount = c.men;
         f.host.menPoints = {1};

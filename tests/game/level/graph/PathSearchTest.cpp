@@ -62,7 +62,7 @@ struct sFixture : sGraphFixture {
         arc(DRAG, DR_UNDER_CONSTRUCTION, ARC_ROAD_UNDER_CONSTRUCTION, 5);
         arc(DRAG, DR_ENEMY_BRIDGE_PLACE, ARC_ENEMY_BRIDGE_PLACE, 5);
         arc(DRAG, DR_BUNKER, ARC_PLAYER_ROAD, 5);
-        host.addBuilding(15, {DR_BUNKER});
+        host.addBuilding(OT_BUNKER, {DR_BUNKER});
 
         arc(PLAN, PLAN_MID, ARC_PLAYER_ROAD, 10);
         arc(PLAN_MID, PLAN_CONNECTED, ARC_PLAYER_ROAD, 10);

@@ -54,8 +54,8 @@ inline void makeRandomLevelGraph(sGraphFixture& f, std::mt19937& rng, const sRan
 
     std::uniform_int_distribution<Int> point(0, o.points - 1);
     std::uniform_int_distribution<Int> coin(0, 1);
-    for (Int b = 0; b < o.enemyBuildings; ++b) f.host.addBuilding(coin(rng) ? 15 : 7, {point(rng)});
-    const Int otherTypes[] = {9, 10, 16, 5, 6, 17};
+    for (Int b = 0; b < o.enemyBuildings; ++b) f.host.addBuilding(coin(rng) ? OT_BUNKER : OT_ENEMY_CATAPULT, {point(rng)});
+    const Int otherTypes[] = {OT_WAREHOUSE, OT_IRON_MILL, OT_PORT, OT_IDOL, OT_PLAYER_CATAPULT, OT_SHOP};
     std::uniform_int_distribution<Int> other(0, 5);
     for (Int b = 0; b < o.otherBuildings; ++b) f.host.addBuilding(otherTypes[other(rng)], {point(rng)});
     for (Int i = 0; i < o.idols; ++i) f.host.idols[static_cast<std::size_t>(point(rng))] = true;

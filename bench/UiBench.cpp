@@ -14,7 +14,7 @@
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j8 --target UiBench && build/bench/bench/UiBench
 #include "engine/core/Context.h"
-#include "engine/core/Logic.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"

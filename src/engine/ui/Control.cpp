@@ -13,7 +13,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/iXML.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/iResource.h"
+#include "engine/resource/iResource.h"
 #include "engine/ui/UI.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
-#include "engine/graphics/ResourceManager.h"
-#include "engine/graphics/iResource.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/resource/iResource.h"
 
 #include <cmath>
 

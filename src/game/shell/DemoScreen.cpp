@@ -2,7 +2,7 @@
 #include "game/shell/DemoScreen.h"
 
 #include "engine/core/Guard.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 
 using namespace Engine;
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/ProgressFloat.h"
 
-#include "engine/core/Logic.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/core/XML.h"
 #include "engine/ui/Scavenger.h"

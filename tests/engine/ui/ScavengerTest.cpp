@@ -4,7 +4,7 @@
 #include "engine/ui/Scavenger.h"
 
 #include "engine/core/Guard.h"
-#include "engine/core/Logic.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Random.h"
 #include "engine/core/Timer.h"
 #include "engine/ui/Control.h"

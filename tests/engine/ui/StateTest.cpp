@@ -3,7 +3,7 @@
 #include "engine/ui/State.h"
 
 #include "engine/core/XML.h"
-#include "engine/graphics/ResourceManager.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Control.h"
 #include "support/MemoryFile.h"
 

@@ -2,7 +2,7 @@
 // and of views with a parent, weak handles and validity by serial.
 #include "engine/ui/View.h"
 
-#include "engine/core/Logic.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/core/XML.h"
 #include "engine/ui/Control.h"

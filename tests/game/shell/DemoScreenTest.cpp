@@ -2,7 +2,7 @@
 // in creation order, each as a chunk of its own picture on the recording device; the panel fades in.
 #include "game/shell/DemoScreen.h"
 
-#include "engine/core/Logic.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/ui/Picture.h"

@@ -1,12 +1,12 @@
 // The demo screen drawn by the renderer on an offscreen OpenGL context, checked at its key pixels:
 // a picture, the faded-in panel and its border, the progress bar left of its value, the lid on the
 // cut edge and the backdrop past it.
-#include "engine/core/Logic.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 #include "game/shell/DemoScreen.h"
-#include "platform/sdl/EglGpu.h"
+#include "platform/gl/EglGpu.h"
 #include "support/GraphicsFixture.h"
 
 #include <cstdio>
@@ -49,7 +49,7 @@ protected:
     }
     static UInt at(const Platform::sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
 
-    Platform::Sdl::cEglGpu m_gpu;
+    Platform::Gl::cEglGpu m_gpu;
 };
 
 TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {

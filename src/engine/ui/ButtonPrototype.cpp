@@ -283,6 +283,12 @@ void cButtonPrototype::loadXML(iXML* _xml_doc) {
                 m_hoverSound = sound;
             }
         }
+        // The view keys made the button active before its place and size were read: it takes the
+        // state the cursor gives it where it now is.
+        if (isEnabled() && getParentEnabled() && isVisible()) {
+            mouseMoved();
+            if (!pointInRect(UI::getCursorPosition())) setState(eButtonState::Normal);
+        }
     });
 }
 

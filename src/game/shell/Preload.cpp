@@ -7,7 +7,6 @@
 #include "engine/core/Timer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
-#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
+#include "engine/input/Input.h"
+#include "engine/sound/SoundKinds.h"
 #include "engine/graphics/Texture.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
@@ -25,6 +27,8 @@ protected:
         std::filesystem::copy(data / "UI", root() / "UI", std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(root() / "Textures/Demo");
         std::filesystem::copy(data / "Textures/Demo", root() / "Textures/Demo", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(data / "Sounds", root() / "Sounds", std::filesystem::copy_options::recursive);
+        registerSoundResourceKinds();
         start();
     }
     void TearDown() override {
@@ -49,6 +53,9 @@ TEST_F(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreat
     graphics().endRender();
     std::vector<UInt> drawn;
     for (const sChunk& chunk : graphics().getChunks()) drawn.push_back(chunk.texture);
+    // The buttons, all deeper, come after.
+    ASSERT_GT(drawn.size(), 6u);
+    drawn.resize(6);
     EXPECT_EQ(drawn, (std::vector<UInt> {handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
                                          handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"),
                                          handleOf("Textures/Demo/bar.png"), handleOf("Textures/Demo/lid.png")}));
@@ -72,6 +79,46 @@ TEST_F(DemoScreenTest, ThePanelFadesInAndTheFramesPlay) {
     }
     EXPECT_EQ(panel->getLevel(), 1.0f);
     EXPECT_EQ(frames->getCurrentFrame(), 1u);   // 0.6 s into 4 s of 8 frames
+}
+
+// A click on the plain button counts up on the digits; the slider sets the progress bar.
+TEST_F(DemoScreenTest, TheCountingButtonAndTheSliderWork) {
+    cInput input(m_context);
+    input.acquireDevices();
+    cTimer timer(cTimer::CLOCK_MILLISECONDS);
+    cLogic logic;
+    cDemoScreen::open();
+    cDemoScreen* screen = cDemoScreen::instance();
+    ASSERT_NE(screen->getCountButton(), nullptr);
+    ASSERT_NE(screen->getUnits(), nullptr);
+    const auto frame = [&] {
+        Platform::Headless::clock().m_now += 50;
+        logic.process();
+    };
+    const auto clickAt = [&](Float _x, Float _y) {
+        UI::getCursorPosition() = Vector2(_x, _y);
+        Platform::Headless::input().mouseMove(1, 0);
+        frame();
+        Platform::Headless::input().mouseButton(0, true);
+        frame();
+        Platform::Headless::input().mouseButton(0, false);
+        frame();
+    };
+    for (Int k = 0; k < 12; ++k) clickAt(300, 80);
+    EXPECT_EQ(screen->getCount(), 12);
+    EXPECT_EQ(screen->getTens()->getCurrentFrame(), 1u);
+    EXPECT_EQ(screen->getUnits()->getCurrentFrame(), 2u);
+    EXPECT_EQ(screen->getCountButton()->getState(), eButtonState::Hover);
+    // The bar runs from x = 250 to 550.
+    clickAt(325, 545);
+    EXPECT_FLOAT_EQ(screen->getScrollBox()->getValue(), 25);
+    EXPECT_FLOAT_EQ(screen->getProgress()->m_currentValue, 25);
+    // The deep buttons overlap at (600, 390): only the deeper one is hovered.
+    UI::getCursorPosition() = Vector2(600, 390);
+    Platform::Headless::input().mouseMove(1, 0);
+    frame();
+    EXPECT_EQ(screen->getDeepHigh()->getState(), eButtonState::Hover);
+    EXPECT_EQ(screen->getDeepLow()->getState(), eButtonState::Normal);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // cut edge and the backdrop past it.
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
+#include "engine/sound/SoundKinds.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 #include "game/shell/DemoScreen.h"
@@ -37,10 +38,11 @@ protected:
         Platform::services().gpu = &m_gpu;
         settings("width='800' height='600'");
         const std::filesystem::path data = QUORVIN_DATA_DIR;
-        for (const char* folder : {"UI", "Textures/Demo"}) {
+        for (const char* folder : {"UI", "Textures/Demo", "Sounds"}) {
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
+        registerSoundResourceKinds();
     }
     void TearDown() override {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
@@ -72,6 +74,9 @@ TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_TRUE(near(at(out, 440, 480), 0xFFFFFFu, 4));    // the lid on the cut edge at 60 of 100
     const UInt past = at(out, 470, 480);                    // the backdrop: dark, no green
     EXPECT_LT((past >> 8) & 0xFF, 0x40u);
+    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4));     // the counting button, normal
+    EXPECT_TRUE(near(at(out, 700, 545), 0x30D040u, 4));    // the tick of the box loaded checked
+    EXPECT_TRUE(near(at(out, 430, 545), 0x5070A0u, 4));    // the slider's knob at 60 of 100
 }
 
 } // namespace

@@ -79,4 +79,27 @@ TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_TRUE(near(at(out, 430, 545), 0x5070A0u, 4));    // the slider's knob at 60 of 100
 }
 
+// The overlay button under the cursor: it marks its shape in the stencil buffer and its overlay
+// (colour FFFFA040, flags 8 and 1) lights the pixels there: twice the red, 1 + 0xA0 / 255 of the
+// green, 1.25 of the blue.
+TEST_F(DemoScreenPixels, TheOverlayButtonTintsItsShapeWhenHovered) {
+    start();
+    cTimer timer(cTimer::CLOCK_MILLISECONDS);
+    cLogic logic;
+    cDemoScreen::open();
+    cOverlayButton* button = cDemoScreen::instance()->getOverlayButton();
+    ASSERT_NE(button, nullptr);
+    UI::getCursorPosition() = Vector2(300, 230);
+    button->mouseMoved();
+    ASSERT_EQ(button->getState(), eButtonState::Hover);
+    for (Int k = 0; k < 12; ++k) {
+        Platform::Headless::clock().m_now += 50;
+        logic.process();
+    }
+    Platform::sImage out;
+    ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
+    EXPECT_TRUE(near(at(out, 300, 230), 0x74B3CEu, 6));    // 0x3A6EA5 lit
+    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4));     // the counting button beside it, untouched
+}
+
 } // namespace

@@ -441,4 +441,45 @@ TEST_F(ButtonTest, AnEmptyRangeOrAZeroExtentBarHoldsTheMinimumWithTheKnobAtTheSt
     }
 }
 
+TEST_F(ButtonTest, HidingTheKnobEndsTheDragOnce) {
+    auto* box = button<cScrollBox>(1, "position='200,100' size='200,20' Min='0' Max='10'", "<Slider Visible='1' size='10,30'/>");
+    box->setOnPress(&logDrag);
+    moveTo(150, 100);
+    EXPECT_EQ(press(), (Log {"1 unhover", "1 press", "drag 1"}));
+    g_log.clear();
+    box->getSlider()->hide();
+    EXPECT_EQ(g_log, (Log {"drag 0"}));
+    EXPECT_FALSE(box->isPressed());
+    EXPECT_EQ(release(), (Log {"1 hover", "1 click"}));
+}
+
+// Copies: their own overlay and tick, children of the copy, shown as the source's are, and new
+// references on the textures and sounds.
+TEST_F(ButtonTest, CopiesHaveTheirOwnOverlayAndTick) {
+    auto* overlayButton = button<cOverlayButton>(1, kAt100, kSounds);
+    moveTo(100, 100);
+    ASSERT_TRUE(overlayButton->getOverlay()->getVisible());
+    auto* overlayCopy = new cOverlayButton(*overlayButton);
+    ASSERT_NE(overlayCopy->getOverlay(), nullptr);
+    EXPECT_NE(overlayCopy->getOverlay(), overlayButton->getOverlay());
+    EXPECT_EQ(overlayCopy->getOverlay()->getParent(), overlayCopy);
+    EXPECT_TRUE(overlayCopy->getOverlay()->getVisible());
+    EXPECT_EQ(overlayButton->getChildCount(), 1u);
+    EXPECT_EQ(overlayCopy->getClickSound(), overlayButton->getClickSound());
+
+    auto* box = button<cCheckButton>(2, kAt100 + " Checked='1'", "<Tick size='20,20'/>");
+    auto* boxCopy = new cCheckButton(*box);
+    EXPECT_TRUE(boxCopy->isChecked());
+    ASSERT_NE(boxCopy->getTick(), nullptr);
+    EXPECT_NE(boxCopy->getTick(), box->getTick());
+    EXPECT_EQ(boxCopy->getTick()->getParent(), boxCopy);
+    EXPECT_EQ(box->getChildCount(), 1u);
+    discard(overlayCopy, ENGINE_WHERE);
+    discard(boxCopy, ENGINE_WHERE);
+    frame();
+    // The sources keep what the copies gave back.
+    EXPECT_NE(overlayButton->getClickSound(), nullptr);
+    EXPECT_EQ(moveTo(300, 300), (Log {"1 unhover", "2 unhover"}));
+}
+
 } // namespace

@@ -19,8 +19,8 @@
 //
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j8 --target UiBench && build/bench/bench/UiBench
-#include "engine/core/Context.h"
 #include "engine/app/Logic.h"
+#include "engine/core/Context.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
@@ -294,7 +294,8 @@ void BM_Buttons(benchmark::State& _state) {
     Int step = 0;
     scene.frame(step++);
     for (auto _ : _state) scene.frame(step++);
-    _state.counters["per_button"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    _state.counters["per_button"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Buttons)->ArgNames({"buttons", "deep"})->Args({2000, 20})->Unit(benchmark::kMicrosecond);
 

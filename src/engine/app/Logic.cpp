@@ -43,7 +43,8 @@ cLogic::cLogic() {
             for (const eControl key : ALT_KEYS) input->bind(key, &ignoreKey, nullptr);
             input->bind(PRINT_SCREEN_RELEASED, &cLogic::onPrintScreen, nullptr);
         }
-        if (auto* graphics = dynamic_cast<cGraphics*>(iGraphics::instance())) graphics->setOverlayCursor(&UI::getCursorPosition());
+        if (auto* graphics = dynamic_cast<cGraphics*>(iGraphics::instance()))
+            graphics->setOverlayCursor(&UI::getCursorPosition());
     });
 }
 

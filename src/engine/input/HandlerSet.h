@@ -49,7 +49,9 @@ public:
     bool isBound(const Pair& p) const { return p.isCallable() && std::find(m_pairs.begin(), m_pairs.end(), p) != m_pairs.end(); }
     // The same for a pair of a copy taken at that version: while nothing was bound or unbound
     // since, it is still there and only its view needs checking.
-    bool isBound(const Pair& p, unsigned long long _since) const { return _since == m_version ? p.isCallable() : isBound(p); }
+    bool isBound(const Pair& p, unsigned long long _since) const {
+        return _since == m_version ? p.isCallable() : isBound(p);
+    }
     // Changes with every binding and unbinding.
     unsigned long long version() const { return m_version; }
     void clear() {

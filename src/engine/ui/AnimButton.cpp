@@ -23,11 +23,11 @@ void cAnimButton::loadXML(iXML* _xml_doc) {
 void cAnimButton::setStatePicture(eButtonState _state) {
     guard("void cAnimButton::setStatePicture(eButtonState _state)", [&] {
         switch (_state) {
-        case eButtonState::Disabled: setAnimFrame(m_frameDisabled); break;
-        case eButtonState::Normal: setAnimFrame(m_frameNormal); break;
-        case eButtonState::Hover: setAnimFrame(m_frameHover); break;
-        case eButtonState::Pressed: setAnimFrame(m_framePressed); break;
-        default: break;
+            case eButtonState::Disabled: setAnimFrame(m_frameDisabled); break;
+            case eButtonState::Normal: setAnimFrame(m_frameNormal); break;
+            case eButtonState::Hover: setAnimFrame(m_frameHover); break;
+            case eButtonState::Pressed: setAnimFrame(m_framePressed); break;
+            default: break;
         }
     });
 }

@@ -66,11 +66,11 @@ void cButton::setStatePicture(eButtonState _state) {
     guard("void cButton::setStatePicture(eButtonState _state)", [&] {
         iResource* texture = nullptr;
         switch (_state) {
-        case eButtonState::Disabled: texture = m_disabled; break;
-        case eButtonState::Normal: texture = m_normal; break;
-        case eButtonState::Hover: texture = m_hover; break;
-        case eButtonState::Pressed: texture = m_pressed; break;
-        default: break;
+            case eButtonState::Disabled: texture = m_disabled; break;
+            case eButtonState::Normal: texture = m_normal; break;
+            case eButtonState::Hover: texture = m_hover; break;
+            case eButtonState::Pressed: texture = m_pressed; break;
+            default: break;
         }
         if (texture && texture != m_picture) {
             texture->addRef();

@@ -93,8 +93,8 @@ void cButtonPrototype::disabled() {
 void cButtonPrototype::unbindHandlers() {
     cInput* input = cInput::instance();
     if (!input) return;
-    input->unbind(CONTROL_MOUSE_PRESSED, ControlHandler {&pressHandler, this});
-    input->unbind(CONTROL_MOUSE_RELEASED, ControlHandler {&releaseHandler, this});
+    input->unbind(CONTROL_MOUSE_PRESSED, ControlHandler{&pressHandler, this});
+    input->unbind(CONTROL_MOUSE_RELEASED, ControlHandler{&releaseHandler, this});
     input->unbindMouse(&moveHandler, this);
 }
 
@@ -242,7 +242,7 @@ Bool cButtonPrototype::pointInRect(const Vector2& _point) {
     // The cell, clamped into the mask: an edge pixel counts for the points on the edge.
     const auto cell = [](Float _length, Float _extent, std::size_t _count) {
         const Float f = _extent != 0 ? std::floor(static_cast<Float>(_count - 1) * _length / _extent) : 0.0f;
-        if (!(f > 0)) return std::size_t {0};
+        if (!(f > 0)) return std::size_t{0};
         return std::min(static_cast<std::size_t>(f), _count - 1);
     };
     const std::vector<Bool>& column = m_mask[cell(lx, size.x, columns)];

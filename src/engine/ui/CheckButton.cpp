@@ -9,7 +9,8 @@ namespace Engine {
 
 cCheckButton::cCheckButton(cView* _parent) : cButton(_parent), m_tick(new cPicture(this)) {}
 
-cCheckButton::cCheckButton(const cCheckButton& _other) : cButton(_other), m_onCheck(_other.m_onCheck), m_ticked(_other.m_ticked) {
+cCheckButton::cCheckButton(const cCheckButton& _other)
+    : cButton(_other), m_onCheck(_other.m_onCheck), m_ticked(_other.m_ticked) {
     if (cPicture* source = _other.m_tick.get()) {
         auto* tick = new cPicture(*source);
         tick->setParent(this);

@@ -14,7 +14,7 @@ namespace {
 constexpr ULong kMaskFlag = 4;
 constexpr ULong kOverlayRenderType = 9;
 // 0xBDBDBDFF read as AARRGGBB.
-constexpr DXColor kOverlayColor {0xBD / 255.0f, 0xBD / 255.0f, 1.0f, 0xBD / 255.0f};
+constexpr DXColor kOverlayColor{0xBD / 255.0f, 0xBD / 255.0f, 1.0f, 0xBD / 255.0f};
 
 } // namespace
 
@@ -56,17 +56,17 @@ void cOverlayButton::setStatePicture(eButtonState _state) {
         cButton::setStatePicture(_state);
         cPicture* overlay = m_overlay.get();
         switch (_state) {
-        case eButtonState::Disabled:
-        case eButtonState::Normal:
-            if (overlay) overlay->hide();
-            setRenderType(getRenderType() & ~kMaskFlag);
-            break;
-        case eButtonState::Hover:
-        case eButtonState::Pressed:
-            if (overlay) overlay->show();
-            setRenderType(getRenderType() | kMaskFlag);
-            break;
-        default: break;
+            case eButtonState::Disabled:
+            case eButtonState::Normal:
+                if (overlay) overlay->hide();
+                setRenderType(getRenderType() & ~kMaskFlag);
+                break;
+            case eButtonState::Hover:
+            case eButtonState::Pressed:
+                if (overlay) overlay->show();
+                setRenderType(getRenderType() | kMaskFlag);
+                break;
+            default: break;
         }
     });
 }

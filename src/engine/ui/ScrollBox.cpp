@@ -67,9 +67,9 @@ void cScrollBox::placeSlider() {
         const Vector2& size = getSize();
         const Float f = m_max != m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f;
         switch (m_layout) {
-        case 0: slider->setPosition(Vector2(p.x - size.x / 2 + f * size.x, p.y)); break;
-        case 1: slider->setPosition(Vector2(p.x, p.y - size.y / 2 + f * size.y)); break;
-        default: slider->setPosition(p); break;
+            case 0: slider->setPosition(Vector2(p.x - size.x / 2 + f * size.x, p.y)); break;
+            case 1: slider->setPosition(Vector2(p.x, p.y - size.y / 2 + f * size.y)); break;
+            default: slider->setPosition(p); break;
         }
     });
 }

@@ -148,11 +148,11 @@ TEST_F(InputTest, aMouseHandlerUnboundDuringTheMotionWalkIsNotCalled) {
     m_input->bindMouse(onMouse, B);
     input().mouseMove(2, 0);
     m_input->process();
-    EXPECT_EQ(g_calls, (std::vector<sCall> {{"mouse528", A, 2}}));
+    EXPECT_EQ(g_calls, (std::vector<sCall>{{"mouse528", A, 2}}));
     g_calls.clear();
     input().mouseMove(1, 0);
     m_input->process();
-    EXPECT_EQ(g_calls, (std::vector<sCall> {{"mouse528", A, 1}, {"mouse528", A, 1}}));
+    EXPECT_EQ(g_calls, (std::vector<sCall>{{"mouse528", A, 1}, {"mouse528", A, 1}}));
 }
 
 TEST_F(InputTest, theSyntheticClickCallsPressThenReleaseButNotTheAnyInputHandlers) {

@@ -1,8 +1,8 @@
 // Buttons under a scripted mouse through the real frame driver: hover, press, click and their
 // sounds, the lock, deep buttons competing by depth, the hit mask, the state textures, callbacks
 // that change screens, and the check box and the slider built on them.
-#include "engine/ui/AnimButton.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/AnimButton.h"
 #include "engine/ui/ButtonPrototype.h"
 #include "engine/ui/CheckButton.h"
 #include "engine/ui/OverlayButton.h"
@@ -129,30 +129,30 @@ TEST_F(ButtonTest, HoverPressAndReleaseInsideCallWhatTheyShouldWithTheirSounds) 
     ASSERT_FALSE(m_sounds->isDisabled());
     cButton* b = button(1, kAt100, kSounds);
     EXPECT_EQ(b->getState(), eButtonState::Normal);
-    EXPECT_EQ(moveTo(100, 100), (Log {"1 hover"}));
+    EXPECT_EQ(moveTo(100, 100), (Log{"1 hover"}));
     EXPECT_EQ(b->getState(), eButtonState::Hover);
-    EXPECT_EQ(playing(), 1u);   // the hover sound
-    EXPECT_EQ(moveTo(105, 100), Log {});
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press"}));
+    EXPECT_EQ(playing(), 1u); // the hover sound
+    EXPECT_EQ(moveTo(105, 100), Log{});
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press"}));
     EXPECT_EQ(b->getState(), eButtonState::Pressed);
-    EXPECT_EQ(playing(), 2u);   // the click sound, on the press
-    EXPECT_EQ(release(), (Log {"1 hover", "1 click"}));
+    EXPECT_EQ(playing(), 2u); // the click sound, on the press
+    EXPECT_EQ(release(), (Log{"1 hover", "1 click"}));
     EXPECT_EQ(b->getState(), eButtonState::Hover);
     EXPECT_EQ(playing(), 2u);
-    EXPECT_EQ(moveTo(300, 300), (Log {"1 unhover"}));
+    EXPECT_EQ(moveTo(300, 300), (Log{"1 unhover"}));
     EXPECT_EQ(b->getState(), eButtonState::Normal);
 }
 
 TEST_F(ButtonTest, PressInsideMoveOutAndReleaseGivesNoClickAndEndsNormal) {
     cButton* b = button(1, kAt100);
     moveTo(100, 100);
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press"}));
-    EXPECT_EQ(moveTo(300, 300), Log {});
-    EXPECT_EQ(release(), (Log {"1 unhover"}));
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press"}));
+    EXPECT_EQ(moveTo(300, 300), Log{});
+    EXPECT_EQ(release(), (Log{"1 unhover"}));
     EXPECT_EQ(b->getState(), eButtonState::Normal);
     // A press outside does nothing.
-    EXPECT_EQ(press(), Log {});
-    EXPECT_EQ(release(), Log {});
+    EXPECT_EQ(press(), Log{});
+    EXPECT_EQ(release(), Log{});
 }
 
 TEST_F(ButtonTest, SoundOnUnclickPlaysTheClickOnTheReleaseInsideOrOutside) {
@@ -171,13 +171,13 @@ TEST_F(ButtonTest, SoundOnUnclickPlaysTheClickOnTheReleaseInsideOrOutside) {
 TEST_F(ButtonTest, ALockedButtonIgnoresTheMouse) {
     cButton* b = button(1, kAt100, kSounds);
     b->lock();
-    EXPECT_EQ(moveTo(100, 100), Log {});
-    EXPECT_EQ(press(), Log {});
-    EXPECT_EQ(release(), Log {});
+    EXPECT_EQ(moveTo(100, 100), Log{});
+    EXPECT_EQ(press(), Log{});
+    EXPECT_EQ(release(), Log{});
     EXPECT_EQ(b->getState(), eButtonState::Normal);
     EXPECT_EQ(playing(), 0u);
     b->unlock();
-    EXPECT_EQ(moveTo(101, 100), (Log {"1 hover"}));
+    EXPECT_EQ(moveTo(101, 100), (Log{"1 hover"}));
 }
 
 TEST_F(ButtonTest, SoundsOffPlaysNothingAndAHundredHoversLeaveNoChannel) {
@@ -205,11 +205,11 @@ TEST_F(ButtonTest, AButtonMadeActiveUnderTheCursorIsHoveredAtOnce) {
     b->setOnHover(&logHover);
     EXPECT_EQ(b->getState(), eButtonState::None);
     b->enable();
-    EXPECT_EQ(g_log, (Log {"1 hover"}));
+    EXPECT_EQ(g_log, (Log{"1 hover"}));
     EXPECT_EQ(b->getState(), eButtonState::Hover);
     b->disable();
     EXPECT_EQ(b->getState(), eButtonState::Disabled);
-    EXPECT_EQ(moveTo(101, 100), Log {});   // unbound
+    EXPECT_EQ(moveTo(101, 100), Log{}); // unbound
 }
 
 // ---- deep processing ----------------------------------------------------------------------------
@@ -218,38 +218,38 @@ TEST_F(ButtonTest, OfTwoOverlappingDeepButtonsOnlyTheDeeperReacts) {
     // The shallower one is made first, so its handler runs first and it captures first.
     cButton* low = button(5, kAt100 + " deep='5' IsDeepProcessing='1'");
     cButton* high = button(7, "position='110,100' size='40,40' deep='7' IsDeepProcessing='1'");
-    EXPECT_EQ(moveTo(105, 100), (Log {"5 unhover", "7 hover"}));
+    EXPECT_EQ(moveTo(105, 100), (Log{"5 unhover", "7 hover"}));
     EXPECT_EQ(high->getState(), eButtonState::Hover);
     EXPECT_EQ(low->getState(), eButtonState::Normal);
     EXPECT_EQ(cButtonPrototype::getCaptured(), high);
-    EXPECT_EQ(press(), (Log {"7 unhover", "7 press"}));
-    EXPECT_EQ(release(), (Log {"7 hover", "7 click"}));
+    EXPECT_EQ(press(), (Log{"7 unhover", "7 press"}));
+    EXPECT_EQ(release(), (Log{"7 hover", "7 click"}));
     EXPECT_EQ(low->getState(), eButtonState::Normal);
     // Off the upper one, onto the lower one alone.
     // The lower one's handler ran first and found the upper one still captured: it takes the
     // cursor at the next move.
-    EXPECT_EQ(moveTo(85, 100), (Log {"7 unhover"}));
-    EXPECT_EQ(moveTo(86, 100), (Log {"5 hover"}));
+    EXPECT_EQ(moveTo(85, 100), (Log{"7 unhover"}));
+    EXPECT_EQ(moveTo(86, 100), (Log{"5 hover"}));
     EXPECT_EQ(cButtonPrototype::getCaptured(), low);
 }
 
 TEST_F(ButtonTest, AtEqualDepthsTheFirstToCaptureKeepsTheHover) {
     cButton* first = button(1, kAt100 + " deep='5' IsDeepProcessing='1'");
     cButton* second = button(2, kAt100 + " deep='5' IsDeepProcessing='1'");
-    EXPECT_EQ(moveTo(100, 100), (Log {"1 hover"}));
-    EXPECT_EQ(moveTo(101, 100), Log {});
+    EXPECT_EQ(moveTo(100, 100), (Log{"1 hover"}));
+    EXPECT_EQ(moveTo(101, 100), Log{});
     EXPECT_EQ(cButtonPrototype::getCaptured(), first);
     EXPECT_EQ(second->getState(), eButtonState::Normal);
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press"}));
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press"}));
 }
 
 TEST_F(ButtonTest, APlainButtonUnderADeepOneReactsOnItsOwn) {
     cButton* plain = button(1, kAt100 + " deep='1'");
     button(2, kAt100 + " deep='9' IsDeepProcessing='1'");
     // The plain one at once in the input dispatch, the deep one in its process.
-    EXPECT_EQ(moveTo(100, 100), (Log {"1 hover", "2 hover"}));
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press", "2 unhover", "2 press"}));
-    EXPECT_EQ(release(), (Log {"1 hover", "1 click", "2 hover", "2 click"}));
+    EXPECT_EQ(moveTo(100, 100), (Log{"1 hover", "2 hover"}));
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press", "2 unhover", "2 press"}));
+    EXPECT_EQ(release(), (Log{"1 hover", "1 click", "2 hover", "2 click"}));
     EXPECT_EQ(plain->getState(), eButtonState::Hover);
 }
 
@@ -284,9 +284,9 @@ TEST_F(ButtonTest, AClickThatSwapsScreensReachesNoDeadView) {
     press();
     // The release swaps the screens; the new deep button under the cursor takes the hover in its
     // first process, the old one is gone after the frame.
-    EXPECT_EQ(release(), (Log {"swap", "2 hover"}));
+    EXPECT_EQ(release(), (Log{"swap", "2 hover"}));
     EXPECT_FALSE(cView::isValid(b));
-    EXPECT_EQ(moveTo(101, 100), Log {});
+    EXPECT_EQ(moveTo(101, 100), Log{});
     press();
     release();
 }
@@ -301,12 +301,13 @@ TEST_F(ButtonTest, TheMaskLetsPressesThroughTransparentPixels) {
     const struct {
         Float x, y;
         Bool hit;
-    } cases[] = {{150, 200, false}, {121, 161, false}, {250, 200, true}, {280, 240, true}, {279.9f, 160, true}, {300, 200, false}};
+    } cases[] = {{150, 200, false}, {121, 161, false}, {250, 200, true}, {280, 240, true}, {279.9f, 160, true},
+        {300, 200, false}};
     for (const auto& c : cases) EXPECT_EQ(b->pointInRect(Vector2(c.x, c.y)), c.hit) << c.x << "," << c.y;
-    EXPECT_EQ(moveTo(150, 200), Log {});
-    EXPECT_EQ(press(), Log {});
-    EXPECT_EQ(moveTo(250, 200), (Log {"1 hover"}));
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press"}));
+    EXPECT_EQ(moveTo(150, 200), Log{});
+    EXPECT_EQ(press(), Log{});
+    EXPECT_EQ(moveTo(250, 200), (Log{"1 hover"}));
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press"}));
 }
 
 TEST_F(ButtonTest, AButtonShowsTheTextureOfItsStateAndKeepsItsPictureWhereItHasNone) {
@@ -324,7 +325,10 @@ TEST_F(ButtonTest, AButtonShowsTheTextureOfItsStateAndKeepsItsPictureWhereItHasN
 }
 
 TEST_F(ButtonTest, AnAnimatedButtonShowsTheFrameOfItsState) {
-    auto* b = button<cAnimButton>(1, kAt100 + " anim_columns='2' anim_rows='2' frames_count='4' frame_normal='0' frame_hover='1' frame_pressed='2' frame_disabled='3'");
+    auto* b = button<cAnimButton>(1,
+        kAt100 +
+            " anim_columns='2' anim_rows='2' frames_count='4' frame_normal='0' frame_hover='1' frame_pressed='2' "
+            "frame_disabled='3'");
     moveTo(100, 100);
     EXPECT_EQ(b->getCurrentFrame(), 1u);
     press();
@@ -353,23 +357,24 @@ TEST_F(ButtonTest, AnOverlayButtonTintsWithinItsShapeWhileHoveredOrPressed) {
 // ---- the check box ------------------------------------------------------------------------------
 
 TEST_F(ButtonTest, TheCheckBoxTogglesOnEveryReleaseAfterTheClickButNotWhenLocked) {
-    auto* box = button<cCheckButton>(1, kAt100, "<Tick Visible='1' Picture='Textures/solid.png' position='100,100' size='20,20'/>");
+    auto* box = button<cCheckButton>(
+        1, kAt100, "<Tick Visible='1' Picture='Textures/solid.png' position='100,100' size='20,20'/>");
     box->setOnCheck(&logCheck);
     ASSERT_NE(box->getTick(), nullptr);
     EXPECT_FALSE(box->getTick()->isVisible());
     moveTo(100, 100);
     press();
-    EXPECT_EQ(release(), (Log {"1 hover", "1 click", "1 check 1"}));
+    EXPECT_EQ(release(), (Log{"1 hover", "1 click", "1 check 1"}));
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(box->getTick()->isVisible());
     press();
     moveTo(300, 300);
-    EXPECT_EQ(release(), (Log {"1 unhover", "1 check 0"}));
+    EXPECT_EQ(release(), (Log{"1 unhover", "1 check 0"}));
     EXPECT_FALSE(box->getTick()->isVisible());
     moveTo(100, 100);
     press();
     box->lock();
-    EXPECT_EQ(release(), Log {});
+    EXPECT_EQ(release(), Log{});
     EXPECT_FALSE(box->isChecked());
 }
 
@@ -378,7 +383,7 @@ TEST_F(ButtonTest, SetCheckedShowsTheTickAtTheNextFrameWithoutACallback) {
     box->setOnCheck(&logCheck);
     box->setChecked(true);
     EXPECT_FALSE(box->getTick()->isVisible());
-    EXPECT_EQ(frame(), Log {});
+    EXPECT_EQ(frame(), Log{});
     EXPECT_TRUE(box->getTick()->isVisible());
     auto* ticked = button<cCheckButton>(2, kAt100 + " Checked='1'", "<Tick size='20,20'/>");
     EXPECT_TRUE(ticked->getTick()->isVisible());
@@ -388,21 +393,22 @@ TEST_F(ButtonTest, SetCheckedShowsTheTickAtTheNextFrameWithoutACallback) {
 
 TEST_F(ButtonTest, TheSliderFollowsTheCursorClampedToItsBar) {
     // The bar runs from x = 100 to 300, for values 0 to 10.
-    auto* box = button<cScrollBox>(1, "position='200,100' size='200,20' Min='0' Max='10' Value='5'", "<Slider size='10,30'/>");
+    auto* box =
+        button<cScrollBox>(1, "position='200,100' size='200,20' Min='0' Max='10' Value='5'", "<Slider size='10,30'/>");
     box->setOnChange(&logChange);
     box->setOnPress(&logDrag);
     EXPECT_EQ(box->getSlider()->getPosition(), Vector2(200, 100));
     moveTo(150, 100);
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press", "drag 1", "change 2.500000"}));
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press", "drag 1", "change 2.500000"}));
     EXPECT_EQ(box->getSlider()->getPosition(), Vector2(150, 100));
-    EXPECT_EQ(moveTo(150, 140), Log {});   // the same value: nothing
-    EXPECT_EQ(moveTo(400, 100), (Log {"change 10.000000"}));
+    EXPECT_EQ(moveTo(150, 140), Log{}); // the same value: nothing
+    EXPECT_EQ(moveTo(400, 100), (Log{"change 10.000000"}));
     EXPECT_EQ(box->getSlider()->getPosition(), Vector2(300, 100));
     // Left of the window the cursor is negative: the minimum, not a mirrored place.
-    EXPECT_EQ(moveTo(-150, 100), (Log {"change 0.000000"}));
-    EXPECT_EQ(moveTo(100, 100), Log {});
-    EXPECT_EQ(release(), (Log {"1 hover", "1 click", "drag 0"}));
-    EXPECT_EQ(moveTo(250, 100), Log {});
+    EXPECT_EQ(moveTo(-150, 100), (Log{"change 0.000000"}));
+    EXPECT_EQ(moveTo(100, 100), Log{});
+    EXPECT_EQ(release(), (Log{"1 hover", "1 click", "drag 0"}));
+    EXPECT_EQ(moveTo(250, 100), Log{});
     EXPECT_EQ(box->getValue(), 0.0f);
 }
 
@@ -411,9 +417,9 @@ TEST_F(ButtonTest, AVerticalSliderIgnoresXAndAValueOutsideTheRangePlacesTheKnobB
     box->setOnChange(&logChange);
     EXPECT_EQ(box->getSlider()->getPosition(), Vector2(200, 350));
     moveTo(200, 175);
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press", "change -0.500000"}));
-    EXPECT_EQ(moveTo(205, 175), Log {});
-    EXPECT_EQ(moveTo(195, 175), Log {});
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press", "change -0.500000"}));
+    EXPECT_EQ(moveTo(205, 175), Log{});
+    EXPECT_EQ(moveTo(195, 175), Log{});
 }
 
 TEST_F(ButtonTest, AnEmptyRangeOrAZeroExtentBarHoldsTheMinimumWithTheKnobAtTheStart) {
@@ -442,15 +448,16 @@ TEST_F(ButtonTest, AnEmptyRangeOrAZeroExtentBarHoldsTheMinimumWithTheKnobAtTheSt
 }
 
 TEST_F(ButtonTest, HidingTheKnobEndsTheDragOnce) {
-    auto* box = button<cScrollBox>(1, "position='200,100' size='200,20' Min='0' Max='10'", "<Slider Visible='1' size='10,30'/>");
+    auto* box = button<cScrollBox>(
+        1, "position='200,100' size='200,20' Min='0' Max='10'", "<Slider Visible='1' size='10,30'/>");
     box->setOnPress(&logDrag);
     moveTo(150, 100);
-    EXPECT_EQ(press(), (Log {"1 unhover", "1 press", "drag 1"}));
+    EXPECT_EQ(press(), (Log{"1 unhover", "1 press", "drag 1"}));
     g_log.clear();
     box->getSlider()->hide();
-    EXPECT_EQ(g_log, (Log {"drag 0"}));
+    EXPECT_EQ(g_log, (Log{"drag 0"}));
     EXPECT_FALSE(box->isPressed());
-    EXPECT_EQ(release(), (Log {"1 hover", "1 click"}));
+    EXPECT_EQ(release(), (Log{"1 hover", "1 click"}));
 }
 
 // Copies: their own overlay and tick, children of the copy, shown as the source's are, and new
@@ -479,7 +486,7 @@ TEST_F(ButtonTest, CopiesHaveTheirOwnOverlayAndTick) {
     frame();
     // The sources keep what the copies gave back.
     EXPECT_NE(overlayButton->getClickSound(), nullptr);
-    EXPECT_EQ(moveTo(300, 300), (Log {"1 unhover", "2 unhover"}));
+    EXPECT_EQ(moveTo(300, 300), (Log{"1 unhover", "2 unhover"}));
 }
 
 } // namespace

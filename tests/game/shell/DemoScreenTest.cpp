@@ -4,9 +4,9 @@
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/sound/SoundKinds.h"
-#include "engine/graphics/Texture.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
@@ -26,7 +26,8 @@ protected:
         std::filesystem::create_directories(root() / "UI");
         std::filesystem::copy(data / "UI", root() / "UI", std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(root() / "Textures/Demo");
-        std::filesystem::copy(data / "Textures/Demo", root() / "Textures/Demo", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(
+            data / "Textures/Demo", root() / "Textures/Demo", std::filesystem::copy_options::recursive);
         std::filesystem::copy(data / "Sounds", root() / "Sounds", std::filesystem::copy_options::recursive);
         registerSoundResourceKinds();
         start();
@@ -56,9 +57,10 @@ TEST_F(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreat
     // The buttons, all deeper, come after.
     ASSERT_GT(drawn.size(), 6u);
     drawn.resize(6);
-    EXPECT_EQ(drawn, (std::vector<UInt> {handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
-                                         handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"),
-                                         handleOf("Textures/Demo/bar.png"), handleOf("Textures/Demo/lid.png")}));
+    EXPECT_EQ(drawn,
+        (std::vector<UInt>{handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
+            handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"), handleOf("Textures/Demo/bar.png"),
+            handleOf("Textures/Demo/lid.png")}));
     // The bar shows 60 of 100 from its left edge, its lid on the cut edge.
     cProgressFloat* bar = cDemoScreen::instance()->getProgress();
     ASSERT_NE(bar, nullptr);

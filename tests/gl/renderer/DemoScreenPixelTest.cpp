@@ -74,9 +74,9 @@ TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_TRUE(near(at(out, 440, 480), 0xFFFFFFu, 4));    // the lid on the cut edge at 60 of 100
     const UInt past = at(out, 470, 480);                    // the backdrop: dark, no green
     EXPECT_LT((past >> 8) & 0xFF, 0x40u);
-    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4));     // the counting button, normal
-    EXPECT_TRUE(near(at(out, 700, 545), 0x30D040u, 4));    // the tick of the box loaded checked
-    EXPECT_TRUE(near(at(out, 430, 545), 0x5070A0u, 4));    // the slider's knob at 60 of 100
+    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4)); // the counting button, normal
+    EXPECT_TRUE(near(at(out, 700, 545), 0x30D040u, 4)); // the tick of the box loaded checked
+    EXPECT_TRUE(near(at(out, 430, 545), 0x5070A0u, 4)); // the slider's knob at 60 of 100
 }
 
 // The overlay button under the cursor: it marks its shape in the stencil buffer and its overlay
@@ -98,8 +98,8 @@ TEST_F(DemoScreenPixels, TheOverlayButtonTintsItsShapeWhenHovered) {
     }
     Platform::sImage out;
     ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
-    EXPECT_TRUE(near(at(out, 300, 230), 0x74B3CEu, 6));    // 0x3A6EA5 lit
-    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4));     // the counting button beside it, untouched
+    EXPECT_TRUE(near(at(out, 300, 230), 0x74B3CEu, 6)); // 0x3A6EA5 lit
+    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4)); // the counting button beside it, untouched
 }
 
 } // namespace

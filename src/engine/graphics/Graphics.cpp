@@ -11,7 +11,9 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Timer.h"
+#include "engine/graphics/Animation.h"
 #include "engine/graphics/GraphicsKinds.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/OverlayText.h"
 #include "engine/graphics/Shader.h"
 #include "engine/resource/ResourceManager.h"
@@ -143,6 +145,9 @@ void cGraphics::releaseDeviceObjects() {
     m_batch.release();
     if (m_device && m_borderBuffer) m_device->releaseBuffer(m_borderBuffer);
     m_borderBuffer = 0;
+    if (m_device && m_skinBuffer) m_device->releaseBuffer(m_skinBuffer);
+    m_skinBuffer = 0;
+    m_skinCapacity = 0;
 }
 
 // ---- settings, constants and lights ------------------------------------------------------------
@@ -478,6 +483,8 @@ void cGraphics::drawChunk(const sChunk& _chunk) {
             if (sprites) {
                 setLayout();
                 drawSprites();
+            } else {
+                drawUnit(*_chunk.unit, true);
             }
             setRenderState(eRenderState::AlphaRef, 0);
             setRenderState(eRenderState::StencilEnable, 0);
@@ -505,21 +512,100 @@ void cGraphics::drawChunk(const sChunk& _chunk) {
     setStageFilters(flags, false);
 
     if (!sprites) {
-        const sUnit& unit = *_chunk.unit;
-        switchTo3D(unit.lightTable, unit.lighting);
-        const TEXTURE texture = unit.texture ? unit.texture->getTexture() : TEXTURE();
-        m_device->setTexture(0, isCurrent(texture) ? texture.handle : 0);
-        m_device->setMaterial(unit.material);
-        // The unit's mesh brings its own buffers, transforms and draw; until there is geometry to
-        // draw, the unit only passes through the states it is drawn with.
-        m_device->setIndices(m_batch.getIndices(), 0);
-        m_device->setStreamSource(m_batch.getVertices(), sizeof(sSpriteVertex));
-        switchTo2D();
+        drawUnit(*_chunk.unit, false);
         return;
     }
     setLayout();
     setStageFilters(flags, true);
     drawSprites();
+}
+
+void cGraphics::drawUnit(const sUnit& _unit, Bool _mask_pass) {
+    // The mask pass marks the stencil where the unit is and leaves the depth to the pass that
+    // draws it, which would otherwise fail its own depth test everywhere.
+    switchTo3D(_unit.lightTable, _unit.lighting && !_mask_pass);
+    if (_mask_pass) setRenderState(eRenderState::ZWriteEnable, 0);
+    const TEXTURE texture = _unit.texture && !_mask_pass ? _unit.texture->getTexture() : TEXTURE();
+    m_device->setTexture(0, isCurrent(texture) ? texture.handle : 0);
+    iMesh* mesh = _unit.mesh;
+    const VERTEX_BUFFER vertices = mesh ? mesh->getVertexBuffer() : VERTEX_BUFFER();
+    const INDEX_BUFFER indices = mesh ? mesh->getIndexBuffer() : INDEX_BUFFER();
+    const Bool drawable = isCurrent(vertices) && isCurrent(indices);
+    if (drawable) {
+        m_device->setIndices(indices.handle, 0);
+        m_device->setStreamSource(vertices.handle, mesh->getStride());
+        m_device->setVertexFormat(static_cast<UInt>(mesh->getVertexFormat()));
+    }
+    if (!_mask_pass) m_device->setMaterial(_unit.material);
+    if (drawable) {
+        const Matrix placement = _unit.transform * m_screenTransform;
+        const std::vector<Matrix>* bind = mesh->getAnimationData();
+        const UInt vertexCount = mesh->getVertexCount(), triangles = mesh->getTriangleCount();
+        if (!_unit.animation || !bind) {
+            m_device->setTransform(eTransform::World, toDevice(placement));
+            m_device->drawIndexedPrimitive(ePrimitive::TriangleList, 0, vertexCount, 0, triangles);
+        } else {
+            // Set directly: the device's vertex blending, here done on the CPU.
+            m_device->setRenderState(eRenderState::IndexedVertexBlendEnable, 1);
+            m_device->setRenderState(eRenderState::VertexBlend, VBF_3WEIGHTS);
+            m_device->setRenderState(eRenderState::DitherEnable, 1);
+            cAnimation& animation = *_unit.animation;
+            if (!_mask_pass) animation.setTime(_unit.time, bind);
+            const std::vector<Matrix>& pose = animation.getPose();
+            const Float w = _unit.blendWeight;
+            m_skinMatrices.resize(pose.size());
+            for (std::size_t k = 0; k < pose.size(); ++k) {
+                Matrix b = pose[k];
+                if (!_mask_pass && w > 0 && k < _unit.previousPose.size()) {
+                    // B = previous × w + B × (1 - w), element by element.
+                    Matrix previous = _unit.previousPose[k];
+                    previous *= w;
+                    b *= 1 - w;
+                    b += previous;
+                }
+                m_skinMatrices[k] = sSkinMatrix(b * placement);
+                if (k < m_caps.maxWorldMatrices)
+                    m_device->setWorldMatrix(static_cast<UInt>(k), toDevice(m_skinMatrices[k].world));
+            }
+            // A bone without a pose stays as the mesh has it, placed with the unit.
+            if (skin(*mesh, m_skinMatrices, sSkinMatrix(placement))) {
+                m_device->drawIndexedPrimitive(ePrimitive::TriangleList, 0, vertexCount, 0, triangles);
+            }
+            m_device->setRenderState(eRenderState::DitherEnable, 0);
+            m_device->setRenderState(eRenderState::VertexBlend, VBF_DISABLE);
+            m_device->setRenderState(eRenderState::IndexedVertexBlendEnable, 0);
+        }
+        m_triangleCounter += triangles;
+    }
+    m_device->setIndices(m_batch.getIndices(), 0);
+    m_device->setStreamSource(m_batch.getVertices(), sizeof(sSpriteVertex));
+    switchTo2D();
+}
+
+Bool cGraphics::skin(iMesh& _mesh, const std::vector<sSkinMatrix>& _matrices, const sSkinMatrix& _fallback) {
+    const std::vector<char>& source = _mesh.getVertexData();
+    const UInt bytes = static_cast<UInt>(source.size());
+    if (_mesh.getStride() != 48 || bytes == 0) return false;
+    if (bytes > m_skinCapacity) {
+        if (m_skinBuffer) m_device->releaseBuffer(m_skinBuffer);
+        m_skinBuffer = 0;
+        m_skinCapacity = 0;
+        constexpr UInt usage = USAGE_DYNAMIC | USAGE_WRITEONLY;
+        const UInt fvf = static_cast<UInt>(_mesh.getVertexFormat());
+        HRESULT r = m_device->createVertexBuffer(bytes, usage, fvf, ePool::Default, m_skinBuffer);
+        if (failed(r)) r = m_device->createVertexBuffer(bytes, usage, fvf, ePool::Managed, m_skinBuffer);
+        if (failed(r)) {
+            m_skinBuffer = 0;
+            return false;
+        }
+        m_skinCapacity = bytes;
+    }
+    void* data = nullptr;
+    if (failed(m_device->lockBuffer(m_skinBuffer, 0, bytes, LOCK_DISCARD, data))) return false;
+    skinVertices(source.data(), static_cast<char*>(data), source.size() / 48, _matrices, _fallback);
+    m_device->unlockBuffer(m_skinBuffer);
+    m_device->setStreamSource(m_skinBuffer, 48);
+    return true;
 }
 
 void cGraphics::switchTo3D(Int _light_table, Bool _lighting) {
@@ -531,16 +617,19 @@ void cGraphics::switchTo3D(Int _light_table, Bool _lighting) {
         setRenderState(eRenderState::Lighting, 0);
         return;
     }
-    // A light table outside the configurations lights with nothing but the lights left enabled.
+    // A light table outside the configurations is one without lights and without ambient light.
     const sLightConfig* config =
         _light_table >= 0 && static_cast<std::size_t>(_light_table) < m_lightConfigs.size() ? &m_lightConfigs[_light_table] : nullptr;
     setRenderState(eRenderState::Ambient, config ? config->ambient.pack() : 0);
     setRenderState(eRenderState::Lighting, 1);
-    if (!config) return;
-    // Lights are never disabled: those of a bigger configuration used before stay on.
-    for (std::size_t k = 0; k < config->lights.size(); ++k) {
+    const std::size_t count = config ? config->lights.size() : 0;
+    for (std::size_t k = 0; k < count; ++k) {
         m_device->setLight(static_cast<UInt>(k), config->lights[k]);
         m_device->lightEnable(static_cast<UInt>(k), true);
+    }
+    // Lights a larger configuration left on are switched off.
+    for (std::size_t k = count; k < std::max<std::size_t>(kMaxLights, m_caps.maxActiveLights); ++k) {
+        if (m_device->getLightEnable(static_cast<UInt>(k))) m_device->lightEnable(static_cast<UInt>(k), false);
     }
 }
 
@@ -593,6 +682,9 @@ void cGraphics::reset() {
         m_batch.release();
         if (m_borderBuffer) m_device->releaseBuffer(m_borderBuffer);
         m_borderBuffer = 0;
+        if (m_skinBuffer) m_device->releaseBuffer(m_skinBuffer);
+        m_skinBuffer = 0;
+        m_skinCapacity = 0;
         releaseSysFont();
         HRESULT r = tryReset();
         if (failed(r) && m_isFullScreen) {
@@ -774,6 +866,11 @@ HRESULT cGraphics::unlockBuffer(const sDeviceObject& _buffer) {
 void cGraphics::getTextureSize(const TEXTURE& _texture, UInt& _width, UInt& _height) {
     _width = _height = 0;
     if (isCurrent(_texture) && failed(m_device->getTextureSize(_texture.handle, _width, _height))) _width = _height = 0;
+}
+
+HRESULT cGraphics::updateTexture(const TEXTURE& _texture, UInt _width, UInt _height, const UInt* _pixels, UInt _pitch) {
+    if (!isCurrent(_texture)) return D3DERR_INVALIDCALL;
+    return m_device->updateTexture(_texture.handle, _width, _height, _pixels, _pitch);
 }
 
 // ---- masks, screenshots and coordinates -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Types.h"
 #include "engine/graphics/ResourceFactory.h"
+#include "engine/graphics/Skinning.h"
 #include "engine/graphics/SpriteBatch.h"
 #include "engine/graphics/Texture.h"
 #include "engine/math/Matrix.h"
@@ -123,6 +124,9 @@ public:
     Platform::HRESULT lockBuffer(const sDeviceObject& _buffer, void*& _data) override;
     Platform::HRESULT unlockBuffer(const sDeviceObject& _buffer) override;
     void getTextureSize(const TEXTURE& _texture, UInt& _width, UInt& _height) override;
+    Platform::HRESULT updateTexture(
+        const TEXTURE& _texture, UInt _width, UInt _height, const UInt* _pixels, UInt _pitch) override;
+    UInt getMaxTextureSize() override { return m_caps.maxTextureSize; }
 
     // What the engine and the tests read of the display and the frame.
     Bool isFullScreen() const { return m_isFullScreen; }
@@ -143,6 +147,7 @@ public:
     // The overlay text the last frame drew.
     const WString& getOverlayText() const { return m_overlayText; }
     Platform::iGpuDevice* getDevice() { return m_device.get(); }
+    Platform::BufferHandle getSkinBuffer() const { return m_skinBuffer; }
     // The logical cursor position the overlay shows when the cursor line is on; the frame driver
     // names its own while it exists, null hides the line.
     void setOverlayCursor(const Vector2* _cursor) { m_overlayCursor = _cursor; }
@@ -166,6 +171,13 @@ private:
     void releaseSysFont();
     void renderScene();
     void drawChunk(const sChunk& _chunk);
+    // The unit's geometry: its buffers, the world transform or, for an animated skinned mesh, the
+    // bones' world matrices and the vertices skinned into the skin buffer, and the draw. The mask
+    // pass draws it without texture, lights or material, with the animation's current pose.
+    void drawUnit(const sUnit& _unit, Bool _mask_pass);
+    // Skins the mesh's vertices with the world matrices into the skin buffer; false when there is
+    // no buffer to draw them from.
+    Bool skin(iMesh& _mesh, const std::vector<sSkinMatrix>& _matrices, const sSkinMatrix& _fallback);
     void switchTo3D(Int _light_table, Bool _lighting);
     void switchTo2D();
     void drawBorders();
@@ -193,6 +205,10 @@ private:
     Platform::sMaterial m_defaultMaterial;
     cSpriteBatch m_batch;
     Platform::BufferHandle m_borderBuffer = 0;
+    // The dynamic buffer skinned vertices are drawn from, grown to the largest skinned mesh.
+    Platform::BufferHandle m_skinBuffer = 0;
+    UInt m_skinCapacity = 0;
+    std::vector<sSkinMatrix> m_skinMatrices;
     UInt m_reserveSpriteCount = 1024;
     std::unique_ptr<cOverlayText> m_sysFont;
     WString m_queuedText;

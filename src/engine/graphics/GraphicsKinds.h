@@ -1,4 +1,4 @@
-// The resource kinds of the renderer: textures and shaders.
+// The resource kinds of the renderer: textures, shaders, bitmap fonts, meshes and animations.
 #pragma once
 
 namespace Engine {

@@ -66,6 +66,11 @@ public:
     virtual Platform::HRESULT unlockBuffer(const sDeviceObject& _buffer) = 0;
     // The size of the texture as the device made it; 0 × 0 for a texture that is gone.
     virtual void getTextureSize(const TEXTURE& _texture, UInt& _width, UInt& _height) = 0;
+    // Replaces the top-left width × height pixels (0xAARRGGBB, rows pitch pixels apart).
+    virtual Platform::HRESULT updateTexture(
+        const TEXTURE& _texture, UInt _width, UInt _height, const UInt* _pixels, UInt _pitch) = 0;
+    // The largest width and height a texture may have.
+    virtual UInt getMaxTextureSize() = 0;
 };
 
 } // namespace Engine

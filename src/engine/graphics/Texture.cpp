@@ -19,6 +19,16 @@ void cTexture::releaseTexture() {
     m_texture = TEXTURE();
 }
 
+void cTexture::setTexture(const TEXTURE& _texture, Float _u_scale, Float _v_scale, UInt _width, UInt _height) {
+    m_texture = _texture;
+    m_uScale = _u_scale;
+    m_vScale = _v_scale;
+    m_textureWidth = m_imageWidth = _width;
+    m_textureHeight = m_imageHeight = _height;
+    m_halfTexelU = 0.5f / static_cast<Float>(_width);
+    m_halfTexelV = 0.5f / static_cast<Float>(_height);
+}
+
 void cTexture::preUpdate() {
     guard("void cTexture::preUpdate()", [&] { releaseTexture(); });
 }

@@ -43,9 +43,15 @@ public:
     UInt getImageWidth() const { return m_imageWidth; }
     UInt getImageHeight() const { return m_imageHeight; }
 
-private:
+protected:
+    // Gives the device texture back and forgets it.
     void releaseTexture();
+    // For a texture made otherwise than from a file: holds the device texture, the scales from image
+    // to texture coordinates, and width × height as the texture's and the image's size, with half
+    // texels of 0.5 / width and 0.5 / height.
+    void setTexture(const TEXTURE& _texture, Float _u_scale, Float _v_scale, UInt _width, UInt _height);
 
+private:
     TEXTURE m_texture;
     Float m_uScale = 1, m_vScale = 1;
     Float m_halfTexelU = 0, m_halfTexelV = 0;

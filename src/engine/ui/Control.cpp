@@ -12,6 +12,8 @@
 #include "engine/core/Strings.h"
 #include "engine/core/Timer.h"
 #include "engine/core/iXML.h"
+#include "engine/graphics/Animation.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/Texture.h"
 #include "engine/resource/iResource.h"
 #include "engine/ui/UI.h"
@@ -51,13 +53,21 @@ void readColor(DXColor& _color, const WString& _text) {
     }
 }
 
-// The 3D resources of a unit. The cache builds no mesh or animation kind yet, so a state never
-// holds one and a control draws no unit geometry.
-iMesh* meshOf(iResource*) { return nullptr; }
-cAnimation* animationOf(iResource*) { return nullptr; }
-Float animationLength(cAnimation*) { return 0; }
+// The state's resources as the unit's: the cache hands out meshes and animations of their kinds.
+iMesh* meshOf(iResource* _resource) {
+    return _resource && _resource->getType() == RT_MESH ? static_cast<iMesh*>(_resource) : nullptr;
+}
+cAnimation* animationOf(iResource* _resource) {
+    return _resource && _resource->getType() == RT_ANIMATION ? static_cast<cAnimation*>(_resource) : nullptr;
+}
+
 // Copies the pose the unit's animation shows at that time into its blend-from pose.
-void capturePose(iGraphics::sUnit& _unit, Float) { _unit.previousPose.clear(); }
+void capturePose(iGraphics::sUnit& _unit, Float _time) {
+    _unit.previousPose.clear();
+    if (!_unit.animation || !_unit.mesh) return;
+    _unit.animation->setTime(_time, _unit.mesh->getAnimationData());
+    _unit.previousPose = _unit.animation->getPose();
+}
 
 template <class T>
 void store(T& _field, const T& _value, Bool& _dirty) {
@@ -325,7 +335,8 @@ void cControl::makeUnit(iGraphics::sUnit& _unit) {
         _unit.texture = getTexture();
         _unit.mesh = meshOf(getMesh());
         _unit.animation = animationOf(getAnimation());
-        _unit.time = _unit.animation ? m_animTime / m_animLength * animationLength(_unit.animation) : 0;
+        // The animation's own time units: the frame animation's share of its length.
+        _unit.time = _unit.animation ? m_animTime / m_animLength * _unit.animation->getDuration() : 0;
     });
 }
 

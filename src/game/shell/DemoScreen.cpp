@@ -44,6 +44,7 @@ cDemoScreen::cDemoScreen() : cBack(nullptr) {
         cAlphaBack* panel = create<cAlphaBack>("Panel", this);
         m_panel = panel;
         m_progress = create<cProgressFloat>("Progress", this);
+        m_model = create<cControl>("Model", this);
 
         m_countButton = create<cButton>("CountButton", this);
         if (m_countButton) m_countButton->setOnClick(&onCountClick);

@@ -1,8 +1,8 @@
 // The demo screen that follows the logos until the game's own screens exist: "UI/Demo.xml" read as
 // a screen root (its pictures, one of them a frame animation), an alpha panel that fades in, a
-// progress bar with its lid, and a button of every kind: a plain one whose clicks a two-digit
-// counter counts, an animated one, an overlay one, two overlapping deep ones, a round one hit only
-// on its disc, a check box and a slider that sets the progress bar.
+// progress bar with its lid, a lit 3D box, and a button of every kind: a plain one whose clicks a
+// two-digit counter counts, an animated one, an overlay one, two overlapping deep ones, a round one
+// hit only on its disc, a check box and a slider that sets the progress bar.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -29,6 +29,7 @@ public:
 
     Engine::cAlphaBack* getPanel() const { return m_panel.get(); }
     Engine::cProgressFloat* getProgress() const { return m_progress.get(); }
+    Engine::cControl* getModel() const { return m_model.get(); }
     Engine::cButton* getCountButton() const { return m_countButton.get(); }
     Engine::cAnimButton* getAnimButton() const { return m_animButton.get(); }
     Engine::cOverlayButton* getOverlayButton() const { return m_overlayButton.get(); }
@@ -54,6 +55,7 @@ private:
     // Children of the screen, which die with it.
     Engine::cViewHandle<Engine::cAlphaBack> m_panel;
     Engine::cViewHandle<Engine::cProgressFloat> m_progress;
+    Engine::cViewHandle<Engine::cControl> m_model;
     Engine::cViewHandle<Engine::cButton> m_countButton;
     Engine::cViewHandle<Engine::cPicture> m_tens;
     Engine::cViewHandle<Engine::cPicture> m_units;

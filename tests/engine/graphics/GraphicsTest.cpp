@@ -488,11 +488,23 @@ TEST_F(GraphicsTest, aUnitIsDrawnWithThe3DStatesAndItsLightsAndTheSpritesGoBackT
     EXPECT_TRUE(setTo(eRenderState::CullMode, CULL_CCW));
     EXPECT_TRUE(setTo(eRenderState::Ambient, 0xFF204060u));
     EXPECT_EQ(device().m_state.material, (sMaterial {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 7.0f}));
-    // Lights are never disabled: a smaller configuration later leaves the second one on.
+    // A smaller configuration after a larger one lights with its own lights only.
     plain.lighting = true;
     plain.lightTable = 1;
     frame([&] { g.render(plain, 0); });
-    EXPECT_TRUE(device().getLightEnable(1));
+    EXPECT_TRUE(device().getLightEnable(0));
+    EXPECT_FALSE(device().getLightEnable(1));
+    // A table outside the configurations has no lights and no ambient light.
+    for (Int table : {2, -1}) {
+        plain.lightTable = 0;
+        frame([&] { g.render(plain, 0); });
+        plain.lightTable = table;
+        frame([&] { g.render(plain, 0); });
+        EXPECT_FALSE(device().getLightEnable(0)) << table;
+        EXPECT_FALSE(device().getLightEnable(1)) << table;
+        EXPECT_EQ(device().getRenderState(eRenderState::Ambient), 0u) << table;
+        EXPECT_EQ(device().getRenderState(eRenderState::Lighting), 0u); // back in 2D
+    }
 }
 
 // ---- render flags -----------------------------------------------------------------------------------

@@ -147,6 +147,8 @@ TEST_F(ResourceManagerTest, DeviceResourcesAndKindsByExtension) {
     EXPECT_EQ(cache().getResourceByExtension("a.Mesh")->getType(), RT_MESH);
     EXPECT_EQ(cache().getResourceByExtension("a.txt"), nullptr);
     EXPECT_EQ(cache().getResourceByExtension("noextension"), nullptr);
+    // Without the module that loads fonts (the renderer registers them when it starts), none load.
+    registerResourceKind({RT_FONT, nullptr, false});
     EXPECT_EQ(errorOf([&] { cache().getFont("x.fnt"); }), "No loader for resource kind 2.");
 
     cFakeTexture unknown("textures/back.png");

@@ -1,5 +1,6 @@
 // The demo screen read from the sample data: its controls draw in depth order and, at equal depth,
-// in creation order, each as a chunk of its own picture on the recording device; the panel fades in.
+// in creation order, each as a chunk of its own picture (the box as a unit) on the recording
+// device; the panel fades in and the frames play.
 #include "game/shell/DemoScreen.h"
 
 #include "engine/app/Logic.h"
@@ -25,10 +26,10 @@ protected:
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         std::filesystem::create_directories(root() / "UI");
         std::filesystem::copy(data / "UI", root() / "UI", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(root() / "Textures/Demo");
-        std::filesystem::copy(
-            data / "Textures/Demo", root() / "Textures/Demo", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(data / "Sounds", root() / "Sounds", std::filesystem::copy_options::recursive);
+        for (const char* folder : {"Textures/Demo", "Models", "Sounds"}) {
+            std::filesystem::create_directories(root() / folder);
+            std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
+        }
         registerSoundResourceKinds();
         start();
     }
@@ -53,14 +54,18 @@ TEST_F(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreat
     UI::forEachVisible(&cLogic::draw);
     graphics().endRender();
     std::vector<UInt> drawn;
-    for (const sChunk& chunk : graphics().getChunks()) drawn.push_back(chunk.texture);
-    // The buttons, all deeper, come after.
-    ASSERT_GT(drawn.size(), 6u);
-    drawn.resize(6);
-    EXPECT_EQ(drawn,
-        (std::vector<UInt>{handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
-            handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"), handleOf("Textures/Demo/bar.png"),
-            handleOf("Textures/Demo/lid.png")}));
+    for (const sChunk& chunk : graphics().getChunks()) drawn.push_back(chunk.unit ? 0 : chunk.texture);
+    // The box next, as a unit of its own, made before the buttons at its depth, which come after.
+    ASSERT_GT(drawn.size(), 7u);
+    drawn.resize(7);
+    EXPECT_EQ(drawn, (std::vector<UInt> {handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
+                                         handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"),
+                                         handleOf("Textures/Demo/bar.png"), handleOf("Textures/Demo/lid.png"), 0}));
+    cControl* box = cDemoScreen::instance()->getModel();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(graphics().getChunks()[6].unit, &box->getUnit());
+    EXPECT_NE(box->getUnit().mesh, nullptr);
+    EXPECT_TRUE(box->getUnit().lighting);
     // The bar shows 60 of 100 from its left edge, its lid on the cut edge.
     cProgressFloat* bar = cDemoScreen::instance()->getProgress();
     ASSERT_NE(bar, nullptr);
@@ -115,8 +120,8 @@ TEST_F(DemoScreenTest, TheCountingButtonAndTheSliderWork) {
     clickAt(325, 545);
     EXPECT_FLOAT_EQ(screen->getScrollBox()->getValue(), 25);
     EXPECT_FLOAT_EQ(screen->getProgress()->m_currentValue, 25);
-    // The deep buttons overlap at (600, 390): only the deeper one is hovered.
-    UI::getCursorPosition() = Vector2(600, 390);
+    // The deep buttons overlap at (320, 340): only the deeper one is hovered.
+    UI::getCursorPosition() = Vector2(320, 340);
     Platform::Headless::input().mouseMove(1, 0);
     frame();
     EXPECT_EQ(screen->getDeepHigh()->getState(), eButtonState::Hover);

@@ -1,6 +1,6 @@
 // The demo screen drawn by the renderer on an offscreen OpenGL context, checked at its key pixels:
 // a picture, the faded-in panel and its border, the progress bar left of its value, the lid on the
-// cut edge and the backdrop past it.
+// cut edge and the backdrop past it, and the lit box.
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/sound/SoundKinds.h"
@@ -37,8 +37,11 @@ protected:
         cGraphicsFixture::SetUp();
         Platform::services().gpu = &m_gpu;
         settings("width='800' height='600'");
+        // The light of the sample constants.
+        constants("<lightConfig count='1'/><lights0 count='1' ambient='0x303030' light_0_type='3'"
+                  " light_0_diffuse='0xFFE0E0E0' light_0_direction='0.5 -0.5 -1'/>");
         const std::filesystem::path data = QUORVIN_DATA_DIR;
-        for (const char* folder : {"UI", "Textures/Demo", "Sounds"}) {
+        for (const char* folder : {"UI", "Textures/Demo", "Models", "Sounds"}) {
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
@@ -77,6 +80,14 @@ TEST_F(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4)); // the counting button, normal
     EXPECT_TRUE(near(at(out, 700, 545), 0x30D040u, 4)); // the tick of the box loaded checked
     EXPECT_TRUE(near(at(out, 430, 545), 0x5070A0u, 4)); // the slider's knob at 60 of 100
+    // The box, lit: orange, brighter than its ambient light alone (0x30 of 0xE0, 0x80, 0x40).
+    const UInt box = at(out, 680, 420);
+    const UInt r = box >> 16 & 0xFF, g = box >> 8 & 0xFF, b = box & 0xFF;
+    EXPECT_GT(r, g) << std::hex << box;
+    EXPECT_GT(g, b) << std::hex << box;
+    EXPECT_GT(r, 0x60u) << std::hex << box;
+    // Its right face, turned away from the light, has the ambient light alone.
+    EXPECT_TRUE(near(at(out, 715, 430), 0x303030u, 4));
 }
 
 // The overlay button under the cursor: it marks its shape in the stencil buffer and its overlay

@@ -1,0 +1,243 @@
+// The asset writers: little-endian fields in the files' order, and the sample models built from boxes.
+#include "writers/AssetWriters.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Assets {
+
+namespace {
+
+void put32(Bytes& _out, std::uint32_t _v) {
+    for (int k = 0; k < 4; ++k) _out.push_back(static_cast<char>((_v >> (8 * k)) & 0xFF));
+}
+void put16(Bytes& _out, std::uint16_t _v) {
+    _out.push_back(static_cast<char>(_v & 0xFF));
+    _out.push_back(static_cast<char>(_v >> 8));
+}
+void putFloat(Bytes& _out, float _f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &_f, 4);
+    put32(_out, bits);
+}
+void putMatrix(Bytes& _out, const Matrix16& _m) {
+    for (float f : _m) putFloat(_out, f);
+}
+
+struct sVec {
+    float x, y, z;
+};
+
+// Appends a box of the centre and half sizes, every vertex on the bone.
+void addBox(sMesh& _mesh, sVec _centre, sVec _half, std::uint8_t _bone) {
+    // Per face: the outward normal and two edge directions u, v with u × v = normal.
+    static const sVec faces[6][3] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    static const float texture[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (const auto& f : faces) {
+        const auto base = static_cast<std::uint16_t>(_mesh.vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            sVertex v;
+            const float a = corners[k][0], b = corners[k][1];
+            v.x = _centre.x + _half.x * (f[0].x + a * f[1].x + b * f[2].x);
+            v.y = _centre.y + _half.y * (f[0].y + a * f[1].y + b * f[2].y);
+            v.z = _centre.z + _half.z * (f[0].z + a * f[1].z + b * f[2].z);
+            v.nx = f[0].x, v.ny = f[0].y, v.nz = f[0].z;
+            v.u = texture[k][0], v.v = texture[k][1];
+            v.bones[0] = _bone;
+            _mesh.vertices.push_back(v);
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) _mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+    }
+}
+
+} // namespace
+
+Matrix16 identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+
+Matrix16 translation(float _x, float _y, float _z) {
+    Matrix16 m = identity();
+    m[12] = _x, m[13] = _y, m[14] = _z;
+    return m;
+}
+
+Matrix16 scaling(float _x, float _y, float _z) {
+    Matrix16 m = identity();
+    m[0] = _x, m[5] = _y, m[10] = _z;
+    return m;
+}
+
+Matrix16 rotationX(float _angle) {
+    const float c = std::cos(_angle), s = std::sin(_angle);
+    return {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
+}
+
+Matrix16 rotationY(float _angle) {
+    const float c = std::cos(_angle), s = std::sin(_angle);
+    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+}
+
+Matrix16 rotationZ(float _angle) {
+    const float c = std::cos(_angle), s = std::sin(_angle);
+    return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix16 multiply(const Matrix16& _a, const Matrix16& _b) {
+    Matrix16 out{};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += _a[r * 4 + k] * _b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+    }
+    return out;
+}
+
+Bytes fontFile(const std::vector<sFontRange>& _ranges, const std::vector<sGlyph>& _glyphs) {
+    Bytes out{'t', 'n', 'o', 'f'};
+    put32(out, static_cast<std::uint32_t>(_ranges.size()));
+    for (const sFontRange& r : _ranges) {
+        put16(out, r.first);
+        put16(out, r.last);
+        put16(out, r.firstGlyph);
+    }
+    put32(out, static_cast<std::uint32_t>(_glyphs.size()));
+    for (const sGlyph& g : _glyphs) {
+        for (float f : {g.s0, g.t0, g.s1, g.t1, g.advance}) putFloat(out, f);
+    }
+    return out;
+}
+
+std::uint32_t stride(std::uint32_t _format) {
+    switch (_format) {
+        case kFvfPositionNormalTex: return 32;
+        case kFvfPositionTex: return 20;
+        case kFvfPositionNormal: return 24;
+        case kFvfSkinned: return 48;
+        default: return 0;
+    }
+}
+
+Bytes vertexBytes(std::uint32_t _format, const std::vector<sVertex>& _vertices) {
+    Bytes out;
+    for (const sVertex& v : _vertices) {
+        putFloat(out, v.x), putFloat(out, v.y), putFloat(out, v.z);
+        if (_format == kFvfSkinned) {
+            for (float w : v.weights) putFloat(out, w);
+            for (std::uint8_t b : v.bones) out.push_back(static_cast<char>(b));
+        }
+        if (_format != kFvfPositionTex) putFloat(out, v.nx), putFloat(out, v.ny), putFloat(out, v.nz);
+        if (_format != kFvfPositionNormal) putFloat(out, v.u), putFloat(out, v.v);
+    }
+    return out;
+}
+
+Bytes meshFile(const sMesh& _mesh) {
+    Bytes out;
+    put32(out, kMarker);
+    put32(out, _mesh.format);
+    put32(out, static_cast<std::uint32_t>(_mesh.vertices.size()));
+    put32(out, static_cast<std::uint32_t>(_mesh.indices.size()));
+    put32(out, kMarker);
+    const Bytes vertices = vertexBytes(_mesh.format, _mesh.vertices);
+    out.insert(out.end(), vertices.begin(), vertices.end());
+    put32(out, kMarker);
+    for (std::size_t k = 0; k < _mesh.indices.size() / 3 * 3; ++k) put16(out, _mesh.indices[k]);
+    put32(out, kMarker);
+    if (_mesh.format == kFvfSkinned) {
+        put32(out, static_cast<std::uint32_t>(_mesh.bones.size()));
+        for (const Matrix16& m : _mesh.bones) putMatrix(out, m);
+        put32(out, kMarker);
+    }
+    return out;
+}
+
+sMeshLayout meshLayout(const sMesh& _mesh) {
+    sMeshLayout l;
+    l.vertexMarker = l.vertices + std::size_t(stride(_mesh.format)) * _mesh.vertices.size();
+    l.indices = l.vertexMarker + 4;
+    l.indexMarker = l.indices + _mesh.indices.size() / 3 * 6;
+    l.boneCount = l.indexMarker + 4;
+    l.bones = l.boneCount + 4;
+    l.boneMarker = l.bones + 64 * _mesh.bones.size();
+    l.end = _mesh.format == kFvfSkinned ? l.boneMarker + 4 : l.boneCount;
+    return l;
+}
+
+Bytes animationFile(const sAnimation& _animation) {
+    Bytes out;
+    put32(out, kMarker);
+    put32(out, static_cast<std::uint32_t>(_animation.bones.size()));
+    putFloat(out, _animation.duration);
+    for (const sBone& bone : _animation.bones) {
+        put32(out, static_cast<std::uint32_t>(bone.keys.size()));
+        put32(out, bone.parent);
+        for (const sKey& key : bone.keys) {
+            putMatrix(out, key.matrix);
+            putFloat(out, key.time);
+        }
+        put32(out, kMarker);
+    }
+    return out;
+}
+
+sMesh box(std::uint32_t _format, float _half) {
+    sMesh mesh;
+    mesh.format = _format;
+    addBox(mesh, {0, 0, 0}, {_half, _half, _half}, 0);
+    if (_format == kFvfSkinned) mesh.bones.push_back(identity());
+    return mesh;
+}
+
+namespace {
+// The figure's joints in model space: the hips, the two hips' leg joints, the two shoulders.
+const sVec kJoints[5] = {{0, 0.8f, 0}, {-0.12f, 0.8f, 0}, {0.12f, 0.8f, 0}, {-0.37f, 1.6f, 0}, {0.37f, 1.6f, 0}};
+} // namespace
+
+sMesh figure() {
+    sMesh mesh;
+    mesh.format = kFvfSkinned;
+    addBox(mesh, {0, 1.2f, 0}, {0.25f, 0.45f, 0.15f}, 0); // body
+    addBox(mesh, {0, 1.85f, 0}, {0.15f, 0.15f, 0.15f}, 0); // head
+    addBox(mesh, {-0.12f, 0.4f, 0}, {0.1f, 0.4f, 0.1f}, 1); // legs
+    addBox(mesh, {0.12f, 0.4f, 0}, {0.1f, 0.4f, 0.1f}, 2);
+    addBox(mesh, {-0.37f, 1.25f, 0}, {0.08f, 0.35f, 0.08f}, 3); // arms
+    addBox(mesh, {0.37f, 1.25f, 0}, {0.08f, 0.35f, 0.08f}, 4);
+    for (const sVec& j : kJoints) mesh.bones.push_back(translation(j.x, j.y, j.z));
+    return mesh;
+}
+
+sAnimation walk() {
+    sAnimation a;
+    a.duration = 1;
+    a.bones.resize(5);
+    const float swing = 0.5f; // radians each way
+    const float times[] = {0, 0.25f, 0.5f, 0.75f, 1};
+    const float phase[] = {0, 1, 0, -1, 0};
+    for (int k = 0; k < 5; ++k) {
+        const float t = times[k], p = phase[k];
+        // The body bobs up when the legs pass each other.
+        const float bob = p == 0 ? 0.03f : 0;
+        a.bones[0].keys.push_back({translation(kJoints[0].x, kJoints[0].y + bob, kJoints[0].z), t});
+        for (int b = 1; b < 5; ++b) {
+            // Relative to the body: each limb's joint offset, the legs in opposite phase, each arm
+            // against its leg.
+            const float sign = (b == 1 || b == 4) ? 1.0f : -1.0f;
+            const sVec& j = kJoints[b];
+            const Matrix16 local = translation(j.x - kJoints[0].x, j.y - kJoints[0].y, j.z - kJoints[0].z);
+            a.bones[b].parent = 0;
+            a.bones[b].keys.push_back({multiply(rotationX(sign * swing * p), local), t});
+        }
+    }
+    return a;
+}
+
+} // namespace Assets

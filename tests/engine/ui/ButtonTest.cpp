@@ -197,6 +197,22 @@ TEST_F(ButtonTest, SoundsOffPlaysNothingAndAHundredHoversLeaveNoChannel) {
     EXPECT_EQ(cChannel::getLiveCount(), 0u);
 }
 
+// A sound service whose sounds cannot play.
+class cFailingSounds : public cSoundManager {
+public:
+    void playSoundImmediately(iResource*) override { throw "Invalid handle."; }
+};
+
+TEST_F(ButtonTest, ASoundThatCannotPlayNeverFailsTheButton) {
+    cButton* b = button(1, kAt100, kSounds);
+    m_sounds.reset();
+    m_sounds = std::make_unique<cFailingSounds>();
+    EXPECT_EQ(moveTo(100, 100), (Log {"1 hover"}));
+    EXPECT_EQ(press(), (Log {"1 unhover", "1 press"}));
+    EXPECT_EQ(release(), (Log {"1 hover", "1 click"}));
+    EXPECT_EQ(b->getState(), eButtonState::Hover);
+}
+
 TEST_F(ButtonTest, AButtonMadeActiveUnderTheCursorIsHoveredAtOnce) {
     UI::getCursorPosition() = Vector2(100, 100);
     auto* b = new cButton(nullptr);

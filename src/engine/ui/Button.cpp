@@ -43,18 +43,18 @@ void cButton::loadXML(iXML* _xml_doc) {
         iXML& xml = *_xml_doc;
         giveBack(m_normal);
         m_normal = take(m_picture);
-        const auto load = [&](iResource*& _texture, const char16_t* _key) {
-            const String path = wstringToString(xml[_key]);
-            iResource* texture = nullptr;
+        const auto load = [&](iResource*& field, const char16_t* key) {
+            const String path = wstringToString(xml[key]);
+            iResource* loaded = nullptr;
             if (path.empty()) {
-                texture = take(m_picture);
+                loaded = take(m_picture);
             } else {
                 cResourceManager* cache = cResourceManager::instance();
                 if (!cache) throw "No resource cache.";
-                texture = cache->getTexture(path);
+                loaded = cache->getTexture(path);
             }
-            giveBack(_texture);
-            _texture = texture;
+            giveBack(field);
+            field = loaded;
         };
         load(m_pressed, u"texture_pressed");
         load(m_hover, u"texture_hover");

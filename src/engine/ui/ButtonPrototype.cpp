@@ -240,10 +240,10 @@ Bool cButtonPrototype::pointInRect(const Vector2& _point) {
     const std::size_t columns = m_mask.size();
     const std::size_t rows = m_mask.front().size();
     // The cell, clamped into the mask: an edge pixel counts for the points on the edge.
-    const auto cell = [](Float _length, Float _extent, std::size_t _count) {
-        const Float f = _extent != 0 ? std::floor(static_cast<Float>(_count - 1) * _length / _extent) : 0.0f;
+    const auto cell = [](Float length, Float extent, std::size_t count) {
+        const Float f = extent != 0 ? std::floor(static_cast<Float>(count - 1) * length / extent) : 0.0f;
         if (!(f > 0)) return std::size_t{0};
-        return std::min(static_cast<std::size_t>(f), _count - 1);
+        return std::min(static_cast<std::size_t>(f), count - 1);
     };
     const std::vector<Bool>& column = m_mask[cell(lx, size.x, columns)];
     if (column.empty()) return false;

@@ -78,6 +78,34 @@ TEST_F(PanelTest, APictureAdvancesItsAnimationAndRunsItsShowEffectOnceAfterEachS
     EXPECT_FLOAT_EQ(picture->getAnimTime(), 0.2f);   // stops on the end without looping
 }
 
+// A picture that counts the animation-ended hook.
+class cEnding : public cPicture {
+public:
+    using cPicture::cPicture;
+    void animationEnded() override { ++m_ended; }
+    Int m_ended = 0;
+};
+
+TEST_F(PanelTest, APictureThatDoesNotLoopStopsOnItsLastFrameAndReportsTheEndAtEachRebuildAfterIt) {
+    auto* screen = new cView(nullptr);
+    screen->show();
+    screen->enable();
+    auto* picture = new cEnding(screen);
+    picture->loadXML(parse("<P Visible='1' Enable='1' PlayAnimation='1' anim_loop='0' anim_length='0.1' anim_columns='4'"
+                           " frames_count='4'/>").get());
+    frame(50);
+    picture->getSprite();
+    EXPECT_EQ(picture->m_ended, 0);
+    EXPECT_EQ(picture->getCurrentFrame(), 2u);
+    for (Int k = 1; k <= 3; ++k) {
+        frame(k == 1 ? 100 : 50);   // past the end, then on from the end each frame
+        picture->getSprite();
+        EXPECT_EQ(picture->m_ended, k);
+        EXPECT_EQ(picture->getCurrentFrame(), 3u);
+        EXPECT_FLOAT_EQ(picture->getSprite().left, 0.75f);
+    }
+}
+
 TEST_F(PanelTest, ABackCreatesAPictureForEachElementOfItsBackground) {
     auto* back = new cBack(nullptr);
     back->loadXML(parse("<Screen Visible='1'><Background><A deep='2'/><A deep='1'/><A deep='3'/></Background>"

@@ -149,6 +149,26 @@ TEST_F(ScavengerTest, AThrowingDestructorPutsItsPlaceIntoTheTraceAndLeavesTheOth
     EXPECT_EQ(g_deleted["last"], 1);
 }
 
+// A view whose destructor hands another view to the deferred deletion.
+class cHandingOn : public cView {
+public:
+    explicit cHandingOn(cView* other) : cView(nullptr), m_other(other) {}
+    ~cHandingOn() noexcept(false) override {
+        if (cView* other = m_other.get()) discard(other, ENGINE_WHERE);
+    }
+    cViewHandle<cView> m_other;
+};
+
+TEST_F(ScavengerTest, AViewDiscardedByADestructorWaitsForTheNextFrame) {
+    auto* later = new cView(nullptr);
+    discard(new cHandingOn(later), ENGINE_WHERE);
+    cScavenger::free();
+    EXPECT_TRUE(cView::isValid(later));
+    EXPECT_TRUE(cScavenger::isDiscarded(later));
+    cScavenger::free();
+    EXPECT_FALSE(cView::isValid(later));
+}
+
 TEST_F(ScavengerTest, ANullViewCannotBeDiscarded) {
     cView* none = nullptr;
     try {

@@ -1,4 +1,4 @@
-// The process entry: the whole game runs in gameMain, which always returns 0.
+// The process entry: the whole game runs in gameMain, which answers the exit code.
 #include "game/shell/Entry.h"
 
 int main() { return gameMain(); }

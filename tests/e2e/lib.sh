@@ -8,10 +8,16 @@ WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
 
+# E2E_KEEP=1 keeps the work directory (logs, home, screenshots) of a failed test and names it.
 cleanup() {
+    local status=$?
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
+    if [ "$status" != 0 ] && [ -n "${E2E_KEEP:-}" ]; then
+        echo "kept $WORK" >&2
+    else
+        rm -rf "$WORK"
+    fi
 }
 trap cleanup EXIT
 
@@ -63,7 +69,8 @@ window_exists() { xdotool search --name "^${1}\$" >/dev/null 2>&1; }
 wait_window() {
     local name="$1"
     if wait_until "$E2E_DEADLINE" window_exists "$name"; then return 0; fi
-    echo "no window named $name appeared" >&2
+    echo "no window named $name appeared on $DISPLAY; its windows:" >&2
+    xwininfo -root -tree >&2 || true
     cat "$WORK/game.log" >&2 || true
     return 1
 }

@@ -40,6 +40,11 @@ protected:
         m_files = std::make_unique<Engine::cFileManager>(m_root.str(), "pack");
         return *m_files;
     }
+    // A new file manager, as the next start of the game makes it.
+    Engine::cFileManager& restart() {
+        m_files.reset();
+        return start();
+    }
     Engine::cFileManager& files() { return *m_files; }
 
     // The whole content of an indexed file.

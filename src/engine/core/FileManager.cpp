@@ -12,7 +12,10 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -79,6 +82,57 @@ String directoryOf(const String& path) {
     return slash == String::npos ? String() : path.substr(0, slash);
 }
 
+// Makes the entries of a directory durable; false when the directory cannot be opened or synced.
+Bool syncDirectory(const String& _directory) {
+    const int fd = ::open(osPath(_directory.empty() ? String(".") : _directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    Bool synced = fsync(fd) == 0;
+    // Some file systems cannot sync a directory at all; nothing is lost by that.
+    if (!synced && (errno == EINVAL || errno == EROFS)) synced = true;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+// The safe writer's temporary name for a file: a dot, the file's name, a dot and six characters
+// that mkostemp chooses from letters and digits.
+constexpr std::size_t kTemporarySuffix = 6;
+
+Bool isWriterTemporary(const char* _name) {
+    const std::size_t length = std::strlen(_name);
+    // At least ".", one character of the name, "." and the suffix.
+    if (_name[0] != '.' || length < 3 + kTemporarySuffix || _name[length - kTemporarySuffix - 1] != '.') return false;
+    for (std::size_t k = length - kTemporarySuffix; k < length; ++k) {
+        if (!std::isalnum(static_cast<unsigned char>(_name[k]))) return false;
+    }
+    return true;
+}
+
+// Removes the writer's temporary files below the open directory (which it closes), never following
+// a link; directories deeper than the limit are left alone.
+void removeTemporaries(int _directory, int _depth) {
+    DIR* dir = fdopendir(_directory);
+    if (!dir) {
+        ::close(_directory);
+        return;
+    }
+    const uid_t user = geteuid();
+    while (const dirent* e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (_depth >= 64) continue;
+            const int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) removeTemporaries(sub, _depth + 1);
+        } else if (S_ISREG(st.st_mode) && st.st_uid == user && isWriterTemporary(e->d_name)) {
+            unlinkat(dirfd(dir), e->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
 } // namespace
 
 // ---- free helpers -------------------------------------------------------------------------------
@@ -123,6 +177,9 @@ cFileManager::cFileManager(const String& _root_directory, const String& _package
 
         m_common = withSlashes(Platform::paths().userDataHome() + "/" + readAppDirectory() + "/");
         createDirectories(m_common);
+        // Left by a process that ended between writing and renaming; the single-instance rule
+        // means no writer of this user is running now.
+        removeStaleTemporaries();
 
         m_packs.clear();
         m_underlying = std::move(m_index);
@@ -357,6 +414,41 @@ void cFileManager::moveFile(String _source, String _destination) {
     });
 }
 
+String cFileManager::setAside(const String& _name) {
+    return guard("String cFileManager::setAside(const String &_name)", [&] {
+        const String name = withSlashes(_name);
+        const String failure = String("File \"") + _name + "\" can't be moved aside.\n";
+        if (!isSafeRelativeName(name)) throw failure + "Invalid file name.";
+        const String realFrom = resolveCommon(name);
+        const String from = osPath(m_common + realFrom);
+        for (UInt n = 0;; ++n) {
+            const String suffix = n == 0 ? String(".damaged") : ".damaged." + std::to_string(n);
+            const String realTo = realFrom + suffix;
+            const String to = osPath(m_common + realTo);
+            // Never over an earlier damaged copy, whatever else happens in the directory.
+            if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+                if (errno == EEXIST) continue;
+                if (errno != EINVAL && errno != ENOSYS) throw failure + getLastErrorString();
+                // A file system that cannot refuse to replace: look first.
+                struct stat st {};
+                if (lstat(to.c_str(), &st) == 0) continue;
+                if (rename(from.c_str(), to.c_str()) != 0) throw failure + getLastErrorString();
+            }
+            syncDirectory(directoryOf(m_common + realTo));
+            const String key = lowerCase(name);
+            forgetCommon(key);
+            notifyChanged(key);
+            indexCommon(lowerCase(realTo), realTo);
+            return name + suffix;
+        }
+    });
+}
+
+void cFileManager::removeStaleTemporaries() {
+    const int top = ::open(osPath(m_common).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top >= 0) removeTemporaries(top, 0);
+}
+
 void cFileManager::replaceFile(const String& _name, const std::string& _bytes) {
     guard("void cFileManager::replaceFile(const String &_name, const std::string &_bytes)", [&] {
         const String failure = String("File \"") + _name + "\" can't be creating.\n";
@@ -380,12 +472,12 @@ void cFileManager::replaceFile(const String& _name, const std::string& _bytes) {
             unlink(temporary.c_str());
             throw failure + error;
         }
-        // The rename itself is made durable with the directory.
-        if (const int dir = ::open(osPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-            fsync(dir);
-            ::close(dir);
-        }
+        // The rename itself is made durable with the directory; the new content is in place, so
+        // the index knows it either way.
+        const Bool durable = syncDirectory(folder);
+        const String syncError = durable ? String() : errorText();
         indexCommon(target.key, target.real);
+        if (!durable) throw failure + syncError;
     });
 }
 
@@ -406,7 +498,13 @@ void cFileManager::indexCommon(const String& key, const String& real) {
 void cFileManager::createDirectories(const String& _path) {
     guard("void cFileManager::createDirectories(const String &_path)", [&] {
         for (auto slash = _path.find('/'); slash != String::npos; slash = _path.find('/', slash + 1)) {
-            if (slash > 0) mkdir(osPath(_path.substr(0, slash)).c_str(), 0700);
+            if (slash == 0) continue;
+            const String directory = _path.substr(0, slash);
+            // A new directory lasts only once its parent's entry does.
+            if (mkdir(osPath(directory).c_str(), 0700) == 0) {
+                const auto parent = directory.rfind('/');
+                syncDirectory(parent == String::npos ? String(".") : parent == 0 ? String("/") : directory.substr(0, parent));
+            }
         }
     });
 }

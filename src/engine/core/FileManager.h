@@ -74,15 +74,24 @@ public:
     // are refused like create's names. The destination is indexed as a shared file; what the source
     // hid becomes visible again.
     virtual void moveFile(String _source, String _destination);
+    // Renames a shared file that is damaged to the first free name of "name.damaged",
+    // "name.damaged.1", "name.damaged.2"..., so that no earlier damaged copy is ever replaced, and
+    // makes the rename durable. What the file hid becomes visible again; the copy is indexed under
+    // its new name, which is answered.
+    String setAside(const String& _name);
 
     // Writes the whole content to a temporary name in the file's directory of the shared directory,
-    // flushes it, renames it over the file, indexes the key as a shared file and reports the change.
-    // On any error the old file stays as it was and the temporary file is gone. The one writer of
-    // player files.
+    // flushes it, renames it over the file, makes the rename durable, indexes the key as a shared file
+    // and reports the change. On any error before the rename the old file stays as it was and the
+    // temporary file is gone; when the directory cannot be synced after it, the new content is in
+    // place but the write fails. The one writer of player files. Its temporary name is the file's
+    // name between a dot and a dot with six letters or digits: a process killed while writing
+    // leaves such a file, and the next start removes it.
     void replaceFile(const String& _name, const std::string& _bytes);
 
     // For every "/" of the path from the left, creates the directory named by the text before it
-    // (mode 0700); failures are ignored and the text after the last "/" is never created.
+    // (mode 0700) and syncs the parent of each one it made; failures are ignored and the text after
+    // the last "/" is never created.
     void createDirectories(const String& _path);
     void createDirectories(const WString& _path);
 
@@ -95,6 +104,8 @@ public:
 
 private:
     void toIndexDirectory(const String& _path, const String& _dir_tag);
+    // Deletes the safe writer's temporary files (regular files of this user) in the shared tree.
+    void removeStaleTemporaries();
     void indexPacks(const String& directory, Int in_root, INDEX_MAP& map);
     String readAppDirectory();
     // The path under the shared directory that the relative name stands for, spelled as on disk

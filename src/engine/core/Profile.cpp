@@ -4,11 +4,14 @@
 #include "engine/core/Constants.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Guard.h"
+#include "engine/core/LogManager.h"
 #include "engine/core/StringFile.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iDocumentCache.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace Engine {
@@ -95,6 +98,37 @@ cFileManager& files() {
     return *files;
 }
 
+// Writes the trace of a failure the profile store goes on after to the error log.
+void logFailure() {
+    try {
+        if (cLogManager* logs = logManager()) logs->getLog("error", false)->printf("%s", callStack().c_str());
+    } catch (...) {
+    }
+    callStack().clear();
+}
+
+// A player file through the resource cache, or null when it cannot be read (a damaged copy has
+// then been set aside by the document reader); the reason goes to the error log.
+iXML* readPlayerFile(const String& _path) {
+    try {
+        return cache().getXML(_path);
+    } catch (...) {
+        logFailure();
+        return nullptr;
+    }
+}
+
+// The id a file name of the profiles directory begins with ("00000007.xml", "00000007.sav" and
+// their damaged copies), or 0.
+UInt leadingId(const String& _name) {
+    std::uint64_t id = 0;
+    for (char c : _name) {
+        if (c < '0' || c > '9') break;
+        id = std::min<std::uint64_t>(id * 10 + static_cast<std::uint64_t>(c - '0'), 0xFFFFFFFFull);
+    }
+    return static_cast<UInt>(id);
+}
+
 } // namespace
 
 cProfile::cProfile(const WString& _user) {
@@ -130,7 +164,8 @@ Bool cProfile::isProfilesExist() {
 WString cProfile::getCurrentUserName() {
     return guard("WString cProfile::getCurrentUserName()", [&] {
         if (!isProfilesExist()) return WString();
-        iXML* list = cache().getXML(getProfilesDir() + LIST_FILE);
+        iXML* list = readPlayerFile(getProfilesDir() + LIST_FILE);
+        if (!list) return WString();
         const WString user = (*list)[u"CurrentUser"];
         list->release();
         return user;
@@ -155,14 +190,17 @@ void cProfile::load() {
     guard("void cProfile::load()", [&] {
         if (m_currentUser.empty()) return;
         const String list = getProfilesDir() + LIST_FILE;
-        if (!files().isExist(list)) {
+        iXML* document = files().isExist(list) ? readPlayerFile(list) : nullptr;
+        if (!document) {
+            // No list, or one that does not read: a first start. A list that could not even be set
+            // aside is left as it is, and this store writes nothing over it.
+            if (files().isExist(list)) m_noSave = true;
             // The new list names its first profile as current user, so the next start opens it.
             m_listCurrentUser = m_currentUser;
             createProfile();
-            saveHeaders();
+            if (!m_noSave) saveHeadersAtStart();
             return;
         }
-        iXML* document = cache().getXML(list);
         loadHeaders(document);
         document->release();
         if (m_listCurrentUser != m_currentUser) {
@@ -172,16 +210,23 @@ void cProfile::load() {
         if (!m_profiles.count(m_currentUser)) createProfile();
         const String props = propsFileName();
         if (files().isExist(props)) {
-            iXML* properties = cache().getXML(props);
-            const UInt count = properties->getChildCount();
-            for (UInt k = 0; k < count; ++k) {
-                iXML* prop = nullptr;
-                if (!properties->get(k, prop)) break;
-                setProperty(wstringToString((*prop)[u"Type"]), wstringToString((*prop)[u"Name"]), (*prop)[u"Val"]);
+            if (iXML* properties = readPlayerFile(props)) {
+                const UInt count = properties->getChildCount();
+                for (UInt k = 0; k < count; ++k) {
+                    iXML* prop = nullptr;
+                    if (!properties->get(k, prop)) break;
+                    setProperty(wstringToString((*prop)[u"Type"]), wstringToString((*prop)[u"Name"]), (*prop)[u"Val"]);
+                }
+                properties->release();
+            } else {
+                // Set aside: the profile goes on as one that was never played. A file that could
+                // not be set aside is never written over.
+                clearMaps();
+                if (g_initCallback) g_initCallback();
+                if (files().isExist(props)) m_noSave = true;
             }
-            properties->release();
         }
-        saveHeaders();
+        saveHeadersAtStart();
     });
 }
 
@@ -207,9 +252,21 @@ void cProfile::loadHeaders(iXML* _document) {
     });
 }
 
+UInt cProfile::highestFileId() {
+    FILE_NAME_LIST names;
+    files().getFilesNames(getProfilesDir(), names);
+    UInt highest = 0;
+    for (const String& name : names) highest = std::max(highest, leadingId(name));
+    return highest;
+}
+
 void cProfile::createProfile() {
     guard("void cProfile::createProfile()", [&] {
-        const UInt id = m_nextId++;
+        // Above every id a file of the profiles directory carries, so that a new profile never
+        // takes the files of one the list has lost.
+        const UInt highest = highestFileId();
+        const UInt id = highest < 0xFFFFFFFFu ? std::max(m_nextId, highest + 1) : m_nextId;
+        m_nextId = id + 1;
         m_profiles.emplace(m_currentUser, id);
         clearMaps();
         if (g_initCallback) g_initCallback();
@@ -238,6 +295,15 @@ void cProfile::saveHeaders() {
         text += u"</Profiles>";
         writeWStringAsXml(list, text);
     });
+}
+
+void cProfile::saveHeadersAtStart() {
+    try {
+        saveHeaders();
+    } catch (...) {
+        // A full or read-only disk: the game goes on, and the list on disk stays as it was.
+        logFailure();
+    }
 }
 
 void cProfile::saveAllProps() {

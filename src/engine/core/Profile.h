@@ -64,8 +64,12 @@ public:
     // Removes the profile and deletes its files. Deleting the current profile makes the first
     // remaining one (or none) current and stops this store from writing its maps under that name.
     void deleteProfile(const WString& _name);
-    // Adds the current user with the next id, empties the maps and runs the initialisation callback.
+    // Adds the current user with the next id (above every id that a file of the profiles directory
+    // carries in its name), empties the maps and runs the initialisation callback.
     void createProfile();
+    // A list or property file that does not read is set aside by the document reader and logged:
+    // a damaged list counts as none, a damaged property file gives the values of a new profile.
+    // When the list cannot be written the failure is logged and the game goes on.
     void load();
     void loadHeaders(iXML* _document);
     // Writes the list when it changed; an empty list deletes the list file.
@@ -85,6 +89,10 @@ public:
 
 private:
     String propsFileName();
+    // The highest id that a file name of the profiles directory begins with, 0 when none does.
+    UInt highestFileId();
+    // Writes the list while opening; a failure is logged and the game goes on.
+    void saveHeadersAtStart();
 
     Bool m_nowPlaying = false;
     WString m_listCurrentUser;

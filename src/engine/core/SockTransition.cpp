@@ -112,7 +112,6 @@ Int cSockTransition::startConnection(eKind kind) {
     sConnection& c = *record;
     c.kind = kind;
     c.startedMs = now();
-    c.incoming.reserve(1024);
     const Int id = m_nextConnection++;
     m_connections.emplace(id, std::move(record));
     m_active = true;
@@ -306,7 +305,6 @@ void cSockTransition::processDirectListen() {
             record->socket = std::move(client);
             record->connected = true;
             record->startedMs = now();
-            record->incoming.reserve(1024);
             const Int id = m_nextConnection++;
             m_connections.emplace(id, std::move(record));
             report(id, 0);
@@ -346,20 +344,9 @@ Bool cSockTransition::receivePackets(Int id) {
         sConnection* c = find(id);
         if (!c) return false;
         if (!c->socket.isReadable(0)) return true;
-        Int got = 0;
-        if (c->headerBytes < 2) {
-            got = c->socket.receive(c->header + c->headerBytes, static_cast<Int>(2 - c->headerBytes));
-            if (got > 0) {
-                c->headerBytes += static_cast<UInt>(got);
-                if (c->headerBytes == 2) {
-                    c->incoming.assign(static_cast<std::size_t>(c->header[0] | (c->header[1] << 8)), 0);
-                    c->incomingBytes = 0;
-                }
-            }
-        } else if (c->incomingBytes < c->incoming.size()) {
-            got = c->socket.receive(c->incoming.data() + c->incomingBytes, static_cast<Int>(c->incoming.size() - c->incomingBytes));
-            if (got > 0) c->incomingBytes += static_cast<std::size_t>(got);
-        }
+        const auto [at, room] = c->framer.space();
+        const Int got = c->socket.receive(at, static_cast<Int>(room));
+        if (got > 0) c->framer.received(static_cast<std::size_t>(got));
         if (got == 0) {
             // Readable with nothing to read: the peer has closed.
             m_lastError = cSocket::ERR_SHUT_DOWN;
@@ -376,7 +363,7 @@ Bool cSockTransition::receivePackets(Int id) {
             }
             return true;
         }
-        if (c->headerBytes == 2 && c->incomingBytes == c->incoming.size()) onPacketReceive(id, *c);
+        if (c->framer.hasPacket()) onPacketReceive(id, *c);
     }
     return true;
 }
@@ -384,11 +371,7 @@ Bool cSockTransition::receivePackets(Int id) {
 void cSockTransition::onPacketReceive(Int id, sConnection& c) {
     guard("void cSockTransition::onPacketReceive(Int id, sConnection &c)", [&] {
         // The packet leaves the connection before the callback, which may drop the connection.
-        std::vector<unsigned char> packet;
-        packet.swap(c.incoming);
-        c.headerBytes = 0;
-        c.incomingBytes = 0;
-        c.incoming.reserve(1024);
+        std::vector<unsigned char> packet = c.framer.takePacket();
         cBufferReader reader(&packet);
         if (m_onPacketReceived) m_onPacketReceived(id, reader);
     });

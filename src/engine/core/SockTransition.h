@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Arch.h"
+#include "engine/core/PacketFramer.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Socket.h"
 
@@ -88,10 +89,7 @@ private:
         std::deque<std::vector<unsigned char>> outgoing;
         std::size_t outgoingSent = 0;
         // The incoming packet: its length bytes, then its payload.
-        unsigned char header[2] = {0, 0};
-        UInt headerBytes = 0;
-        std::vector<unsigned char> incoming;
-        std::size_t incomingBytes = 0;
+        cPacketFramer framer;
     };
 
     Int startConnection(eKind kind);

@@ -191,6 +191,11 @@ WString xmlEscape(const WString& text) {
     replaceAll(out, u">", u"&gt;");
     replaceAll(out, u"<", u"&lt;");
     replaceAll(out, u"\"", u"&quot;");
+    // A parser turns these into blanks in attribute values (and carriage returns into line feeds
+    // anywhere): as references they read back as they were.
+    replaceAll(out, u"\t", u"&#9;");
+    replaceAll(out, u"\n", u"&#10;");
+    replaceAll(out, u"\r", u"&#13;");
     return out;
 }
 

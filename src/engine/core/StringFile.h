@@ -38,7 +38,8 @@ std::vector<char> readWholeFile(iFile* file, const String& name);
 // caller puts the XML declaration naming "UTF-16" into the text.
 void writeWStringAsXml(const String& filename, const WString& data);
 
-// The text with & ' > < " replaced by their entities, the ampersand first.
+// The text with & ' > < " replaced by their entities, the ampersand first, and tab, line feed and
+// carriage return by character references, so that attribute values read back unchanged.
 WString xmlEscape(const WString& text);
 // Replaces every occurrence of what (never empty) by with, searching on after each insertion.
 void replaceAll(WString& text, const WString& what, const WString& with);

@@ -218,13 +218,16 @@ cXML::cXML(const String& _path) : m_path(_path) {
                 std::unique_ptr<iFile> file(files->open(_path));
                 if (readFromFile(file.get(), error)) return;
             }
-            if (!shared) {
-                callStack() = error + " filename: " + _path;
-                throw cString(callStack());
+            const String message = error + " filename: " + _path;
+            if (shared) {
+                // The player's copy does not parse: kept aside, never deleted, and the shipped
+                // copy read when there is one.
+                shared = false;
+                files->setAside(_path);
+                if (files->isExist(_path)) continue;
             }
-            // The player's copy does not parse: kept aside, never deleted, and the shipped copy read.
-            shared = false;
-            files->moveFile(_path, _path + ".damaged");
+            callStack() = message;
+            throw cString(callStack());
         }
     });
 }

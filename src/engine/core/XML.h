@@ -17,9 +17,10 @@ public:
     static constexpr UInt kMaxDepth = 256;
 
     // Reads the document of that relative path through the file manager. A copy in the shared
-    // directory that does not parse is renamed aside (its name followed by ".damaged") and the copy
-    // in a pack or under the data root is read instead. Throws the file layer's error for a missing
-    // file, and the parse message followed by " filename: " and the path when it does not parse.
+    // directory that does not parse is renamed aside (its name followed by ".damaged", or
+    // ".damaged.1" and so on when that exists) and the copy in a pack or under the data root is read
+    // instead. Throws the file layer's error for a missing file, and the parse message followed by
+    // " filename: " and the path when it does not parse (also when no other copy exists).
     explicit cXML(const String& _path);
     // Reads the document from an open file; throws the parse message.
     cXML(iFile* _file, const String& _path);

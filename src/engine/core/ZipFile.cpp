@@ -66,6 +66,7 @@ cZipFile::cZipFile(const cZipWrapper::ZIP_DIR& zip_dir, const String& file_name)
         }
         m_pack = pack;
         m_size = static_cast<UInt>(info.uncompressed_size);
+        m_expectedCrc = static_cast<UInt>(info.crc);
     });
 }
 
@@ -79,9 +80,11 @@ UInt cZipFile::seek(Long offset, eSeekFrom origin) {
     long long target = base + offset;
     if (target < 0) target = 0;
     if (target > m_size) target = m_size;
-    if (target < m_position) {
+    if (target < m_position || m_damaged) {
         unzCloseCurrentFile(m_pack);
         m_position = 0;
+        m_crc = 0;
+        m_damaged = false;
         if (unzOpenCurrentFile(m_pack) != UNZ_OK) return 0;
     }
     std::vector<char> skip(16384);
@@ -93,10 +96,18 @@ UInt cZipFile::seek(Long offset, eSeekFrom origin) {
 }
 
 UInt cZipFile::read(void* buffer, UInt count) {
-    if (!m_pack || count == 0) return 0;
+    if (!m_pack || count == 0 || m_damaged) return 0;
     const int n = unzReadCurrentFile(m_pack, buffer, count);
     // A negative result is minizip's error code for a damaged entry: nothing was delivered.
     if (n <= 0) return 0;
+    // Every byte from the entry's start passes here (seeking reads through), so at the end the
+    // checksum covers the whole entry.
+    m_crc = static_cast<UInt>(crc32(m_crc, static_cast<const Bytef*>(buffer), static_cast<uInt>(n)));
+    if (m_position + static_cast<UInt>(n) >= m_size && m_crc != m_expectedCrc) {
+        // The last piece of a damaged entry is held back, so that no read gets all of it.
+        m_damaged = true;
+        return 0;
+    }
     m_position += static_cast<UInt>(n);
     return static_cast<UInt>(n);
 }

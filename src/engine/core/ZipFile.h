@@ -26,7 +26,9 @@ public:
     // Within the uncompressed data, clamped to [0, size]; from the end means size + offset. Going
     // backwards restarts the decompression and skips forward.
     UInt seek(Long offset, eSeekFrom origin) override;
-    // Decompresses up to count bytes; 0 at the end and on a damaged entry.
+    // Decompresses up to count bytes; 0 at the end and on a damaged entry. The read that reaches the
+    // end checks the entry's CRC: on a mismatch it delivers nothing, and neither does any later read
+    // until a seek starts the entry again.
     UInt read(void* buffer, UInt count) override;
     // Packs are read-only: nothing is written.
     UInt write(const void* buffer, UInt count) override;
@@ -45,6 +47,9 @@ private:
     void* m_pack = nullptr;
     UInt m_size = 0;
     UInt m_position = 0;
+    UInt m_expectedCrc = 0;   // as the pack records it
+    UInt m_crc = 0;           // of what has been read from the entry's start
+    Bool m_damaged = false;   // the checksum did not match at the end
 };
 
 } // namespace Engine

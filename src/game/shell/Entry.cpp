@@ -23,12 +23,15 @@ using namespace Engine;
 
 namespace {
 
-// The game's text asking for a restart, translated; empty when the game strings never came up.
+constexpr const char* kRestartRequest = "Restart the game please.";
+
+// The game's text asking for a restart, translated; the built-in English request when the game
+// strings never came up, so the dialog is never empty.
 String restartText() {
     WString text;
     if (cGameStrings* strings = cGameStrings::instance()) text = strings->getString("restart_game");
     if (cStringManager* table = cStringManager::instance()) text = table->getString(text);
-    return wstringToString(text);
+    return text.empty() ? String(kRestartRequest) : wstringToString(text);
 }
 
 void closeProfile(cProfile* profile) {
@@ -73,6 +76,7 @@ void exitTimeSave() {
 
 int gameMain() {
     cEngine* engine = nullptr;
+    int exitCode = 0;
     try {
         sContext context;
         engine = createEngine(context);
@@ -94,16 +98,18 @@ int gameMain() {
             Platform::windows().messageBox("Error", restartText(), Platform::eMessageBoxIcon::Exclamation);
             fatalError(callStack());
             callStack().clear();
+            exitCode = 1;
         }
     } catch (...) {
         // The trace becomes the caught message (or stays as it was) followed by the request.
         try {
-            rethrowWithTrace("Restart the game please.");
+            rethrowWithTrace(kRestartRequest);
         } catch (...) {
         }
         fatalError(callStack());
+        exitCode = 1;
     }
     deleteGame();
     delete engine;
-    return 0;
+    return exitCode;
 }

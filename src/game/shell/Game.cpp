@@ -52,7 +52,13 @@ void cGame::onInitProfile() {
 
 void cGame::onProfileExist() {
     guard("static void cGame::onProfileExist()", [&] {
-        new cProfile(cProfile::getCurrentUserName());
+        const WString user = cProfile::getCurrentUserName();
+        // A list that does not read has been set aside: the start goes on as a first start.
+        if (!cProfile::isProfilesExist()) {
+            onCreateNewProfile();
+            return;
+        }
+        new cProfile(user);
         cDemoScreen::open();
     });
 }

@@ -1,5 +1,6 @@
 // The file index: precedence of the four sources, letter case, packs, the shared directory's
-// create, delete, move and listings, unsafe names, and the safe writer of player files.
+// create, delete, move and listings, unsafe names, the safe writer of player files, its stale
+// temporary files and the damaged copies set aside.
 #include "engine/core/FileManager.h"
 
 #include "engine/core/StringFile.h"
@@ -282,6 +283,56 @@ TEST_F(FileManagerTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
     EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 0) << failed;
     EXPECT_EQ(readFile(common() / "sys/settings.xml"), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(common() / "sys"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(FileManagerTest, TheNextStartRemovesTheWritersStaleTemporaryFilesOnly) {
+    start();
+    writeWStringAsXml("sys/settings.xml", u"<old/>");
+    // A write killed between the temporary file and its rename leaves the temporary file behind.
+    const int killed = writeUnderSizeLimit(true);
+    ASSERT_TRUE(WIFSIGNALED(killed)) << killed;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(common() / "sys")) left.push_back(e.path().filename());
+    ASSERT_EQ(left.size(), 2u);
+    // Beside it: the writer's pattern in another folder, and names that only look like it.
+    writeFile(common() / "profiles/.profiles.xml.a1B2c3", "stale");
+    const char* const kept[] = {".profiles.xml.a1B2c", ".profiles.xml.a1-2c3", "profiles.xml.a1B2c3", ".x.a1B2c3.txt", "..a1B2c3"};
+    for (const char* name : kept) writeFile(common() / "profiles" / name, "kept");
+    std::filesystem::create_directories(common() / "profiles/.dir.a1B2c3");
+    // A link is never followed out of the tree, nor removed.
+    cTempDir outside;
+    writeFile(outside.path() / ".outside.xml.a1B2c3", "elsewhere");
+    std::filesystem::create_directory_symlink(outside.path(), common() / "link");
+    std::filesystem::create_symlink(outside.path() / ".outside.xml.a1B2c3", common() / ".linked.xml.a1B2c3");
+
+    restart();
+    left.clear();
+    for (const auto& e : std::filesystem::directory_iterator(common() / "sys")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, (std::vector<std::string> {"settings.xml"}));
+    EXPECT_FALSE(std::filesystem::exists(common() / "profiles/.profiles.xml.a1B2c3"));
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(common() / "profiles" / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(common() / "profiles/.dir.a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(outside.path() / ".outside.xml.a1B2c3"));
+    EXPECT_TRUE(std::filesystem::is_symlink(common() / ".linked.xml.a1B2c3"));
+}
+
+TEST_F(FileManagerTest, DamagedCopiesTakeTheFirstFreeNameAndReplaceNone) {
+    start();
+    for (const char* content : {"first", "second", "third"}) {
+        writeFile(common() / "Sys/Settings.xml", content);
+        restart();
+        s_changed.clear();
+        files().setAside("sys/settings.xml");
+        EXPECT_FALSE(files().isExist("sys/settings.xml"));
+        EXPECT_EQ(s_changed.front(), "sys/settings.xml");
+    }
+    // The spelling on disk is kept.
+    EXPECT_EQ(readFile(common() / "Sys/Settings.xml.damaged"), "first");
+    EXPECT_EQ(readFile(common() / "Sys/Settings.xml.damaged.1"), "second");
+    EXPECT_EQ(readFile(common() / "Sys/Settings.xml.damaged.2"), "third");
+    EXPECT_TRUE(files().isCommonExist("sys/settings.xml.damaged.2"));
+    EXPECT_EQ(errorOf([&] { files().setAside("sys/none.xml"); }), "File \"sys/none.xml\" can't be moved aside.");
+    EXPECT_EQ(errorOf([&] { files().setAside("../x.xml"); }), "File \"../x.xml\" can't be moved aside.");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Player profiles: the first start, switching and deleting profiles, escaping, the typed property
-// file, and the stores that must write nothing.
+// file, the stores that must write nothing, and damaged or unwritable player files.
 #include "engine/core/Profile.h"
 
 #include "engine/core/Constants.h"
@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Engine;
 using namespace TestSupport;
@@ -253,6 +257,122 @@ TEST_F(ProfileTest, AUserTheListDoesNotHoldGetsTheNextId) {
     EXPECT_NE(list.find(u"<Profile Name=\"Ann\" ID=\"3\" />"), WString::npos);               // the first entry counts
     close();
     EXPECT_NE(listText().find(u"NowPlaying=\"0\""), WString::npos);
+}
+
+// ---- damaged and unwritable player files ---------------------------------------------------------
+
+// The damaged forms a player file takes: garbage, a file cut short, an empty one, UTF-16 of odd
+// length, and nesting far deeper than any document.
+struct sDamage {
+    const char* label;
+    std::string bytes;
+};
+
+std::string deeplyNested() {
+    std::string text;
+    for (int k = 0; k < 10000; ++k) text += "<a>";
+    for (int k = 0; k < 10000; ++k) text += "</a>";
+    return text;
+}
+
+const sDamage kDamages[] = {
+    {"Garbage", std::string("\x13\x9c garbage \x00\xff<<&", 16)},
+    {"CutShort", "<Profiles NextID='2' CurrentUser='Ann'><Profile Name='Ann' I"},
+    {"Empty", ""},
+    {"OddLength", std::string("\xff\xfe<\0P\0/\0>", 9)},
+    {"Deep", deeplyNested()},
+};
+
+class ProfileDamageTest : public ProfileTest, public ::testing::WithParamInterface<sDamage> {
+protected:
+    std::string errorLog() const { return readFile(m_cwd.path() / "error.log"); }
+    cTempDir m_cwd {true};   // where the error log goes
+};
+
+TEST_P(ProfileDamageTest, ADamagedListIsSetAsideAndNewIdsStayAboveEveryProfileFile) {
+    writeFile(profiles() / "profiles.xml", GetParam().bytes);
+    writeFile(profiles() / "00000003.xml", "<Props/>");
+    writeFile(profiles() / "00000007.sav", "a save file");
+    start();
+    m_cache = std::make_unique<cResourceManager>();
+    m_constants = std::make_unique<cConstants>("sys/constants.xml");
+    // The first screen asks for the current user: a list that does not read names none.
+    EXPECT_EQ(cProfile::getCurrentUserName(), u"");
+    EXPECT_FALSE(cProfile::isProfilesExist());
+    EXPECT_EQ(readFile(profiles() / "profiles.xml.damaged"), GetParam().bytes);
+    EXPECT_NE(errorLog().find("filename: profiles/profiles.xml"), std::string::npos) << errorLog();
+
+    cProfile& ann = open(u"Ann");
+    EXPECT_EQ(ann.getProfileID(), "00000008");
+    EXPECT_NE(listText().find(u"NextID=\"9\" CurrentUser=\"Ann\""), WString::npos);
+    EXPECT_EQ(readFile(profiles() / "00000003.xml"), "<Props/>");
+}
+
+TEST_P(ProfileDamageTest, AProfileWhoseListDoesNotReadStartsAfresh) {
+    // The profile is opened at once, without the first screen's question.
+    writeFile(profiles() / "profiles.xml", GetParam().bytes);
+    cProfile& ann = open(u"Ann");
+    EXPECT_EQ(ann.getProfileID(), "00000001");
+    EXPECT_EQ(readFile(profiles() / "profiles.xml.damaged"), GetParam().bytes);
+    EXPECT_NE(listText().find(u"<Profile Name=\"Ann\" ID=\"1\" />"), WString::npos);
+    EXPECT_NE(errorLog().find("filename: profiles/profiles.xml"), std::string::npos) << errorLog();
+}
+
+TEST_P(ProfileDamageTest, ADamagedPropertyFileGivesTheValuesOfANewProfile) {
+    writeFile(profiles() / "profiles.xml", "<Profiles NextID='2' CurrentUser='Ann'><Profile Name='Ann' ID='1'/></Profiles>");
+    writeFile(profiles() / "00000001.xml", GetParam().bytes);
+    open(u"Ann");
+    EXPECT_EQ(profileValues["CurrentLevel"], -1);
+    EXPECT_EQ(profileValues.size(), 2u);
+    EXPECT_EQ(readFile(profiles() / "00000001.xml.damaged"), GetParam().bytes);
+    EXPECT_NE(errorLog().find("filename: profiles/00000001.xml"), std::string::npos) << errorLog();
+    profileValues["started"] = 1;
+    close();
+    EXPECT_NE(readUtf16(profiles() / "00000001.xml").find(u"<prop Name=\"started\" Val=\"1\" Type=\"Int\" />"), WString::npos);
+    EXPECT_EQ(readFile(profiles() / "00000001.xml.damaged"), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ProfileDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+class ProfileWriteFailureTest : public ProfileTest {
+protected:
+    std::string errorLog() const { return readFile(m_cwd.path() / "error.log"); }
+    cTempDir m_cwd {true};
+};
+
+TEST_F(ProfileWriteFailureTest, AListThatCannotBeMadeIsLoggedAndTheProfileStillOpens) {
+    // A file where the profiles directory would go: nothing can be written below it.
+    writeFile(common() / "profiles", "not a directory");
+    cProfile& ann = open(u"Ann");
+    EXPECT_EQ(ann.getProfileID(), "00000001");
+    EXPECT_NE(errorLog().find("File \"Profiles/profiles.xml\" can't be creating."), std::string::npos) << errorLog();
+    EXPECT_EQ(readFile(common() / "profiles"), "not a directory");
+}
+
+TEST_F(ProfileWriteFailureTest, AListThatCannotBeRewrittenStaysAsItWas) {
+    const std::string list = "<Profiles NextID='2' CurrentUser='Bob'><Profile Name='Bob' ID='1'/></Profiles>";
+    writeFile(profiles() / "profiles.xml", list);
+    // A child process whose file-size limit stops every write: opening another user must rewrite
+    // the list, which fails.
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit small {16, 16};
+        setrlimit(RLIMIT_FSIZE, &small);
+        signal(SIGXFSZ, SIG_IGN);
+        bool opened = false;
+        try {
+            opened = open(u"Ann").getProfileID() == "00000002";
+        } catch (...) {
+        }
+        _exit(opened ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readFile(profiles() / "profiles.xml"), list);
+    // (The limit cuts the error log short as well: what it says is checked above.)
+    EXPECT_TRUE(std::filesystem::exists(m_cwd.path() / "error.log"));
 }
 
 } // namespace

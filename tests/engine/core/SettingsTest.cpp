@@ -78,6 +78,7 @@ TEST_F(SettingsTest, ValuesAreWrittenAsTextsThatReadBack) {
     s.setPropertyT("graphics", "count", 7ul);
     s.setPropertyT("graphics", "minus", -3l);
     s.setPropertyT("graphics", "Ivalue", -4);
+    s.setPropertyT("graphics", "lines", WString(u"a\tb\r\nc"));   // a parser would make blanks of these
     s.save();
     const WString saved = savedText();
     for (const char16_t* piece : {u"colour=\"0x000000ff\"", u"half=\"0x80ff8000\"", u"tenth=\"0.1\"", u"big=\"1e+07\"", u"on=\"1\"",
@@ -102,6 +103,8 @@ TEST_F(SettingsTest, ValuesAreWrittenAsTextsThatReadBack) {
     WString wide;
     settings().getPropertyT("graphics", "wide", wide);
     EXPECT_EQ(wide, u"\u00e9\u20ac&\U0001F600");
+    settings().getPropertyT("graphics", "lines", wide);
+    EXPECT_EQ(wide, u"a\tb\r\nc");
     ULong count = 0;
     Long minus = 0;
     Int value = 0;

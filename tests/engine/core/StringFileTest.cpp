@@ -60,6 +60,8 @@ TEST(StringFileTest, DamagedLengthsFailBeforeAllocating) {
 TEST(StringFileTest, XmlEscapeAndReplaceAll) {
     EXPECT_EQ(xmlEscape(u"a<b & \"c\""), u"a&lt;b &amp; &quot;c&quot;");
     EXPECT_EQ(xmlEscape(u"&amp; it's >"), u"&amp;amp; it&apos;s &gt;");
+    // White space other than the blank survives a parse of an attribute value only as a reference.
+    EXPECT_EQ(xmlEscape(u"a\tb\nc\r"), u"a&#9;b&#10;c&#13;");
     WString text = u"aaa";
     replaceAll(text, u"a", u"aa");
     EXPECT_EQ(text, u"aaaaaa");

@@ -341,16 +341,21 @@ TEST_F(XMLFileTest, ADamagedSharedCopyIsSetAsideAndTheShippedOneRead) {
     start();
     cXML doc("sys/settings.xml");
     EXPECT_TRUE(sameTree(doc, *parse(readFile(root() / "sys/settings.xml"))));
-    EXPECT_EQ(readFile(common() / "sys/settings.xml.damaged"), damaged);
+    // The older damaged copy stays; this one takes the next free name.
+    EXPECT_EQ(readFile(common() / "sys/settings.xml.damaged"), "an older damaged copy");
+    EXPECT_EQ(readFile(common() / "sys/settings.xml.damaged.1"), damaged);
     EXPECT_FALSE(std::filesystem::exists(common() / "sys/settings.xml"));
     EXPECT_FALSE(files().isCommonExist("sys/settings.xml"));
+    EXPECT_TRUE(files().isCommonExist("sys/settings.xml.damaged.1"));
 }
 
 TEST_F(XMLFileTest, WithoutAShippedCopyTheDamagedOneIsStillKept) {
     writeFile(common() / "profiles/profiles.xml", "<profiles><p");
     start();
-    EXPECT_EQ(errorOf([&] { cXML("profiles/profiles.xml"); }), "File \"profiles/profiles.xml\" not found.");
+    // The parse message names the file; the damaged copy is kept aside.
+    EXPECT_EQ(errorOf([&] { cXML("profiles/profiles.xml"); }), "unclosed token line 1 char 10 filename: profiles/profiles.xml");
     EXPECT_EQ(readFile(common() / "profiles/profiles.xml.damaged"), "<profiles><p");
+    EXPECT_FALSE(files().isExist("profiles/profiles.xml"));
 }
 
 TEST_F(XMLFileTest, AShippedDocumentThatDoesNotParseNamesItself) {

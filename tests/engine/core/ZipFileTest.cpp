@@ -91,6 +91,48 @@ TEST_F(ZipFileTest, ADamagedEntryDeliversNothingAndAWholeReadFails) {
     EXPECT_EQ(file.read(buffer, sizeof buffer), 0u);
 }
 
+// Changes the CRC that the pack records for one entry, in its local header and in the central
+// directory alike, so that the entry still opens.
+void changeCrc(std::string& bytes, const std::string& name) {
+    const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    int changed = 0;
+    for (std::size_t at = 0; at + 46 <= bytes.size(); ++at) {
+        if (bytes.compare(at, 4, "PK\x03\x04") == 0 && bytes.compare(at + 30, name.size(), name) == 0 && u16(at + 26) == name.size()) {
+            bytes[at + 14] = static_cast<char>(bytes[at + 14] ^ 0x5A);
+            ++changed;
+        } else if (bytes.compare(at, 4, "PK\x01\x02") == 0 && bytes.compare(at + 46, name.size(), name) == 0 && u16(at + 28) == name.size()) {
+            bytes[at + 16] = static_cast<char>(bytes[at + 16] ^ 0x5A);
+            ++changed;
+        }
+    }
+    ASSERT_EQ(changed, 2);
+}
+
+TEST_F(ZipFileTest, AnEntryWhoseChecksumDoesNotMatchFailsItsReadAndTheOthersRead) {
+    for (const bool deflate : {true, false}) {
+        SCOPED_TRACE(deflate ? "deflated" : "stored");
+        const std::string content = sampleContent(30000);
+        writeZip(pack("p.pack"), {{"a.txt", content}, {"b.txt", content}, {"c.txt", "short"}}, deflate);
+        std::string bytes = readFile(pack("p.pack"));
+        changeCrc(bytes, "b.txt");
+        writeFile(pack("p.pack"), bytes);
+
+        cZipFile bad(pack("p.pack"), "b.txt");
+        EXPECT_EQ(errorOf([&] { readWholeFile(&bad, "b.txt"); }), "Can't read file \"b.txt\".");
+        // Read again from the start, in small pieces: the end is still refused.
+        bad.seek(0, SF_BEGIN);
+        char buffer[4096];
+        UInt total = 0;
+        while (const UInt n = bad.read(buffer, sizeof buffer)) total += n;
+        EXPECT_LT(total, content.size());
+        for (const char* name : {"a.txt", "c.txt"}) {
+            cZipFile good(pack("p.pack"), name);
+            const std::vector<char> got = readWholeFile(&good, name);
+            EXPECT_EQ(std::string(got.begin(), got.end()), name == std::string("a.txt") ? content : "short");
+        }
+    }
+}
+
 TEST_F(ZipFileTest, OpeningFailuresNameThePackAndTheEntry) {
     writeZip(pack("p.pack"), {{"a.txt", "a"}});
     EXPECT_EQ(errorOf([&] { cZipFile(pack("p.pack"), "b.txt"); }), "Cant't find file 'b.txt' in the '" + pack("p.pack") + "' pack.");

@@ -3,6 +3,7 @@
 #include "game/shell/Entry.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/Logic.h"
 #include "engine/core/Constants.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Profile.h"
@@ -112,7 +113,7 @@ TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesThe
         view->show();
         view->enable();
     };
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
     EXPECT_EQ(m_windows.m_messageBoxes[0].title, "Error");
     EXPECT_EQ(m_windows.m_messageBoxes[0].text, "Something went wrong and the game has to stop. Please start it again.");
@@ -124,18 +125,19 @@ TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesThe
     EXPECT_TRUE(callStack().empty());
 }
 
-TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxIsEmpty) {
+TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxShowsTheBuiltInRequest) {
     std::filesystem::remove(data() / "GameStrings.xml");
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
-    EXPECT_EQ(m_windows.m_messageBoxes[0].text, "");
+    EXPECT_EQ(m_windows.m_messageBoxes[0].text, "Restart the game please.");
+    EXPECT_NE(errorLog().find("File \"gamestrings.xml\" not found."), std::string::npos) << errorLog();
     EXPECT_NE(errorLog().find("cGameStrings::cGameStrings()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
 }
 
 TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
     writeFile(data() / "sys/constants.xml", "<constants><game/></constants>");
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     const std::string log = errorLog();
     EXPECT_NE(log.find("app_directory not defined.\n"), std::string::npos);
     EXPECT_NE(log.find("\ncEngine::cEngine(sContext &_context)\nRestart the game please."), std::string::npos);
@@ -147,7 +149,7 @@ TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
 
 TEST_F(EntryTest, AGraphicsDeviceThatCannotBeMadeEndsTheStartWithItsReason) {
     Platform::Headless::gpu().m_failCreate = true;
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     const std::string log = errorLog();
     EXPECT_NE(log.find("No graphics device could be created.\ncGraphics::cGraphics(sContext &_context)\ncEngine::cEngine(sContext &_context)\n"
                        "Restart the game please."),
@@ -159,7 +161,7 @@ TEST_F(EntryTest, AGraphicsDeviceThatCannotBeMadeEndsTheStartWithItsReason) {
 
 TEST_F(EntryTest, AServiceFailingPartWayLeavesNoServiceBehind) {
     writeFile(data() / "sys/settings.xml", "<main><graphics");   // does not parse
-    EXPECT_EQ(gameMain(), 0);
+    EXPECT_EQ(gameMain(), 1);
     EXPECT_EQ(g_services, (std::vector<std::string> {"+cFileManager", "+cResourceManager", "+cConstants", "-cConstants",
                                                      "-cResourceManager", "-cFileManager"}));
     EXPECT_NE(errorLog().find("Restart the game please."), std::string::npos);
@@ -177,6 +179,27 @@ TEST_F(EntryTest, AFailingSaveAtShutdownIsLoggedAndTheOtherServicesAreStillWritt
     EXPECT_NE(log.find("void cStringManager::writeDump()\ncEngine::~cEngine()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
     EXPECT_TRUE(m_windows.m_messageBoxes.empty()) << log;
+}
+
+TEST_F(EntryTest, ADamagedProfileListGivesAFirstStartAndANewProfileTakesNoOldId) {
+    writeFile(common() / "profiles/profiles.xml", "<Profiles NextID='2'><Profile Name='Ann' ID='1'");
+    writeFile(common() / "profiles/00000003.xml", "<Props/>");
+    String id;
+    m_windows.m_onPoll = [&](int n) {
+        Platform::Headless::clock().m_now += 50;   // the logos end after 12 seconds
+        if (n == 300) {
+            EXPECT_TRUE(cLogic::instance());
+            // What the new-profile dialog does once there is one.
+            id = (new cProfile(u"Bob"))->getProfileID();
+        }
+        if (n == 310) m_windows.push(Platform::eEventType::Close);
+    };
+    EXPECT_EQ(gameMain(), 0);
+    EXPECT_TRUE(m_windows.m_messageBoxes.empty());
+    EXPECT_EQ(readFile(common() / "profiles/profiles.xml.damaged"), "<Profiles NextID='2'><Profile Name='Ann' ID='1'");
+    EXPECT_NE(errorLog().find("filename: profiles/profiles.xml"), std::string::npos) << errorLog();
+    EXPECT_EQ(id, "00000004");
+    EXPECT_NE(readUtf16(common() / "profiles/profiles.xml").find(u"<Profile Name=\"Bob\" ID=\"4\" />"), WString::npos);
 }
 
 // The exit-time save over the stand-ins of the game: which of the level state, the profile save

@@ -17,6 +17,12 @@
 // changed text laid out again), draws the draw set into the recording device and deletes the
 // letters and lines that the new texts gave up. Reported: time per frame.
 //
+// Buttons: 2,000 active buttons with a picture, 20 of them deep and stacked over one another at
+// rising depths, under a cursor that moves every frame across the stack and back; a frame is the
+// input dispatch (every button's move handler with its hit test, the deep ones competing), both
+// process passes (the captured deep button's pending hover) and the draw-set walk into the
+// recording device. Reported: time per frame, and per button (per_button).
+//
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j8 --target UiBench && build/bench/bench/UiBench
 #include "engine/app/Logic.h"
@@ -26,7 +32,9 @@
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
+#include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/MultilineText.h"
 #include "engine/ui/Scavenger.h"
@@ -355,5 +363,89 @@ BENCHMARK(BM_Texts)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
+
+
+// Active buttons with pictures on the recording device, bound to the input service.
+class cButtonScene {
+public:
+    explicit cButtonScene(Int _count, Int _deep) {
+        Platform::Headless::reset();
+        m_window = Platform::windows().createWindow({});
+        m_context.h_wnd = m_window.get();
+        m_graphics = std::make_unique<cGraphics>(m_context);
+        m_input = std::make_unique<cInput>(m_context);
+        m_input->acquireDevices();
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
+        TEXTURE t;
+        m_graphics->getResource(nullptr, 0, t, RLT_MANAGED, nullptr, 64, 64);
+        m_texture = std::make_unique<cTexture>(t);
+        m_screen = new cView(nullptr);
+        m_screen->show();
+        m_screen->enable();
+        for (Int k = 0; k < _count; ++k) {
+            auto* button = new cPicturedButton(m_screen, m_texture.get());
+            if (k < _deep) {
+                // The stack: 120 × 120 around (400, 300), each a little right of the last.
+                button->setPosition(Vector2(340.0f + static_cast<Float>(k) * 6, 300));
+                button->setSize(Vector2(120, 120));
+                button->setDeep(static_cast<Float>(10 + k));
+                button->setDeepProcessing(true);
+            } else {
+                button->setPosition(Vector2(static_cast<Float>(k * 7 % 784), static_cast<Float>(k * 13 % 584)));
+                button->setSize(Vector2(16, 16));
+                button->setDeep(static_cast<Float>(k % 5));
+            }
+            button->show();
+            button->enable();
+        }
+    }
+    ~cButtonScene() {
+        discard(m_screen, ENGINE_WHERE);
+        cScavenger::free();
+        m_texture.reset();
+        m_timer.reset();
+        m_input.reset();
+        m_graphics.reset();
+        m_window.reset();
+        Platform::Headless::reset();
+    }
+    void frame(Int _step) {
+        // Across the stack and back, 4 logical pixels a frame.
+        const Int phase = _step % 100;
+        UI::getCursorPosition() = Vector2(200.0f + static_cast<Float>(phase < 50 ? phase : 100 - phase) * 8, 300);
+        Platform::Headless::input().mouseMove(4, 0);
+        m_input->process();
+        passes();
+        m_graphics->beginRender();
+        UI::forEachVisible(&cLogic::draw);
+        m_graphics->endRender();
+    }
+
+private:
+    class cPicturedButton : public cButton {
+    public:
+        cPicturedButton(cView* _parent, cTexture* _texture) : cButton(_parent) { m_picture = _texture; }
+        ~cPicturedButton() override { m_picture = nullptr; }
+    };
+
+    std::unique_ptr<Platform::iWindow> m_window;
+    sContext m_context;
+    std::unique_ptr<cGraphics> m_graphics;
+    std::unique_ptr<cInput> m_input;
+    std::unique_ptr<cTimer> m_timer;
+    std::unique_ptr<cTexture> m_texture;
+    cView* m_screen = nullptr;
+};
+
+void BM_Buttons(benchmark::State& _state) {
+    const Int count = static_cast<Int>(_state.range(0));
+    cButtonScene scene(count, static_cast<Int>(_state.range(1)));
+    Int step = 0;
+    scene.frame(step++);
+    for (auto _ : _state) scene.frame(step++);
+    _state.counters["per_button"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Buttons)->ArgNames({"buttons", "deep"})->Args({2000, 20})->Unit(benchmark::kMicrosecond);
 
 } // namespace

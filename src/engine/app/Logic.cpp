@@ -43,7 +43,8 @@ cLogic::cLogic() {
             for (const eControl key : ALT_KEYS) input->bind(key, &ignoreKey, nullptr);
             input->bind(PRINT_SCREEN_RELEASED, &cLogic::onPrintScreen, nullptr);
         }
-        if (auto* graphics = dynamic_cast<cGraphics*>(iGraphics::instance())) graphics->setOverlayCursor(&m_cursor);
+        if (auto* graphics = dynamic_cast<cGraphics*>(iGraphics::instance()))
+            graphics->setOverlayCursor(&UI::getCursorPosition());
     });
 }
 
@@ -57,7 +58,7 @@ cLogic::~cLogic() {
 
 void cLogic::setPause(Bool _pause) { m_paused = _pause; }
 Bool cLogic::isPaused() { return m_paused; }
-Vector2& cLogic::getCursorPosition() { return m_cursor; }
+Vector2& cLogic::getCursorPosition() { return UI::getCursorPosition(); }
 void cLogic::setFrameHandler(fFrameHandler _handler) { m_frameHandler = _handler; }
 void cLogic::setMinimized(Bool _minimized) { m_minimized = _minimized; }
 
@@ -96,8 +97,9 @@ void cLogic::updateSysCursor() {
         graphics->getScreenPosition(screen);
         Int x = 0, y = 0;
         window->getCursorPosition(x, y);
-        m_cursor = Vector2(static_cast<Float>(x) - screen.left, static_cast<Float>(y) - screen.top);
-        graphics->screenToLogical(m_cursor, m_cursor);
+        Vector2& cursor = UI::getCursorPosition();
+        cursor = Vector2(static_cast<Float>(x) - screen.left, static_cast<Float>(y) - screen.top);
+        graphics->screenToLogical(cursor, cursor);
     });
 }
 

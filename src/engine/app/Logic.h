@@ -24,7 +24,8 @@ public:
     virtual Bool isPaused();
     // One frame.
     virtual void process();
-    // The cursor in logical screen coordinates, updated every frame.
+    // The cursor in logical screen coordinates, updated every frame; the UI registry keeps it, so
+    // that controls hit-test against the same value.
     virtual Vector2& getCursorPosition();
     // Asks the window to close; the loop then ends.
     virtual void exit();
@@ -46,7 +47,6 @@ private:
     fFrameHandler m_frameHandler = nullptr;
     Bool m_paused = false;
     Bool m_minimized = false;
-    Vector2 m_cursor;
 };
 
 } // namespace Engine

@@ -36,16 +36,28 @@ public:
         p = identified(p);
         std::erase_if(m_pairs, [](const Pair& q) { return !q.isCallable(); });
         if (!contains(p)) m_pairs.push_back(p);
+        ++m_version;
     }
     void remove(Pair p) {
         p = identified(p);
         const auto it = std::find(m_pairs.begin(), m_pairs.end(), p);
         if (it != m_pairs.end()) m_pairs.erase(it);
+        ++m_version;
     }
     bool contains(Pair p) const { return std::find(m_pairs.begin(), m_pairs.end(), identified(p)) != m_pairs.end(); }
     // Bound now and its view alive: what every caller checks before each call.
     bool isBound(const Pair& p) const { return p.isCallable() && std::find(m_pairs.begin(), m_pairs.end(), p) != m_pairs.end(); }
-    void clear() { m_pairs.clear(); }
+    // The same for a pair of a copy taken at that version: while nothing was bound or unbound
+    // since, it is still there and only its view needs checking.
+    bool isBound(const Pair& p, unsigned long long _since) const {
+        return _since == m_version ? p.isCallable() : isBound(p);
+    }
+    // Changes with every binding and unbinding.
+    unsigned long long version() const { return m_version; }
+    void clear() {
+        m_pairs.clear();
+        ++m_version;
+    }
     bool empty() const { return m_pairs.empty(); }
     const std::vector<Pair>& pairs() const { return m_pairs; }
 
@@ -54,8 +66,9 @@ public:
     template <class... A>
     void callEach(A... args) const {
         const std::vector<Pair> snapshot = m_pairs;
+        const unsigned long long since = m_version;
         for (const Pair& p : snapshot) {
-            if (isBound(p)) p.m_handler(args..., p.m_instance);
+            if (isBound(p, since)) p.m_handler(args..., p.m_instance);
         }
     }
 
@@ -67,6 +80,7 @@ private:
     }
 
     std::vector<Pair> m_pairs;
+    unsigned long long m_version = 0;
 };
 
 } // namespace Engine

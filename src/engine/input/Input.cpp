@@ -200,10 +200,14 @@ void cInput::process() {
         HRESULT r = m_devices.getMouseState(mouse);
         if (readSucceeded(r, eDevice::Mouse, MOUSE_READ)) {
             const std::vector<sHandlerPair<fMouseHandler>> handlers = m_mouseHandlers.pairs();
+            const auto since = m_mouseHandlers.version();
             for (const auto& h : handlers) {
-                if (mouse.x != 0 && m_mouseHandlers.isBound(h)) h.m_handler(CONTROL_MOUSE_X, mouse.x, h.m_instance);
-                if (mouse.y != 0 && m_mouseHandlers.isBound(h)) h.m_handler(CONTROL_MOUSE_Y, mouse.y, h.m_instance);
-                if (mouse.z != 0 && m_mouseHandlers.isBound(h)) h.m_handler(CONTROL_MOUSE_Z, mouse.z, h.m_instance);
+                if (mouse.x != 0 && m_mouseHandlers.isBound(h, since))
+                    h.m_handler(CONTROL_MOUSE_X, mouse.x, h.m_instance);
+                if (mouse.y != 0 && m_mouseHandlers.isBound(h, since))
+                    h.m_handler(CONTROL_MOUSE_Y, mouse.y, h.m_instance);
+                if (mouse.z != 0 && m_mouseHandlers.isBound(h, since))
+                    h.m_handler(CONTROL_MOUSE_Z, mouse.z, h.m_instance);
             }
         }
 
@@ -212,12 +216,15 @@ void cInput::process() {
             r = m_devices.getJoystickState(joystick);
             if (readSucceeded(r, eDevice::Joystick, JOYSTICK_STATE_READ)) {
                 const std::vector<sHandlerPair<fJoystickHandler>> handlers = m_joystickHandlers.pairs();
+                const auto since = m_joystickHandlers.version();
                 for (const auto& h : handlers) {
                     for (UInt axis = 0; axis < joystick.axes.size(); ++axis) {
-                        if (m_joystickHandlers.isBound(h)) h.m_handler(static_cast<eControl>(CONTROL_JOYSTICK_X + axis), joystick.axes[axis], h.m_instance);
+                        if (m_joystickHandlers.isBound(h, since))
+                            h.m_handler(
+                                static_cast<eControl>(CONTROL_JOYSTICK_X + axis), joystick.axes[axis], h.m_instance);
                     }
                     for (UInt hat = 0; hat < joystick.pov.size(); ++hat) {
-                        if (joystick.pov[hat] != -1 && m_joystickHandlers.isBound(h)) {
+                        if (joystick.pov[hat] != -1 && m_joystickHandlers.isBound(h, since)) {
                             h.m_handler(static_cast<eControl>(CONTROL_JOYSTICK_POV + hat), joystick.pov[hat], h.m_instance);
                         }
                     }

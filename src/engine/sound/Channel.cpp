@@ -14,6 +14,8 @@ namespace Engine {
 
 namespace {
 
+std::size_t g_liveChannels = 0;
+
 // The mixer while sound plays, else null.
 Platform::cMixer* mixer() {
     cSoundManager* sounds = cSoundManager::instance();
@@ -27,9 +29,13 @@ cChannel::cChannel(Int _channel_id, iResource* _sound) : m_channel_id(_channel_i
         if (_channel_id < 0) throw cString("Error sound channel creating. Error code:" + std::to_string(_channel_id));
         if (m_sound) m_sound->addRef();
     });
+    ++g_liveChannels;
 }
 
+std::size_t cChannel::getLiveCount() { return g_liveChannels; }
+
 cChannel::~cChannel() {
+    --g_liveChannels;
     if (Platform::cMixer* m = mixer()) m->channelStop(m_channel_id);
     if (m_sound) m_sound->release();
 }

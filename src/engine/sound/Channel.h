@@ -4,6 +4,8 @@
 
 #include "engine/core/Types.h"
 
+#include <cstddef>
+
 namespace Engine {
 
 class iResource;
@@ -43,6 +45,9 @@ public:
     Int getGroup() const { return m_group; }
     void setGroup(Int _group) { m_group = _group; }
     iResource* getSound() const { return m_sound; }
+
+    // Channel objects alive now: what shows a channel that its owner forgot.
+    static std::size_t getLiveCount();
 
 private:
     Int m_channel_id;

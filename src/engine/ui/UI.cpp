@@ -155,4 +155,9 @@ void forEachVisible(fDrawControl _draw) {
     for (const LongLong serial : hidden) removeDrawEntry(serial);
 }
 
+Vector2& getCursorPosition() {
+    static Vector2 cursor;
+    return cursor;
+}
+
 } // namespace Engine::UI

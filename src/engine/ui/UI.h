@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/math/Vector2.h"
 
 #include <list>
 #include <map>
@@ -51,6 +52,10 @@ std::size_t getDrawCount();
 // that is not visible leaves the set after the walk.
 using fDrawControl = void (*)(cControl* _control);
 void forEachVisible(fDrawControl _draw);
+
+// The cursor in logical screen coordinates, which the frame driver reads at the start of every
+// frame, before the input dispatch; buttons hit-test against it.
+Vector2& getCursorPosition();
 
 } // namespace UI
 } // namespace Engine

@@ -1,4 +1,4 @@
-// The demo screen.
+// The demo screen and the callbacks of its buttons.
 #include "game/shell/DemoScreen.h"
 
 #include "engine/core/Guard.h"
@@ -6,38 +6,67 @@
 
 using namespace Engine;
 
+namespace {
+
+// The plain button's click counts.
+void onCountClick(cView*) {
+    if (cDemoScreen* screen = cDemoScreen::instance()) screen->countUp();
+}
+
+// The slider sets the progress bar to its value.
+void onSlide(cScrollBox*, Float _value) {
+    cDemoScreen* screen = cDemoScreen::instance();
+    cProgressFloat* progress = screen ? screen->getProgress() : nullptr;
+    if (!progress) return;
+    progress->m_currentValue = _value;
+    progress->progressChanged();
+}
+
+} // namespace
+
+template <class T>
+T* cDemoScreen::create(const char* _tag, cView* _parent) {
+    iXML* element = nullptr;
+    if (!_parent || !m_document->getChild(_tag, element) || !element) return nullptr;
+    auto* view = new T(_parent);
+    addCreated(view);
+    view->loadXML(element);
+    return view;
+}
+
 cDemoScreen::cDemoScreen() : cBack(nullptr) {
     guard("cDemoScreen::cDemoScreen()", [&] {
         cResourceManager* cache = cResourceManager::instance();
         if (!cache) throw "No resource cache.";
         iXML* document = cache->getXML(DOCUMENT);
+        m_document = document;
         loadXML(document);
-        iXML* element = nullptr;
-        cAlphaBack* panel = nullptr;
-        if (document->getChild("Panel", element) && element) {
-            panel = new cAlphaBack(this);
-            m_panel = panel;
-            addCreated(panel);
-            panel->loadXML(element);
+        cAlphaBack* panel = create<cAlphaBack>("Panel", this);
+        m_panel = panel;
+        m_progress = create<cProgressFloat>("Progress", this);
+        m_model = create<cControl>("Model", this);
+
+        m_countButton = create<cButton>("CountButton", this);
+        if (m_countButton) m_countButton->setOnClick(&onCountClick);
+        iXML* counter = nullptr;
+        if (document->getChild("Counter", counter) && counter) {
+            m_document = counter;
+            m_tens = create<cPicture>("Tens", this);
+            m_units = create<cPicture>("Units", this);
+            m_document = document;
         }
-        if (document->getChild("Progress", element) && element) {
-            auto* progress = new cProgressFloat(this);
-            m_progress = progress;
-            addCreated(progress);
-            progress->loadXML(element);
-        }
-        if (document->getChild("Model", element) && element) {
-            auto* model = new cControl(this);
-            m_model = model;
-            addCreated(model);
-            model->loadXML(element);
-        }
-        if (document->getChild("Price", element) && element) {
-            auto* price = new cPriceText(this);
-            m_price = price;
-            addCreated(price);
-            price->loadXML(element);
-        }
+        m_price = create<cPriceText>("Price", this);
+        showCount();
+        m_animButton = create<cAnimButton>("AnimButton", this);
+        m_overlayButton = create<cOverlayButton>("OverlayButton", this);
+        m_deepLow = create<cButton>("DeepLow", this);
+        m_deepHigh = create<cButton>("DeepHigh", this);
+        m_maskButton = create<cButton>("MaskButton", this);
+        m_checkButton = create<cCheckButton>("CheckButton", this);
+        m_scrollBox = create<cScrollBox>("ScrollBox", this);
+        if (m_scrollBox) m_scrollBox->setOnChange(&onSlide);
+
+        m_document = nullptr;
         document->release();
         if (panel) panel->alphaShow();
     });
@@ -49,4 +78,15 @@ void cDemoScreen::open() {
     guard("static void cDemoScreen::open()", [&] {
         if (!instance()) new cDemoScreen();
     });
+}
+
+void cDemoScreen::countUp() {
+    ++m_count;
+    showCount();
+}
+
+void cDemoScreen::showCount() {
+    const UInt shown = static_cast<UInt>(m_count % 100);
+    if (cPicture* tens = m_tens.get()) tens->setAnimFrame(shown / 10);
+    if (cPicture* units = m_units.get()) units->setAnimFrame(shown % 10);
 }

@@ -120,7 +120,13 @@ void cSdlWindow::showAndRaise() {
 }
 
 void cSdlWindow::getCursorPosition(Int& x, Int& y) {
-    // The global position minus the window's, so a cursor outside the window still has a position.
+    // Over the window, the position its own mouse events gave (a pointer moved by another program
+    // makes no raw motion, which the global state may wait for); elsewhere the global position
+    // minus the window's, so a cursor outside the window still has a position.
+    if (SDL_GetMouseFocus() == m_window) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(m_window, &wx, &wy);

@@ -133,6 +133,28 @@ TEST_F(InputTest, mouseAxisHandlersGetOnlyTheDeltasThatAreNotZero) {
     EXPECT_EQ(g_calls, (std::vector<sCall> {{"mouse530", A, 0}}));
 }
 
+// A mouse handler that unbinds another's pair, or binds a new one, during the motion walk: the pair
+// unbound is not called, the new one only from the next frame; with nothing changed every pair is.
+cInput* g_mouseInput = nullptr;
+void unbindsB(eControl axis, Long delta, cView* view) {
+    onMouse(axis, delta, view);
+    g_mouseInput->unbindMouse(onMouse, B);
+    g_mouseInput->bindMouse(onMouse, A);
+}
+
+TEST_F(InputTest, aMouseHandlerUnboundDuringTheMotionWalkIsNotCalled) {
+    g_mouseInput = m_input.get();
+    m_input->bindMouse(unbindsB, A);
+    m_input->bindMouse(onMouse, B);
+    input().mouseMove(2, 0);
+    m_input->process();
+    EXPECT_EQ(g_calls, (std::vector<sCall>{{"mouse528", A, 2}}));
+    g_calls.clear();
+    input().mouseMove(1, 0);
+    m_input->process();
+    EXPECT_EQ(g_calls, (std::vector<sCall>{{"mouse528", A, 1}, {"mouse528", A, 1}}));
+}
+
 TEST_F(InputTest, theSyntheticClickCallsPressThenReleaseButNotTheAnyInputHandlers) {
     m_input->bind(CONTROL_MOUSE_RELEASED, handler<2>, A);
     m_input->bind(CONTROL_MOUSE_PRESSED, handler<1>, A);

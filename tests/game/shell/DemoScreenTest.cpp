@@ -7,12 +7,15 @@
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Texture.h"
+#include "engine/input/Input.h"
+#include "engine/sound/SoundKinds.h"
 #include "engine/ui/MultilineText.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 #include "support/GraphicsFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Engine;
@@ -31,10 +34,11 @@ protected:
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         std::filesystem::create_directories(root() / "UI");
         std::filesystem::copy(data / "UI", root() / "UI", std::filesystem::copy_options::recursive);
-        for (const char* folder : {"Textures/Demo", "Models", "Fonts"}) {
+        for (const char* folder : {"Textures/Demo", "Models", "Fonts", "Sounds"}) {
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
+        registerSoundResourceKinds();
         start();
     }
     void TearDown() override {
@@ -59,17 +63,23 @@ TEST_P(DemoScreenTest, TheDocumentsControlsDrawInDepthOrderAndEqualDepthsInCreat
     graphics().endRender();
     std::vector<UInt> drawn;
     for (const sChunk& chunk : graphics().getChunks()) drawn.push_back(chunk.unit ? 0 : chunk.texture);
-    // The texts after the box: in glyph mode one run of the glyph texture, else a text texture each.
+    // The texts and the buttons after the box: in glyph mode the texts run on the glyph texture,
+    // else each is a text texture of its own.
     ASSERT_GT(drawn.size(), 7u);
-    const std::vector<UInt> texts(drawn.begin() + 7, drawn.end());
+    const std::vector<UInt> after(drawn.begin() + 7, drawn.end());
     drawn.resize(7);
+    const UInt glyphs = handleOf("Fonts/main.dds");
+    const auto onGlyphs = std::count(after.begin(), after.end(), glyphs);
     if (textTextures()) {
-        EXPECT_GE(texts.size(), 5u + 1 + 2 + 2);   // the lines, the price, at least two lines a block
-        for (UInt handle : texts) EXPECT_NE(handle, 0u);
+        EXPECT_EQ(onGlyphs, 0);
+        // The buttons (7 with the check box, its tick, the slider's bar and knob and the two digits)
+        // and at least the lines, the price and two lines a block.
+        EXPECT_GE(after.size(), 11u + 5 + 1 + 2 + 2);
+        for (UInt handle : after) EXPECT_NE(handle, 0u);
     } else {
-        EXPECT_EQ(texts, std::vector<UInt> {handleOf("Fonts/main.dds")});
+        EXPECT_GE(onGlyphs, 1);
     }
-    // The box, as a unit of its own, after the pictures.
+    // The box, as a unit of its own, after the pictures; the buttons at its depth come after it.
     EXPECT_EQ(drawn, (std::vector<UInt> {handleOf("Textures/Demo/back.png"), handleOf("Textures/Demo/frames.png"),
                                          handleOf("Textures/Demo/sun.png"), handleOf("Textures/Demo/panel.png"),
                                          handleOf("Textures/Demo/bar.png"), handleOf("Textures/Demo/lid.png"), 0}));
@@ -141,5 +151,45 @@ INSTANTIATE_TEST_SUITE_P(Modes, DemoScreenTest, ::testing::Combine(::testing::Bo
                              return std::string(std::get<0>(_info.param) ? "TextTextures" : "Glyphs") +
                                     (std::get<1>(_info.param) ? "RightToLeft" : "LeftToRight");
                          });
+
+// A click on the plain button counts up on the digits; the slider sets the progress bar.
+TEST_P(DemoScreenTest, TheCountingButtonAndTheSliderWork) {
+    cInput input(m_context);
+    input.acquireDevices();
+    cTimer timer(cTimer::CLOCK_MILLISECONDS);
+    cLogic logic;
+    cDemoScreen::open();
+    cDemoScreen* screen = cDemoScreen::instance();
+    ASSERT_NE(screen->getCountButton(), nullptr);
+    ASSERT_NE(screen->getUnits(), nullptr);
+    const auto frame = [&] {
+        Platform::Headless::clock().m_now += 50;
+        logic.process();
+    };
+    const auto clickAt = [&](Float _x, Float _y) {
+        UI::getCursorPosition() = Vector2(_x, _y);
+        Platform::Headless::input().mouseMove(1, 0);
+        frame();
+        Platform::Headless::input().mouseButton(0, true);
+        frame();
+        Platform::Headless::input().mouseButton(0, false);
+        frame();
+    };
+    for (Int k = 0; k < 12; ++k) clickAt(300, 80);
+    EXPECT_EQ(screen->getCount(), 12);
+    EXPECT_EQ(screen->getTens()->getCurrentFrame(), 1u);
+    EXPECT_EQ(screen->getUnits()->getCurrentFrame(), 2u);
+    EXPECT_EQ(screen->getCountButton()->getState(), eButtonState::Hover);
+    // The bar runs from x = 250 to 550.
+    clickAt(325, 545);
+    EXPECT_FLOAT_EQ(screen->getScrollBox()->getValue(), 25);
+    EXPECT_FLOAT_EQ(screen->getProgress()->m_currentValue, 25);
+    // The deep buttons overlap at (320, 340): only the deeper one is hovered.
+    UI::getCursorPosition() = Vector2(320, 340);
+    Platform::Headless::input().mouseMove(1, 0);
+    frame();
+    EXPECT_EQ(screen->getDeepHigh()->getState(), eButtonState::Hover);
+    EXPECT_EQ(screen->getDeepLow()->getState(), eButtonState::Normal);
+}
 
 } // namespace

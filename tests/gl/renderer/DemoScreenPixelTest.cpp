@@ -3,6 +3,7 @@
 // cut edge and the backdrop past it, and the lit box.
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
+#include "engine/sound/SoundKinds.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 #include "game/shell/DemoScreen.h"
@@ -42,10 +43,11 @@ protected:
                   " light_0_diffuse='0xFFE0E0E0' light_0_direction='0.5 -0.5 -1'/>" +
                   std::string("<game TTFUsage='") + (GetParam() ? "1" : "0") + "'/>");
         const std::filesystem::path data = QUORVIN_DATA_DIR;
-        for (const char* folder : {"UI", "Textures/Demo", "Models", "Fonts"}) {
+        for (const char* folder : {"UI", "Textures/Demo", "Models", "Fonts", "Sounds"}) {
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
+        registerSoundResourceKinds();
     }
     void TearDown() override {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
@@ -88,6 +90,9 @@ TEST_P(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_TRUE(near(at(out, 440, 480), 0xFFFFFFu, 4));    // the lid on the cut edge at 60 of 100
     const UInt past = at(out, 470, 480);                    // the backdrop: dark, no green
     EXPECT_LT((past >> 8) & 0xFF, 0x40u);
+    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4)); // the counting button, normal
+    EXPECT_TRUE(near(at(out, 700, 545), 0x30D040u, 4)); // the tick of the box loaded checked
+    EXPECT_TRUE(near(at(out, 430, 545), 0x5070A0u, 4)); // the slider's knob at 60 of 100
     // The box, lit: orange, brighter than its ambient light alone (0x30 of 0xE0, 0x80, 0x40).
     const UInt box = at(out, 680, 420);
     const UInt r = box >> 16 & 0xFF, g = box >> 8 & 0xFF, b = box & 0xFF;
@@ -112,5 +117,27 @@ TEST_P(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, DemoScreenPixels, ::testing::Bool(),
                          [](const auto& _info) { return std::string(_info.param ? "TextTextures" : "Glyphs"); });
+// The overlay button under the cursor: it marks its shape in the stencil buffer and its overlay
+// (colour FFFFA040, flags 8 and 1) lights the pixels there: twice the red, 1 + 0xA0 / 255 of the
+// green, 1.25 of the blue.
+TEST_P(DemoScreenPixels, TheOverlayButtonTintsItsShapeWhenHovered) {
+    start();
+    cTimer timer(cTimer::CLOCK_MILLISECONDS);
+    cLogic logic;
+    cDemoScreen::open();
+    cOverlayButton* button = cDemoScreen::instance()->getOverlayButton();
+    ASSERT_NE(button, nullptr);
+    UI::getCursorPosition() = Vector2(300, 230);
+    button->mouseMoved();
+    ASSERT_EQ(button->getState(), eButtonState::Hover);
+    for (Int k = 0; k < 12; ++k) {
+        Platform::Headless::clock().m_now += 50;
+        logic.process();
+    }
+    Platform::sImage out;
+    ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
+    EXPECT_TRUE(near(at(out, 300, 230), 0x74B3CEu, 6)); // 0x3A6EA5 lit
+    EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4)); // the counting button beside it, untouched
+}
 
 } // namespace

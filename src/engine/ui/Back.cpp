@@ -57,6 +57,10 @@ void cBack::addCreated(cView* _view) {
     if (_view) m_created[_view->getSerial()] = cViewHandle<cView>(_view);
 }
 
+void cBack::removeCreated(cView* _view) {
+    if (_view) m_created.erase(_view->getSerial());
+}
+
 std::vector<cView*> cBack::getCreated() {
     std::vector<cView*> views;
     for (auto it = m_created.begin(); it != m_created.end();) {

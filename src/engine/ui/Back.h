@@ -24,6 +24,8 @@ public:
 protected:
     // Joins the set of created views; derived classes add what they create themselves.
     void addCreated(cView* _view);
+    // Leaves the set; a view not in it changes nothing.
+    void removeCreated(cView* _view);
 
 private:
     // A text line or a multiline text for one element of "BackText" or "BackMultitext", a child of

@@ -110,9 +110,9 @@ TEST_P(DemoScreenPixels, TheKeyPixelsOfTheDemoScreen) {
     EXPECT_EQ(count(out, 0, 570, 22, 592, white), 0);
     EXPECT_GT(count(out, 600, 570, 776, 592, white), 20);
     EXPECT_EQ(count(out, 779, 570, 800, 592, white), 0);
-    // The white blocks of text, left of the panel.
-    EXPECT_GT(count(out, 225, 115, 396, 265, white), 40);
-    EXPECT_GT(count(out, 225, 280, 396, 380, white), 40);
+    // The white blocks of text, under the panel.
+    EXPECT_GT(count(out, 405, 310, 575, 390, white), 40);
+    EXPECT_GT(count(out, 405, 395, 575, 455, white), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DemoScreenPixels, ::testing::Bool(),

@@ -69,6 +69,61 @@ TEST_F(GlDevice, coloursArePacked0xAARRGGBBAndATextureModulatesTheVertexColour) 
     EXPECT_EQ(at(frame(), 0, 0), 0xFFABCDEFu);
 }
 
+TEST_F(GlDevice, dynamicBuffersLockedAgainDrawWhatWasWrittenLast) {
+    std::vector<sVertex> v;
+    std::vector<UInt> i;
+    addQuad(v, i, 0, 0, 8, 8, 0xFFFF0000u);
+    addQuad(v, i, 8, 0, 16, 8, 0xFF00FF00u);
+    const auto draw = [&](UInt firstQuad, UInt quads) {
+        ASSERT_EQ(device->drawIndexedPrimitive(ePrimitive::TriangleList, 4 * firstQuad, 4 * quads, 6 * firstQuad, 2 * quads), S_OK);
+    };
+    const auto rewrite = [&](BufferHandle buffer, UInt offset, const void* data, UInt bytes, UInt flags) {
+        void* p = nullptr;
+        ASSERT_EQ(device->lockBuffer(buffer, offset, bytes, flags, p), S_OK);
+        std::memcpy(p, data, bytes);
+        ASSERT_EQ(device->unlockBuffer(buffer), S_OK);
+    };
+    device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+    bind(v, i);
+    draw(0, 1);   // only the first quad reaches the draw
+    sImage image = frame();
+    EXPECT_EQ(at(image, 3, 3), 0xFFFF0000u);
+    EXPECT_EQ(at(image, 11, 3), 0xFF000000u);
+
+    // A part of the vertices written again, without discarding.
+    for (UInt k = 4; k < 8; ++k) v[k].colour = 0xFF0000FFu;
+    rewrite(vb, 4 * sizeof(sVertex), &v[4], 4 * sizeof(sVertex), 0);
+    draw(0, 2);
+    image = frame();
+    EXPECT_EQ(at(image, 3, 3), 0xFFFF0000u);
+    EXPECT_EQ(at(image, 11, 3), 0xFF0000FFu);
+
+    // All of them, discarding; the second quad drawn before the first.
+    for (UInt k = 0; k < 4; ++k) v[k].colour = 0xFFFFFF00u;
+    for (UInt k = 4; k < 8; ++k) v[k].colour = 0xFF00FFFFu;
+    rewrite(vb, 0, v.data(), static_cast<UInt>(v.size() * sizeof(sVertex)), LOCK_DISCARD);
+    device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+    draw(1, 1);
+    draw(0, 1);
+    image = frame();
+    EXPECT_EQ(at(image, 3, 3), 0xFFFFFF00u);
+    EXPECT_EQ(at(image, 11, 3), 0xFF00FFFFu);
+
+    // The indices of the first quad pointed at the second one's vertices, then written back
+    // unchanged.
+    std::vector<UInt> swapped = i;
+    for (UInt k = 0; k < 6; ++k) swapped[k] = i[6 + k];
+    for (const std::vector<UInt>* indices : {&swapped, &swapped, &i}) {
+        rewrite(ib, 0, indices->data(), static_cast<UInt>(indices->size() * sizeof(UInt)), LOCK_DISCARD);
+        device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+        ASSERT_EQ(device->drawIndexedPrimitive(ePrimitive::TriangleList, 0, 8, 0, 2), S_OK);
+        image = frame();
+        const Bool firstShown = indices == &i;
+        EXPECT_EQ(at(image, 3, 3), firstShown ? 0xFFFFFF00u : 0xFF000000u);
+        EXPECT_EQ(at(image, 11, 3), firstShown ? 0xFF000000u : 0xFF00FFFFu);
+    }
+}
+
 TEST_F(GlDevice, theDepthTestIsGreaterAgainstADepthBufferClearedToZero) {
     device->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 0, 0);
     device->setRenderState(eRenderState::ZEnable, ZB_TRUE);

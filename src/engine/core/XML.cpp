@@ -1,213 +1,534 @@
-// XML documents: the expat reader of the text form, the reader and writer of the binary cache
-// form, the fallback from a damaged shared copy, and the node queries.
+// XML documents. Sections: the text form: encodings (to UTF-8, the check of the characters, error
+// texts with line and column); the text form: the tree (pugixml's parse in place, the checks of its
+// tree, and the index of the binary form's records); the document (construction, the fallback from a
+// damaged shared copy, reading and writing through files).
 #include "engine/core/XML.h"
 
 #include "engine/core/FileManager.h"
 #include "engine/core/Guard.h"
 #include "engine/core/StringFile.h"
 #include "engine/core/Strings.h"
+#include "engine/core/XmlStore.h"
 
-#include <expat.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <climits>
-#include <memory>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
-// ---- text conversions ---------------------------------------------------------------------------
-
 namespace {
 
-// Appends expat's UTF-8 (always well formed) as UTF-16 units.
-void appendUtf8(WString& out, const char* text, std::size_t length) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// How a parse error's place is found in the unchanged text.
+enum class eErrorPlace {
+    Offset,       // where the offset says (kNone: at the end)
+    ClosingTag,   // the name of the closing tag there; when there is none, the end of the text
+    OpenToken,    // there, or at the start of the markup the text ends in
+    OpenCdata,    // there, or at the end of the text when the text ends in it
+};
+
+// What a reader found wrong, and where in the (UTF-8) text.
+struct sTextError {
+    const char* what = nullptr;
+    std::size_t offset = 0;
+    eErrorPlace place = eErrorPlace::Offset;
+};
+
+// ---- the text form: encodings -------------------------------------------------------------------
+
+enum class eTextEncoding { Utf8, Utf16Le, Utf16Be, Latin1 };
+
+Bool equalsNoCase(std::string_view _a, std::string_view _b) {
+    return _a.size() == _b.size() && std::equal(_a.begin(), _a.end(), _b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The encoding an 8-bit document declares (UTF-8 when it names none); the error text, with the
+// offset of the name, when it names a 16-bit one or one that is not known.
+const char* declaredEncoding(std::string_view _text, eTextEncoding& _encoding, std::size_t& _offset) {
+    _encoding = eTextEncoding::Utf8;
+    if (_text.substr(0, 5) != "<?xml") return nullptr;
+    const std::size_t end = _text.find("?>");
+    const std::string_view declaration = _text.substr(0, end == std::string_view::npos ? _text.size() : end);
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos) return nullptr;
+    std::size_t i = key + 8;
+    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' || declaration[i] == '\r' || declaration[i] == '\n')) ++i;
+    if (i >= declaration.size() || declaration[i] != '=') return nullptr;
+    ++i;
+    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' || declaration[i] == '\r' || declaration[i] == '\n')) ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return nullptr;
+    const std::size_t close = declaration.find(declaration[i], i + 1);
+    if (close == std::string_view::npos) return nullptr;
+    const std::string_view name = declaration.substr(i + 1, close - i - 1);
+    _offset = i + 1;
+    if (equalsNoCase(name, "UTF-8") || equalsNoCase(name, "US-ASCII")) return nullptr;
+    if (equalsNoCase(name, "ISO-8859-1") || equalsNoCase(name, "latin1")) {
+        _encoding = eTextEncoding::Latin1;
+        return nullptr;
+    }
+    if (equalsNoCase(name, "UTF-16") || equalsNoCase(name, "UTF-16LE") || equalsNoCase(name, "UTF-16BE")) {
+        return "encoding specified in XML declaration is incorrect";
+    }
+    return "unknown encoding";
+}
+
+void putUtf8(char*& _out, char32_t _code_point) {
+    if (_code_point < 0x80) {
+        *_out++ = static_cast<char>(_code_point);
+    } else if (_code_point < 0x800) {
+        *_out++ = static_cast<char>(0xC0 | _code_point >> 6);
+        *_out++ = static_cast<char>(0x80 | (_code_point & 0x3F));
+    } else if (_code_point < 0x10000) {
+        *_out++ = static_cast<char>(0xE0 | _code_point >> 12);
+        *_out++ = static_cast<char>(0x80 | (_code_point >> 6 & 0x3F));
+        *_out++ = static_cast<char>(0x80 | (_code_point & 0x3F));
+    } else {
+        *_out++ = static_cast<char>(0xF0 | _code_point >> 18);
+        *_out++ = static_cast<char>(0x80 | (_code_point >> 12 & 0x3F));
+        *_out++ = static_cast<char>(0x80 | (_code_point >> 6 & 0x3F));
+        *_out++ = static_cast<char>(0x80 | (_code_point & 0x3F));
+    }
+}
+
+// UTF-16 into UTF-8 at out (room for 3 bytes a unit); false with the offset reached at an unpaired
+// surrogate or a cut-off unit.
+Bool utf16ToUtf8(const unsigned char* _in, std::size_t _bytes, Bool _big_endian, char* _out, std::size_t& _written) {
+    char* const start = _out;
+    const auto unit = [&](std::size_t k) {
+        return static_cast<char32_t>(_big_endian ? _in[2 * k] << 8 | _in[2 * k + 1] : _in[2 * k] | _in[2 * k + 1] << 8);
+    };
+    const std::size_t units = _bytes / 2;
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t cp = unit(k);
+        if (cp >= 0xD800 && cp < 0xDC00 && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
+            ++k;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            _written = static_cast<std::size_t>(_out - start);
+            return false;
+        }
+        putUtf8(_out, cp);
+    }
+    _written = static_cast<std::size_t>(_out - start);
+    return _bytes % 2 == 0;
+}
+
+// The offset of the first byte that is not well-formed UTF-8 or not a character XML allows (the
+// controls but tab, line feed and carriage return; U+FFFE and U+FFFF), or kNone.
+std::size_t firstInvalid(const unsigned char* _s, std::size_t _n) {
     std::size_t i = 0;
-    while (i < length) {
-        const unsigned char c = s[i];
+    while (i < _n) {
+#if defined(__SSE2__)
+        // Sixteen plain characters at once: as signed bytes, both the controls and the bytes of
+        // multi-byte characters are below 0x20; tabs and line breaks pass.
+        if (i + 16 <= _n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(_s + i));
+            const int special = _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+            const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                                              _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+            const int rest = special & ~breaks;
+            if (rest == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(rest)));
+        }
+#else
+        if (i + 8 <= _n) {
+            std::uint64_t w;
+            std::memcpy(&w, _s + i, 8);
+            // Eight plain characters at once: no high bit set, and no byte below 0x20.
+            const std::uint64_t top = w & 0xE0E0E0E0E0E0E0E0ull;
+            const std::uint64_t controls = (top - 0x0101010101010101ull) & ~top & 0x8080808080808080ull;
+            if (((w & 0x8080808080808080ull) | controls) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+#endif
+        const unsigned char c = _s[i];
         if (c < 0x80) {
-            out.push_back(c);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
             ++i;
             continue;
         }
-        const std::size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-        if (i + extra >= length) {
-            out.push_back(u'\uFFFD');
-            return;
-        }
-        char32_t cp = c & (extra == 3 ? 0x07 : extra == 2 ? 0x0F : 0x1F);
-        for (std::size_t k = 1; k <= extra; ++k) cp = cp << 6 | (s[i + k] & 0x3F);
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        std::size_t extra = 0;
+        unsigned char low = 0x80, high = 0xBF;   // the range of the first continuation byte
+        if (c >= 0xC2 && c < 0xE0) {
+            extra = 1;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            extra = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;   // no surrogates
+        } else if (c >= 0xF0 && c < 0xF5) {
+            extra = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            return i;
         }
-    }
-}
-
-WString fromUtf8(const char* text) {
-    WString out;
-    appendUtf8(out, text, std::char_traits<char>::length(text));
-    return out;
-}
-
-// Units up to 255 become the byte of the same value; the text ends at the first unit above.
-String narrowUnits(const WString& text) {
-    String out;
-    out.reserve(text.size());
-    for (char16_t u : text) {
-        if (u > 0xFF) break;
-        out.push_back(static_cast<char>(u));
-    }
-    return out;
-}
-
-// ---- the binary form ----------------------------------------------------------------------------
-
-// Reads the records of the binary form from memory, every length checked against what is left.
-class cRecordReader {
-public:
-    cRecordReader(const unsigned char* data, std::size_t size) : m_data(data), m_left(size) {}
-
-    std::size_t left() const { return m_left; }
-    Bool u32(UInt& value) {
-        if (m_left < 4) return false;
-        value = static_cast<UInt>(m_data[0]) | static_cast<UInt>(m_data[1]) << 8 | static_cast<UInt>(m_data[2]) << 16 |
-                static_cast<UInt>(m_data[3]) << 24;
-        skip(4);
-        return true;
-    }
-    Bool narrow(String& text) {
-        UInt n = 0;
-        if (!u32(n) || n > m_left) return false;
-        text.assign(reinterpret_cast<const char*>(m_data), n);
-        skip(n);
-        return true;
-    }
-    // A wide string ends at its first zero unit, as the string reader of files has it.
-    Bool wide(WString& text) {
-        UInt n = 0;
-        if (!u32(n) || n > m_left / 2) return false;
-        text.clear();
-        text.reserve(n);
-        for (UInt k = 0; k < n; ++k) {
-            const char16_t unit = static_cast<char16_t>(m_data[2 * k] | m_data[2 * k + 1] << 8);
-            if (unit == 0) break;
-            text.push_back(unit);
+        if (i + extra >= _n) return i;
+        if (_s[i + 1] < low || _s[i + 1] > high) return i;
+        for (std::size_t k = 2; k <= extra; ++k) {
+            if ((_s[i + k] & 0xC0) != 0x80) return i;
         }
-        skip(2ull * n);
-        return true;
+        if (c == 0xEF && _s[i + 1] == 0xBF && (_s[i + 2] == 0xBE || _s[i + 2] == 0xBF)) return i;
+        i += extra + 1;
     }
+    return kNone;
+}
 
-private:
-    void skip(std::size_t n) {
-        m_data += n;
-        m_left -= n;
-    }
-    const unsigned char* m_data;
-    std::size_t m_left;
+// The document as UTF-8, converted into the store when it is in another encoding.
+struct sUtf8Text {
+    char* data = nullptr;
+    std::size_t size = 0;
 };
 
-void putU32(std::string& out, UInt value) {
-    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 24)};
-    out.append(bytes, 4);
+Bool toUtf8(sXmlStore& _store, char* _block, std::size_t _size, sUtf8Text& _text, sTextError& _error) {
+    const auto* b = reinterpret_cast<const unsigned char*>(_block);
+    eTextEncoding encoding = eTextEncoding::Utf8;
+    std::size_t skip = 0;
+    if (_size >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        encoding = eTextEncoding::Utf16Le;
+        skip = 2;
+    } else if (_size >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        encoding = eTextEncoding::Utf16Be;
+        skip = 2;
+    } else if (_size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        skip = 3;
+    } else if (_size >= 2 && b[0] == '<' && b[1] == 0) {
+        encoding = eTextEncoding::Utf16Le;
+    } else if (_size >= 2 && b[0] == 0 && b[1] == '<') {
+        encoding = eTextEncoding::Utf16Be;
+    } else {
+        std::size_t at = 0;
+        if (const char* wrong = declaredEncoding(std::string_view(_block, _size), encoding, at)) {
+            _error = {wrong, at};
+            _text = {_block, _size};
+            return false;
+        }
+    }
+    if (encoding == eTextEncoding::Utf8) {
+        _text = {_block + skip, _size - skip};
+    } else if (encoding == eTextEncoding::Latin1) {
+        char* out = _store.make<char>(2 * _size + 1);
+        _text.data = out;
+        for (std::size_t k = 0; k < _size; ++k) putUtf8(out, b[k]);
+        _text.size = static_cast<std::size_t>(out - _text.data);
+        _text.data[_text.size] = 0;
+    } else {
+        const std::size_t bytes = _size - skip;
+        _text.data = _store.make<char>(bytes / 2 * 3 + 1);
+        const Bool converted = utf16ToUtf8(b + skip, bytes - bytes % 2, encoding == eTextEncoding::Utf16Be, _text.data, _text.size);
+        _text.data[_text.size] = 0;
+        if (!converted || bytes % 2) {
+            _error = {converted ? "partial character" : "not well-formed (invalid token)", _text.size};
+            return false;
+        }
+    }
+    const std::size_t bad = firstInvalid(reinterpret_cast<const unsigned char*>(_text.data), _text.size);
+    if (bad != kNone) {
+        _error = {"not well-formed (invalid token)", bad};
+        return false;
+    }
+    return true;
 }
 
-void putWide(std::string& out, const WString& text) {
-    putU32(out, static_cast<UInt>(text.size()));
-    out += toUtf16LeBytes(text);
+// " line L char C" of that offset: lines count from 1 (a carriage return, a line feed or the two
+// together end one), characters from 0.
+String positionText(const char* _text, std::size_t _size, std::size_t _offset) {
+    _offset = std::min(_offset, _size);
+    std::size_t line = 1, column = 0;
+    for (std::size_t k = 0; k < _offset; ++k) {
+        const char c = _text[k];
+        if (c == '\n' || (c == '\r' && (k + 1 >= _size || _text[k + 1] != '\n'))) {
+            ++line;
+            column = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
+            ++column;
+        }
+    }
+    return " line " + std::to_string(line) + " char " + std::to_string(column);
 }
-
-// The smallest records: a child is a tag length and a node of three counts or lengths.
-constexpr std::size_t kMinAttribute = 8;
-constexpr std::size_t kMinChild = 16;
 
 } // namespace
 
-// Builds a tree while expat parses; the tree is handed over only when the whole parse succeeded.
-struct sXmlBuilder {
-    XML_Parser parser = nullptr;
-    cXML* document = nullptr;
-    std::vector<cXML*> open;   // the elements being read, the innermost last
-    String error;              // set when the builder itself stops the parse
+// ---- the text form: the tree, and the records of the binary form --------------------------------
 
-    static void XMLCALL onStartElement(void* user, const XML_Char* name, const XML_Char** attributes) {
-        auto& b = *static_cast<sXmlBuilder*>(user);
-        cXML* node = b.document;
-        if (!b.open.empty()) {
-            if (b.open.size() >= cXML::kMaxDepth) {
-                b.error = "Document nested too deeply.";
-                XML_StopParser(b.parser, XML_FALSE);
-                return;
+// Reads the text form into pugixml's tree and the binary form into its index, both in the store,
+// with the checks that refuse a document; the nodes are made later, as queries reach them.
+struct sXmlReader {
+    // The first piece of character data of an element is kept as its value, the others as nodes.
+    static constexpr unsigned kParseOptions = pugi::parse_fragment | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata | pugi::parse_cdata |
+                                              pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol;
+
+    // The first attribute whose name an earlier one of the element has already, or null. The names
+    // lie in the text in document order, so the later of two is the one further on.
+    static const char* duplicateName(pugi::xml_node _element) {
+        constexpr UInt kFew = 16;
+        const char* few[kFew];
+        UInt count = 0;
+        // Every attribute has a name, and past the last one the name is empty.
+        pugi::xml_attribute a = _element.first_attribute();
+        const char* name = a.name();
+        for (; *name && count < kFew; a = a.next_attribute(), name = a.name()) few[count++] = name;
+        if (!*name) {
+            for (UInt i = 1; i < count; ++i) {
+                for (UInt j = 0; j < i; ++j) {
+                    if (few[i][0] == few[j][0] && std::strcmp(few[i], few[j]) == 0) return few[i];
+                }
             }
-            node = new cXML();
-            node->m_tag = narrowUnits(fromUtf8(name));
-            b.open.back()->m_ordered.push_back(node);
+            return nullptr;
         }
-        b.open.push_back(node);
-        for (const XML_Char** a = attributes; a[0]; a += 2) node->m_attributes.insert_or_assign(fromUtf8(a[0]), fromUtf8(a[1]));
+        std::vector<const char*> names(few, few + count);
+        for (; a; a = a.next_attribute()) names.push_back(a.name());
+        std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (std::strcmp(names[i], names[i - 1]) == 0) return std::max(names[i], names[i - 1]);
+        }
+        return nullptr;
     }
 
-    static void XMLCALL onEndElement(void* user, const XML_Char*) {
-        auto& b = *static_cast<sXmlBuilder*>(user);
-        if (b.open.empty()) return;
-        b.open.back()->fileChildren();
-        b.open.pop_back();
-    }
+    // Visits every node in document order: the depth of each element, and its attributes.
+    // The walk also gathers the top element's children, which lie far apart in the tree.
+    struct sChecks : pugi::xml_tree_walker {
+        const char* text = nullptr;
+        sTextError error;
+        sXmlStore* store = nullptr;
+        std::vector<cXmlNode::sKnownChild>* topChildren = nullptr;
 
-    static void XMLCALL onDataElement(void* user, const XML_Char* text, int length) {
-        auto& b = *static_cast<sXmlBuilder*>(user);
-        if (!b.open.empty() && length > 0) appendUtf8(b.open.back()->m_text, text, static_cast<std::size_t>(length));
-    }
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() != pugi::node_element) return true;
+            // The walker starts below the top element, its children at depth 0.
+            const UInt level = static_cast<UInt>(depth());
+            if (level == 0) {
+                const auto [tag, bytes] = cXmlNode::narrowTag(*store, node.name());
+                cXmlNode::sKnownChild child {node.internal_object(), tag, bytes, {}};
+                cXmlNode::tagKeyOf(tag, bytes, child.tagKey);
+                topChildren->push_back(child);
+            }
+            if (level + 2 > cXML::kMaxDepth) {
+                error = {"Document nested too deeply.", static_cast<std::size_t>(node.name() - text) - 1};
+                return false;
+            }
+            if (const char* duplicate = duplicateName(node)) {
+                error = {"duplicate attribute", static_cast<std::size_t>(duplicate - text)};
+                return false;
+            }
+            return true;
+        }
+    };
 
-    // The node record at the reader's position into node.
-    static Bool readNode(cRecordReader& r, cXML& node, UInt depth) {
-        if (depth > cXML::kMaxDepth) return false;
-        UInt attributes = 0;
-        if (!r.u32(attributes) || attributes > r.left() / kMinAttribute) return false;
-        for (UInt k = 0; k < attributes; ++k) {
-            WString name, value;
-            if (!r.wide(name) || !r.wide(value)) return false;
-            node.m_attributes.insert_or_assign(std::move(name), std::move(value));
+    // Parses the UTF-8 text in place (the tree points into it; the byte after it is a zero) and
+    // makes root the top element.
+    static Bool readText(sXmlStore& _store, char* _text, std::size_t _size, cXmlNode& _root, sTextError& _error) {
+        const pugi::xml_parse_result result = _store.document.load_buffer_inplace(_text, _size + 1, kParseOptions, pugi::encoding_utf8);
+        if (!result) {
+            _error = parseError(result);
+            return false;
         }
-        UInt children = 0;
-        if (!r.u32(children) || children > r.left() / kMinChild) return false;
-        node.m_ordered.reserve(children);
-        for (UInt k = 0; k < children; ++k) {
-            auto* child = new cXML();
-            node.m_ordered.push_back(child);
-            if (!r.narrow(child->m_tag) || !readNode(r, *child, depth + 1)) return false;
+        // One element at the top, with nothing but white space around it.
+        pugi::xml_node top;
+        for (pugi::xml_node c = _store.document.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element) {
+                if (top) {
+                    _error = {"junk after document element", static_cast<std::size_t>(c.name() - _text) - 1};
+                    return false;
+                }
+                top = c;
+            } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+                const char* v = c.value();
+                if (v[std::strspn(v, " \t\r\n")] != 0) {
+                    _error = {top ? "junk after document element" : "not well-formed (invalid token)", static_cast<std::size_t>(v - _text)};
+                    return false;
+                }
+            }
         }
-        if (!r.wide(node.m_text)) return false;
-        node.fileChildren();
+        if (!top) {
+            _error = {"no element found", kNone};
+            return false;
+        }
+        // Without recursion: pugixml's walker keeps its own path.
+        static thread_local std::vector<cXmlNode::sKnownChild> topChildren;
+        topChildren.clear();
+        sChecks checks;
+        checks.text = _text;
+        checks.store = &_store;
+        checks.topChildren = &topChildren;
+        if (const char* duplicate = duplicateName(top)) {
+            _error = {"duplicate attribute", static_cast<std::size_t>(duplicate - _text)};
+            return false;
+        }
+        if (!top.traverse(checks)) {
+            _error = checks.error;
+            return false;
+        }
+        _root.m_element = top.internal_object();
+        _root.makeChildren(&topChildren);
         return true;
     }
 
-    static void writeNode(std::string& out, const cXML& node) {
-        putU32(out, static_cast<UInt>(node.m_attributes.size()));
-        for (const auto& [name, value] : node.m_attributes) {
-            putWide(out, name);
-            putWide(out, value);
+    // pugixml's verdict; the words and the place are settled on the unchanged text (errorText).
+    static sTextError parseError(const pugi::xml_parse_result& _result) {
+        const std::size_t at = _result.offset < 0 ? 0 : static_cast<std::size_t>(_result.offset);
+        switch (_result.status) {
+        case pugi::status_out_of_memory: return {"out of memory", at};
+        case pugi::status_no_document_element: return {"no element found", kNone};
+        case pugi::status_end_element_mismatch: return {"mismatched tag", at, eErrorPlace::ClosingTag};
+        case pugi::status_bad_cdata: return {"not well-formed (invalid token)", at, eErrorPlace::OpenCdata};
+        default: return {"not well-formed (invalid token)", at, eErrorPlace::OpenToken};
         }
-        putU32(out, static_cast<UInt>(node.m_ordered.size()));
-        for (const cXML* child : node.m_ordered) {
-            putU32(out, static_cast<UInt>(child->m_tag.size()));
-            out += child->m_tag;
-            writeNode(out, *child);
+    }
+
+    // ---- the binary form ----
+
+    // Reads records from memory, every count and length checked against what is left.
+    struct sRecords {
+        const char* start;
+        std::size_t at;
+        std::size_t size;
+
+        std::size_t left() const { return size - at; }
+        Bool u32(UInt& _value) {
+            if (left() < 4) return false;
+            const auto* b = reinterpret_cast<const unsigned char*>(start + at);
+            _value = static_cast<UInt>(b[0]) | static_cast<UInt>(b[1]) << 8 | static_cast<UInt>(b[2]) << 16 | static_cast<UInt>(b[3]) << 24;
+            at += 4;
+            return true;
         }
-        putWide(out, node.m_text);
+        Bool skipString(Bool _wide) {
+            UInt n = 0;
+            if (!u32(n) || n > (_wide ? left() / 2 : left())) return false;
+            at += _wide ? 2ull * n : n;
+            return true;
+        }
+    };
+
+    // The smallest records: an attribute is two lengths, a child a tag length and a node of three
+    // counts or lengths.
+    static constexpr std::size_t kMinAttribute = 8;
+    static constexpr std::size_t kMinChild = 16;
+
+    // Indexes the node record at the reader's position (its tag record at tag) as the next node.
+    static Bool indexNode(sXmlStore& _store, sRecords& _records, UInt _tag, UInt _depth) {
+        if (_depth > cXML::kMaxDepth || _store.recordCount >= _store.recordCapacity) return false;
+        const UInt index = _store.recordCount++;
+        UInt attributes = 0;
+        if (!_records.u32(attributes) || attributes > _records.left() / kMinAttribute) return false;
+        for (UInt k = 0; k < attributes; ++k) {
+            if (!_records.skipString(true) || !_records.skipString(true)) return false;
+        }
+        UInt children = 0;
+        if (!_records.u32(children) || children > _records.left() / kMinChild) return false;
+        for (UInt k = 0; k < children; ++k) {
+            const UInt childTag = static_cast<UInt>(_records.at);
+            if (!_records.skipString(false) || !indexNode(_store, _records, childTag, _depth + 1)) return false;
+        }
+        const UInt text = static_cast<UInt>(_records.at);
+        if (!_records.skipString(true)) return false;
+        _store.records[index] = {_tag, text, _store.recordCount - index};
+        return true;
+    }
+
+    // Indexes the records of size bytes at data into the store and makes root their first node;
+    // used is how many bytes the records take.
+    static Bool readBinary(sXmlStore& _store, const char* _data, std::size_t _size, cXmlNode& _root, std::size_t& _used) {
+        _store.wide = true;
+        _store.bytes = _data;
+        _store.size = _size;
+        // Every node but the root takes 16 bytes at least.
+        _store.recordCapacity = static_cast<UInt>(_size / kMinChild + 1);
+        _store.records = _store.make<sXmlRecord>(_store.recordCapacity);
+        sRecords records {_data, 0, _size};
+        if (!indexNode(_store, records, 0, 1)) return false;
+        _used = records.at;
+        _root.m_index = 0;
+        return true;
     }
 };
 
-// ---- construction -------------------------------------------------------------------------------
+// ---- the document -------------------------------------------------------------------------------
 
-cXML::cXML(const String& _path) : m_path(_path) {
+namespace {
+
+// Room for the file's bytes, for the index of the records of the binary form, and for the first
+// nodes that queries make: most documents take one block of the arena.
+std::size_t arenaFor(std::size_t _bytes, Bool _binary) {
+    return _bytes + (_binary ? (_bytes / 16 + 2) * sizeof(sXmlRecord) : 0) + _bytes / 4 + 8192;
+}
+
+// The whole file from its start, into the store in one block of its size.
+char* readBlock(sXmlStore& _store, iFile* _file, const String& _name, std::size_t& _size) {
+    _size = _file->getSize();
+    _file->seek(0, SF_BEGIN);
+    char* block = _store.make<char>(_size + 1);
+    if (_file->read(block, static_cast<UInt>(_size)) != _size) throw String("Can't read file \"") + _name + "\".";
+    block[_size] = 0;
+    return block;
+}
+
+// The error text of a text document that did not read. Parsing in place changed the text, so the
+// position is counted on the file's bytes read and converted once more.
+String errorText(const sTextError& _error, iFile* _file, const String& _name) {
+    sXmlStore scratch(0);
+    sUtf8Text text;
+    try {
+        std::size_t size = 0;
+        char* block = readBlock(scratch, _file, _name, size);
+        sTextError ignored;
+        toUtf8(scratch, block, size, text, ignored);
+    } catch (const String&) {
+        text = {};
+    }
+    const char* what = _error.what;
+    std::size_t at = std::min(_error.offset, text.size);
+    // pugixml stops on the last character when the text ends too soon.
+    const Bool atEnd = at + 1 >= text.size;
+    const auto nameChar = [](char c) { return c != '<' && c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
+    switch (_error.place) {
+    case eErrorPlace::Offset: break;
+    case eErrorPlace::ClosingTag: {
+        std::size_t start = at;
+        while (start > 0 && nameChar(text.data[start - 1])) --start;
+        if (start >= 2 && text.data[start - 1] == '/' && text.data[start - 2] == '<') {
+            at = start;
+        } else {
+            what = "no element found";
+            at = text.size;
+        }
+        break;
+    }
+    case eErrorPlace::OpenToken:
+        if (atEnd) {
+            what = "unclosed token";
+            while (at > 0 && text.data[at] != '<') --at;
+        }
+        break;
+    case eErrorPlace::OpenCdata:
+        if (atEnd) {
+            what = "unclosed CDATA section";
+            at = text.size;
+        }
+        break;
+    }
+    return String(what) + positionText(text.data, text.size, at);
+}
+
+} // namespace
+
+cXML::cXML(const String& _path) : cXmlNode(nullptr, false), m_path(_path) {
     guard("cXML::cXML(const String &_path)", [&] {
         cFileManager* files = cFileManager::instance();
         if (!files) throw "No file manager.";
@@ -232,7 +553,7 @@ cXML::cXML(const String& _path) : m_path(_path) {
     });
 }
 
-cXML::cXML(iFile* _file, const String& _path) : m_path(_path) {
+cXML::cXML(iFile* _file, const String& _path) : cXmlNode(nullptr, false), m_path(_path) {
     guard("cXML::cXML(iFile *_file, const String &_path)", [&] {
         String error;
         if (!readFromFile(_file, error)) {
@@ -242,102 +563,79 @@ cXML::cXML(iFile* _file, const String& _path) : m_path(_path) {
     });
 }
 
-cXML::~cXML() {
-    // Subtrees are taken apart level by level, so a deep document cannot exhaust the stack.
-    std::vector<cXML*> work = std::move(m_ordered);
-    while (!work.empty()) {
-        cXML* node = work.back();
-        work.pop_back();
-        work.insert(work.end(), node->m_ordered.begin(), node->m_ordered.end());
-        node->m_ordered.clear();
-        delete node;
-    }
-}
+cXML::~cXML() = default;
 
-void cXML::fileChildren() {
-    const auto byTag = [](const cXML* a, const cXML* b) { return a->m_tag < b->m_tag; };
-    if (!std::is_sorted(m_ordered.begin(), m_ordered.end(), byTag)) std::stable_sort(m_ordered.begin(), m_ordered.end(), byTag);
-    m_children.clear();
+void cXML::adoptStore(std::unique_ptr<sXmlStore> _store, cXmlNode& _root) {
+    adopt(_root);
+    m_own = std::move(_store);
 }
-
-TAG_LIST::iterator cXML::getFirst() {
-    if (m_children.size() != m_ordered.size()) m_children.assign(m_ordered.begin(), m_ordered.end());
-    return m_children.begin();
-}
-
-void cXML::takeContent(cXML& other) {
-    m_attributes.swap(other.m_attributes);
-    m_ordered.swap(other.m_ordered);
-    m_children.swap(other.m_children);
-    m_text.swap(other.m_text);
-}
-
-// ---- reading and writing ------------------------------------------------------------------------
 
 Bool cXML::readFromFile(iFile* _file, String& _error) {
     return guard("Bool cXML::readFromFile(iFile *_file, String &_error)", [&] {
-        const std::vector<char> bytes = readWholeFile(_file, m_path);
-        return readBytes(bytes.data(), bytes.size(), _error);
-    });
-}
-
-Bool cXML::readBytes(const char* data, std::size_t size, String& error) {
-    cXML fresh;
-    if (size > 0 && data[0] == '>') {
-        cRecordReader reader(reinterpret_cast<const unsigned char*>(data) + 1, size - 1);
-        if (!sXmlBuilder::readNode(reader, fresh, 1)) {
-            error = "Damaged binary document.";
+        // The first byte tells the forms apart; the arena is sized for the binary form's index only
+        // when it has one.
+        const UInt size0 = _file->getSize();
+        char mark = 0;
+        _file->seek(0, SF_BEGIN);
+        const Bool binary = size0 > 0 && _file->read(&mark, 1) == 1 && mark == '>';
+        auto store = std::make_unique<sXmlStore>(arenaFor(size0, binary));
+        std::size_t size = 0;
+        char* block = readBlock(*store, _file, m_path, size);
+        cXmlNode root(store.get(), false);
+        if (size > 0 && block[0] == '>') {
+            std::size_t used = 0;
+            if (!sXmlReader::readBinary(*store, block + 1, size - 1, root, used)) {
+                _error = "Damaged binary document.";
+                return false;
+            }
+            adoptStore(std::move(store), root);
+            return true;
+        }
+        sUtf8Text text;
+        sTextError error;
+        if (!toUtf8(*store, block, size, text, error) || !sXmlReader::readText(*store, text.data, text.size, root, error)) {
+            _error = errorText(error, _file, m_path);
             return false;
         }
-        takeContent(fresh);
+        adoptStore(std::move(store), root);
         return true;
-    }
-    if (size > static_cast<std::size_t>(INT_MAX)) {
-        error = "Document too large.";
-        return false;
-    }
-    sXmlBuilder builder;
-    builder.document = &fresh;
-    builder.parser = XML_ParserCreate(nullptr);
-    if (!builder.parser) {
-        error = "Out of memory.";
-        return false;
-    }
-    XML_SetUserData(builder.parser, &builder);
-    XML_SetElementHandler(builder.parser, &sXmlBuilder::onStartElement, &sXmlBuilder::onEndElement);
-    XML_SetCharacterDataHandler(builder.parser, &sXmlBuilder::onDataElement);
-    const Bool parsed = XML_Parse(builder.parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
-    if (!parsed) {
-        const String what = builder.error.empty() ? String(XML_ErrorString(XML_GetErrorCode(builder.parser))) : builder.error;
-        error = what + " line " + std::to_string(XML_GetCurrentLineNumber(builder.parser)) + " char " +
-                std::to_string(XML_GetCurrentColumnNumber(builder.parser));
-    }
-    XML_ParserFree(builder.parser);
-    if (parsed) takeContent(fresh);
-    return parsed;
+    });
 }
 
 Bool cXML::readBinary(iFile* _file, Bool _top) {
     return guard("Bool cXML::readBinary(iFile *_file, Bool _top)", [&] {
         const UInt start = _file->seek(0, SF_CURRENT);
-        std::vector<unsigned char> bytes(bytesLeft(_file));
-        bytes.resize(_file->read(bytes.data(), static_cast<UInt>(bytes.size())));
         const std::size_t skip = _top ? 1 : 0;
-        if (bytes.size() < skip) return false;
-        cRecordReader reader(bytes.data() + skip, bytes.size() - skip);
-        cXML fresh;
-        if (!sXmlBuilder::readNode(reader, fresh, 1)) return false;
-        takeContent(fresh);
-        // The file is left right after the record, where whatever follows it begins.
-        _file->seek(static_cast<Long>(start + (bytes.size() - reader.left())), SF_BEGIN);
-        return true;
+        // The rest of the file in one block; read again into a block of the record's own size when
+        // much more follows the record, so the document does not keep it.
+        std::size_t want = bytesLeft(_file);
+        for (int pass = 0; pass < 2; ++pass) {
+            auto store = std::make_unique<sXmlStore>(arenaFor(want, true));
+            char* block = store->make<char>(want + 1);
+            const std::size_t size = _file->read(block, static_cast<UInt>(want));
+            if (size < skip) return false;
+            cXmlNode root(store.get(), false);
+            std::size_t used = 0;
+            if (!sXmlReader::readBinary(*store, block + skip, size - skip, root, used)) return false;
+            used += skip;
+            if (pass == 0 && used + 65536 < size) {
+                _file->seek(static_cast<Long>(start), SF_BEGIN);
+                want = used;
+                continue;
+            }
+            adoptStore(std::move(store), root);
+            // The file is left right after the record, where whatever follows it begins.
+            _file->seek(static_cast<Long>(start + used), SF_BEGIN);
+            return true;
+        }
+        return false;
     });
 }
 
 Bool cXML::writeBinary(iFile* _file, Bool _top) {
     return guard("Bool cXML::writeBinary(iFile *_file, Bool _top)", [&] {
         std::string bytes = _top ? ">" : "";
-        sXmlBuilder::writeNode(bytes, *this);
+        writeRecord(bytes);
         return _file->write(bytes.data(), static_cast<UInt>(bytes.size())) == bytes.size();
     });
 }
@@ -347,7 +645,7 @@ Bool cXML::writeBinary(const String& _path) {
         cFileManager* files = cFileManager::instance();
         if (!files) return false;
         std::string bytes = ">";
-        sXmlBuilder::writeNode(bytes, *this);
+        writeRecord(bytes);
         try {
             files->replaceFile(_path, bytes);
         } catch (const std::string&) {
@@ -355,138 +653,6 @@ Bool cXML::writeBinary(const String& _path) {
         }
         return true;
     });
-}
-
-// ---- queries ------------------------------------------------------------------------------------
-
-std::pair<std::vector<cXML*>::const_iterator, std::vector<cXML*>::const_iterator> cXML::childrenOf(const String& tag) const {
-    const auto first = std::lower_bound(m_ordered.begin(), m_ordered.end(), tag,
-                                        [](const cXML* node, const String& t) { return node->m_tag < t; });
-    const auto last = std::upper_bound(first, m_ordered.end(), tag, [](const String& t, const cXML* node) { return t < node->m_tag; });
-    return {first, last};
-}
-
-cXML* cXML::firstChild(const String& tag) const {
-    const auto [first, last] = childrenOf(tag);
-    return first == last ? nullptr : *first;
-}
-
-UInt cXML::get(const String& tag, const ATTRIBUTE_MAP& filter, TAG_LIST& out) {
-    UInt added = 0;
-    const auto [first, last] = childrenOf(tag);
-    for (auto it = first; it != last; ++it) {
-        const ATTRIBUTE_MAP& attributes = (*it)->m_attributes;
-        const Bool passes = std::all_of(filter.begin(), filter.end(), [&](const auto& pair) {
-            const auto found = attributes.find(pair.first);
-            return found != attributes.end() && found->second == pair.second;
-        });
-        if (!passes) continue;
-        out.push_back(*it);
-        ++added;
-    }
-    return added;
-}
-
-UInt cXML::get(const String& tag, TAG_LIST& out) {
-    const auto [first, last] = childrenOf(tag);
-    out.insert(out.end(), first, last);
-    return static_cast<UInt>(last - first);
-}
-
-Bool cXML::getChild(const String& tag, iXML*& out) {
-    cXML* child = firstChild(tag);
-    if (child) out = child;
-    return child != nullptr;
-}
-
-Bool cXML::get(UInt index, iXML*& out, String* tag) {
-    if (index >= m_ordered.size()) return false;
-    out = m_ordered[index];
-    if (tag) *tag = m_ordered[index]->m_tag;
-    return true;
-}
-
-namespace {
-
-template <class T, class F>
-Bool nodeValue(cXML* child, T& out, F read) {
-    if (!child) return false;
-    out = read(*child);
-    return true;
-}
-
-} // namespace
-
-Bool cXML::getNode(const String& tag, Bool& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getBool(); }); }
-Bool cXML::getNode(const String& tag, DXColor& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getDXColor(); }); }
-Bool cXML::getNode(const String& tag, Vector2& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getVector2(); }); }
-Bool cXML::getNode(const String& tag, LongLong& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getLongLong(); }); }
-Bool cXML::getNode(const String& tag, Double& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getDouble(); }); }
-Bool cXML::getNode(const String& tag, Float& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getFloat(); }); }
-Bool cXML::getNode(const String& tag, ULong& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getULong(); }); }
-Bool cXML::getNode(const String& tag, Long& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getLong(); }); }
-Bool cXML::getNode(const String& tag, Int& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getInt(); }); }
-Bool cXML::getNode(const String& tag, WString& out) { return nodeValue(firstChild(tag), out, [](cXML& c) { return c.getWText(); }); }
-Bool cXML::getNode(const String& tag, String& out) {
-    return nodeValue(firstChild(tag), out, [](cXML& c) { return wstringToString(c.getWText()); });
-}
-
-String cXML::getText() { return narrowUnits(m_text); }
-
-namespace {
-
-template <class T>
-T textAs(const WString& text, T zero) {
-    fromString(zero, text);
-    return zero;
-}
-
-} // namespace
-
-Float cXML::getFloat() { return textAs<Float>(m_text, 0); }
-Double cXML::getDouble() { return textAs<Double>(m_text, 0); }
-Int cXML::getInt() { return textAs<Int>(m_text, 0); }
-UInt cXML::getUInt() { return textAs<UInt>(m_text, 0); }
-Long cXML::getLong() { return textAs<Long>(m_text, 0); }
-ULong cXML::getULong() { return textAs<ULong>(m_text, 0); }
-LongLong cXML::getLongLong() { return textAs<LongLong>(m_text, 0); }
-Vector2 cXML::getVector2() { return textAs<Vector2>(m_text, Vector2()); }
-Bool cXML::getBool() { return textAs<Bool>(m_text, false); }
-
-DXColor cXML::getDXColor() {
-    // One hexadecimal number, always 0xAARRGGBB, after optional white space and "0x".
-    std::size_t i = 0;
-    while (i < m_text.size() && (m_text[i] == u' ' || m_text[i] == u'\t' || m_text[i] == u'\r' || m_text[i] == u'\n')) ++i;
-    if (i + 1 < m_text.size() && m_text[i] == u'0' && (m_text[i + 1] == u'x' || m_text[i + 1] == u'X')) i += 2;
-    std::string digits;
-    for (; i < m_text.size() && m_text[i] < 0x80 && std::isxdigit(static_cast<unsigned char>(m_text[i])); ++i) {
-        digits.push_back(static_cast<char>(m_text[i]));
-    }
-    unsigned long long value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    DXColor color;
-    if (digits.empty() || result.ec != std::errc() || value > 0xFFFFFFFFull) return color;
-    colorFromARGB(color, static_cast<UInt>(value));
-    return color;
-}
-
-const ATTRIBUTE_MAP::const_iterator* cXML::operator[](UInt index) {
-    static ATTRIBUTE_MAP::const_iterator position;
-    if (index >= m_attributes.size()) return nullptr;
-    position = std::next(m_attributes.cbegin(), index);
-    return &position;
-}
-
-WString cXML::operator[](const char16_t* name) { return (*this)[WString(name ? name : u"")]; }
-
-WString cXML::operator[](const WString& name) {
-    const auto it = m_attributes.find(name);
-    return it == m_attributes.end() ? WString() : it->second;
-}
-
-UInt cXML::getNodeCount(const String& tag) {
-    const auto [first, last] = childrenOf(tag);
-    return static_cast<UInt>(last - first);
 }
 
 } // namespace Engine

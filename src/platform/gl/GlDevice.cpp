@@ -148,6 +148,62 @@ void main() {
 }
 )";
 
+// The sprite pair: the same transform and the same stage (texture modulated by the vertex colour,
+// in colour and alpha) and alpha test as the general pair gives for sprites, without the paths they
+// never take.
+const char* kSpriteVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_colour;     // the bytes B, G, R, A of 0xAARRGGBB
+layout(location = 3) in vec2 a_texcoord;
+
+uniform mat4 u_worldView;
+uniform mat4 u_projection;
+uniform vec2 u_pixel;
+
+out vec4 v_colour;
+out vec2 v_texcoord;
+
+void main() {
+    vec4 viewPosition = u_worldView * vec4(a_position, 1.0);
+    vec4 clip = u_projection * viewPosition;
+    clip.z = 2.0 * clip.z - clip.w;
+    clip.y = -clip.y;
+    clip.xy += clip.w * u_pixel;
+    gl_Position = clip;
+    v_colour = a_colour.zyxw;
+    v_texcoord = a_texcoord;
+}
+)";
+
+const char* kSpriteFragmentShader = R"(#version 330 core
+in vec4 v_colour;
+in vec2 v_texcoord;
+
+uniform sampler2D u_texture;
+uniform bool u_hasTexture;
+uniform int u_alphaFunc;
+uniform int u_alphaRef;
+
+out vec4 o_colour;
+
+bool passes(int func, int a, int ref) {
+    if (func == 1) return false;
+    if (func == 2) return a < ref;
+    if (func == 3) return a == ref;
+    if (func == 4) return a <= ref;
+    if (func == 5) return a > ref;
+    if (func == 6) return a != ref;
+    if (func == 7) return a >= ref;
+    return true;
+}
+
+void main() {
+    vec4 colour = u_hasTexture ? v_colour * texture(u_texture, v_texcoord) : v_colour;
+    if (u_alphaFunc != 0 && !passes(u_alphaFunc, int(floor(clamp(colour.a, 0.0, 1.0) * 255.0 + 0.5)), u_alphaRef)) discard;
+    o_colour = colour;
+}
+)";
+
 // The error path of a compile (a shader) or a link (a program): when the status says it failed,
 // the object goes and its info log follows the message in what is thrown.
 void checkBuilt(GLuint _object, Bool _program, const char* _message) {
@@ -262,6 +318,26 @@ std::array<Float, 9> inverse3(const sMatrix& m) {
             Float((d * h - e * g) * s), Float((b * g - a * h) * s), Float((a * e - b * d) * s)};
 }
 
+// A program of the two shaders; throws the compile or link log.
+GLuint link(const char* _vertex_source, const char* _fragment_source) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, _vertex_source);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, _fragment_source);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    checkBuilt(program, true, "The built-in OpenGL shader does not link: ");
+    return program;
+}
+
 HRESULT glResult() {
     const GLenum e = glGetError();
     if (e == GL_NO_ERROR) return S_OK;
@@ -274,6 +350,10 @@ void clearErrors() {
 }
 
 } // namespace
+
+struct cGlDevice::sSpriteUniforms {
+    GLint worldView, projection, pixel, texture, hasTexture, alphaFunc, alphaRef;
+};
 
 struct cGlDevice::sUniforms {
     GLint worldView, projection, normalMatrix, pixel;
@@ -332,6 +412,7 @@ cGlDevice::cGlDevice(std::unique_ptr<iGlContext> context, const sDeviceParams& p
         glDeleteSamplers(1, &m_sampler);
         glDeleteVertexArrays(1, &m_vertexArray);
         glDeleteProgram(m_program);
+        glDeleteProgram(m_spriteProgram);
         throw String("The back buffer of ") + std::to_string(params.backBufferWidth) + " x " + std::to_string(params.backBufferHeight) +
             " pixels can't be made.";
     }
@@ -352,6 +433,7 @@ cGlDevice::~cGlDevice() {
     glDeleteSamplers(1, &m_sampler);
     glDeleteVertexArrays(1, &m_vertexArray);
     glDeleteProgram(m_program);
+    glDeleteProgram(m_spriteProgram);
     g_current = nullptr;
 }
 
@@ -362,22 +444,7 @@ void cGlDevice::use() {
 }
 
 void cGlDevice::buildProgram() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = 0;
-    try {
-        fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    checkBuilt(program, true, "The built-in OpenGL shader does not link: ");
-    m_program = program;
+    m_program = link(kVertexShader, kFragmentShader);
     glUseProgram(m_program);
     m_uniforms = std::make_unique<sUniforms>();
     sUniforms& u = *m_uniforms;
@@ -406,6 +473,30 @@ void cGlDevice::buildProgram() {
     u.alphaFunc = at("u_alphaFunc");
     u.alphaRef = at("u_alphaRef");
     glUniform1i(u.texture, 0);
+    m_currentProgram = m_program;
+    buildSpriteProgram();
+}
+
+void cGlDevice::buildSpriteProgram() {
+    try {
+        m_spriteProgram = link(kSpriteVertexShader, kSpriteFragmentShader);
+    } catch (...) {
+        glDeleteProgram(m_program);
+        throw;
+    }
+    m_spriteUniforms = std::make_unique<sSpriteUniforms>();
+    sSpriteUniforms& u = *m_spriteUniforms;
+    const auto at = [this](const char* name) { return glGetUniformLocation(m_spriteProgram, name); };
+    u.worldView = at("u_worldView");
+    u.projection = at("u_projection");
+    u.pixel = at("u_pixel");
+    u.texture = at("u_texture");
+    u.hasTexture = at("u_hasTexture");
+    u.alphaFunc = at("u_alphaFunc");
+    u.alphaRef = at("u_alphaRef");
+    glUseProgram(m_spriteProgram);
+    glUniform1i(u.texture, 0);
+    glUseProgram(m_program);
 }
 
 HRESULT cGlDevice::buildBackBuffer(Int width, Int height) {
@@ -439,7 +530,7 @@ HRESULT cGlDevice::buildBackBuffer(Int width, Int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     m_rasterDirty = true;
-    m_transformDirty = true;
+    m_transformDirty = m_spriteTransformDirty = true;
     return S_OK;
 }
 
@@ -459,7 +550,7 @@ void cGlDevice::bindTarget() {
 
 void cGlDevice::restoreDefaults() {
     m_state.restoreDefaults();
-    m_rasterDirty = m_samplerDirty = m_transformDirty = m_lightingDirty = m_fragmentDirty = true;
+    m_rasterDirty = m_samplerDirty = m_transformDirty = m_lightingDirty = m_fragmentDirty = m_spriteFragmentDirty = true;
     m_layoutValid = false;
 }
 
@@ -473,8 +564,8 @@ void cGlDevice::setRenderState(eRenderState state, UInt value) {
     case eRenderState::Ambient: m_lightingDirty = true; break;
     case eRenderState::AlphaTestEnable:
     case eRenderState::AlphaRef:
-    case eRenderState::AlphaFunc: m_fragmentDirty = true; break;
-    case eRenderState::VertexBlend: m_transformDirty = true; break;
+    case eRenderState::AlphaFunc: m_fragmentDirty = m_spriteFragmentDirty = true; break;
+    case eRenderState::VertexBlend: m_transformDirty = m_spriteTransformDirty = true; break;
     default: m_rasterDirty = true; break;
     }
 }
@@ -489,7 +580,7 @@ void cGlDevice::setTextureStageState(UInt stage, eTextureStageState state, UInt 
     case eTextureStageState::AddressV:
     case eTextureStageState::MagFilter:
     case eTextureStageState::MinFilter: m_samplerDirty = true; break;
-    default: m_fragmentDirty = true; break;
+    default: m_fragmentDirty = m_spriteFragmentDirty = true; break;
     }
 }
 
@@ -498,7 +589,7 @@ UInt cGlDevice::getTextureStageState(UInt stage, eTextureStageState state) { ret
 void cGlDevice::setTransform(eTransform which, const sMatrix& m) {
     m_state.setTransform(which, m);
     if (which == eTransform::View) m_lightingDirty = true;
-    m_transformDirty = true;
+    m_transformDirty = m_spriteTransformDirty = true;
 }
 
 sMatrix cGlDevice::getTransform(eTransform which) { return m_state.transform(which); }
@@ -506,7 +597,7 @@ sMatrix cGlDevice::getTransform(eTransform which) { return m_state.transform(whi
 HRESULT cGlDevice::setWorldMatrix(UInt index, const sMatrix& m) {
     if (index >= m_caps.maxWorldMatrices) return D3DERR_INVALIDCALL;
     m_state.world[index] = m;
-    if (index == 0) m_transformDirty = true;
+    if (index == 0) m_transformDirty = m_spriteTransformDirty = true;
     return S_OK;
 }
 
@@ -543,10 +634,15 @@ HRESULT cGlDevice::createBuffer(UInt bytes, UInt usage, Bool index, eIndexFormat
     b.index = index;
     b.format = format;
     b.dynamic = (usage & USAGE_DYNAMIC) != 0;
+    // A dynamic index buffer starts with the zeros of its shadow, so what GL holds is known.
+    if (b.dynamic && index) {
+        b.uploaded.reset(new (std::nothrow) unsigned char[bytes]());
+        if (!b.uploaded) return E_OUTOFMEMORY;
+    }
     clearErrors();
     glGenBuffers(1, &b.name);
     glBindBuffer(GL_ARRAY_BUFFER, b.name);
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, b.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, bytes, b.uploaded ? b.uploaded.get() : nullptr, b.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     if (const HRESULT r = glResult(); failed(r)) {
         glDeleteBuffers(1, &b.name);
         return r;
@@ -584,18 +680,59 @@ HRESULT cGlDevice::unlockBuffer(BufferHandle buffer) {
     if (it == m_buffers.end() || !it->second.locked) return D3DERR_INVALIDCALL;
     sBuffer& b = it->second;
     b.locked = false;
+    if (b.dynamic) {
+        // Sent when a draw reads it, and only as far as draws read (flushBuffer). A discarded
+        // vertex buffer gets new storage then, so the draws still using the old contents need not
+        // be waited for; all of it is to be sent, as the shadow holds it.
+        if (b.lockDiscard && !b.uploaded) {
+            b.orphan = true;
+            b.dirtyBegin = 0;
+            b.dirtyEnd = b.size;
+        } else if (b.lockBytes > 0) {
+            const Bool clean = b.dirtyBegin >= b.dirtyEnd;
+            b.dirtyBegin = clean ? b.lockOffset : std::min(b.dirtyBegin, b.lockOffset);
+            b.dirtyEnd = clean ? b.lockOffset + b.lockBytes : std::max(b.dirtyEnd, b.lockOffset + b.lockBytes);
+        }
+        return S_OK;
+    }
     use();
     glBindBuffer(GL_ARRAY_BUFFER, b.name);
-    // Discarding gives the buffer new storage, so the draws still using the old contents need not
-    // be waited for.
     if (b.lockDiscard) {
-        glBufferData(GL_ARRAY_BUFFER, b.size, nullptr, b.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, b.size, nullptr, GL_STATIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, b.size, b.shadow.get());
     } else {
         glBufferSubData(GL_ARRAY_BUFFER, b.lockOffset, b.lockBytes, b.shadow.get() + b.lockOffset);
     }
     m_layoutValid = false;
     return glResult();
+}
+
+void cGlDevice::flushBuffer(sBuffer& _b, UInt _begin, UInt _end) {
+    _end = std::min(_end, _b.dirtyEnd);
+    if (_b.dirtyBegin >= _b.dirtyEnd || _end <= _b.dirtyBegin || _end <= _begin) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _b.name);
+    m_layoutValid = false;
+    if (_b.orphan) {
+        glBufferData(GL_ARRAY_BUFFER, _b.size, nullptr, GL_STREAM_DRAW);
+        _b.orphan = false;
+    }
+    const unsigned char* shadow = _b.shadow.get();
+    if (_b.uploaded) {
+        // Only the bytes that differ from what GL holds.
+        unsigned char* held = _b.uploaded.get();
+        const auto first = std::mismatch(shadow + _b.dirtyBegin, shadow + _end, held + _b.dirtyBegin);
+        if (first.first != shadow + _end) {
+            const UInt from = static_cast<UInt>(first.first - shadow);
+            UInt to = _end;
+            while (to > from && shadow[to - 1] == held[to - 1]) --to;
+            glBufferSubData(GL_ARRAY_BUFFER, from, to - from, shadow + from);
+            std::memcpy(held + from, shadow + from, to - from);
+        }
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, _b.dirtyBegin, _end - _b.dirtyBegin, shadow + _b.dirtyBegin);
+    }
+    _b.dirtyBegin = _end;
+    if (_b.dirtyBegin >= _b.dirtyEnd) _b.dirtyBegin = _b.dirtyEnd = 0;
 }
 
 void cGlDevice::releaseBuffer(BufferHandle buffer) {
@@ -663,7 +800,7 @@ void cGlDevice::releaseTexture(TextureHandle texture) {
     glDeleteTextures(1, &t->name);
     const Bool wasBound = m_state.texture == texture;
     m_textures.release(texture, m_state);
-    if (wasBound) m_fragmentDirty = true;
+    if (wasBound) m_fragmentDirty = m_spriteFragmentDirty = true;
 }
 
 // ---- shaders -----------------------------------------------------------------------------------
@@ -691,7 +828,7 @@ HRESULT cGlDevice::setVertexShaderConstant(UInt reg, const Float* data, UInt reg
 void cGlDevice::setTexture(UInt stage, TextureHandle texture) {
     if (stage >= kTextureStages) return;
     m_state.texture = texture;
-    m_fragmentDirty = true;
+    m_fragmentDirty = m_spriteFragmentDirty = true;
 }
 
 void cGlDevice::setStreamSource(BufferHandle vertices, UInt stride) {
@@ -734,12 +871,15 @@ HRESULT cGlDevice::drawIndexedPrimitive(ePrimitive, UInt minIndex, UInt numVerti
     if (std::uint64_t(minIndex) + numVertices + m_state.baseVertex > vertices) return D3DERR_INVALIDCALL;
     // Every index is checked against the vertices there are: GL would read past the buffer.
     const std::uint64_t limit = vertices > m_state.baseVertex ? vertices - m_state.baseVertex : 0;
+    UInt lowest = ~0u, highest = 0;
     if (wide) {
         const unsigned char* p = ib.shadow.get() + std::size_t(startIndex) * 4;
         for (std::uint64_t k = 0; k < count; ++k) {
             UInt v;
             std::memcpy(&v, p + 4 * k, 4);
             if (v >= limit) return D3DERR_INVALIDCALL;
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
         }
     } else {
         const unsigned char* p = ib.shadow.get() + std::size_t(startIndex) * 2;
@@ -747,9 +887,20 @@ HRESULT cGlDevice::drawIndexedPrimitive(ePrimitive, UInt minIndex, UInt numVerti
             UInt16 v;
             std::memcpy(&v, p + 2 * k, 2);
             if (v >= limit) return D3DERR_INVALIDCALL;
+            lowest = std::min<UInt>(lowest, v);
+            highest = std::max<UInt>(highest, v);
         }
     }
     if (count == 0) return S_OK;
+    use();
+    // What the draw reads of dynamic buffers goes to GL first.
+    sBuffer& vb = m_buffers.at(m_state.stream);
+    if (vb.dynamic) {
+        const std::uint64_t from = (std::uint64_t(m_state.baseVertex) + lowest) * m_state.stride;
+        const std::uint64_t to = (std::uint64_t(m_state.baseVertex) + highest + 1) * m_state.stride;
+        flushBuffer(vb, static_cast<UInt>(std::min<std::uint64_t>(from, vb.size)), static_cast<UInt>(std::min<std::uint64_t>(to, vb.size)));
+    }
+    if (ib.dynamic) flushBuffer(it->second, startIndex * indexSize, static_cast<UInt>((startIndex + count) * indexSize));
     prepareDraw(layout);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib.name);
     glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -763,6 +914,12 @@ HRESULT cGlDevice::drawPrimitive(ePrimitive, UInt startVertex, UInt primitiveCou
     const std::uint64_t count = std::uint64_t(primitiveCount) * 3;
     if (std::uint64_t(startVertex) + count > vertices) return D3DERR_INVALIDCALL;
     if (count == 0) return S_OK;
+    use();
+    sBuffer& vb = m_buffers.at(m_state.stream);
+    if (vb.dynamic) {
+        const std::uint64_t to = (std::uint64_t(startVertex) + count) * m_state.stride;
+        flushBuffer(vb, static_cast<UInt>(std::uint64_t(startVertex) * m_state.stride), static_cast<UInt>(std::min<std::uint64_t>(to, vb.size)));
+    }
     prepareDraw(layout);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
     return glResult();
@@ -808,16 +965,55 @@ void cGlDevice::prepareDraw(UInt layout) {
         m_layoutFvf = layout;
         m_layoutValid = true;
     }
+    const Bool sprite = isSpriteDraw(layout);
+    const UInt program = sprite ? m_spriteProgram : m_program;
+    if (program != m_currentProgram) {
+        glUseProgram(program);
+        m_currentProgram = program;
+    }
     if (m_rasterDirty) applyRasterState();
     if (m_samplerDirty) applySampler();
-    if (m_transformDirty) applyTransforms();
-    if (m_lightingDirty) applyLighting();
-    if (m_fragmentDirty) applyFragment();
+    if (sprite) {
+        applySpriteUniforms();
+    } else {
+        if (m_transformDirty) applyTransforms();
+        if (m_lightingDirty) applyLighting();
+        if (m_fragmentDirty) applyFragment();
+    }
     const sTexture* t = m_textures.find(m_state.texture);
     const UInt name = t ? t->name : 0;
     if (name != m_boundTexture) {
         glBindTexture(GL_TEXTURE_2D, name);
         m_boundTexture = name;
+    }
+}
+
+Bool cGlDevice::isSpriteDraw(UInt _layout) const {
+    if (_layout != (FVF_XYZ | FVF_DIFFUSE | FVF_TEX1)) return false;
+    if (m_state.renderState(eRenderState::Lighting) || m_state.renderState(eRenderState::VertexBlend) != VBF_DISABLE) return false;
+    // Modulate of the texture with the vertex colour (any other argument reads as the colour).
+    const auto modulatesTexture = [this](eTextureStageState op, eTextureStageState arg1, eTextureStageState arg2) {
+        return m_state.stageState(0, op) == TOP_MODULATE && ((m_state.stageState(0, arg1) == TA_TEXTURE) != (m_state.stageState(0, arg2) == TA_TEXTURE));
+    };
+    return modulatesTexture(eTextureStageState::ColorOp, eTextureStageState::ColorArg1, eTextureStageState::ColorArg2) &&
+           modulatesTexture(eTextureStageState::AlphaOp, eTextureStageState::AlphaArg1, eTextureStageState::AlphaArg2);
+}
+
+void cGlDevice::applySpriteUniforms() {
+    const sSpriteUniforms& u = *m_spriteUniforms;
+    if (m_spriteTransformDirty) {
+        const sMatrix worldView = multiply(m_state.worldMatrix(0), m_state.view);
+        glUniformMatrix4fv(u.worldView, 1, GL_FALSE, worldView.data());
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, m_state.projection.data());
+        glUniform2f(u.pixel, 1.0f / static_cast<Float>(m_params.backBufferWidth), 1.0f / static_cast<Float>(m_params.backBufferHeight));
+        m_spriteTransformDirty = false;
+    }
+    if (m_spriteFragmentDirty) {
+        const UInt func = m_state.renderState(eRenderState::AlphaFunc);
+        glUniform1i(u.hasTexture, m_textures.count(m_state.texture) ? 1 : 0);
+        glUniform1i(u.alphaFunc, m_state.renderState(eRenderState::AlphaTestEnable) && func >= CMP_NEVER && func <= CMP_ALWAYS ? static_cast<GLint>(func) : 0);
+        glUniform1i(u.alphaRef, static_cast<GLint>(m_state.renderState(eRenderState::AlphaRef) & 0xFF));
+        m_spriteFragmentDirty = false;
     }
 }
 

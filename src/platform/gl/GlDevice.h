@@ -90,14 +90,29 @@ private:
         Bool locked = false;
         UInt lockOffset = 0, lockBytes = 0;
         Bool lockDiscard = false;
+        // A dynamic buffer's bytes reach GL when a draw reads them: those from dirtyBegin to
+        // dirtyEnd are not there yet, and the storage is renewed first when orphan is set.
+        UInt dirtyBegin = 0, dirtyEnd = 0;
+        Bool orphan = false;
+        // A dynamic index buffer keeps what GL holds, so indices written again unchanged (the quad
+        // pattern of every frame) are not sent again.
+        std::unique_ptr<unsigned char[]> uploaded;
     };
     struct sTexture {
         UInt name = 0;
         UInt width = 0, height = 0;
     };
     struct sUniforms;
+    struct sSpriteUniforms;
 
     void buildProgram();
+    void buildSpriteProgram();
+    // Whether a draw of that layout, in the present state, is a plain sprite draw: lit by nothing,
+    // not blended, the texture modulated by the vertex colour.
+    Bool isSpriteDraw(UInt _layout) const;
+    void applySpriteUniforms();
+    // Sends to GL what a draw reads of a dynamic buffer: the bytes up to end that are not there.
+    void flushBuffer(sBuffer& _b, UInt _begin, UInt _end);
     HRESULT buildBackBuffer(Int width, Int height);
     void releaseBackBuffer();
     void restoreDefaults();
@@ -118,9 +133,10 @@ private:
     sDeviceCaps m_caps;
     UInt m_maxRenderbufferSize = 0;
 
-    UInt m_program = 0, m_vertexArray = 0, m_sampler = 0;
+    UInt m_program = 0, m_spriteProgram = 0, m_currentProgram = 0, m_vertexArray = 0, m_sampler = 0;
     UInt m_framebuffer = 0, m_colourBuffer = 0, m_depthBuffer = 0;
     std::unique_ptr<sUniforms> m_uniforms;
+    std::unique_ptr<sSpriteUniforms> m_spriteUniforms;
 
     UInt m_nextHandle = 1;
     std::map<BufferHandle, sBuffer> m_buffers;
@@ -131,6 +147,8 @@ private:
 
     // What has changed since the last draw.
     Bool m_rasterDirty = true, m_samplerDirty = true, m_transformDirty = true, m_lightingDirty = true, m_fragmentDirty = true;
+    // The same for the uniforms of the sprite program.
+    Bool m_spriteTransformDirty = true, m_spriteFragmentDirty = true;
     // The layout the vertex array was last set up for.
     BufferHandle m_layoutStream = 0;
     UInt m_layoutStride = 0, m_layoutFvf = 0;

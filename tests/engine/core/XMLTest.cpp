@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Engine;
@@ -69,6 +70,32 @@ TEST(XMLTest, ChildrenAreOrderedByTagThenDocumentOrder) {
     EXPECT_EQ(doc->get("b", ATTRIBUTE_MAP {{u"i", u"2"}}, filtered), 1u);
     EXPECT_EQ((*filtered.front())[u"i"], u"2");
     EXPECT_EQ(doc->get("b", ATTRIBUTE_MAP {}, filtered), 2u);
+}
+
+TEST(XMLTest, ManyTagsAndLongTagsKeepTheChildOrder) {
+    // Over thirty tags, tags sharing their first sixteen bytes, and a tag that begins another.
+    std::vector<String> tags;
+    for (int k = 0; k < 40; ++k) tags.push_back("t" + std::to_string(k * 7 % 40));
+    tags.insert(tags.end(), {"averyveryverylongtagB", "averyveryverylongtagA", "averyveryverylongtag", "ab", "a", "t1"});
+    std::string text = "<r>";
+    for (std::size_t k = 0; k < tags.size(); ++k) text += "<" + tags[k] + " n='" + std::to_string(k) + "'/>";
+    auto doc = parse(text + "</r>");
+    std::vector<std::pair<String, std::size_t>> expected;
+    for (std::size_t k = 0; k < tags.size(); ++k) expected.emplace_back(tags[k], k);
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(doc->getChildCount(), expected.size());
+    for (UInt k = 0; k < expected.size(); ++k) {
+        iXML* child = nullptr;
+        String tag;
+        ASSERT_TRUE(doc->get(k, child, &tag));
+        EXPECT_EQ(tag, expected[k].first);
+        EXPECT_EQ((*child)[u"n"], stringToWString(std::to_string(expected[k].second)));
+    }
+    for (const String& tag : {String("averyveryverylongtag"), String("a"), String("t1"), String("t")}) {
+        const auto count = static_cast<UInt>(std::count(tags.begin(), tags.end(), tag));
+        EXPECT_EQ(doc->getNodeCount(tag), count) << tag;
+    }
+    EXPECT_TRUE(sameTree(*doc, *parse(binaryOf(*doc))));
 }
 
 TEST(XMLTest, TextsAttributesAndTypedValues) {
@@ -151,6 +178,38 @@ TEST(XMLTest, AParseErrorNamesLineAndColumn) {
     EXPECT_EQ(error, "mismatched tag line 2 char 5");
     EXPECT_FALSE(reads("", &error));
     EXPECT_EQ(error.substr(0, 16), "no element found");
+}
+
+TEST(XMLTest, ErrorsOfTheTextFormNameTheirPlace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<a></b>", "mismatched tag line 1 char 5"},
+        {"<a>\n  <b>\n  </c>\n</a>", "mismatched tag line 3 char 4"},
+        {"<a>\r\n\r\n<b></c>", "mismatched tag line 3 char 5"},
+        {"<a>\xc3\xa9\xc3\xa9</b>", "mismatched tag line 1 char 7"},   // characters, not bytes
+        {"<a>text", "no element found line 1 char 7"},
+        {"<a><b", "unclosed token line 1 char 3"},
+        {"<a x=\"1", "unclosed token line 1 char 0"},
+        {"<a><![CDATA[x", "unclosed CDATA section line 1 char 13"},
+        {"<a b=1/>", "not well-formed (invalid token) line 1 char 5"},
+        {"<1a/>", "not well-formed (invalid token) line 1 char 1"},
+        {"<a>\x01</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<a>\xc3</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<a>\xed\xa0\x80</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<a>\xef\xbf\xbe</a>", "not well-formed (invalid token) line 1 char 3"},
+        {"<?xml version=\"1.0\"?>\n<a x=\"1\" y=\"2\" x=\"3\"/>", "duplicate attribute line 2 char 15"},
+        {"<a/><b/>", "junk after document element line 1 char 4"},
+        {"<a/>junk", "junk after document element line 1 char 4"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a/>", "unknown encoding line 1 char 30"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", "encoding specified in XML declaration is incorrect line 1 char 30"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        String error;
+        EXPECT_FALSE(reads(bytes, &error)) << bytes;
+        EXPECT_EQ(error, message) << bytes;
+    }
+    // Around the root: declarations, comments, white space; Latin-1 as declared.
+    auto doc = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- c -->\n<a>\xe9</a>\n<!-- d -->\n");
+    EXPECT_EQ(doc->getWText(), u"\u00e9");
 }
 
 TEST(XMLTest, AFailedReadLeavesTheTreeAsItWas) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Engine;
 using namespace TestSupport;
 
@@ -58,6 +60,41 @@ TEST_F(MultilineTextTest, WrappingATableOfTextsGivesTheExpectedLinesAndEnds) {
             "' WrapStyle='" + std::to_string(c.style) + "' String='" + c.text + "'/>");
         EXPECT_EQ(textsOf(*text), c.lines);
         discardAtOnce(text, ENGINE_WHERE);
+    }
+}
+
+// Every text in every box width ends, keeps its letters in order, and in style 1 gives lines that
+// fit or hold a single character.
+TEST_F(MultilineTextTest, BreakingEndsAndKeepsEveryLetterForAnyBox) {
+    startText();
+    const char* texts[] = {"W", "WWWW", " W W ", "   ", "AB  CD", "iWiW iWi WWW", " ABCDEFGHIJ KLMNOP ", "A   B   C"};
+    for (UInt style : {0u, 1u}) {
+        for (Int box : {0, 5, 9, 20, 33}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message() << "style " << style << ", box " << box << ", '" << text << "'");
+                auto* block = make<cMultilineText>("<M Visible='1' Enable='1' Localized='0' " + std::string(kGlyphs) +
+                    " size='" + std::to_string(box) + ",100' WrapText='1' WrapStyle='" + std::to_string(style) +
+                    "' String='" + text + "'/>");
+                WString letters, expected;
+                for (cTextLine* line : block->getLines()) {
+                    const WString& t = line->getText();
+                    for (char16_t c : t) {
+                        if (c != u' ') letters.push_back(c);
+                    }
+                    if (style == 1) {
+                        const auto visible = std::count_if(t.begin(), t.end(), [](char16_t c) { return c != u' '; });
+                        EXPECT_TRUE(line->getWidth() <= static_cast<Float>(box) || visible <= 1)
+                            << "'" << std::string(t.begin(), t.end()) << "'";
+                    }
+                }
+                for (const char* c = text; *c; ++c) {
+                    if (*c != ' ') expected.push_back(static_cast<char16_t>(*c));
+                }
+                EXPECT_EQ(letters, expected);
+                discardAtOnce(block, ENGINE_WHERE);
+            }
+        }
+        frame();
     }
 }
 

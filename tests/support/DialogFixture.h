@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/app/Logic.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Timer.h"
 #include "engine/input/Input.h"
 #include "engine/sound/SoundKinds.h"
@@ -20,9 +21,9 @@ namespace TestSupport {
 
 class cDialogFixture : public cGraphicsFixture {
 protected:
-    // The "game" constants' attributes (for example "TTFUsage='1'").
+    // The "game" constants' attributes (for example "TTFUsage='1'"); profiles go to "Profiles".
     void startDialogs(const std::string& _game = "") {
-        if (!_game.empty()) constants("<game " + _game + "/>");
+        constants("<game profiles='Profiles' " + _game + "/>");
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         for (const char* folder : {"UI", "Textures/Demo", "Fonts", "Sounds"}) {
             std::filesystem::create_directories(root() / folder);
@@ -39,6 +40,7 @@ protected:
     void TearDown() override {
         for (Engine::cView* view : Engine::cView::getLiveViews()) Engine::discard(view, ENGINE_WHERE);
         Engine::cScavenger::free();
+        delete Engine::cProfile::instance();
         m_logic.reset();
         m_timer.reset();
         m_input.reset();
@@ -60,6 +62,8 @@ protected:
         for (char16_t c : _chars) m_input->insertChar(static_cast<wchar_t>(c));
         frame();
     }
+
+    std::filesystem::path profiles() const { return common() / "profiles"; }
 
     std::unique_ptr<Engine::cInput> m_input;
     std::unique_ptr<Engine::cTimer> m_timer;

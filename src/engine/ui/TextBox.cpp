@@ -115,6 +115,12 @@ Bool cTextBox::canShow(char16_t _char) {
     return width > 0 && height > 0;
 }
 
+Bool cTextBox::acceptsNameChar(char16_t _char, std::size_t _max_chars) {
+    if (_char == kBackspace) return true;
+    if (_char >= 0xD800 && _char <= 0xDFFF) return false;
+    return m_text.size() < _max_chars && canShow(_char);
+}
+
 void cTextBox::typeChar(char16_t _char) {
     guard("void cTextBox::typeChar(char16_t _char)", [&] {
         const wchar_t typed = static_cast<wchar_t>(_char);

@@ -43,6 +43,10 @@ public:
     // The character can be shown: covered by the font, or in text-texture mode drawn by the raster
     // with some width. Control characters never are.
     Bool canShow(char16_t _char);
+    // The check of a name field: Backspace always; otherwise a character the box can show, which a
+    // document can hold (no control character, no half of a surrogate pair), while the text is
+    // shorter than the cap.
+    Bool acceptsNameChar(char16_t _char, std::size_t _max_chars);
 
     void makeLetters() override;
     void makeTTFLetters() override;

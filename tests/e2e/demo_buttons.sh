@@ -1,4 +1,4 @@
-# A new player skips the logos, moves the mouse over the demo screen's counting button, which takes
+# A new player skips the logos, makes a profile, moves the mouse over the demo screen's counting button, which takes
 # its hover look, and clicks it three times: the counter beside it shows 03. The units digit is
 # compared with the digit sheet drawn over the backdrop, before and after the clicks.
 source "$(dirname "$0")/lib.sh"
@@ -16,6 +16,8 @@ logo_up() { shot && [ "$(pixel "$WORK/window.png" 400 260)" != "0,0,0" ]; }
 wait_until "$E2E_DEADLINE" logo_up || { echo "no logo was drawn" >&2; exit 1; }
 xdotool windowfocus --sync "$WID"
 for logo in 1 2 3; do xdotool key --window "$WID" space; done
+# A first start: the player makes a profile before the demo screen.
+make_profile "$WID" Bob || exit 1
 
 # The units digit sits in the 24 × 32 cell at (404, 64); digit d is column d of the sheet.
 expected_digit() {

@@ -1,4 +1,5 @@
-# A new player starts the game, skips the three logos with a key each and sees the demo screen: the
+# A new player starts the game, skips the three logos with a key each, makes a profile in the
+# creation screen and sees the demo screen: the
 # sun, the panel faded in, the progress bar cut at its value with the lid on the edge, the lit box,
 # its texts in glyph mode.
 # Closing the window ends the game with code 0.
@@ -24,6 +25,8 @@ wait_until "$E2E_DEADLINE" logo_up || { echo "no logo was drawn" >&2; exit 1; }
 
 xdotool windowfocus --sync "$WID"
 for logo in 1 2 3; do xdotool key --window "$WID" space; done
+# A first start: the player makes a profile before the demo screen.
+make_profile "$WID" Bob || exit 1
 
 # Key pixels: the sun, the middle of the panel and its border, the bar left of its value, the lid
 # on the cut edge, the backdrop right of it, the lit face of the box, and the texts.

@@ -145,3 +145,25 @@ expect_exit_zero() {
         exit 1
     fi
 }
+
+# On a first start past its logos: waits for the profile creation screen (its panel beside the
+# name field), types the name into it as a player does and presses Enter. Returns 1 when the screen
+# does not come.
+make_profile() {
+    local wid="$1" name="$2"
+    creation_shown() {
+        import -window "$wid" "$WORK/creation.png" 2>/dev/null &&
+            colour_near "$(pixel "$WORK/creation.png" 250 320)" "208,216,232" 12
+    }
+    if ! wait_until "$E2E_DEADLINE" creation_shown; then
+        echo "the profile creation screen is not shown" >&2
+        return 1
+    fi
+    xdotool type --delay 80 "$name"
+    xdotool key Return
+}
+
+# The profile list of the private home, as UTF-8 text.
+profiles_text() {
+    iconv -f UTF-16 -t UTF-8 "$WORK/home/.local/share/Quorvin/profiles/profiles.xml" 2>/dev/null
+}

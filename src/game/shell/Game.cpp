@@ -5,6 +5,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Profile.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/ui/NewProfile.h"
+#include "engine/ui/SelectProfile.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/DemoScreen.h"
 #include "game/shell/TutorialManager.h"
@@ -59,10 +61,18 @@ void cGame::onProfileExist() {
             return;
         }
         new cProfile(user);
-        cDemoScreen::open();
+        // The player picks or makes a profile; leaving keeps the current one.
+        auto* screen = new cSelectProfile(false);
+        screen->setUserOk(&openDemoScreen);
+        screen->setUserCancel(&openDemoScreen);
     });
 }
 
 void cGame::onCreateNewProfile() {
-    guard("static void cGame::onCreateNewProfile()", [&] { cDemoScreen::open(); });
+    guard("static void cGame::onCreateNewProfile()", [&] {
+        auto* screen = new cNewProfile();
+        screen->setUserOk(&openDemoScreen);
+    });
 }
+
+void cGame::openDemoScreen() { cDemoScreen::open(); }

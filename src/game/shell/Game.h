@@ -25,11 +25,13 @@ public:
 
     // The profile store's initialisation callback: a fresh profile's starting values.
     static void onInitProfile();
-    // Start-up with a profile list: opens the profile it names as current user, then the demo screen
-    // in place of the main menu.
+    // Start-up with a profile list: opens the profile it names as current user and the profile
+    // selection screen; after it, the demo screen in place of the main menu.
     static void onProfileExist();
-    // Start-up without one: the demo screen in place of the new-profile dialog and the main menu.
+    // Start-up without one: the profile creation screen, then the demo screen.
     static void onCreateNewProfile();
+    // What follows either screen.
+    static void openDemoScreen();
 
 private:
     Bool m_noSave;

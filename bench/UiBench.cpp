@@ -23,6 +23,11 @@
 // process passes (the captured deep button's pending hover) and the draw-set walk into the
 // recording device. Reported: time per frame, and per button (per_button).
 //
+// Scrolling: a scrolling background whose cursor rests in the right band moving 1,000 registered
+// controls of three children each every frame, and a list box of 2,000 rows scrolled a row a frame
+// under a moving cursor (the input dispatch with every shown row's hit test); each frame with the
+// timer step, both process passes and the draw-set walk. Reported: time per frame.
+//
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j8 --target UiBench && build/bench/bench/UiBench
 #include "engine/app/Logic.h"
@@ -37,7 +42,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/MultilineText.h"
+#include "engine/ui/ListBox.h"
 #include "engine/ui/Scavenger.h"
+#include "engine/ui/ScrollBack.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/View.h"
@@ -447,5 +454,90 @@ void BM_Buttons(benchmark::State& _state) {
         benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Buttons)->ArgNames({"buttons", "deep"})->Args({2000, 20})->Unit(benchmark::kMicrosecond);
+
+
+// A scrolling background moving 1,000 registered controls of three children each, and a list box
+// of 2,000 rows scrolled a row a frame under a moving cursor (every row's hit test), on the
+// recording device; each frame with both process passes and the draw-set walk.
+class cScrollScene {
+public:
+    cScrollScene() {
+        Platform::Headless::reset();
+        m_window = Platform::windows().createWindow({});
+        m_context.h_wnd = m_window.get();
+        m_graphics = std::make_unique<cGraphics>(m_context);
+        m_input = std::make_unique<cInput>(m_context);
+        m_input->acquireDevices();
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
+    }
+    ~cScrollScene() {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+        m_timer.reset();
+        m_input.reset();
+        m_graphics.reset();
+        m_window.reset();
+        Platform::Headless::reset();
+    }
+    void frame() {
+        Platform::Headless::clock().m_now += 16;
+        m_timer->process();
+        Platform::Headless::input().mouseMove(1, 0);
+        m_input->process();
+        passes();
+        m_graphics->beginRender();
+        UI::forEachVisible(&cLogic::draw);
+        m_graphics->endRender();
+        cScavenger::free();
+    }
+
+private:
+    std::unique_ptr<Platform::iWindow> m_window;
+    sContext m_context;
+    std::unique_ptr<cGraphics> m_graphics;
+    std::unique_ptr<cInput> m_input;
+    std::unique_ptr<cTimer> m_timer;
+};
+
+void BM_ScrollBack(benchmark::State& _state) {
+    cScrollScene scene;
+    auto* back = new cScrollBack(nullptr);
+    back->show();
+    back->enable();
+    // A map far wider than the run scrolls all the way: the cursor rests in the right band.
+    back->setMapWidth(1.0e9f);
+    for (Int k = 0; k < 1000; ++k) {
+        auto* control = new cControl(back);
+        control->setPosition(Vector2(static_cast<Float>(k % 800), static_cast<Float>(k % 600)));
+        control->show();
+        for (Int c = 0; c < 3; ++c) (new cControl(control))->show();
+        back->registerControl(control);
+    }
+    UI::getCursorPosition() = Vector2(799, 300);
+    for (auto _ : _state) scene.frame();
+    _state.counters["speed"] = back->getScrollSpeed();
+}
+BENCHMARK(BM_ScrollBack)->Unit(benchmark::kMicrosecond);
+
+void BM_ListBox(benchmark::State& _state) {
+    cScrollScene scene;
+    auto* screen = new cView(nullptr);
+    screen->show();
+    screen->enable();
+    auto* list = new cListBox(screen);
+    list->show();
+    list->enable();
+    list->getPrototype()->setSize(Vector2(200, 40));
+    list->setRowArea(Vector2(300, 100), Vector2(500, 500));   // ten rows of 40
+    list->setInterlinear(40);
+    for (Int k = 0; k < 2000; ++k) list->addItem(u"row");
+    UInt line = 0;
+    for (auto _ : _state) {
+        list->setFirstLine(line++ % 1990);
+        UI::getCursorPosition() = Vector2(400, static_cast<Float>(100 + line % 400));
+        scene.frame();
+    }
+}
+BENCHMARK(BM_ListBox)->Unit(benchmark::kMicrosecond);
 
 } // namespace

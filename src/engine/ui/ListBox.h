@@ -39,6 +39,12 @@ public:
     UInt getFirstLine() const { return m_firstLine; }
     UInt getMaxRows() const { return m_maxRows; }
     Float getInterlinear() const { return m_interlinear; }
+    // The interlinear and the row area take effect at the next layout.
+    void setInterlinear(Float _interlinear) { m_interlinear = _interlinear; }
+    void setRowArea(const Vector2& _top_left, const Vector2& _bottom_right) {
+        m_topLeft = _top_left;
+        m_bottomRight = _bottom_right;
+    }
     std::size_t getCount() const { return m_rows.size(); }
     // The row at that index, or none.
     cTextButton* getRow(UInt _index) const;

@@ -30,6 +30,7 @@ public:
     void unRegisterControl(cControl* _control);
 
     Float getMapWidth() const { return m_mapWidth; }
+    void setMapWidth(Float _width) { m_mapWidth = _width; }
     Float getScrollOffset() const { return m_scrollOffset; }
     Float getScrollSpeed() const { return m_scrollSpeed; }
     Float getMoveSpeed() const { return m_moveSpeed; }

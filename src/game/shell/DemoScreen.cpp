@@ -65,6 +65,7 @@ cDemoScreen::cDemoScreen() : cBack(nullptr) {
         m_checkButton = create<cCheckButton>("CheckButton", this);
         m_scrollBox = create<cScrollBox>("ScrollBox", this);
         if (m_scrollBox) m_scrollBox->setOnChange(&onSlide);
+        m_list = create<cListBox>("List", this);
 
         m_document = nullptr;
         document->release();

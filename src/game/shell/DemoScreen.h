@@ -12,6 +12,7 @@
 #include "engine/ui/PriceText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckButton.h"
+#include "engine/ui/ListBox.h"
 #include "engine/ui/OverlayButton.h"
 #include "engine/ui/ProgressFloat.h"
 #include "engine/ui/ScrollBox.h"
@@ -40,6 +41,7 @@ public:
     Engine::cButton* getMaskButton() const { return m_maskButton.get(); }
     Engine::cCheckButton* getCheckButton() const { return m_checkButton.get(); }
     Engine::cScrollBox* getScrollBox() const { return m_scrollBox.get(); }
+    Engine::cListBox* getList() const { return m_list.get(); }
     // The clicks counted; the counter's digits show it modulo 100.
     Int getCount() const { return m_count; }
     Engine::cPicture* getTens() const { return m_tens.get(); }
@@ -69,6 +71,7 @@ private:
     Engine::cViewHandle<Engine::cButton> m_maskButton;
     Engine::cViewHandle<Engine::cCheckButton> m_checkButton;
     Engine::cViewHandle<Engine::cScrollBox> m_scrollBox;
+    Engine::cViewHandle<Engine::cListBox> m_list;
     Int m_count = 0;
     // The element the children are read from while the constructor runs.
     Engine::iXML* m_document = nullptr;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Engine;
 using namespace TestSupport;
 
@@ -64,8 +67,8 @@ TEST_F(YesNoTest, TheOwnerStaysDisabledUntilTheDialogIsDeleted) {
     EXPECT_FALSE(m_owner->isEnabled());
     key(0x01);   // the default answer discards the dialog after the frame
     EXPECT_TRUE(m_owner->isEnabled());
-    EXPECT_TRUE(std::none_of(cView::getLiveViews().begin(), cView::getLiveViews().end(),
-                             [](cView* v) { return dynamic_cast<cYesNo*>(v) != nullptr; }));
+    const std::vector<cView*> live = cView::getLiveViews();
+    EXPECT_TRUE(std::none_of(live.begin(), live.end(), [](cView* v) { return dynamic_cast<cYesNo*>(v) != nullptr; }));
 }
 
 TEST_F(YesNoTest, AnOwnerDeletedFirstOrNoOwnerIsLeftAlone) {

@@ -193,3 +193,26 @@ TEST_P(DemoScreenTest, TheCountingButtonAndTheSliderWork) {
 }
 
 } // namespace
+
+namespace {
+
+// The list of nine rows shows six and scrolls.
+TEST_P(DemoScreenTest, TheListShowsSixOfItsNineRowsAndScrolls) {
+    cDemoScreen::open();
+    cListBox* list = cDemoScreen::instance()->getList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getCount(), 9u);
+    const auto shown = [&] {
+        UInt count = 0;
+        for (UInt k = 0; k < list->getCount(); ++k) count += list->getRow(k)->isVisible() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(shown(), 6u);
+    EXPECT_TRUE(list->getDownButton()->isVisible());
+    for (Int k = 0; k < 5; ++k) cListBox::onDown(list->getDownButton());
+    EXPECT_EQ(list->getFirstLine(), 3u);
+    EXPECT_FALSE(list->getDownButton()->isVisible());
+    EXPECT_EQ(shown(), 6u);
+}
+
+} // namespace

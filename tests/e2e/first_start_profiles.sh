@@ -15,7 +15,8 @@ xdotool windowfocus --sync "$WID"
 for logo in 1 2 3; do xdotool key --window "$WID" space; done
 
 make_profile "$WID" Zoe || exit 1
-has_profile() { profiles_text | grep -q 'Zoe'; }
+# Exactly the typed name: none of the keys that skipped the logos was typed into it.
+has_profile() { profiles_text | grep -q 'CurrentUser="Zoe"'; }
 if ! wait_until "$E2E_DEADLINE" has_profile; then
     echo "no profile Zoe in profiles.xml:" >&2
     profiles_text >&2 || true

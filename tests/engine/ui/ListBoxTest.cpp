@@ -1,4 +1,4 @@
-// The list box in glyph mode with the mouse through the input service: four of five rows shown in a
+// The list box in both text modes with the mouse through the input service: four of five rows shown in a
 // row area of 200 with an interlinear of 50, one press down showing rows 1 to 4, removal at the end
 // keeping the last page full, selection surviving the removal of the selected row, a scrolled
 // list cleared and refilled, the items of "Strings", and a spacing of 0.
@@ -17,11 +17,12 @@ namespace {
 std::vector<UInt> g_selected;
 void onSelect(UInt _index, cListBox*) { g_selected.push_back(_index); }
 
-class ListBoxTest : public cTextFixture {
+// TTFUsage.
+class ListBoxTest : public cTextFixture, public ::testing::WithParamInterface<Bool> {
 protected:
     void SetUp() override {
         cTextFixture::SetUp();
-        startText();
+        startText(std::string("TTFUsage='") + (GetParam() ? "1" : "0") + "'");
         m_input = std::make_unique<cInput>(m_context);
         m_input->acquireDevices();
         g_selected.clear();
@@ -63,7 +64,7 @@ protected:
     std::unique_ptr<cInput> m_input;
 };
 
-TEST_F(ListBoxTest, FourOfFiveRowsShowAndOnePressDownShowsRowsOneToFour) {
+TEST_P(ListBoxTest, FourOfFiveRowsShowAndOnePressDownShowsRowsOneToFour) {
     cListBox* l = list("<Strings Count='5' str0='r0' str1='r1' str2='r2' str3='r3' str4='r4'/>");
     ASSERT_EQ(l->getCount(), 5u);
     EXPECT_FALSE(l->getPrototype()->isVisible());
@@ -85,7 +86,7 @@ TEST_F(ListBoxTest, FourOfFiveRowsShowAndOnePressDownShowsRowsOneToFour) {
     EXPECT_EQ(l->getCount(), 4u);
 }
 
-TEST_F(ListBoxTest, SelectionSurvivesTheRemovalOfTheSelectedRow) {
+TEST_P(ListBoxTest, SelectionSurvivesTheRemovalOfTheSelectedRow) {
     cListBox* l = list();
     for (const char16_t* text : {u"a", u"b", u"c"}) l->addItem(text);
     click(Vector2(400, 275));   // the second row
@@ -99,7 +100,7 @@ TEST_F(ListBoxTest, SelectionSurvivesTheRemovalOfTheSelectedRow) {
     EXPECT_EQ(l->getRow(1)->getCaption()->getText(), u"c");
 }
 
-TEST_F(ListBoxTest, AScrolledListClearedAndRefilledShowsItsRows) {
+TEST_P(ListBoxTest, AScrolledListClearedAndRefilledShowsItsRows) {
     cListBox* l = list();
     for (Int k = 0; k < 8; ++k) l->addItem(u"x");
     l->setFirstLine(4);
@@ -112,10 +113,13 @@ TEST_F(ListBoxTest, AScrolledListClearedAndRefilledShowsItsRows) {
     EXPECT_FLOAT_EQ(l->getRow(0)->getPosition().y, 225);
 }
 
-TEST_F(ListBoxTest, ASpacingOfZeroShowsNoRow) {
+TEST_P(ListBoxTest, ASpacingOfZeroShowsNoRow) {
     cListBox* l = list("", "0");
     l->addItem(u"a");
     EXPECT_TRUE(shown(l).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListBoxTest, ::testing::Bool(),
+                         [](const auto& _info) { return std::string(_info.param ? "TextTextures" : "Glyphs"); });
 
 } // namespace

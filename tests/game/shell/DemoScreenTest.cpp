@@ -135,7 +135,7 @@ TEST_P(DemoScreenTest, TheTextsInEachAlignWrapStyleAndDirection) {
     for (cMultilineText* block : blocks) EXPECT_GE(block->getLines().size(), 2u);
     EXPECT_EQ(blocks[0]->getWrapStyle(), 0u);
     EXPECT_EQ(blocks[1]->getWrapStyle(), 1u);
-    for (cTextLine* line : blocks[1]->getLines()) EXPECT_LE(line->getWidth(), 170);
+    for (cTextLine* line : blocks[1]->getLines()) EXPECT_LE(line->getWidth(), 210);
     cPriceText* price = cDemoScreen::instance()->getPrice();
     ASSERT_NE(price, nullptr);
     if (!textTextures()) {

@@ -39,11 +39,14 @@ wait_until() {
     done
 }
 
-# Starts Xvfb on a free display number and points DISPLAY at it.
+# Starts Xvfb on a free display number and points DISPLAY at it. -noreset: by default the server
+# resets when its last client leaves, and a client that connects during the reset is dropped; a
+# test that starts the game again right after the last one ended (or after an xdotool call) would
+# then, on a busy machine, now and then see the game find no display.
 start_x() {
     local fdfile="$WORK/display"
     exec 5>"$fdfile"
-    Xvfb -displayfd 5 -screen 0 "${1:-1280x1024x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if ! wait_until "$E2E_DEADLINE" test -s "$fdfile"; then
         echo "Xvfb did not start" >&2
@@ -72,6 +75,14 @@ wait_window() {
     echo "no window named $name appeared on $DISPLAY; its windows:" >&2
     xwininfo -root -tree >&2 || true
     cat "$WORK/game.log" >&2 || true
+    if [ -n "${E2E_KEEP:-}" ] && [ -n "$GAME_PID" ]; then
+        {
+            echo "== clients"; xlsclients -l || true
+            echo "== environ"; tr '\0' '\n' <"/proc/$GAME_PID/environ" | grep -E 'DISPLAY|SDL|XDG|WAYLAND' || true
+            echo "== sockets"; ss -xp 2>/dev/null | grep "pid=$GAME_PID," || true
+            echo "== stacks"; timeout 60 gdb -p "$GAME_PID" -batch -ex "print (char*)SDL_GetCurrentVideoDriver()" -ex "thread apply all bt" 2>&1 || true
+        } >"$WORK/diagnosis.txt" 2>&1
+    fi
     return 1
 }
 

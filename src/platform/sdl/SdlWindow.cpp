@@ -162,6 +162,16 @@ void cSdlWindowSystem::ensureVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw String("Can't start the video system: ") + utf8ToCp1252(SDL_GetError());
     }
+    // When no display can be opened SDL falls back to a driver without one: the game would run
+    // with a window nobody can see. Those drivers are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool displayless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (displayless && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        const char* display = SDL_getenv("DISPLAY");
+        throw String("Can't start the video system: no display could be opened (DISPLAY is \"") +
+              utf8ToCp1252(display ? display : "") + "\").";
+    }
     m_videoStarted = true;
 }
 

@@ -25,6 +25,7 @@ void cGameStrings::loadXML(iXML* _document) {
         for (UInt k = 0; k < count; ++k) {
             iXML* entry = nullptr;
             if (!strings->get(k, entry)) break;
+            if (entry->getAttributes().count(u"id") == 0) continue;
             String id;
             fromString(id, (*entry)[u"id"]);
             m_strings[id] = (*entry)[u"value"];

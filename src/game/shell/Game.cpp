@@ -7,6 +7,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/NewProfile.h"
 #include "engine/ui/SelectProfile.h"
+#include "game/level/LevelState.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/DemoScreen.h"
 #include "game/shell/TutorialManager.h"
@@ -18,14 +19,27 @@ constexpr Int PRODUCT_COUNT = 34;
 constexpr const char* LEVEL_FILE = "LevelMap.lvl";
 } // namespace
 
-const String& getStaticString(const String& _prefix, Int _index) {
-    static String text;
-    text = _prefix + std::to_string(_index);
-    return text;
-}
+String getStaticString(const String& _prefix, Int _index) { return _prefix + std::to_string(_index); }
 
 cGame::cGame(Bool _noSave) : m_noSave(_noSave) {
     if (cProfile* profile = cProfile::instance(); profile && !m_noSave) profile->setPlayed();
+}
+
+cGame::~cGame() noexcept = default;
+
+cLevelState* cGame::getLevelState(Int _level) {
+    const auto it = m_levels.find(_level);
+    return it == m_levels.end() ? nullptr : it->second.get();
+}
+
+cLevelState* cGame::createSavedLevel(Int _level) {
+    storeLevelState(std::make_unique<cLevelState>(_level));
+    return getLevelState(_level);
+}
+
+void cGame::storeLevelState(std::unique_ptr<cLevelState> _state) {
+    const Int level = _state->getLevel();
+    m_levels[level] = std::move(_state);
 }
 
 void cGame::saveLevels() {

@@ -5,11 +5,16 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/View.h"
 
+#include <map>
+#include <memory>
+
+class cLevelState;
+
 class cGame : public Engine::cView, public Engine::cSingleton<cGame> {
 public:
     // With noSave clear the open profile counts as played, so the exit writes it.
     explicit cGame(Bool _noSave);
-    ~cGame() noexcept override = default;
+    ~cGame() noexcept override;
 
     // While set, nothing of the game is written, at exit or elsewhere.
     Bool& getNoSave() { return m_noSave; }
@@ -23,6 +28,15 @@ public:
     void saveLevels();
     Int getSaveCount() const { return m_saveCount; }
 
+    // The saved state of a level, or none.
+    cLevelState* getLevelState(Int _level);
+    // A new, empty state for the level, held in place of any earlier one, which is freed.
+    cLevelState* createSavedLevel(Int _level);
+    // Holds the state under its level id, freeing any earlier one of that id.
+    void storeLevelState(std::unique_ptr<cLevelState> _state);
+    // The held states, ascending by level id.
+    const std::map<Int, std::unique_ptr<cLevelState>>& getLevelStates() const { return m_levels; }
+
     // The profile store's initialisation callback: a fresh profile's starting values.
     static void onInitProfile();
     // Start-up with a profile list: opens the profile it names as current user and the profile
@@ -34,10 +48,11 @@ public:
     static void openDemoScreen();
 
 private:
+    std::map<Int, std::unique_ptr<cLevelState>> m_levels;
     Bool m_noSave;
     Bool m_completed = false;
     Int m_saveCount = 0;
 };
 
-// The prefix followed by the decimal index, kept until the next call.
-const String& getStaticString(const String& _prefix, Int _index);
+// The prefix followed by the decimal index without leading zeros.
+String getStaticString(const String& _prefix, Int _index);

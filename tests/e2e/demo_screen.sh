@@ -17,14 +17,7 @@ start_game
 wait_window Quorvin
 WID=$(game_window Quorvin)
 
-shot() { import -window "$WID" "$WORK/window.png" 2>/dev/null; }
-
-# The first logo is up once the middle of the window is no longer black.
-logo_up() { shot && [ "$(pixel "$WORK/window.png" 400 260)" != "0,0,0" ]; }
-wait_until "$E2E_DEADLINE" logo_up || { echo "no logo was drawn" >&2; exit 1; }
-
-xdotool windowfocus --sync "$WID"
-for logo in 1 2 3; do xdotool key --window "$WID" space; done
+skip_logos || exit 1
 # A first start: the player makes a profile before the demo screen.
 make_profile "$WID" Bob || exit 1
 

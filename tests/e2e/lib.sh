@@ -160,6 +160,18 @@ expect_exit_zero() {
 # On a first start past its logos: waits for the profile creation screen (its panel beside the
 # name field), types the name into it as a player does and presses Enter. Returns 1 when the screen
 # does not come.
+# Takes a picture of the window WID into $WORK/window.png.
+shot() { import -window "$WID" "$WORK/window.png" 2>/dev/null; }
+
+# Waits until the first logo is up (the middle of the window WID no longer black), then skips the
+# three logos with a key each.
+skip_logos() {
+    logo_up() { shot && [ "$(pixel "$WORK/window.png" 400 260)" != "0,0,0" ]; }
+    wait_until "$E2E_DEADLINE" logo_up || { echo "no logo was drawn" >&2; return 1; }
+    xdotool windowfocus --sync "$WID"
+    for _ in 1 2 3; do xdotool key --window "$WID" space; done
+}
+
 make_profile() {
     local wid="$1" name="$2"
     creation_shown() {

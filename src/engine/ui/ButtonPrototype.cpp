@@ -30,8 +30,6 @@ void pressHandler(cView* _view) { static_cast<cButtonPrototype*>(_view)->mousePr
 void releaseHandler(cView* _view) { static_cast<cButtonPrototype*>(_view)->mouseReleased(); }
 void moveHandler(eControl, Long, cView* _view) { static_cast<cButtonPrototype*>(_view)->mouseMoved(); }
 
-constexpr Float kDegrees = 3.14159265358979323846f / 180.0f;
-
 iResource* take(iResource* _resource) {
     if (_resource) _resource->addRef();
     return _resource;
@@ -227,14 +225,8 @@ Bool cButtonPrototype::pointInRect(const Vector2& _point) {
     // An empty mask has no opaque pixel.
     if (m_mask.empty() || m_mask.front().empty()) return false;
     // Turned back by the angle about the centre, then taken from the left-top corner.
-    Float dx = _point.x - m_position.x, dy = _point.y - m_position.y;
-    const Float a = getAngle() * kDegrees;
-    if (a != 0) {
-        const Float c = std::cos(a), s = std::sin(a);
-        const Float x = dx * c - dy * s, y = dx * s + dy * c;
-        dx = x;
-        dy = y;
-    }
+    const Vector2 local = toLocal(_point);
+    const Float dx = local.x, dy = local.y;
     const Vector2& size = getSize();
     const Float lx = dx + size.x / 2, ly = dy + size.y / 2;
     const std::size_t columns = m_mask.size();

@@ -384,7 +384,7 @@ void cControl::setAnimation(iResource* _resource) {
 
 // ---- hit test, rectangle, effects ---------------------------------------------------------------
 
-Bool cControl::pointInControl(const Vector2& _point) {
+Vector2 cControl::toLocal(const Vector2& _point) {
     Float dx = _point.x - m_position.x, dy = _point.y - m_position.y;
     const Float a = getAngle() * kDegrees;
     if (a != 0) {
@@ -393,6 +393,12 @@ Bool cControl::pointInControl(const Vector2& _point) {
         dx = x;
         dy = y;
     }
+    return Vector2(dx, dy);
+}
+
+Bool cControl::pointInControl(const Vector2& _point) {
+    const Vector2 local = toLocal(_point);
+    const Float dx = local.x, dy = local.y;
     const Vector2& size = getSize();
     return -size.x / 2 <= dx && dx <= size.x / 2 && -size.y / 2 <= dy && dy <= size.y / 2;
 }

@@ -144,6 +144,8 @@ public:
     cControl& operator=(const cState& _state);
 
 protected:
+    // The point relative to the control's centre, turned back by the control's angle.
+    Vector2 toLocal(const Vector2& _point);
     void showed() override;
     void hid() override;
     void parentTransparenty() override;

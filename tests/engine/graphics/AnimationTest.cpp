@@ -4,6 +4,7 @@
 #include "engine/graphics/Animation.h"
 #include "support/Errors.h"
 #include "support/GraphicsFixture.h"
+#include "support/TwoBoneChain.h"
 #include "writers/AssetWriters.h"
 
 #include <cmath>
@@ -32,18 +33,6 @@ cAnimation animationOf(const Assets::sAnimation& _a) {
     return cAnimation("test.anim", bytes.data(), bytes.size());
 }
 
-// Bone 0, the root, moves from (1, 0, 0) to (3, 0, 0) over the first second; bone 1 hangs one unit
-// above it and turns from 0 to 90 degrees about z.
-Assets::sAnimation twoBoneChain() {
-    Assets::sAnimation a;
-    a.duration = 10;
-    a.bones.resize(2);
-    a.bones[0].keys = {{Assets::translation(1, 0, 0), 0}, {Assets::translation(3, 0, 0), 1}};
-    a.bones[1].parent = 0;
-    a.bones[1].keys = {{Assets::translation(0, 1, 0), 0},
-        {Assets::multiply(Assets::rotationZ(std::acos(-1.0f) / 2), Assets::translation(0, 1, 0)), 1}};
-    return a;
-}
 // The chain's bind poses: each bone where its first keys put it.
 const std::vector<Matrix> kChainBind = {toMatrix(Assets::translation(1, 0, 0)), toMatrix(Assets::translation(1, 1, 0))};
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/Animation.h"
 #include "engine/graphics/Mesh.h"
 #include "support/GraphicsFixture.h"
+#include "support/TwoBoneChain.h"
 #include "writers/AssetWriters.h"
 
 #include <cmath>
@@ -30,19 +31,6 @@ Matrix toMatrix(const Assets::Matrix16& _a) {
 }
 
 std::vector<Float> floatsOf(const Matrix& _m) { return std::vector<Float>(_m.data(), _m.data() + 16); }
-
-// The chain of the animation tests: at 0.5 the root's skinning matrix is T(1, 0, 0) and bone 1's
-// the 45-degree turn with translation (2, 1 - sqrt 2, 0).
-Assets::sAnimation chain() {
-    Assets::sAnimation a;
-    a.duration = 10;
-    a.bones.resize(2);
-    a.bones[0].keys = {{Assets::translation(1, 0, 0), 0}, {Assets::translation(3, 0, 0), 1}};
-    a.bones[1].parent = 0;
-    a.bones[1].keys = {{Assets::translation(0, 1, 0), 0},
-        {Assets::multiply(Assets::rotationZ(std::acos(-1.0f) / 2), Assets::translation(0, 1, 0)), 1}};
-    return a;
-}
 
 // Four skinned vertices on the chain's bones: weights (1, 0, 0) on bone 0, (0.5, 0.5, 0) on bones 0
 // and 1, (0, 0, 0) whose fourth index (bone 1) takes the whole weight, and one on bone 9, which the
@@ -164,7 +152,7 @@ TEST_F(UnitDrawTest, aStaticUnitSetsItsTextureBuffersMaterialAndWorldThenDrawsAn
 
 TEST_F(UnitDrawTest, anAnimatedUnitBlendsThePreviousPoseSetsTheBonesWorldMatricesAndDrawsSkinnedVertices) {
     writeBytes(root() / "chain.mesh", Assets::meshFile(chainMesh()));
-    writeBytes(root() / "chain.anim", Assets::animationFile(chain()));
+    writeBytes(root() / "chain.anim", Assets::animationFile(twoBoneChain()));
     cGraphics& g = start();
     iMesh* mesh = static_cast<iMesh*>(cache().getMesh("chain.mesh"));
     auto* anim = static_cast<cAnimation*>(cache().getAnimation("chain.anim"));
@@ -252,7 +240,7 @@ TEST_F(UnitDrawTest, anAnimatedUnitBlendsThePreviousPoseSetsTheBonesWorldMatrice
 
 TEST_F(UnitDrawTest, theMaskPassDrawsTheUnitBareWithItsCurrentPoseAndThenTheUnitIsDrawnNormally) {
     writeBytes(root() / "chain.mesh", Assets::meshFile(chainMesh()));
-    writeBytes(root() / "chain.anim", Assets::animationFile(chain()));
+    writeBytes(root() / "chain.anim", Assets::animationFile(twoBoneChain()));
     cGraphics& g = start();
     iMesh* mesh = static_cast<iMesh*>(cache().getMesh("chain.mesh"));
     auto* anim = static_cast<cAnimation*>(cache().getAnimation("chain.anim"));

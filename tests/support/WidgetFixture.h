@@ -37,6 +37,9 @@ protected:
         for (const char* name : {"card.png", "solid.png", "mask.png", "grey.jpg"}) {
             std::filesystem::copy(data / "Textures" / name, root() / "Textures" / name);
         }
+        for (const std::string& dir : m_dataDirs) {
+            std::filesystem::copy(data / dir, root() / dir, std::filesystem::copy_options::recursive);
+        }
         start();
         m_input = std::make_unique<Engine::cInput>(m_context);
         m_input->acquireDevices();
@@ -106,6 +109,8 @@ protected:
         return out;
     }
 
+    // Further folders of the sample data that a test wants in its data root, named before SetUp.
+    std::vector<std::string> m_dataDirs;
     std::unique_ptr<Engine::cInput> m_input;
     std::unique_ptr<Engine::cTimer> m_timer;
     std::unique_ptr<Engine::cSoundManager> m_sounds;

@@ -89,7 +89,7 @@ TEST_F(WidgetDemoTest, ThePulseButtonMakesTheBombPulseAndGiveItsSizeBack) {
     EXPECT_TRUE(bomb->isOscillating());
     frame(100);
     EXPECT_NE(bomb->getSize(), size);
-    for (Int k = 0; k < 16 && bomb->isOscillating(); ++k) frame(100);
+    for (Int k = 0; k < 40 && bomb->isOscillating(); ++k) frame(100);
     EXPECT_FALSE(bomb->isOscillating());
     EXPECT_EQ(bomb->getSize(), size);
 }

@@ -99,9 +99,14 @@ std::vector<unsigned char> cSaveFile::image(const LEVEL_MAP& _levels) {
     std::vector<Int> products;
     for (Int k = 0; k < PRODUCT_COUNT; ++k) products.push_back(profileValues[getStaticString("Product", k)]);
     std::vector<cLevelState*> levels;
-    for (const auto& [id, level] : _levels) levels.push_back(level.get());
+    std::size_t size = 4 + AWARD_COUNT * AWARD_RECORD_BYTES + TIP_BYTES + 4 + PRODUCT_COUNT * 4 + 4;
+    for (const auto& [id, level] : _levels) {
+        levels.push_back(level.get());
+        size += LEVEL_RECORD_LEAST_BYTES + level->getBytes().size();
+    }
 
     std::vector<unsigned char> bytes;
+    bytes.reserve(size);
     cBufferWriter out(&bytes);
     writeImage(out, awards, tips, products, levels);
     return bytes;

@@ -136,6 +136,35 @@ TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxShowsTheBuiltInRequest) {
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
 }
 
+TEST_F(EntryTest, MissingGameDataEndsTheStartWithItsReasonAndWritesNoPlayerFile) {
+    struct sCase {
+        const char* removed;
+        const char* reason;
+        const char* trace;
+    };
+    const sCase cases[] = {
+        {"Sounds/GameSounds.xml", "File \"sounds/gamesounds.xml\" not found.", "cGameSounds::cGameSounds()"},
+        {"Sounds/click.ogg", "Error loading sound file \"sounds/click.ogg\"", "cGameSounds::cGameSounds()"},
+        {"Awards/Awards.xml", "File \"awards/awards.xml\" not found.", "cAwardManager::cAwardManager()"},
+        {"Tutorial/Tutorial.xml", "File \"tutorial/tutorial.xml\" not found.", "cTutorialManager::cTutorialManager()"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.removed);
+        // A fresh installation for each case.
+        std::filesystem::remove_all(bin());
+        std::filesystem::remove_all(m_dir.path() / "home");
+        std::filesystem::remove(m_dir.path() / "error.log");
+        cGameFixture::SetUp();
+        ASSERT_TRUE(std::filesystem::remove(data() / c.removed));
+        EXPECT_EQ(gameMain(), 1);
+        const std::string log = errorLog();
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find(c.trace), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(common() / "profiles")) << log;
+        EXPECT_FALSE(cProfile::instance());
+    }
+}
+
 TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
     writeFile(data() / "sys/constants.xml", "<constants><game/></constants>");
     EXPECT_EQ(gameMain(), 1);

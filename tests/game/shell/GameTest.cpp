@@ -198,6 +198,14 @@ TEST_F(GameTest, theSaveFileIsExactlyItsByteImageAndReadsBackWhole) {
     const std::string image = knownImage();
     ASSERT_EQ(image.size(), 1103u);
     EXPECT_EQ(saveBytes(), image);
+    // The section heads: award count, first award id, first tip state, product count, first
+    // product, level count, first level id.
+    const std::pair<std::size_t, Int> heads[] = {{0, 16}, {4, 0}, {388, 2}, {632, 34}, {636, -3}, {772, 3}, {776, 2}};
+    for (const auto& [at, value] : heads) {
+        std::string expected;
+        putInt(expected, value);
+        EXPECT_EQ(saveBytes().substr(at, 4), expected) << at;
+    }
 
     freshState();
     expectApplied(false, {}, false, false);

@@ -36,7 +36,8 @@ public:
     cInstall() {
         m_top = std::filesystem::temp_directory_path() / ("savefilebench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_top / "root/sys");
-        std::ofstream(m_top / "root/sys/constants.xml") << "<constants><game app_directory='Quorvin' profiles='Profiles'/></constants>";
+        std::ofstream(m_top / "root/sys/constants.xml")
+            << "<constants><game app_directory='Quorvin' profiles='Profiles'/></constants>";
         Platform::Headless::paths().m_userDataHome = (m_top / "home").string();
         m_files = std::make_unique<cFileManager>((m_top / "root").string(), "pack");
         for (Int k = 0; k < kLevels; ++k) {
@@ -79,7 +80,9 @@ void BM_ReadImage(benchmark::State& state) {
     for (auto _ : state) {
         cSaveFile save;
         save.read(image);
-        if (!save.getProblems().empty() || save.m_levels.size() != kLevels) state.SkipWithError("the image did not read back");
+        if (!save.getProblems().empty() || save.m_levels.size() != kLevels) {
+            state.SkipWithError("the image did not read back");
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> image = save.write();
     if (save.getProblems().empty()) {
         std::vector<unsigned char> expected = bytes;
-        for (std::size_t k = 0; k < save.m_awards.size(); ++k) std::fill_n(expected.begin() + 8 + 24 * static_cast<std::ptrdiff_t>(k), 4, 0);
+        for (std::size_t k = 0; k < save.m_awards.size(); ++k) {
+            std::fill_n(expected.begin() + 8 + 24 * static_cast<std::ptrdiff_t>(k), 4, 0);
+        }
         if (image.size() > expected.size() || !std::equal(image.begin(), image.end(), expected.begin())) std::abort();
     }
     cSaveFile again;

@@ -1,5 +1,6 @@
 // Writes the seed corpora of the asset readers' and the save file reader's fuzz targets
-// (tests/fuzz/corpus/<target>/): well-formed files and the damaged forms the tests refuse. Run by hand when the formats change:
+// (tests/fuzz/corpus/<target>/): well-formed files and the damaged forms the tests refuse. Run by
+// hand when the formats change:
 //   make-fuzz-corpus tests/fuzz/corpus
 #include "writers/AssetWriters.h"
 

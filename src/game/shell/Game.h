@@ -32,8 +32,9 @@ public:
     // states, the products and the held level states. A damaged file gives what was read whole
     // before the damage; its problems go to the error log and a copy is kept beside it.
     void loadLevels();
-    // Reads only the awards of the current profile's save file; needs no game object. Problems go
-    // to the error log; the file is never copied or moved.
+    // Takes only the awards of the current profile's save file into the award table; needs no game
+    // object. What is wrong anywhere in the file goes to the error log; the file is never copied
+    // or moved, so a game started afterwards still reads the rest of it.
     static void loadAwards();
 
     // The saved state of a level, or none.

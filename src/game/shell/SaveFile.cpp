@@ -39,8 +39,9 @@ cFileManager& files() {
 }
 
 // The sections in file order, written from parts that the caller gathered.
-void writeImage(cBufferWriter& _out, const std::vector<cSaveFile::sAward>& _awards, const std::vector<unsigned char>& _tips,
-                const std::vector<Int>& _products, const std::vector<cLevelState*>& _levels) {
+void writeImage(cBufferWriter& _out, const std::vector<cSaveFile::sAward>& _awards,
+    const std::vector<unsigned char>& _tips, const std::vector<Int>& _products,
+    const std::vector<cLevelState*>& _levels) {
     Int count = static_cast<Int>(_awards.size());
     _out << count;
     for (cSaveFile::sAward award : _awards) {
@@ -60,8 +61,9 @@ void writeImage(cBufferWriter& _out, const std::vector<cSaveFile::sAward>& _awar
 
 // Little-endian Int at an offset of the image; the caller knows the four bytes are there.
 Int intAt(const std::vector<unsigned char>& _bytes, OFFSET _offset) {
+    const std::size_t at = static_cast<std::size_t>(_offset);
     UInt value = 0;
-    for (int k = 3; k >= 0; --k) value = (value << 8) | _bytes[static_cast<std::size_t>(_offset) + static_cast<std::size_t>(k)];
+    for (std::size_t k = 4; k-- > 0;) value = (value << 8) | _bytes[at + k];
     return static_cast<Int>(value);
 }
 
@@ -220,8 +222,12 @@ void cSaveFile::read(const std::vector<unsigned char>& _bytes) {
             } else {
                 const Int bytes = intAt(_bytes, at + 4);
                 const OFFSET left = size - (at + LEVEL_RECORD_LEAST_BYTES);
-                if (bytes < 0) problem("the byte count %d of the level record at byte %llu is negative", bytes, at);
-                else problem("the byte count %d of the level record at byte %llu promises more than the %llu bytes left", bytes, at, left);
+                if (bytes < 0) {
+                    problem("the byte count %d of the level record at byte %llu is negative", bytes, at);
+                } else {
+                    problem("the byte count %d of the level record at byte %llu promises more than the %llu bytes left",
+                        bytes, at, left);
+                }
             }
             return;
         }
@@ -249,7 +255,9 @@ void cSaveFile::applyRest(LEVEL_MAP& _levels) {
             tutorial->load(in);
         }
     }
-    for (std::size_t k = 0; k < m_products.size(); ++k) profileValues[getStaticString("Product", static_cast<Int>(k))] = m_products[k];
+    for (std::size_t k = 0; k < m_products.size(); ++k) {
+        profileValues[getStaticString("Product", static_cast<Int>(k))] = m_products[k];
+    }
     for (auto& level : m_levels) {
         const Int id = level->getLevel();
         _levels[id] = std::move(level);
@@ -284,7 +292,9 @@ void cSaveFile::logProblems(const String& _name) const {
 
 void cSaveFile::keepDamagedCopy(const String& _name, const std::vector<unsigned char>& _bytes) {
     try {
-        guard("static void cSaveFile::keepDamagedCopy(const String &_name, const std::vector<unsigned char> &_bytes)", [&] {
+        const char* trace = "static void cSaveFile::keepDamagedCopy(const String &_name, "
+                            "const std::vector<unsigned char> &_bytes)";
+        guard(trace, [&] {
             for (UInt n = 0;; ++n) {
                 const String copy = _name + (n == 0 ? String(".damaged") : ".damaged." + std::to_string(n));
                 if (!files().isExist(copy)) {

@@ -51,7 +51,9 @@ void cTutorialManager::loadTip(Int _tip, iXML* _element) {
     record.timeLeft = record.timer;
 }
 
-Bool cTutorialManager::isDone(Int _tip) const { return hasState(_tip) && m_states[static_cast<std::size_t>(_tip)] == STATE_DONE; }
+Bool cTutorialManager::isDone(Int _tip) const {
+    return hasState(_tip) && m_states[static_cast<std::size_t>(_tip)] == STATE_DONE;
+}
 
 void cTutorialManager::setDone(Int _tip) {
     if (!isTip(_tip)) return;

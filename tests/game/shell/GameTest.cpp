@@ -79,7 +79,7 @@ protected:
 
     void SetUp() override {
         cFileFixture::SetUp();
-        writeConstants("app_directory='Quorvin' profiles='Profiles'");
+        writeConstants("app_directory='Quorvin' profiles='" + m_profiles + "'");
         writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
         std::string awards = "<A Visible='1' Enable='1'><Awards>";
         for (int k = 0; k < 16; ++k) awards += "<Award data00='0' data01='" + std::to_string(k == 13 ? 5 : 0) + "'/>";
@@ -169,7 +169,8 @@ protected:
         for (Int k = 0; k < 34; ++k) EXPECT_EQ(profileValues[getStaticString("Product", k)], _products ? 7 * k - 3 : 0) << k;
     }
 
-    cTempDir m_cwd {true};   // where the error log goes
+    std::string m_profiles = "Profiles";   // the constant naming the profiles directory
+    cTempDir m_cwd {true};                 // where the error log goes
     std::unique_ptr<cResourceManager> m_cache;
     std::unique_ptr<cConstants> m_constants;
     std::unique_ptr<cAwardManager> m_awards;
@@ -402,6 +403,22 @@ TEST_F(GameTest, theProfileInitialiserGivesTheStartingValuesAndAPropertyFileOver
     EXPECT_EQ(awards().getAward(4).obtained, 0);
     EXPECT_EQ(awards().getAward(13).data01, 5);
     EXPECT_FALSE(tutorial().isDone(3));
+}
+
+// With the constant "profiles" empty the files lie at the top of the per-user directory.
+class GameTopDirectoryTest : public GameTest {
+protected:
+    GameTopDirectoryTest() { m_profiles = ""; }
+};
+
+TEST_F(GameTopDirectoryTest, theSaveFileLiesBesideTheProfileList) {
+    knownState().saveLevels();
+    EXPECT_EQ(readFile(common() / "00000001.save"), knownImage());
+    EXPECT_TRUE(std::filesystem::exists(common() / "profiles.xml"));
+    freshState();
+    newGame();
+    expectApplied(true, {}, true, true);
+    EXPECT_EQ(heldLevels(), (std::set<Int> {2, 5, 7}));
 }
 
 } // namespace

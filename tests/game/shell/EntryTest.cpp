@@ -13,6 +13,7 @@
 #include "engine/ui/View.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
+#include "game/shell/LogLoad.h"
 #include "support/FileFixture.h"
 #include "support/GameFixture.h"
 #include "support/Utf16.h"
@@ -108,7 +109,7 @@ TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesThe
     m_windows.m_onPoll = [](int n) {
         if (n != 5) return;
         new cProfile(u"Ann");   // writes the list at once
-        new cGame(false);
+        new cGame(nullptr, false);
         cView* view = new cFailingView();
         view->show();
         view->enable();
@@ -209,6 +210,9 @@ protected:
     void SetUp() override {
         cFileFixture::SetUp();
         writeConstants("app_directory=\"Quorvin\" profiles=\"Profiles\"");
+        writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
+        writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
+        writeFile(root() / "GameUI/LevelStandIn.xml", "<LevelStandIn/>");
         start();
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
@@ -216,6 +220,7 @@ protected:
     void TearDown() override {
         delete cTacticMap::instance();
         delete cGame::instance();
+        delete cLogLoad::instance();
         delete cProfile::instance();
         m_constants.reset();
         m_cache.reset();
@@ -233,32 +238,37 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         bool game, noSave, completed, running;
         Int currentLevel;
         bool gameLeftEarlier;   // a game object existed and was deleted before the exit
-        int levelSaves, gameSaves;
+        bool levelRecord;   // the running level's state written into its record
+        int gameSaves;
         bool profileWritten;
     };
     const sCase cases[] = {
-        {"running level", true, false, false, true, 2, false, 1, 1, true},
-        {"no current level", true, false, false, true, -1, false, 0, 1, true},
-        {"level not running", true, false, false, false, 2, false, 0, 1, true},
-        {"completed", true, false, true, true, 2, false, 0, 1, true},
-        {"do not save", true, true, false, true, 2, false, 0, 0, false},
-        {"do not save after an earlier game", true, true, false, true, 2, true, 0, 0, false},
-        {"back at the main menu", false, false, false, false, 2, true, 0, 0, true},
-        {"never played", false, false, false, false, 2, false, 0, 0, false},
+        {"running level", true, false, false, true, 2, false, true, 1, true},
+        {"no current level", true, false, false, true, -1, false, false, 1, true},
+        {"level not running", true, false, false, false, 2, false, false, 1, true},
+        {"completed", true, false, true, true, 2, false, false, 1, true},
+        {"do not save", true, true, false, true, 2, false, false, 0, false},
+        {"do not save after an earlier game", true, true, false, true, 2, true, false, 0, false},
+        {"back at the main menu", false, false, false, false, 2, true, false, 0, true},
+        {"never played", false, false, false, false, 2, false, false, 0, false},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A new profile for every case.
         const String id = (new cProfile(stringToWString(c.name)))->getProfileID();
         profileValues["CurrentLevel"] = c.currentLevel;
-        if (c.gameLeftEarlier) delete new cGame(false);
-        cGame* game = c.game ? new cGame(c.noSave) : nullptr;
+        if (c.gameLeftEarlier) {
+            delete new cGame(nullptr, false);
+            delete cLogLoad::instance();
+        }
+        cGame* game = c.game ? new cGame(nullptr, c.noSave) : nullptr;
+        delete cLogLoad::instance();
         if (game) game->setCompleted(c.completed);
         cTacticMap* map = new cTacticMap();
         map->setNotRunning(!c.running);
         exitTimeSave();
-        EXPECT_EQ(map->getSaveCount(), c.levelSaves);
         if (game) {
+            EXPECT_EQ(game->getLevelState(c.currentLevel) != nullptr, c.levelRecord);
             EXPECT_EQ(game->getSaveCount(), c.gameSaves);
         }
         EXPECT_EQ(propertyFileWritten(id), c.profileWritten);

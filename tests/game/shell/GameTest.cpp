@@ -2,6 +2,7 @@
 #include "game/shell/Game.h"
 
 #include "game/level/LevelState.h"
+#include "support/GraphicsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,12 @@ TEST(GameStaticString, isThePrefixAndTheDecimalIndexAFreshStringEachCall) {
     EXPECT_EQ(getStaticString("LevelFlag", 4), "LevelFlag4");
 }
 
-TEST(GameLevelStates, aStateStoredUnderAHeldIdReplacesTheOldOneAndTheyAreKeptInIdOrder) {
-    cGame game(true);
+class GameLevelStates : public TestSupport::cGraphicsFixture {};
+
+TEST_F(GameLevelStates, aStateStoredUnderAHeldIdReplacesTheOldOneAndTheyAreKeptInIdOrder) {
+    TestSupport::writeFile(root() / "Game.xml", "<Game/>");
+    start();
+    cGame game(nullptr, true);
     EXPECT_EQ(game.getLevelState(3), nullptr);
     for (Int id : {7, 2, 5}) game.createSavedLevel(id)->getBytes() = {static_cast<unsigned char>(id)};
     cLevelState* fresh = game.createSavedLevel(5);

@@ -41,7 +41,8 @@ public:
         m_root = mkdtemp(name);
         write("sys/settings.xml", "<main><graphics width='800' height='600'/></main>");
         write("sys/constants.xml", "<constants><game app_directory='Quorvin'/></constants>");
-        write("Ui/Load.xml", "<Load Visible='1' Enable='1'><Progress Visible='1' Enable='1' ProgressMaxValue='100'/></Load>");
+        write("Ui/Load.xml",
+            "<Load Visible='1' Enable='1'><Progress Visible='1' Enable='1' ProgressMaxValue='100'/></Load>");
         Platform::sImage image;
         image.width = 256;
         image.height = 256;
@@ -84,7 +85,8 @@ public:
             const auto start = std::chrono::steady_clock::now();
             Platform::Headless::clock().m_now += 16;
             m_logic->process();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             _sum += ms;
             _longest = std::max(_longest, ms);
             ++_frames;

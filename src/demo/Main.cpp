@@ -32,8 +32,7 @@ int main() {
     } catch (...) {
         try {
             rethrowWithTrace("Restart the program please.");
-        } catch (...) {
-        }
+        } catch (...) {}
         fatalError(callStack());
         exitCode = 1;
     }
@@ -41,8 +40,7 @@ int main() {
     try {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
         cScavenger::free();
-    } catch (...) {
-    }
+    } catch (...) {}
     delete engine;
     return exitCode;
 }

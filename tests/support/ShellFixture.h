@@ -18,7 +18,7 @@ class cShellFixture : public cDialogFixture {
 protected:
     void startShell() {
         std::filesystem::copy(QUORVIN_DATA_DIR, root(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         startDialogs();
         m_sound = std::make_unique<Engine::cSoundManager>();
     }

@@ -53,7 +53,7 @@ cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
 }
 
 cTacticMap::~cTacticMap() noexcept {
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler {&cTacticMap::onBack, this});
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
     deleteChildren();
 }
 
@@ -76,7 +76,8 @@ void cTacticMap::initialize(Bool _replay) {
         cGame* game = cGame::instance();
         cLevelState* state = game ? game->getLevelState(m_level) : nullptr;
         m_enterCount = (state && !_replay ? savedEnterCount(*state) : 0) + 1;
-        if (cTextLine* number = m_levelNumber.get()) number->setText(m_levelText + stringToWString(std::to_string(m_level)));
+        if (cTextLine* number = m_levelNumber.get())
+            number->setText(m_levelText + stringToWString(std::to_string(m_level)));
         // No zoom to wait for: what follows its end happens at once.
         if (cStrategicMap* map = cStrategicMap::instance()) {
             map->hide();
@@ -148,7 +149,7 @@ void cTacticMap::enabled() {
 
 void cTacticMap::disabled() {
     cBack::disabled();
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler {&cTacticMap::onBack, this});
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
 }
 
 void cTacticMap::onBack(cView*) {

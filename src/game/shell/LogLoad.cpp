@@ -95,8 +95,8 @@ void cLogLoad::process() {
             }
             bar->m_maxValue = s_maxValue;
             // A log without entries has nothing left to load: the bar is full.
-            bar->m_currentValue = m_total == 0 ? s_maxValue
-                                               : static_cast<Float>(m_loaded) * s_maxValue / static_cast<Float>(m_total);
+            bar->m_currentValue =
+                m_total == 0 ? s_maxValue : static_cast<Float>(m_loaded) * s_maxValue / static_cast<Float>(m_total);
             bar->progressChanged();
         }
         m_loaded = next;

@@ -56,12 +56,11 @@ cMainMenu::cMainMenu() : cBack(nullptr) {
 }
 
 cMainMenu::~cMainMenu() noexcept {
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler {&cMainMenu::onExit, this});
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cMainMenu::onExit, this});
     if (cBack* back = s_fixedBack.get()) {
         try {
             discardAtOnce(back, ENGINE_WHERE);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     s_fixedBack.reset();
     deleteChildren();
@@ -117,7 +116,7 @@ void cMainMenu::enabled() {
 
 void cMainMenu::disabled() {
     cBack::disabled();
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler {&cMainMenu::onExit, this});
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cMainMenu::onExit, this});
 }
 
 // ---- the buttons -------------------------------------------------------------------------------

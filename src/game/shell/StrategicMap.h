@@ -40,7 +40,9 @@ public:
     static void showMainMenu();
 
     std::size_t getNodeCount() const { return m_nodes.size(); }
-    cCaptionButton* getNode(std::size_t _index) const { return _index < m_nodes.size() ? m_nodes[_index].get() : nullptr; }
+    cCaptionButton* getNode(std::size_t _index) const {
+        return _index < m_nodes.size() ? m_nodes[_index].get() : nullptr;
+    }
     cCaptionButton* getMainMenuButton() const { return m_mainMenuButton.get(); }
     Engine::cTextLine* getCaption() const { return m_caption.get(); }
 

@@ -24,7 +24,8 @@ cYesNoExit::~cYesNoExit() noexcept { deleteChildren(); }
 void cYesNoExit::loadXML(iXML* _xml_doc) {
     guard("void cYesNoExit::loadXML(iXML* _xml_doc)", [&] {
         cBack::loadXML(_xml_doc);
-        const std::pair<const char*, cView*> children[] = {{"YesButton", m_yes.get()}, {"NoButton", m_no.get()}, {"Text", m_text.get()}};
+        const std::pair<const char*, cView*> children[] = {
+            {"YesButton", m_yes.get()}, {"NoButton", m_no.get()}, {"Text", m_text.get()}};
         for (const auto& [tag, view] : children) {
             iXML* element = nullptr;
             if (view && _xml_doc->getChild(tag, element) && element) view->loadXML(element);

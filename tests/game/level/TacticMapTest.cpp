@@ -38,7 +38,7 @@ protected:
     }
     // The record's bytes: a short 0, no bridges, previous level -1, the entry count.
     static std::vector<unsigned char> record(Int _count) {
-        std::vector<unsigned char> bytes {0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+        std::vector<unsigned char> bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
         for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<unsigned char>(_count >> (8 * k)));
         return bytes;
     }

@@ -4,8 +4,8 @@
 // the two shipped logs loading every entry as its kind.
 #include "game/shell/LogLoad.h"
 
-#include "engine/core/Strings.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Strings.h"
 #include "engine/sound/Channel.h"
 #include "support/Errors.h"
 #include "support/ShellFixture.h"
@@ -66,12 +66,12 @@ TEST_F(LogLoadTest, TenEntriesAtStepThreeLoadOnFourFramesUnderTheBarOfTheFrameBe
         loaded.push_back(screen->getLoaded());
         continued.push_back(g_continued);
     }
-    frame();   // the last entry; the screen goes after this frame
+    frame(); // the last entry; the screen goes after this frame
     bar.push_back(g_barAtEnd);
     continued.push_back(g_continued);
-    EXPECT_EQ(bar, (std::vector<Float> {0, 30, 60, 90}));
-    EXPECT_EQ(loaded, (std::vector<UInt> {3, 6, 9}));
-    EXPECT_EQ(continued, (std::vector<Int> {0, 0, 0, 1}));
+    EXPECT_EQ(bar, (std::vector<Float>{0, 30, 60, 90}));
+    EXPECT_EQ(loaded, (std::vector<UInt>{3, 6, 9}));
+    EXPECT_EQ(continued, (std::vector<Int>{0, 0, 0, 1}));
     EXPECT_FALSE(cLogLoad::instance());
     frame();
     EXPECT_EQ(g_continued, 1);
@@ -86,10 +86,10 @@ TEST_F(LogLoadTest, AnEmptyOrAMissingLogContinuesOnceOnTheFirstFrameWithAFullBar
         g_continued = 0;
         g_barAtEnd = -1;
         new cLogLoad(log, &onLoaded, 3, 0);
-        EXPECT_EQ(g_continued, 0);   // never from within the constructor
+        EXPECT_EQ(g_continued, 0); // never from within the constructor
         frame();
         EXPECT_EQ(g_continued, 1);
-        EXPECT_EQ(g_barAtEnd, 100);   // a log without entries shows a full bar
+        EXPECT_EQ(g_barAtEnd, 100); // a log without entries shows a full bar
         frame();
         frame();
         EXPECT_EQ(g_continued, 1);
@@ -116,7 +116,7 @@ TEST_F(LogLoadTest, MusicOneRestartsTheMainMenuMusicZeroLeavesItAndTheOtherValue
     EXPECT_EQ(musicPlaying(), "sounds/music_loop.ogg");
     const Int restarted = cLogLoad::getMusicChannel()->getChannelId();
     EXPECT_NE(restarted, first);
-    EXPECT_EQ(cChannel::getLiveCount(), 1u);   // the first channel stopped and went
+    EXPECT_EQ(cChannel::getLiveCount(), 1u); // the first channel stopped and went
     frame();
     frame();
     new cLogLoad("missing.xml", nullptr, 3, 0);

@@ -61,7 +61,7 @@ TEST_F(MainMenuTest, EscapeOpensTheExitQuestionOnceAndNoBringsTheMenuBack) {
     key(KEY_ESCAPE);
     EXPECT_EQ(liveCount<cYesNoExit>(), 1u);
     EXPECT_FALSE(menu.isEnabled());
-    key(KEY_ESCAPE);   // the menu is disabled: its Escape is unbound
+    key(KEY_ESCAPE); // the menu is disabled: its Escape is unbound
     frame();
     EXPECT_EQ(liveCount<cYesNoExit>(), 1u);
     cYesNoExit* dialog = nullptr;
@@ -94,7 +94,7 @@ TEST_F(MainMenuTest, OptionsPressedTwiceOpensOneScreenWhoseOkBringsTheMenuBack) 
 }
 
 TEST_F(MainMenuTest, ChangeUserWithOkShowsTheNewNameAndCancelKeepsTheOld) {
-    delete new cProfile(u"Bob");   // a second profile on the list
+    delete new cProfile(u"Bob"); // a second profile on the list
     cMainMenu& menu = openMenu();
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "Ok with Bob" : "cancel");

@@ -46,7 +46,9 @@ protected:
         delete cProfile::instance();
         cGraphicsFixture::TearDown();
     }
-    static UInt at(const Platform::sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
+    static UInt at(const Platform::sImage& image, Int x, Int y) {
+        return image.pixels[std::size_t(y) * image.width + x];
+    }
 
     Platform::Gl::cEglGpu m_gpu;
 };
@@ -64,10 +66,10 @@ TEST_F(MainMenuPixels, TheMenuOverItsFixedBackground) {
     Platform::sImage out;
     ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
     ASSERT_EQ(out.width, 800);
-    EXPECT_TRUE(near(at(out, 100, 300), 0x6A4424u, 4));   // the fixed background
-    EXPECT_TRUE(near(at(out, 100, 550), 0x4A2C14u, 4));   // its lower band
-    EXPECT_TRUE(near(at(out, 330, 210), 0xC08030u, 4));   // the Start button's normal frame
-    EXPECT_TRUE(near(at(out, 321, 210), 0xF8E8C8u, 4));   // and its border
+    EXPECT_TRUE(near(at(out, 100, 300), 0x6A4424u, 4)); // the fixed background
+    EXPECT_TRUE(near(at(out, 100, 550), 0x4A2C14u, 4)); // its lower band
+    EXPECT_TRUE(near(at(out, 330, 210), 0xC08030u, 4)); // the Start button's normal frame
+    EXPECT_TRUE(near(at(out, 321, 210), 0xF8E8C8u, 4)); // and its border
     // The name in yellow under its caption, nothing yellow beside it.
     Int yellow = 0, beside = 0;
     for (Int y = 138; y < 162; ++y) {

@@ -10,6 +10,7 @@
 #include "game/shell/AwardManager.h"
 #include "game/shell/LogLoad.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/SaveFile.h"
 #include "game/shell/StrategicMap.h"
 #include "game/shell/TutorialManager.h"
 
@@ -25,6 +26,12 @@ constexpr UInt MAIN_MENU_STEP = 3;
 constexpr UInt WORLD_MAP_STEP = 8;
 constexpr Int MAIN_MENU_MUSIC = 1;
 constexpr Int GAME_MUSIC = 2;
+
+cFileManager& files() {
+    cFileManager* files = cFileManager::instance();
+    if (!files) throw "No file manager.";
+    return *files;
+}
 } // namespace
 
 String getStaticString(const String& _prefix, Int _index) { return _prefix + std::to_string(_index); }
@@ -35,6 +42,7 @@ cGame::cGame(cView* _parent, Bool _noSave) : cView(_parent), m_noSave(_noSave) {
         loadXML(document);
         document->release();
         if (m_noSave) return;
+        loadLevels();
         if (cProfile* profile = cProfile::instance()) profile->setPlayed();
         new cLogLoad(WORLD_MAP_LOG, &cGame::onGameStarted, WORLD_MAP_STEP, GAME_MUSIC);
     });
@@ -58,13 +66,39 @@ void cGame::storeLevelState(std::unique_ptr<cLevelState> _state) {
 }
 
 void cGame::saveLevels() {
-    guard("cGame::saveLevels", [&] {
+    guard("void cGame::saveLevels()", [&] {
         if (m_noSave) return;
-        ++m_saveCount;
+        const std::vector<unsigned char> image = cSaveFile::image(m_levels);
+        files().replaceFile(cSaveFile::fileName(), std::string(image.begin(), image.end()));
     });
 }
 
-void cGame::loadAwards() {}
+void cGame::loadLevels() {
+    guard("void cGame::loadLevels()", [&] {
+        const String name = cSaveFile::fileName();
+        if (!files().isExist(name)) return;
+        const std::vector<unsigned char> bytes = cSaveFile::readFile(name);
+        cSaveFile save;
+        save.read(bytes);
+        save.applyAwards();
+        save.applyRest(m_levels);
+        if (save.getProblems().empty()) return;
+        // What was read stays in use; the file stays in place until the next save replaces it.
+        save.logProblems(name);
+        cSaveFile::keepDamagedCopy(name, bytes);
+    });
+}
+
+void cGame::loadAwards() {
+    guard("static void cGame::loadAwards()", [&] {
+        const String name = cSaveFile::fileName();
+        if (!files().isExist(name)) return;
+        cSaveFile save;
+        save.read(cSaveFile::readFile(name));
+        save.applyAwards();
+        save.logProblems(name);
+    });
+}
 
 void cGame::onInitProfile() {
     guard("static void cGame::onInitProfile()", [&] {

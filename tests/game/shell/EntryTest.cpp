@@ -13,6 +13,7 @@
 #include "engine/ui/NewProfile.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
+#include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
 #include "game/shell/LogLoad.h"
@@ -139,6 +140,35 @@ TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxShowsTheBuiltInRequest) {
     EXPECT_NE(errorLog().find("File \"gamestrings.xml\" not found."), std::string::npos) << errorLog();
     EXPECT_NE(errorLog().find("cGameStrings::cGameStrings()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
+}
+
+TEST_F(EntryTest, MissingGameDataEndsTheStartWithItsReasonAndWritesNoPlayerFile) {
+    struct sCase {
+        const char* removed;
+        const char* reason;
+        const char* trace;
+    };
+    const sCase cases[] = {
+        {"Sounds/GameSounds.xml", "File \"sounds/gamesounds.xml\" not found.", "cGameSounds::cGameSounds()"},
+        {"Sounds/click.ogg", "Error loading sound file \"sounds/click.ogg\"", "cGameSounds::cGameSounds()"},
+        {"Awards/Awards.xml", "File \"awards/awards.xml\" not found.", "cAwardManager::cAwardManager()"},
+        {"Tutorial/Tutorial.xml", "File \"tutorial/tutorial.xml\" not found.", "cTutorialManager::cTutorialManager()"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.removed);
+        // A fresh installation for each case.
+        std::filesystem::remove_all(bin());
+        std::filesystem::remove_all(m_dir.path() / "home");
+        std::filesystem::remove(m_dir.path() / "error.log");
+        cGameFixture::SetUp();
+        ASSERT_TRUE(std::filesystem::remove(data() / c.removed));
+        EXPECT_EQ(gameMain(), 1);
+        const std::string log = errorLog();
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find(c.trace), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(common() / "profiles")) << log;
+        EXPECT_FALSE(cProfile::instance());
+    }
 }
 
 TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
@@ -349,8 +379,8 @@ TEST_F(StartUpFlowTest, AMissingShellDocumentEndsTheGameThroughTheGuardAndKeepsT
     }
 }
 
-// The exit-time save over the stand-ins of the game: which of the level state, the profile save
-// file and the profile are written.
+// The exit-time save: which of the level state, the profile save file and the profile are
+// written, and that the save file reads back.
 class ExitSaveTest : public cFileFixture {
 protected:
     void SetUp() override {
@@ -373,6 +403,7 @@ protected:
         cFileFixture::TearDown();
     }
     bool propertyFileWritten(const String& id) const { return std::filesystem::exists(common() / "profiles" / (id + ".xml")); }
+    bool saveFileWritten(const String& id) const { return std::filesystem::exists(common() / "profiles" / (id + ".save")); }
 
     std::unique_ptr<cResourceManager> m_cache;
     std::unique_ptr<cConstants> m_constants;
@@ -385,18 +416,17 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         Int currentLevel;
         bool gameLeftEarlier;   // a game object existed and was deleted before the exit
         bool levelRecord;   // the running level's state written into its record
-        int gameSaves;
-        bool profileWritten;
+        bool saveWritten, profileWritten;
     };
     const sCase cases[] = {
-        {"running level", true, false, false, true, 2, false, true, 1, true},
-        {"no current level", true, false, false, true, -1, false, false, 1, true},
-        {"level not running", true, false, false, false, 2, false, false, 1, true},
-        {"completed", true, false, true, true, 2, false, false, 1, true},
-        {"do not save", true, true, false, true, 2, false, false, 0, false},
-        {"do not save after an earlier game", true, true, false, true, 2, true, false, 0, false},
-        {"back at the main menu", false, false, false, false, 2, true, false, 0, true},
-        {"never played", false, false, false, false, 2, false, false, 0, false},
+        {"running level", true, false, false, true, 2, false, true, true, true},
+        {"no current level", true, false, false, true, -1, false, false, true, true},
+        {"level not running", true, false, false, false, 2, false, false, true, true},
+        {"completed", true, false, true, true, 2, false, false, true, true},
+        {"do not save", true, true, false, true, 2, false, false, false, false},
+        {"do not save after an earlier game", true, true, false, true, 2, true, false, false, false},
+        {"back at the main menu", false, false, false, false, 2, true, false, false, true},
+        {"never played", false, false, false, false, 2, false, false, false, false},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,19 +438,33 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
             delete cLogLoad::instance();
         }
         cGame* game = c.game ? new cGame(nullptr, c.noSave) : nullptr;
+        // The world map's loading screen of a game that saves is not looked at here.
         delete cLogLoad::instance();
-        if (game) game->setCompleted(c.completed);
+        if (game) {
+            game->setCompleted(c.completed);
+            game->createSavedLevel(4)->getBytes() = {4, 5, 6};
+        }
         cTacticMap* map = new cTacticMap();
         map->setNotRunning(!c.running);
         exitTimeSave();
         if (game) {
             EXPECT_EQ(game->getLevelState(c.currentLevel) != nullptr, c.levelRecord);
-            EXPECT_EQ(game->getSaveCount(), c.gameSaves);
         }
+        EXPECT_EQ(saveFileWritten(id), c.saveWritten);
         EXPECT_EQ(propertyFileWritten(id), c.profileWritten);
         EXPECT_EQ(cProfile::instance() == nullptr, c.profileWritten);   // a written profile is closed
         delete map;
         delete game;
+        delete cProfile::instance();
+        if (!c.saveWritten) continue;
+        // The next game of the profile holds the level state again.
+        new cProfile(stringToWString(c.name));
+        cGame next(nullptr, false);
+        delete cLogLoad::instance();
+        ASSERT_NE(next.getLevelState(4), nullptr);
+        EXPECT_EQ(next.getLevelState(4)->getBytes(), (std::vector<unsigned char> {4, 5, 6}));
+        EXPECT_EQ(next.getLevelStates().size(), c.levelRecord ? 2u : 1u);
+        EXPECT_EQ(next.getLevelState(2) != nullptr, c.levelRecord);
         delete cProfile::instance();
     }
 }

@@ -6,6 +6,8 @@
 
 #include "engine/core/Profile.h"
 #include "engine/ui/SelectProfile.h"
+#include "game/shell/Awards.h"
+#include "game/shell/Credits.h"
 #include "game/shell/Entry.h"
 #include "game/shell/Game.h"
 #include "game/shell/LogLoad.h"
@@ -91,6 +93,36 @@ TEST_F(MainMenuTest, OptionsPressedTwiceOpensOneScreenWhoseOkBringsTheMenuBack) 
     EXPECT_FALSE(cOptions::instance());
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(menu.isEnabled());
+}
+
+TEST_F(MainMenuTest, CreditsAndAwardsOpenOnceAndTheirReturnButtonsBringTheMenuBack) {
+    cMainMenu& menu = openMenu();
+    struct sCase {
+        const char* name;
+        cMainMenu::cCaptionButton* opener;
+        void (*press)(cView*);
+        std::size_t (*count)();
+        cControl* (*returnButton)();
+    };
+    const sCase cases[] = {
+        {"credits", menu.getCreditsButton(), &cMainMenu::onCredits, &liveCount<cCredits>,
+            [] { return static_cast<cControl*>(cCredits::instance()->getReturnButton()); }},
+        {"awards", menu.getAwardsButton(), &cMainMenu::onAwards, &liveCount<cAwards>,
+            [] { return static_cast<cControl*>(cAwards::instance()->getReturnButton()); }},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.opener);
+        c.press(c.opener); // pressed again while its screen is open (the screen covers the button)
+        EXPECT_EQ(c.count(), 1u);
+        frames(40, [&] { return !menu.isVisible(); });
+        EXPECT_FALSE(menu.isVisible());
+        click(c.returnButton());
+        frames(40, [&] { return c.count() == 0 && menu.getAlpha() >= 1; });
+        EXPECT_EQ(c.count(), 0u);
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(menu.isEnabled());
+    }
 }
 
 TEST_F(MainMenuTest, ChangeUserWithOkShowsTheNewNameAndCancelKeepsTheOld) {

@@ -203,8 +203,11 @@ main_menu_shown() {
         colour_near "$(pixel "$WORK/menu.png" 330 210)" "192,128,48" 12
 }
 
-# A left click at that place of the window.
+# A left click at that place of the window, the cursor arriving there from beside it, so that what
+# lies under it sees it come even when it rested there already.
 click_at() {
+    xdotool mousemove --window "$1" "$(( $2 + 3 ))" "$(( $3 + 3 ))"
+    sleep 0.1
     xdotool mousemove --window "$1" "$2" "$3"
     sleep 0.2
     xdotool click 1

@@ -1,6 +1,7 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
 // a screen root, the level's number, a Back button and Escape that return to the world map, and the
-// level's saved state: the head the world map reads and how often the level was entered.
+// level's saved state: the head the world map reads and how often the level was entered. The
+// widget panel ("GameUI/WidgetDemo.xml") is a child of the screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
+#include "game/interface/WidgetDemo.h"
 
 class cTacticMap : public Engine::cBack, public Engine::cSingleton<cTacticMap> {
 public:
@@ -60,6 +62,7 @@ public:
 
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
+    cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
     // Bind and unbind Escape.
@@ -69,6 +72,7 @@ protected:
 private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
+    Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;
     Int m_level = -1;
     Int m_enterCount = 0;

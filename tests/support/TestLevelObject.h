@@ -1,20 +1,45 @@
-// A level object for the tests, shaped as the level-object base: an overlay button that can pulse
-// and is connectable, with connection flags the test sets. It serves as the connectable parent of
-// the field buttons.
+// A level object for the tests over the real level-object base: it stands on the field and is an
+// attack target, as a building is. It answers an id of its own, its target position is its own
+// (scrolled) position for every circle, it is never in a damage area, its connections are set by
+// the test, and it counts its own processes. As a target it needs the level screen.
 #pragma once
 
-#include "engine/ui/OverlayButton.h"
-#include "game/interface/ScaleOscillator.h"
-#include "game/level/Connectable.h"
+#include "engine/math/Vector2.h"
+#include "game/interface/FieldObject.h"
+#include "game/level/LevelObject.h"
+#include "game/level/Target.h"
 
 namespace TestSupport {
 
-class cTestLevelObject : public cScaleOscillator<Engine::cOverlayButton>, public cConnectable {
+class cTestLevelObject : public cFieldObject<cLevelObject>, public aTarget {
 public:
-    explicit cTestLevelObject(Engine::cView* _parent = nullptr) : cScaleOscillator<Engine::cOverlayButton>(_parent) {}
+    static constexpr Int TYPE = 100;
+
+    explicit cTestLevelObject(Engine::cView* _parent = nullptr, Int _type = TYPE)
+        : cFieldObject<cLevelObject>(_parent), m_type(_type) {}
+
+    Int getType() override { return m_type; }
+    void process() override {
+        ++m_processCount;
+        cFieldObject<cLevelObject>::process();
+    }
+
+    Engine::Vector2 getHitPoint(const Engine::Vector2&, Float, Bool _view) override { return getTargetPosition(_view); }
+    Engine::Vector2 getTargetPosition(Bool) override { return getPosition(); }
+    Bool isEnemyTarget() override { return false; }
+    Bool inDamageArea(const Engine::Vector2&, Float) override { return false; }
+
+    // The object's loading and view update; the target's by their qualified names.
+    using cFieldObject<cLevelObject>::loadXML;
+    using cLevelObject::updateView;
 
     void setPlayerConnected(Bool _connected) { m_playerConnected = _connected; }
     void setEnemyConnected(Bool _connected) { m_enemyConnected = _connected; }
+    Int getProcessCount() const { return m_processCount; }
+
+private:
+    Int m_type;
+    Int m_processCount = 0;
 };
 
 } // namespace TestSupport

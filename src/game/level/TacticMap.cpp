@@ -41,7 +41,7 @@ Int savedEnterCount(const cLevelState& _state) {
 
 } // namespace
 
-cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
+cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
     guard("cTacticMap::cTacticMap(cView* _parent)", [&] {
         m_levelNumber = new cTextLine(this);
         m_backButton = new cCaptionButton(this);
@@ -60,7 +60,7 @@ cTacticMap::~cTacticMap() noexcept {
 
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
-        cBack::loadXML(_xml_doc);
+        cCenteredScrollBack::loadXML(_xml_doc);
         iXML* element = nullptr;
         if (_xml_doc->getChild("LevelNumber", element) && element) {
             m_levelNumber->loadXML(element);
@@ -144,13 +144,28 @@ void cTacticMap::unbindAll() {
 }
 
 void cTacticMap::enabled() {
-    cBack::enabled();
+    cCenteredScrollBack::enabled();
     if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onBack, this);
 }
 
 void cTacticMap::disabled() {
-    cBack::disabled();
+    cCenteredScrollBack::disabled();
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
+}
+
+void cTacticMap::targetClicked(aTarget* _target) {
+    guard("void cTacticMap::targetClicked(aTarget* _target)", [&] {
+        // Only the latest are kept: a long level clicks many.
+        if (m_clickedTargets.size() >= 256) m_clickedTargets.erase(m_clickedTargets.begin());
+        m_clickedTargets.push_back(_target);
+    });
+}
+
+void cTacticMap::targetDamaged(aTarget* _target) {
+    guard("void cTacticMap::targetDamaged(aTarget* _target)", [&] {
+        if (m_damagedTargets.size() >= 256) m_damagedTargets.erase(m_damagedTargets.begin());
+        m_damagedTargets.push_back(_target);
+    });
 }
 
 void cTacticMap::onBack(cView*) {

@@ -1,18 +1,23 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
-// a screen root, the level's number, a Back button and Escape that return to the world map, and the
-// level's saved state: the head the world map reads and how often the level was entered. The
-// widget panel ("GameUI/WidgetDemo.xml") is a child of the screen.
+// a scrolling level map (wider than the screen, it scrolls at the edges and can be dragged), the
+// level's number, a Back button and Escape that return to the world map, and the level's saved
+// state: the head the world map reads and how often the level was entered. The widget panel
+// ("GameUI/WidgetDemo.xml") is a child of the screen. The targets' clicks and damage are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/AnimButton.h"
-#include "engine/ui/Back.h"
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/interface/WidgetDemo.h"
+#include "game/level/CenteredScrollBack.h"
 
-class cTacticMap : public Engine::cBack, public Engine::cSingleton<cTacticMap> {
+#include <vector>
+
+class aTarget;
+
+class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap> {
 public:
     using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
     static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
@@ -22,7 +27,7 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The background keys, then "LevelNumber" (the level's number is written after its text) and
+    // The level map's keys, then "LevelNumber" (the level's number is written after its text) and
     // "BackButton", each when present.
     void loadXML(Engine::iXML* _xml_doc) override;
 
@@ -57,6 +62,12 @@ public:
     Int getEnterCount() const { return m_enterCount; }
     Int getLevel() const { return m_level; }
 
+    // A target's marker was clicked (none: its target is gone), a target was damaged; recorded.
+    void targetClicked(aTarget* _target);
+    void targetDamaged(aTarget* _target);
+    const std::vector<aTarget*>& getClickedTargets() const { return m_clickedTargets; }
+    const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
+
     // The Back button and the release of Escape.
     static void onBack(Engine::cView* _view);
 
@@ -81,4 +92,7 @@ private:
     Bool m_bound = false;
     Int m_bindAllCount = 0;
     Int m_unbindAllCount = 0;
+    // Only compared, never called: a target may be gone.
+    std::vector<aTarget*> m_clickedTargets;
+    std::vector<aTarget*> m_damagedTargets;
 };

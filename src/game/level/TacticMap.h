@@ -2,11 +2,13 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/ui/View.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/ScrollBack.h"
 
-class cTacticMap : public Engine::cView, public Engine::cSingleton<cTacticMap> {
+// The level map scrolls: effects and level objects register with it to move with the map.
+class cTacticMap : public Engine::cScrollBack, public Engine::cSingleton<cTacticMap> {
 public:
-    cTacticMap() = default;
+    cTacticMap() : cScrollBack(nullptr) {}
     ~cTacticMap() noexcept override = default;
 
     // True unless a level runs: from the end of its zoom-in until it is cleared.

@@ -35,7 +35,8 @@ protected:
         for (const char* folder : {"Effects", "GameUI", "Textures/Effects", "Fonts"}) {
             if (!std::filesystem::exists(data / folder)) continue;
             std::filesystem::create_directories(root() / folder);
-            std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
+            std::filesystem::copy(data / folder, root() / folder,
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         }
     }
     void TearDown() override {

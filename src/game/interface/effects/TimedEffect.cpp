@@ -20,12 +20,14 @@ void readKey(iXML& _xml, const char16_t* _key, Float& _value) {
 
 } // namespace
 
-cTimedEffect::cTimedEffect(cView* _parent, const String& _path) : cSimpleEffect(_parent, _path) {
-    guard("cTimedEffect::cTimedEffect(cView* _parent, const String& _path)", [&] {
-        readEffectDocument(_path, [&](iXML* _document) { cTimedEffect::loadXML(_document); });
-        // Without a level screen there is nothing to scroll with.
-        if (cTacticMap* map = cTacticMap::instance()) map->registerControl(this);
-    });
+// The whole constructor is guarded, the simple effect's part included, so that a missing document
+// names this constructor in the trace too.
+cTimedEffect::cTimedEffect(cView* _parent, const String& _path) try : cSimpleEffect(_parent, _path) {
+    readEffectDocument(_path, [&](iXML* _document) { cTimedEffect::loadXML(_document); });
+    // Without a level screen there is nothing to scroll with.
+    if (cTacticMap* map = cTacticMap::instance()) map->registerControl(this);
+} catch (...) {
+    rethrowWithTrace("cTimedEffect::cTimedEffect(cView* _parent, const String& _path)");
 }
 
 cTimedEffect::~cTimedEffect() { deleteChildren(); }

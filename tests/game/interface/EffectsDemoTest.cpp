@@ -24,6 +24,7 @@ protected:
         m_map->show();
         m_map->enable();
         m_beforePanel = liveCount();
+        m_members = m_map->getCreated().size();
         m_panel = new cEffectsDemo(m_map);
     }
     void TearDown() override {
@@ -42,6 +43,8 @@ protected:
     cTacticMap* m_map = nullptr;
     cEffectsDemo* m_panel = nullptr;
     std::size_t m_beforePanel = 0;
+    // The level map's moving set before the panel.
+    std::size_t m_members = 0;
 };
 
 TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
@@ -72,7 +75,7 @@ TEST_F(EffectsDemoTest, EachTimedEffectRunsAtThePointScrollingWithTheMapAndGoes)
         SCOPED_TRACE(k);
         const std::size_t live = liveCount();
         m_panel->makeTimedEffect(k);
-        std::vector<cTimedEffect*> running;
+        std::vector<cTimedEffect*> running;   // the panel's own views do not scroll
         for (cView* view : m_map->getCreated()) {
             if (auto* effect = dynamic_cast<cTimedEffect*>(view)) running.push_back(effect);
         }
@@ -83,7 +86,7 @@ TEST_F(EffectsDemoTest, EachTimedEffectRunsAtThePointScrollingWithTheMapAndGoes)
         EXPECT_NE(running[0]->getTexture(), nullptr);
         frames(10);   // the longest runs 1.1 s
         EXPECT_EQ(liveCount(), live);
-        EXPECT_TRUE(m_map->getCreated().empty());
+        EXPECT_EQ(m_map->getCreated().size(), m_members);
     }
 }
 
@@ -109,7 +112,7 @@ TEST_F(EffectsDemoTest, EachSimpleEffectIsMadeHiddenShownHiddenAndGoesWithItsCre
     discard(m_panel, ENGINE_WHERE);
     frames(2);
     EXPECT_EQ(liveCount(), m_beforePanel);
-    EXPECT_TRUE(m_map->getCreated().empty());
+    EXPECT_EQ(m_map->getCreated().size(), m_members);
 }
 
 TEST_F(EffectsDemoTest, TheTickButtonsGrowAndShrinkTheRowUnderItsPicture) {

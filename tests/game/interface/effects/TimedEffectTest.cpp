@@ -84,6 +84,7 @@ TEST_F(TimedEffectTest, WithoutAFadeInItIsOpaqueFromItsFirstFrame) {
 TEST_F(TimedEffectTest, ItMovesWhenTheLevelMapScrollsAndLeavesItsSetWhenItEnds) {
     begin();
     cTacticMap* map = levelMap();
+    const std::size_t members = map->getCreated().size();
     cViewHandle<cTimedEffect> fx = effect(map, "Effects/Test.xml");
     EXPECT_TRUE(registered(map, fx.get()));
     UI::getCursorPosition() = Vector2(799, 300);   // in the right band: the view scrolls right
@@ -92,12 +93,13 @@ TEST_F(TimedEffectTest, ItMovesWhenTheLevelMapScrollsAndLeavesItsSetWhenItEnds) 
     EXPECT_FLOAT_EQ(fx->getPosition().x, 400 - map->getScrollOffset());
     frames(5);
     EXPECT_FALSE(fx.isValid());
-    EXPECT_EQ(map->getCreated().size(), 0u);
+    EXPECT_EQ(map->getCreated().size(), members);
 }
 
 TEST_F(TimedEffectTest, DeletedWithItsParentItIsGoneFromTheMapsSet) {
     begin();
     cTacticMap* map = levelMap();
+    const std::size_t members = map->getCreated().size();
     auto* building = new cPicture(map);
     building->show();
     building->enable();
@@ -107,7 +109,7 @@ TEST_F(TimedEffectTest, DeletedWithItsParentItIsGoneFromTheMapsSet) {
     discard(building, ENGINE_WHERE);
     frame();
     EXPECT_FALSE(fx.isValid());
-    EXPECT_TRUE(map->getCreated().empty());
+    EXPECT_EQ(map->getCreated().size(), members);
     UI::getCursorPosition() = Vector2(799, 300);
     frames(4);   // the scroll walks its set without meeting the dead effect
     EXPECT_GT(map->getScrollOffset(), 0);
@@ -129,6 +131,7 @@ TEST_F(TimedEffectTest, AMissingDocumentNamesTheEffectInTheTraceAndLeavesNoView)
     begin();
     cTacticMap* map = levelMap();
     const std::size_t live = liveCount();
+    const std::size_t members = map->getCreated().size();
     struct sCase {
         const char* signature;
         void (*make)();
@@ -146,7 +149,7 @@ TEST_F(TimedEffectTest, AMissingDocumentNamesTheEffectInTheTraceAndLeavesNoView)
         EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
         EXPECT_NE(trace.find(c.signature), std::string::npos) << trace;
         EXPECT_EQ(liveCount(), live);
-        EXPECT_TRUE(map->getCreated().empty());
+        EXPECT_EQ(map->getCreated().size(), members);
     }
 }
 

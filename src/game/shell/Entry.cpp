@@ -39,16 +39,15 @@ void closeProfile(cProfile* profile) {
     delete profile;
 }
 
-// What is left of the game when the process ends: every view (screens and game singletons among
-// them), the other game singletons and the profile, none of them written. They go before the
-// engine, whose resource cache they may still hold.
+// What is left of the game when the process ends: every view (screens, the game object and the
+// award and tutorial managers among them), the other game singletons and the profile, none of them
+// written. They go before the engine, whose resource cache they may still hold.
 void deleteGame() {
     try {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
         cScavenger::free();
     } catch (...) {
     }
-    delete cTutorialManager::instance();
     delete cGameStrings::instance();
     delete cGameSounds::instance();
     delete cProfile::instance();

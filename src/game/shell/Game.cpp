@@ -10,6 +10,7 @@
 #include "game/level/LevelState.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/DemoScreen.h"
+#include "game/shell/SaveFile.h"
 #include "game/shell/TutorialManager.h"
 
 using namespace Engine;
@@ -17,12 +18,26 @@ using namespace Engine;
 namespace {
 constexpr Int PRODUCT_COUNT = 34;
 constexpr const char* LEVEL_FILE = "LevelMap.lvl";
+constexpr const char* DOCUMENT = "Game.xml";
+
+cFileManager& files() {
+    cFileManager* files = cFileManager::instance();
+    if (!files) throw "No file manager.";
+    return *files;
+}
 } // namespace
 
 String getStaticString(const String& _prefix, Int _index) { return _prefix + std::to_string(_index); }
 
-cGame::cGame(Bool _noSave) : m_noSave(_noSave) {
-    if (cProfile* profile = cProfile::instance(); profile && !m_noSave) profile->setPlayed();
+cGame::cGame(cView* _parent, Bool _noSave) : cView(_parent), m_noSave(_noSave) {
+    guard("cGame::cGame(cView *_parent, Bool _noSave)", [&] {
+        iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
+        loadXML(document);
+        document->release();
+        if (m_noSave) return;
+        loadLevels();
+        if (cProfile* profile = cProfile::instance()) profile->setPlayed();
+    });
 }
 
 cGame::~cGame() noexcept = default;
@@ -43,9 +58,37 @@ void cGame::storeLevelState(std::unique_ptr<cLevelState> _state) {
 }
 
 void cGame::saveLevels() {
-    guard("cGame::saveLevels", [&] {
+    guard("void cGame::saveLevels()", [&] {
         if (m_noSave) return;
-        ++m_saveCount;
+        const std::vector<unsigned char> image = cSaveFile::image(m_levels);
+        files().replaceFile(cSaveFile::fileName(), std::string(image.begin(), image.end()));
+    });
+}
+
+void cGame::loadLevels() {
+    guard("void cGame::loadLevels()", [&] {
+        const String name = cSaveFile::fileName();
+        if (!files().isExist(name)) return;
+        const std::vector<unsigned char> bytes = cSaveFile::readFile(name);
+        cSaveFile save;
+        save.read(bytes);
+        save.applyAwards();
+        save.applyRest(m_levels);
+        if (save.getProblems().empty()) return;
+        // What was read stays in use; the file stays in place until the next save replaces it.
+        save.logProblems(name);
+        cSaveFile::keepDamagedCopy(name, bytes);
+    });
+}
+
+void cGame::loadAwards() {
+    guard("static void cGame::loadAwards()", [&] {
+        const String name = cSaveFile::fileName();
+        if (!files().isExist(name)) return;
+        cSaveFile save;
+        save.read(cSaveFile::readFile(name));
+        save.applyAwards();
+        save.logProblems(name);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
+#include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
 #include "support/FileFixture.h"
@@ -108,7 +109,7 @@ TEST_F(EntryTest, AFailingFrameShowsTheErrorBoxLogsSkipsTheSaveAndStillWritesThe
     m_windows.m_onPoll = [](int n) {
         if (n != 5) return;
         new cProfile(u"Ann");   // writes the list at once
-        new cGame(false);
+        new cGame(nullptr, false);
         cView* view = new cFailingView();
         view->show();
         view->enable();
@@ -133,6 +134,35 @@ TEST_F(EntryTest, WithoutTheGameStringsTheErrorBoxShowsTheBuiltInRequest) {
     EXPECT_NE(errorLog().find("File \"gamestrings.xml\" not found."), std::string::npos) << errorLog();
     EXPECT_NE(errorLog().find("cGameStrings::cGameStrings()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
+}
+
+TEST_F(EntryTest, MissingGameDataEndsTheStartWithItsReasonAndWritesNoPlayerFile) {
+    struct sCase {
+        const char* removed;
+        const char* reason;
+        const char* trace;
+    };
+    const sCase cases[] = {
+        {"Sounds/GameSounds.xml", "File \"sounds/gamesounds.xml\" not found.", "cGameSounds::cGameSounds()"},
+        {"Sounds/click.ogg", "Error loading sound file \"sounds/click.ogg\"", "cGameSounds::cGameSounds()"},
+        {"Awards/Awards.xml", "File \"awards/awards.xml\" not found.", "cAwardManager::cAwardManager()"},
+        {"Tutorial/Tutorial.xml", "File \"tutorial/tutorial.xml\" not found.", "cTutorialManager::cTutorialManager()"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.removed);
+        // A fresh installation for each case.
+        std::filesystem::remove_all(bin());
+        std::filesystem::remove_all(m_dir.path() / "home");
+        std::filesystem::remove(m_dir.path() / "error.log");
+        cGameFixture::SetUp();
+        ASSERT_TRUE(std::filesystem::remove(data() / c.removed));
+        EXPECT_EQ(gameMain(), 1);
+        const std::string log = errorLog();
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find(c.trace), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(common() / "profiles")) << log;
+        EXPECT_FALSE(cProfile::instance());
+    }
 }
 
 TEST_F(EntryTest, AStartUpFailureLogsTheTraceAndTheRestartRequest) {
@@ -202,13 +232,14 @@ TEST_F(EntryTest, ADamagedProfileListGivesAFirstStartAndANewProfileTakesNoOldId)
     EXPECT_NE(readUtf16(common() / "profiles/profiles.xml").find(u"<Profile Name=\"Bob\" ID=\"4\" />"), WString::npos);
 }
 
-// The exit-time save over the stand-ins of the game: which of the level state, the profile save
-// file and the profile are written.
+// The exit-time save: which of the level state, the profile save file and the profile are
+// written, and that the save file reads back.
 class ExitSaveTest : public cFileFixture {
 protected:
     void SetUp() override {
         cFileFixture::SetUp();
         writeConstants("app_directory=\"Quorvin\" profiles=\"Profiles\"");
+        writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
         start();
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
@@ -222,6 +253,7 @@ protected:
         cFileFixture::TearDown();
     }
     bool propertyFileWritten(const String& id) const { return std::filesystem::exists(common() / "profiles" / (id + ".xml")); }
+    bool saveFileWritten(const String& id) const { return std::filesystem::exists(common() / "profiles" / (id + ".save")); }
 
     std::unique_ptr<cResourceManager> m_cache;
     std::unique_ptr<cConstants> m_constants;
@@ -233,38 +265,47 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         bool game, noSave, completed, running;
         Int currentLevel;
         bool gameLeftEarlier;   // a game object existed and was deleted before the exit
-        int levelSaves, gameSaves;
-        bool profileWritten;
+        int levelSaves;
+        bool saveWritten, profileWritten;
     };
     const sCase cases[] = {
-        {"running level", true, false, false, true, 2, false, 1, 1, true},
-        {"no current level", true, false, false, true, -1, false, 0, 1, true},
-        {"level not running", true, false, false, false, 2, false, 0, 1, true},
-        {"completed", true, false, true, true, 2, false, 0, 1, true},
-        {"do not save", true, true, false, true, 2, false, 0, 0, false},
-        {"do not save after an earlier game", true, true, false, true, 2, true, 0, 0, false},
-        {"back at the main menu", false, false, false, false, 2, true, 0, 0, true},
-        {"never played", false, false, false, false, 2, false, 0, 0, false},
+        {"running level", true, false, false, true, 2, false, 1, true, true},
+        {"no current level", true, false, false, true, -1, false, 0, true, true},
+        {"level not running", true, false, false, false, 2, false, 0, true, true},
+        {"completed", true, false, true, true, 2, false, 0, true, true},
+        {"do not save", true, true, false, true, 2, false, 0, false, false},
+        {"do not save after an earlier game", true, true, false, true, 2, true, 0, false, false},
+        {"back at the main menu", false, false, false, false, 2, true, 0, false, true},
+        {"never played", false, false, false, false, 2, false, 0, false, false},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A new profile for every case.
         const String id = (new cProfile(stringToWString(c.name)))->getProfileID();
         profileValues["CurrentLevel"] = c.currentLevel;
-        if (c.gameLeftEarlier) delete new cGame(false);
-        cGame* game = c.game ? new cGame(c.noSave) : nullptr;
-        if (game) game->setCompleted(c.completed);
+        if (c.gameLeftEarlier) delete new cGame(nullptr, false);
+        cGame* game = c.game ? new cGame(nullptr, c.noSave) : nullptr;
+        if (game) {
+            game->setCompleted(c.completed);
+            game->createSavedLevel(4)->getBytes() = {4, 5, 6};
+        }
         cTacticMap* map = new cTacticMap();
         map->setNotRunning(!c.running);
         exitTimeSave();
         EXPECT_EQ(map->getSaveCount(), c.levelSaves);
-        if (game) {
-            EXPECT_EQ(game->getSaveCount(), c.gameSaves);
-        }
+        EXPECT_EQ(saveFileWritten(id), c.saveWritten);
         EXPECT_EQ(propertyFileWritten(id), c.profileWritten);
         EXPECT_EQ(cProfile::instance() == nullptr, c.profileWritten);   // a written profile is closed
         delete map;
         delete game;
+        delete cProfile::instance();
+        if (!c.saveWritten) continue;
+        // The next game of the profile holds the level state again.
+        new cProfile(stringToWString(c.name));
+        cGame next(nullptr, false);
+        ASSERT_NE(next.getLevelState(4), nullptr);
+        EXPECT_EQ(next.getLevelState(4)->getBytes(), (std::vector<unsigned char> {4, 5, 6}));
+        EXPECT_EQ(next.getLevelStates().size(), 1u);
         delete cProfile::instance();
     }
 }

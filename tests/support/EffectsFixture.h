@@ -36,7 +36,7 @@ protected:
             if (!std::filesystem::exists(data / folder)) continue;
             std::filesystem::create_directories(root() / folder);
             std::filesystem::copy(data / folder, root() / folder,
-                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         }
     }
     void TearDown() override {

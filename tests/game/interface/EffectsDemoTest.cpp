@@ -53,17 +53,17 @@ TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
     m_panel->makePriceNumbers();
     const std::vector<cFlyingNumber*> made = numbers();
     ASSERT_EQ(made.size(), 3u);
-    const std::vector<std::u16string> texts {u"-30", u"-12", u"-5"};
+    const std::vector<std::u16string> texts{u"-30", u"-12", u"-5"};
     const Float buttonDeep = m_panel->getNumbersButton()->getDeep();
     for (std::size_t k = 0; k < made.size(); ++k) {
         EXPECT_EQ(made[k]->getNumberText()->getText(), texts[k]);
         EXPECT_TRUE(made[k]->getIcon()->isVisible());
         EXPECT_EQ(made[k]->getDeep(), buttonDeep + 1);
         if (k > 0) {
-            EXPECT_GT(made[k]->getPosition().x, made[k - 1]->getPosition().x);   // side by side
+            EXPECT_GT(made[k]->getPosition().x, made[k - 1]->getPosition().x); // side by side
         }
     }
-    frames(5);   // 1.5 s of flight, the sixth frame ends it
+    frames(5); // 1.5 s of flight, the sixth frame ends it
     EXPECT_EQ(numbers().size(), 3u);
     frames(1);
     EXPECT_TRUE(numbers().empty());
@@ -75,16 +75,16 @@ TEST_F(EffectsDemoTest, EachTimedEffectRunsAtThePointScrollingWithTheMapAndGoes)
         SCOPED_TRACE(k);
         const std::size_t live = liveCount();
         m_panel->makeTimedEffect(k);
-        std::vector<cTimedEffect*> running;   // the panel's own views do not scroll
+        std::vector<cTimedEffect*> running; // the panel's own views do not scroll
         for (cView* view : m_map->getCreated()) {
             if (auto* effect = dynamic_cast<cTimedEffect*>(view)) running.push_back(effect);
         }
         ASSERT_EQ(running.size(), 1u);
         EXPECT_EQ(running[0]->getPosition(), m_panel->getEffectPoint());
         EXPECT_TRUE(running[0]->isVisible());
-        EXPECT_EQ(running[0]->getAlpha(), 0);   // every shipped timed effect fades in
+        EXPECT_EQ(running[0]->getAlpha(), 0); // every shipped timed effect fades in
         EXPECT_NE(running[0]->getTexture(), nullptr);
-        frames(10);   // the longest runs 1.1 s
+        frames(10); // the longest runs 1.1 s
         EXPECT_EQ(liveCount(), live);
         EXPECT_EQ(m_map->getCreated().size(), m_members);
     }
@@ -99,7 +99,7 @@ TEST_F(EffectsDemoTest, EachSimpleEffectIsMadeHiddenShownHiddenAndGoesWithItsCre
         EXPECT_FALSE(effect->isVisible());
         m_panel->toggleSimpleEffect(k);
         EXPECT_TRUE(effect->isVisible());
-        frames(2);   // its loop plays
+        frames(2); // its loop plays
         EXPECT_GT(effect->getAnimTime(), 0);
         m_panel->toggleSimpleEffect(k);
         EXPECT_FALSE(effect->isVisible());

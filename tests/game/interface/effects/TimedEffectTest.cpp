@@ -20,8 +20,10 @@ class TimedEffectTest : public TestSupport::cEffectsFixture {
 protected:
     void SetUp() override {
         cEffectsFixture::SetUp();
-        document("Effects/Test.xml", "<Test Visible='1' Enable='1' size='32,32' show_alpha_time='0.5' time='1' hide_alpha_time='0.5'/>");
-        document("Effects/NoFadeIn.xml", "<Test Visible='1' Enable='1' size='32,32' time='0.5' hide_alpha_time='0.25'/>");
+        document("Effects/Test.xml",
+            "<Test Visible='1' Enable='1' size='32,32' show_alpha_time='0.5' time='1' hide_alpha_time='0.5'/>");
+        document(
+            "Effects/NoFadeIn.xml", "<Test Visible='1' Enable='1' size='32,32' time='0.5' hide_alpha_time='0.25'/>");
         document("Effects/Long.xml", "<Test Visible='1' Enable='1' size='32,32' time='100'/>");
     }
     void TearDown() override {
@@ -54,7 +56,7 @@ TEST_F(TimedEffectTest, ItFadesInHoldsFadesOutAndIsDeletedOnTheNextFrame) {
     const std::size_t live = liveCount();
     cViewHandle<cTimedEffect> fx = effect(nullptr, "Effects/Test.xml");
     EXPECT_EQ(fx->getAlpha(), 0);
-    const std::vector<Float> alphas {0.5f, 1, 1, 1, 1, 1, 0.5f, 0};
+    const std::vector<Float> alphas{0.5f, 1, 1, 1, 1, 1, 0.5f, 0};
     for (std::size_t k = 0; k < alphas.size(); ++k) {
         frame();
         ASSERT_TRUE(fx.isValid()) << k;
@@ -87,7 +89,7 @@ TEST_F(TimedEffectTest, ItMovesWhenTheLevelMapScrollsAndLeavesItsSetWhenItEnds) 
     const std::size_t members = map->getCreated().size();
     cViewHandle<cTimedEffect> fx = effect(map, "Effects/Test.xml");
     EXPECT_TRUE(registered(map, fx.get()));
-    UI::getCursorPosition() = Vector2(799, 300);   // in the right band: the view scrolls right
+    UI::getCursorPosition() = Vector2(799, 300); // in the right band: the view scrolls right
     frames(4);
     ASSERT_GT(map->getScrollOffset(), 0);
     EXPECT_FLOAT_EQ(fx->getPosition().x, 400 - map->getScrollOffset());
@@ -111,7 +113,7 @@ TEST_F(TimedEffectTest, DeletedWithItsParentItIsGoneFromTheMapsSet) {
     EXPECT_FALSE(fx.isValid());
     EXPECT_EQ(map->getCreated().size(), members);
     UI::getCursorPosition() = Vector2(799, 300);
-    frames(4);   // the scroll walks its set without meeting the dead effect
+    frames(4); // the scroll walks its set without meeting the dead effect
     EXPECT_GT(map->getScrollOffset(), 0);
 }
 
@@ -136,10 +138,10 @@ TEST_F(TimedEffectTest, AMissingDocumentNamesTheEffectInTheTraceAndLeavesNoView)
         const char* signature;
         void (*make)();
     };
-    for (const sCase& c : {sCase {"cTimedEffect::cTimedEffect(cView* _parent, const String& _path)",
-                                  [] { new cTimedEffect(cTacticMap::instance(), "Effects/Missing.xml"); }},
-                           sCase {"cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)",
-                                  [] { new cSimpleEffect(cTacticMap::instance(), "Effects/Missing.xml"); }}}) {
+    for (const sCase& c : {sCase{"cTimedEffect::cTimedEffect(cView* _parent, const String& _path)",
+                               [] { new cTimedEffect(cTacticMap::instance(), "Effects/Missing.xml"); }},
+             sCase{"cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)",
+                 [] { new cSimpleEffect(cTacticMap::instance(), "Effects/Missing.xml"); }}}) {
         std::string trace;
         try {
             c.make();

@@ -1,6 +1,7 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
-// a screen root, the level's number, a Back button and Escape that return to the world map, and the
-// level's saved state: the head the world map reads and how often the level was entered.
+// a scrolling screen root, the level's number, a Back button and Escape that return to the world
+// map, the effects panel, and the level's saved state: the head the world map reads and how often
+// the level was entered.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
+
+class cEffectsDemo;
 
 // A scrolling background: effects and level objects register with it to move with the map.
 class cTacticMap : public Engine::cScrollBack, public Engine::cSingleton<cTacticMap> {
@@ -23,7 +26,7 @@ public:
     ~cTacticMap() noexcept override;
 
     // The scrolling background's keys, then "LevelNumber" (the level's number is written after its
-    // text) and "BackButton", each when present.
+    // text), "BackButton" and "EffectsPanel" (the effects panel, made once), each when present.
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
@@ -62,6 +65,9 @@ public:
 
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
+    // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
+    // "EffectsPanel".
+    cEffectsDemo* getEffectsPanel() const;
 
 protected:
     // Bind and unbind Escape.
@@ -71,6 +77,7 @@ protected:
 private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
+    Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
     WString m_levelText;
     Int m_level = -1;
     Int m_enterCount = 0;

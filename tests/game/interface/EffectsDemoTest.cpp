@@ -1,7 +1,8 @@
-// The effects panel from the sample data under the level screen's stand-in, on 0.25 s frames: every
-// effect document the game ships run to its end from the panel's actions (the flying numbers of
-// its price, each timed effect, each simple effect made hidden, shown, hidden and gone with its
-// creator) leaves the live views as they were; the tick row and the bar with its slider.
+// The effects panel from the sample data under the level screen's stand-in (a second one beside
+// the screen's own), on 0.25 s frames: every effect document the game ships run to its end from
+// the panel's actions (the flying numbers of its price, each timed effect, each simple effect made
+// hidden, shown, hidden and gone with its creator) leaves the live views as they were; the tick
+// row and the bar with its slider.
 #include "game/interface/EffectsDemo.h"
 
 #include "game/interface/effects/FlyingNumber.h"
@@ -46,6 +47,14 @@ protected:
     // The level map's moving set before the panel.
     std::size_t m_members = 0;
 };
+
+TEST_F(EffectsDemoTest, TheLevelScreenHasOneAsItsChild) {
+    cEffectsDemo* own = m_map->getEffectsPanel();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getParent(), m_map);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_NE(own->getNumbersButton(), nullptr);
+}
 
 TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
     EXPECT_EQ(m_panel->getPrice(), sResourceCargo(30, 0, 12, 5, 0));

@@ -13,7 +13,7 @@ using namespace Engine;
 namespace {
 
 // The flying numbers stand side by side this far apart above their button.
-constexpr Float kNumberStep = 44;
+constexpr Float kNumberStep = 64;
 
 cEffectsDemo* panelOf(cView* _view) { return _view ? dynamic_cast<cEffectsDemo*>(_view->getParent()) : nullptr; }
 Int indexOf(cView* _view) {

@@ -50,6 +50,7 @@ cTacticMap::cTacticMap(cView* _parent) : cScrollBack(_parent) {
         loadXML(document);
         document->release();
         m_backButton->setOnClick(&cTacticMap::onBack);
+        m_widgetDemo = new cWidgetDemo(this);
     });
 }
 

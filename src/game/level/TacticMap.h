@@ -1,7 +1,8 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
 // a scrolling screen root, the level's number, a Back button and Escape that return to the world
-// map, the effects panel, and the level's saved state: the head the world map reads and how often
-// the level was entered.
+// map, and the level's saved state: the head the world map reads and how often the level was
+// entered. The widget panel ("GameUI/WidgetDemo.xml") and the effects panel
+// ("GameUI/EffectsDemo.xml") are children of the screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
+#include "game/interface/WidgetDemo.h"
 
 class cEffectsDemo;
 
@@ -68,6 +70,7 @@ public:
     // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
     // "EffectsPanel".
     cEffectsDemo* getEffectsPanel() const;
+    cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
     // Bind and unbind Escape.
@@ -78,6 +81,7 @@ private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
     Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
+    Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;
     Int m_level = -1;
     Int m_enterCount = 0;

@@ -1,7 +1,7 @@
 # A new player enters level 0 and tries the effects panel beside the widget panel: a click on the
 # price's button shows its flying numbers above the button while they fly (that area differs from
 # the screenshot taken before the click), and once they are gone the window is as before; the same
-# for the explosion at the effects' point. No error is logged.
+# for the new product's sparks at the effects' point. No error is logged.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -26,13 +26,12 @@ click_at "$WID" 140 420   # the node of level 0
 wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; exit 1; }
 wait_until "$E2E_DEADLINE" effects_panel || { echo "the level screen shows no effects panel" >&2; exit 1; }
 
-# More than a few pixels of the area ("WxH+X+Y") differ between the window and the picture.
+# More than a few pixels of the area ("WxH+X+Y") differ from the same area of the picture: the area
+# alone is taken from the window, so that the check is quick enough to see a short effect.
 differing=""
 area_differs_from() {
-    shot || return 1
-    convert "$WORK/window.png" -crop "$2" +repage "$WORK/area_now.png" || return 1
-    convert "$1" -crop "$2" +repage "$WORK/area_before.png" || return 1
-    differing=$(compare -metric AE "$WORK/area_now.png" "$WORK/area_before.png" null: 2>&1 || true)
+    import -window "$WID" -crop "$2" +repage "$WORK/area_now.png" 2>/dev/null || return 1
+    differing=$(compare -metric AE "$WORK/area_now.png" "$1" null: 2>&1 || true)
     [ "${differing%% *}" -gt 20 ] 2>/dev/null
 }
 window_equals() {
@@ -50,12 +49,13 @@ try_button() {
     wait_until "$E2E_DEADLINE" screen_shown $((x - 64)) "$y" "160,138,48" || { echo "the $name button takes no hover look" >&2; exit 1; }
     sleep 0.5
     shot && cp "$WORK/window.png" "$WORK/before_$name.png"
+    convert "$WORK/before_$name.png" -crop "$area" +repage "$WORK/area_before.png"
     xdotool click 1
-    if ! wait_until 20 area_differs_from "$WORK/before_$name.png" "$area"; then
-        echo "no $name was seen in $area: $differing pixels differ" >&2
+    if ! wait_until 20 area_differs_from "$WORK/area_before.png" "$area"; then
+        echo "nothing of the $name was seen in $area: $differing pixels differ" >&2
         exit 1
     fi
-    cp "$WORK/window.png" "$WORK/during_$name.png"
+    cp "$WORK/area_now.png" "$WORK/during_$name.png"
     if ! wait_until "$E2E_DEADLINE" window_equals "$WORK/before_$name.png"; then
         echo "the window is not as before once the $name is gone: $differing pixels differ" >&2
         exit 1
@@ -64,8 +64,8 @@ try_button() {
 
 # The numbers rise from 20 above the button to 80 above it, side by side.
 try_button 150 110 "220x90+70+10" numbers
-# The explosion at the effects' point.
-try_button 150 160 "80x80+270+155" explosion
+# The new product's sparks at the effects' point.
+try_button 150 195 "80x80+270+155" new_product
 
 "$XCLOSE" Quorvin >/dev/null
 wait_exit

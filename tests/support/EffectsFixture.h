@@ -32,8 +32,8 @@ class cEffectsFixture : public cGraphicsFixture {
 protected:
     void SetUp() override {
         cGraphicsFixture::SetUp();
-        std::filesystem::copy(QUORVIN_DATA_DIR, root(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        using std::filesystem::copy_options;
+        std::filesystem::copy(QUORVIN_DATA_DIR, root(), copy_options::recursive | copy_options::overwrite_existing);
     }
     void TearDown() override {
         for (Engine::cView* view : Engine::cView::getLiveViews()) Engine::discard(view, ENGINE_WHERE);

@@ -73,7 +73,9 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         if (_xml_doc->getChild("BackButton", element) && element) m_backButton->loadXML(element);
         // The panel reads its own document.
         element = nullptr;
-        if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) m_effectsPanel = new cEffectsDemo(this);
+        if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) {
+            m_effectsPanel = new cEffectsDemo(this);
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
+#include "game/interface/EffectsDemo.h"
 #include "game/level/LevelState.h"
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
@@ -53,6 +54,8 @@ cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
     });
 }
 
+cEffectsDemo* cTacticMap::getEffectsPanel() const { return m_effectsPanel.get(); }
+
 cTacticMap::~cTacticMap() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
     deleteChildren();
@@ -68,6 +71,11 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         }
         element = nullptr;
         if (_xml_doc->getChild("BackButton", element) && element) m_backButton->loadXML(element);
+        // The panel reads its own document.
+        element = nullptr;
+        if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) {
+            m_effectsPanel = new cEffectsDemo(this);
+        }
     });
 }
 

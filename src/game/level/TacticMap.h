@@ -2,11 +2,13 @@
 // a scrolling level map (wider than the screen, it scrolls at the edges and can be dragged), the
 // level's number, a Back button and Escape that return to the world map, and the level's saved
 // state: the head the world map reads and how often the level was entered. The widget panel
-// ("GameUI/WidgetDemo.xml") is a child of the screen. The targets' clicks and damage are recorded.
+// ("GameUI/WidgetDemo.xml") and the effects panel ("GameUI/EffectsDemo.xml") are children of the
+// screen. The targets' clicks and damage are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/AnimButton.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
@@ -16,7 +18,9 @@
 #include <vector>
 
 class aTarget;
+class cEffectsDemo;
 
+// A scrolling background: effects and level objects register with it to move with the map.
 class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap> {
 public:
     using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
@@ -27,8 +31,8 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The level map's keys, then "LevelNumber" (the level's number is written after its text) and
-    // "BackButton", each when present.
+    // The level map's keys, then "LevelNumber" (the level's number is written after its text),
+    // "BackButton" and "EffectsPanel" (the effects panel, made once), each when present.
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
@@ -73,6 +77,9 @@ public:
 
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
+    // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
+    // "EffectsPanel".
+    cEffectsDemo* getEffectsPanel() const;
     cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
@@ -83,6 +90,7 @@ protected:
 private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
+    Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
     Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;
     Int m_level = -1;

@@ -20,7 +20,8 @@ namespace TestSupport {
 class cLevelFixture : public cWidgetFixture {
 protected:
     void SetUp() override {
-        for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets", "Textures/Level"})
+        for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets", "Textures/Level",
+                                "Effects", "Textures/Effects"})
             m_dataDirs.push_back(dir);
         cWidgetFixture::SetUp();
         m_gameSounds = std::make_unique<cGameSounds>();

@@ -15,13 +15,14 @@
 
 namespace TestSupport {
 
-// Every frame lasts the same step.
+// Every frame lasts the same step, until the test sets another.
 class cStepTimer : public Engine::cTimer {
 public:
     explicit cStepTimer(Float _step) : cTimer(CLOCK_MILLISECONDS), m_step(_step) {}
     void process() override {}
     Float getFrameTime() override { return m_step; }
     Float getRealFrameTime() override { return m_step; }
+    void setStep(Float _step) { m_step = _step; }
 
 private:
     Float m_step;

@@ -1,12 +1,15 @@
 // The effects' world for one test: a data root with the sample effect documents, their pictures
 // and the font, the renderer on the recording device, a clock whose every frame is one fixed step,
-// and the frame driver. A test writes documents of its own before begin() indexes the root.
+// and the frame driver. A test writes documents of its own before begin() indexes the root. The
+// particles' shared gravities are set back at the end.
 #pragma once
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
+#include "game/interface/effects/TailParticle.h"
+#include "game/interface/effects/WaterParticle.h"
 #include "support/GraphicsFixture.h"
 
 #include <filesystem>
@@ -45,6 +48,9 @@ protected:
         Engine::cScavenger::free();
         m_logic.reset();
         m_timer.reset();
+        // The particles' gravities are process-wide, and documents replace them.
+        cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
+        cTailParticle::setGravity(cTailParticle::DEFAULT_GRAVITY);
         cGraphicsFixture::TearDown();
     }
 

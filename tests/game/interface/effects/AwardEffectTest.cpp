@@ -25,10 +25,6 @@ std::string burst(const std::string& _show_time, const std::vector<std::string>&
 
 class AwardEffectTest : public TestSupport::cEffectsFixture {
 protected:
-    void TearDown() override {
-        cTailParticle::setGravity(cTailParticle::DEFAULT_GRAVITY);
-        cEffectsFixture::TearDown();
-    }
 };
 
 TEST_F(AwardEffectTest, ACometIsWhereItsCurveSaysHalfASecondInWhateverTheFrames) {

@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override {
         m_sounds.reset();
-        cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
         cEffectsFixture::TearDown();
     }
     // A document without spread or gravity, sparks living 5 s unless the keys say otherwise, at 100

@@ -16,11 +16,6 @@ protected:
         cEffectsFixture::SetUp();
         begin(1.0f / 60);
     }
-    void TearDown() override {
-        cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
-        cTailParticle::setGravity(cTailParticle::DEFAULT_GRAVITY);
-        cEffectsFixture::TearDown();
-    }
     // Frames until the view has gone and the live views are back to the count, at most 10 s.
     Int runOut(const cViewHandle<cView>& _effect, std::size_t _live) {
         for (Int n = 1; n <= 600; ++n) {

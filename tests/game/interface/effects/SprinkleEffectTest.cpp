@@ -35,10 +35,6 @@ protected:
         document("Effects/NoLife.xml", "<S Visible='1' Enable='1' size='8,8' Speed='30,-40' RandAngle='10' Frequency='8'/>");
         begin(0.25f);
     }
-    void TearDown() override {
-        cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
-        cEffectsFixture::TearDown();
-    }
 };
 
 TEST_F(SprinkleEffectTest, ASparkOfLifeTwoFadesGrowsDiesAndIsDeletedOnTheNextFrame) {

@@ -27,10 +27,6 @@ protected:
         document("Effects/GlowEffect.xml", "<G Visible='1' Enable='1' Picture='Textures/Effects/glow.png' position='5,-5' size='99,99'/>");
         begin(0.25f);
     }
-    void TearDown() override {
-        cTailParticle::setGravity(cTailParticle::DEFAULT_GRAVITY);
-        cEffectsFixture::TearDown();
-    }
     // The glows alive: views of no parent of that class.
     static std::vector<cGlowEffect*> glows() {
         std::vector<cGlowEffect*> found;

@@ -299,7 +299,8 @@ public:
         m_deletion.push_back(msSince(t));
         m_total.push_back(m_process.back() + m_draw.back() + m_deletion.back());
         m_created.push_back(static_cast<double>(madeViews));
-        m_deleted.push_back(static_cast<double>(liveBefore + static_cast<std::size_t>(madeViews)) - static_cast<double>(cView::getLiveViews().size()));
+        m_deleted.push_back(static_cast<double>(liveBefore + static_cast<std::size_t>(madeViews)) -
+            static_cast<double>(cView::getLiveViews().size()));
         _world.dropRecords();
     }
     void print(benchmark::State& _state) const {
@@ -311,18 +312,22 @@ public:
         _state.counters["delete_mean_ms"] = x.mean;
         _state.counters["frame_max_ms"] = f.max;
         _state.counters["peak_live_views"] = static_cast<double>(m_peakLive);
-        std::printf("  per frame (ms)      mean      p99      max   (one frame at 60 Hz: %.1f ms), %zu frames\n", kBudgetMs, m_total.size());
+        std::printf("  per frame (ms)      mean      p99      max   (one frame at 60 Hz: %.1f ms), %zu frames\n",
+            kBudgetMs, m_total.size());
         std::printf("  process passes  %8.3f %8.3f %8.3f\n", p.mean, p.p99, p.max);
         std::printf("  draw-set walk   %8.3f %8.3f %8.3f\n", d.mean, d.p99, d.max);
         std::printf("  deletion        %8.3f %8.3f %8.3f\n", x.mean, x.p99, x.max);
         std::printf("  the three       %8.3f %8.3f %8.3f\n", f.mean, f.p99, f.max);
-        std::printf("  views created %.1f and deleted %.1f per frame, peak of live views %zu\n", created, deleted, m_peakLive);
+        std::printf(
+            "  views created %.1f and deleted %.1f per frame, peak of live views %zu\n", created, deleted, m_peakLive);
     }
     std::size_t frames() const { return m_total.size(); }
 
 private:
     static double mean(const std::vector<double>& _values) {
-        return _values.empty() ? 0 : std::accumulate(_values.begin(), _values.end(), 0.0) / static_cast<double>(_values.size());
+        return _values.empty()
+            ? 0
+            : std::accumulate(_values.begin(), _values.end(), 0.0) / static_cast<double>(_values.size());
     }
 
     std::vector<double> m_process, m_draw, m_deletion, m_total, m_created, m_deleted;
@@ -336,7 +341,9 @@ void nothing() {}
 constexpr Int kMeasuredFrames = 300;
 
 // The mean life of the shipped sparks, from the document the emitters read.
-Float meanLife(const cSprinkleEffect& _sprinkle) { return (_sprinkle.getLifeRange().x + _sprinkle.getLifeRange().y) / 2; }
+Float meanLife(const cSprinkleEffect& _sprinkle) {
+    return (_sprinkle.getLifeRange().x + _sprinkle.getLifeRange().y) / 2;
+}
 
 void BM_Sprinkles(benchmark::State& _state) {
     const Int emitters = static_cast<Int>(_state.range(0));
@@ -370,12 +377,18 @@ void BM_Sprinkles(benchmark::State& _state) {
         for (Int k = 0; k < kMeasuredFrames; ++k) figures.frame(world, &nothing);
         for (const cSprinkleEffect* sprinkle : made) sparks += sprinkle->getParticles().size();
     }
-    std::printf("\nsprinkles: %d emitters of about %d sparks (%zu alive at the end), sparks living %.2f s\n", emitters, perEmitter,
-                sparks / static_cast<std::size_t>(_state.iterations()), life);
+    std::printf("\nsprinkles: %d emitters of about %d sparks (%zu alive at the end), sparks living %.2f s\n", emitters,
+        perEmitter, sparks / static_cast<std::size_t>(_state.iterations()), life);
     figures.print(_state);
     cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
 }
-BENCHMARK(BM_Sprinkles)->Args({100, 200})->Args({1, 100})->Args({10, 1000})->Args({100, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprinkles)
+    ->Args({100, 200})
+    ->Args({1, 100})
+    ->Args({10, 1000})
+    ->Args({100, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One spark as a plain record: the motion of a water particle without its view.
 struct sSpark {
@@ -442,7 +455,8 @@ void BM_SprinkleFloor(benchmark::State& _state) {
                 s.alpha = std::min(1.0f, 2 - 2 * t);
                 s.dead = s.age > s.life;
             }
-            e.sparks.erase(std::remove_if(e.sparks.begin(), e.sparks.end(), [](const sSpark& s) { return s.dead; }), e.sparks.end());
+            e.sparks.erase(std::remove_if(e.sparks.begin(), e.sparks.end(), [](const sSpark& s) { return s.dead; }),
+                e.sparks.end());
         }
     };
     for (Int k = 0; k < static_cast<Int>(2 * life / kStep); ++k) step();
@@ -459,11 +473,18 @@ void BM_SprinkleFloor(benchmark::State& _state) {
     }
     const sStats m = stats(times);
     _state.counters["motion_mean_ms"] = m.mean;
-    std::printf("\nflat records (the floor without views): %d emitters of about %d sparks (%zu alive at the end)\n", emitters, perEmitter,
-                alive / static_cast<std::size_t>(_state.iterations()));
-    std::printf("  per frame (ms)      mean      p99      max\n  motion          %8.3f %8.3f %8.3f\n", m.mean, m.p99, m.max);
+    std::printf("\nflat records (the floor without views): %d emitters of about %d sparks (%zu alive at the end)\n",
+        emitters, perEmitter, alive / static_cast<std::size_t>(_state.iterations()));
+    std::printf(
+        "  per frame (ms)      mean      p99      max\n  motion          %8.3f %8.3f %8.3f\n", m.mean, m.p99, m.max);
 }
-BENCHMARK(BM_SprinkleFloor)->Args({100, 200})->Args({1, 100})->Args({10, 1000})->Args({100, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SprinkleFloor)
+    ->Args({100, 200})
+    ->Args({1, 100})
+    ->Args({10, 1000})
+    ->Args({100, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the end of a gold level ----------------------------------------------------------------------
 
@@ -487,7 +508,8 @@ void BM_GoldLevelEnd(benchmark::State& _state) {
         const auto makeAll = [&] {
             if (made) return;
             made = true;
-            for (Int k = 0; k < 3; ++k) effects.emplace_back(new cAwardEffect(nullptr, Vector2(250 + 150 * static_cast<Float>(k), 420)));
+            for (Int k = 0; k < 3; ++k)
+                effects.emplace_back(new cAwardEffect(nullptr, Vector2(250 + 150 * static_cast<Float>(k), 420)));
             for (cControl* button : buttons) {
                 Rect rect;
                 button->getRect(rect);
@@ -498,10 +520,13 @@ void BM_GoldLevelEnd(benchmark::State& _state) {
         };
         while (figures.frames() < 100000) {
             figures.frame(world, makeAll);
-            const Bool running = std::any_of(effects.begin(), effects.end(), [](const cViewHandle<cView>& e) { return e.isValid(); });
+            const Bool running =
+                std::any_of(effects.begin(), effects.end(), [](const cViewHandle<cView>& e) { return e.isValid(); });
             if (!running && cView::getLiveViews().size() == liveBefore) break;
         }
-        std::printf("\nthe end of a gold level: 3 award bursts and 3 new-control effects, %zu frames until all had gone\n", figures.frames());
+        std::printf(
+            "\nthe end of a gold level: 3 award bursts and 3 new-control effects, %zu frames until all had gone\n",
+            figures.frames());
         figures.print(_state);
         std::printf("  live views before %zu and after %zu\n\n", liveBefore, cView::getLiveViews().size());
     }

@@ -52,13 +52,16 @@ void cComet::process() {
         m_flightTime -= dt;
         if (m_flightTime > 0) {
             const Vector2& at = getPosition();
-            setPosition(Vector2(at.x + (m_speed.x + 0.5f * m_acceleration.x * dt) * dt, at.y + (m_speed.y + 0.5f * m_acceleration.y * dt) * dt));
+            setPosition(Vector2(at.x + (m_speed.x + 0.5f * m_acceleration.x * dt) * dt,
+                at.y + (m_speed.y + 0.5f * m_acceleration.y * dt) * dt));
             m_speed.x += m_acceleration.x * dt;
             m_speed.y += m_acceleration.y * dt;
             return;
         }
         m_ended = true;
-        if (auto* burst = dynamic_cast<cAwardEffect*>(getParent())) burst->deleteComet(this);
-        else discard(this, ENGINE_WHERE);
+        if (auto* burst = dynamic_cast<cAwardEffect*>(getParent()))
+            burst->deleteComet(this);
+        else
+            discard(this, ENGINE_WHERE);
     });
 }

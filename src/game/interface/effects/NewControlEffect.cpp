@@ -27,7 +27,8 @@ void readKey(iXML& _xml, const char16_t* _key, T& _value) {
 
 // The whole constructor is guarded, so that a missing document names it in the trace; what it made
 // are its children and go with it.
-cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const String& _path) try : cControl(_parent), m_rect(_rect) {
+cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const String& _path) try
+    : cControl(_parent), m_rect(_rect) {
     readEffectDocument(_path, [&](iXML* _document) { cNewControlEffect::loadXML(_document); });
     mapToRect();
     setPosition(Vector2(0, 0));
@@ -39,7 +40,8 @@ cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _d
     prototype->setPosition(centre);
 
     Float maxDist = 0;
-    for (const Vector2& point : m_emitterPoints) maxDist = std::max(maxDist, std::hypot(point.x - centre.x, point.y - centre.y));
+    for (const Vector2& point : m_emitterPoints)
+        maxDist = std::max(maxDist, std::hypot(point.x - centre.x, point.y - centre.y));
 
     // Without sparks to throw no emitter starts.
     if (m_particlesCount > 0) {
@@ -66,7 +68,8 @@ cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _d
     prototype->disable();
     discardAtOnce(prototype, ENGINE_WHERE);
 } catch (...) {
-    rethrowWithTrace("cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const String& _path)");
+    rethrowWithTrace(
+        "cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const String& _path)");
 }
 
 // The emitters are children: they go first, while the effect is whole.
@@ -106,7 +109,8 @@ void cNewControlEffect::mapToRect() {
         const Float start = static_cast<Float>(randomInt()) * perimeter / static_cast<Float>(RANDOM_MAX);
         const Float step = perimeter / static_cast<Float>(count);
         m_emitterPoints.reserve(count);
-        for (ULong k = 0; k < count; ++k) m_emitterPoints.push_back(rectPerimeterPoint(m_rect, start + static_cast<Float>(k) * step));
+        for (ULong k = 0; k < count; ++k)
+            m_emitterPoints.push_back(rectPerimeterPoint(m_rect, start + static_cast<Float>(k) * step));
     });
 }
 
@@ -125,10 +129,11 @@ void cNewControlEffect::process() {
         // An emitter is done once it has stopped and its last spark has gone; one that has died is
         // done too. A count run stops exactly when it has emitted its count, and a run that its rate
         // stopped is done as well.
-        const Bool done = std::all_of(m_emitters.begin(), m_emitters.end(), [](const cViewHandle<cSprinkleEffect>& handle) {
-            const cSprinkleEffect* emitter = handle.get();
-            return !emitter || (!emitter->isActive() && !emitter->hasParticles());
-        });
+        const Bool done =
+            std::all_of(m_emitters.begin(), m_emitters.end(), [](const cViewHandle<cSprinkleEffect>& handle) {
+                const cSprinkleEffect* emitter = handle.get();
+                return !emitter || (!emitter->isActive() && !emitter->hasParticles());
+            });
         if (!done) return;
         m_done = true;
         discard(this, ENGINE_WHERE);

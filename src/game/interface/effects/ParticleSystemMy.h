@@ -88,9 +88,12 @@ public:
     void emit() {
         Engine::guard("void cParticleSystemMy<_Particle>::emit()", [&] {
             if (!m_active) return;
-            if (m_endless) endlessProcess();
-            else if (m_mode == 0) countProcess();
-            else timeProcess();
+            if (m_endless)
+                endlessProcess();
+            else if (m_mode == 0)
+                countProcess();
+            else
+                timeProcess();
         });
     }
     // Count mode: one particle per interval of the timer until the count is reached; a particle the
@@ -171,13 +174,14 @@ public:
         Engine::guard("void cParticleSystemMy<_Particle>::removeParticles()", [&] {
             if (!m_verify) throw "Not set destroy verification function.";
             std::vector<_Particle*> finished;
-            const auto gone = std::remove_if(m_particles.begin(), m_particles.end(), [&](const Engine::cViewHandle<_Particle>& particle) {
-                _Particle* alive = particle.get();
-                if (!alive) return true;
-                if (!m_verify(alive)) return false;
-                finished.push_back(alive);
-                return true;
-            });
+            const auto gone = std::remove_if(
+                m_particles.begin(), m_particles.end(), [&](const Engine::cViewHandle<_Particle>& particle) {
+                    _Particle* alive = particle.get();
+                    if (!alive) return true;
+                    if (!m_verify(alive)) return false;
+                    finished.push_back(alive);
+                    return true;
+                });
             m_particles.erase(gone, m_particles.end());
             for (_Particle* particle : finished) Engine::discard(particle, ENGINE_WHERE);
         });
@@ -202,7 +206,8 @@ public:
         return alive;
     }
     Bool hasParticles() const {
-        return std::any_of(m_particles.begin(), m_particles.end(), [](const Engine::cViewHandle<_Particle>& p) { return p.isValid(); });
+        return std::any_of(m_particles.begin(), m_particles.end(),
+            [](const Engine::cViewHandle<_Particle>& p) { return p.isValid(); });
     }
 
 protected:

@@ -22,7 +22,8 @@ void readKey(iXML& _xml, const char16_t* _key, T& _value) {
 Bool cSprinkleEffect::isParticleDead(cWaterParticle* _particle) { return _particle->isDead(); }
 
 // The whole constructor is guarded, so that a missing document names it in the trace.
-cSprinkleEffect::cSprinkleEffect(cView* _parent, const String& _path) try : cParticleSystemMy(_parent, nullptr, &isParticleDead, 15) {
+cSprinkleEffect::cSprinkleEffect(cView* _parent, const String& _path) try
+    : cParticleSystemMy(_parent, nullptr, &isParticleDead, 15) {
     m_prototype = new cWaterParticle(this);
     readEffectDocument(_path, [&](iXML* _document) { cSprinkleEffect::loadXML(_document); });
     hidePrototype();

@@ -29,7 +29,8 @@ Bool cTailEffect::isParticleDead(cTailParticle* _particle) { return _particle->i
 
 // The whole constructor is guarded, so that a missing document names it in the trace. The
 // prototype has no parent: when the constructor fails it is handed over here.
-cTailEffect::cTailEffect(cView* _parent, const String& _path) try : cParticleSystemMy(_parent, nullptr, &isParticleDead, 15) {
+cTailEffect::cTailEffect(cView* _parent, const String& _path) try
+    : cParticleSystemMy(_parent, nullptr, &isParticleDead, 15) {
     m_prototype = new cTailParticle(nullptr);
     try {
         readEffectDocument(_path, [&](iXML* _document) { cTailEffect::loadXML(_document); });

@@ -52,7 +52,7 @@ private:
     Vector2 m_lifeRange;
     Float m_radius = 10;
     Float m_glowShowTime = 0;
-    Vector2 m_glowSize {1, 1};
+    Vector2 m_glowSize{1, 1};
     Float m_divergence = 1;
     std::vector<DXColor> m_colorTable;
 };

@@ -32,7 +32,7 @@ public:
     // The gravity of every tail particle, apart from the water particles'; (0, 10) at start.
     static const Vector2& getGravity();
     static void setGravity(const Vector2& _gravity);
-    static constexpr Vector2 DEFAULT_GRAVITY {0, 10};
+    static constexpr Vector2 DEFAULT_GRAVITY{0, 10};
 
 private:
     Vector2 m_speed;

@@ -32,14 +32,14 @@ public:
     // The gravity of every water particle, units per second squared; (0, 10) at start.
     static const Vector2& getGravity();
     static void setGravity(const Vector2& _gravity);
-    static constexpr Vector2 DEFAULT_GRAVITY {0, 10};
+    static constexpr Vector2 DEFAULT_GRAVITY{0, 10};
 
 private:
     Vector2 m_speed;
     Bool m_dead = false;
     // "MaxScale" − 1.
     Float m_growth = 2;
-    Vector2 m_baseSize {1, 1};
+    Vector2 m_baseSize{1, 1};
     Float m_life = 0;
     Float m_age = 0;
 };

@@ -28,13 +28,14 @@ protected:
 };
 
 TEST_F(AwardEffectTest, ACometIsWhereItsCurveSaysHalfASecondInWhateverTheFrames) {
-    document("Effects/AwardEffect.xml", burst("5", {"number='0' show_time='1' speed_vector='100,-200' accel_vector='0,400'"}));
+    document("Effects/AwardEffect.xml",
+        burst("5", {"number='0' show_time='1' speed_vector='100,-200' accel_vector='0,400'"}));
     begin();
-    const std::vector<std::vector<Float>> splits {{0.5f}, {0.25f, 0.25f}, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, {0.3f, 0.2f}};
+    const std::vector<std::vector<Float>> splits{{0.5f}, {0.25f, 0.25f}, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, {0.3f, 0.2f}};
     for (const std::vector<Float>& split : splits) {
         SCOPED_TRACE(split.size());
         auto* fx = new cAwardEffect(nullptr, Vector2(300, 300));
-        EXPECT_EQ(fx->getStartPosition(), Vector2(310, 290));   // the document's position added
+        EXPECT_EQ(fx->getStartPosition(), Vector2(310, 290)); // the document's position added
         ASSERT_EQ(fx->getComets().size(), 1u);
         cComet* comet = fx->getComets()[0];
         const Vector2 start = comet->getPosition();
@@ -55,27 +56,30 @@ TEST_F(AwardEffectTest, ACometIsWhereItsCurveSaysHalfASecondInWhateverTheFrames)
 }
 
 TEST_F(AwardEffectTest, ACometShorterThanTheBurstLeavesEarlyAndTheEndCutsTheOthersShort) {
-    document("Effects/AwardEffect.xml", burst("1", {"number='0' show_time='0.5' speed_vector='0,-100'", "number='1' show_time='3' speed_vector='0,-100'"}));
+    document("Effects/AwardEffect.xml",
+        burst("1",
+            {"number='0' show_time='0.5' speed_vector='0,-100'", "number='1' show_time='3' speed_vector='0,-100'"}));
     begin(0.25f);
     const std::size_t live = liveCount();
     cViewHandle<cAwardEffect> fx = new cAwardEffect(nullptr, Vector2(300, 300));
     const std::vector<cComet*> comets = fx->getComets();
     ASSERT_EQ(comets.size(), 2u);
     cViewHandle<cComet> early = comets[0], late = comets[1];
-    frames(2);   // the first comet's flight ends in the second frame
+    frames(2); // the first comet's flight ends in the second frame
     EXPECT_FALSE(early.isValid());
-    EXPECT_EQ(fx->getComets(), (std::vector<cComet*> {nullptr, late.get()}));
+    EXPECT_EQ(fx->getComets(), (std::vector<cComet*>{nullptr, late.get()}));
     frame();
     ASSERT_TRUE(late.isValid());
-    frame();   // the burst's end: the second comet still flies and goes with it
+    frame(); // the burst's end: the second comet still flies and goes with it
     EXPECT_FALSE(fx.isValid());
     EXPECT_FALSE(late.isValid());
-    frames(3);   // the tails' particles a frame later, the glows after their show time
+    frames(3); // the tails' particles a frame later, the glows after their show time
     EXPECT_EQ(liveCount(), live);
 }
 
 TEST_F(AwardEffectTest, ACometOfNoFlightNeverMovesAndItsTailEmitsUntilTheBurstEnds) {
-    document("Effects/AwardEffect.xml", burst("1", {"number='0' show_time='0' speed_vector='50,50' accel_vector='10,10'"}));
+    document(
+        "Effects/AwardEffect.xml", burst("1", {"number='0' show_time='0' speed_vector='50,50' accel_vector='10,10'"}));
     begin(0.25f);
     const std::size_t live = liveCount();
     auto* fx = new cAwardEffect(nullptr, Vector2(300, 300));
@@ -99,18 +103,20 @@ TEST_F(AwardEffectTest, DocumentsWithoutCometsOrWithWrongNumbersRunAndEnd) {
         std::string document;
         std::size_t comets;
     };
-    const std::vector<sCase> cases {
+    const std::vector<sCase> cases{
         {"no Comets", burst("0.5", {}, false), 0},
         {"an empty Comets", burst("0.5", {}), 0},
-        {"numbers that are not the index", burst("1", {"show_time='0.25'", "number='0' show_time='0.5'", "number='7' show_time='0.25'"}), 3},
+        {"numbers that are not the index",
+            burst("1", {"show_time='0.25'", "number='0' show_time='0.5'", "number='7' show_time='0.25'"}), 3},
         {"no show time", burst("0", {"number='0' show_time='1'"}), 1},
     };
-    for (std::size_t k = 0; k < cases.size(); ++k) document("Effects/Case" + std::to_string(k) + ".xml", cases[k].document);
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        document("Effects/Case" + std::to_string(k) + ".xml", cases[k].document);
     begin(0.25f);
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].name);
-        std::filesystem::copy_file(root() / ("Effects/Case" + std::to_string(k) + ".xml"), root() / "Effects/AwardEffect.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(root() / ("Effects/Case" + std::to_string(k) + ".xml"),
+            root() / "Effects/AwardEffect.xml", std::filesystem::copy_options::overwrite_existing);
         cache().releaseResource(String("effects/awardeffect.xml"));
         const std::size_t live = liveCount();
         cViewHandle<cAwardEffect> fx = new cAwardEffect(nullptr, Vector2(300, 300));
@@ -122,10 +128,10 @@ TEST_F(AwardEffectTest, DocumentsWithoutCometsOrWithWrongNumbersRunAndEnd) {
         frame();
         if (k == 2) {
             // The two short comets leave by identity, whatever their numbers say; the other stays.
-            EXPECT_EQ(fx->getComets(), (std::vector<cComet*> {nullptr, made[1], nullptr}));
+            EXPECT_EQ(fx->getComets(), (std::vector<cComet*>{nullptr, made[1], nullptr}));
         }
         if (k == 3) {
-            EXPECT_FALSE(fx.isValid());   // ended on its first frame
+            EXPECT_FALSE(fx.isValid()); // ended on its first frame
         }
         frames(4);
         EXPECT_FALSE(fx.isValid());

@@ -28,7 +28,8 @@ protected:
         cEffectsFixture::SetUp();
         document("Effects/Sparks.xml", sparks("EmittersCount='4' ParticlesCount='3' Frequency='10'"));
         std::ifstream in(std::string(QUORVIN_DATA_DIR) + "/Sounds/sparkle.wav", std::ios::binary);
-        document("Sounds/sparkle.wav", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        document(
+            "Sounds/sparkle.wav", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
     void TearDown() override {
         m_sounds.reset();
@@ -38,8 +39,9 @@ protected:
     // units a second towards the farthest point, with these keys.
     static std::string sparks(const std::string& _keys, const std::string& _sound = "") {
         const std::string life = _keys.find("LiveTime") == std::string::npos ? " LiveTime='5,5'" : "";
-        return "<E Visible='1' Enable='1' size='4,4' alpha='0' SpeedModule='100' RandAngle='0' Speed='0,0' Gravity='0,0'" + life + " " + _keys +
-               " " + _sound + "/>";
+        return "<E Visible='1' Enable='1' size='4,4' alpha='0' SpeedModule='100' RandAngle='0' Speed='0,0' "
+               "Gravity='0,0'" +
+            life + " " + _keys + " " + _sound + "/>";
     }
     // A shown, enabled control at depth 10 and an effect over its rectangle, as the creators make it.
     cNewControlEffect* effect(const String& _path) {
@@ -63,14 +65,16 @@ TEST_F(NewControlEffectTest, FourEmittersStand75ApartAlongTheBorderFromARandomSt
     seedRandom(5);
     const Float start = static_cast<Float>(randomInt()) * 300 / 32767;
     ASSERT_EQ(fx->getEmitterPoints().size(), 4u);
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(fx->getEmitterPoints()[k], rectPerimeterPoint(kRect, start + 75 * static_cast<Float>(k))) << k;
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(fx->getEmitterPoints()[k], rectPerimeterPoint(kRect, start + 75 * static_cast<Float>(k))) << k;
     EXPECT_EQ(fx->getPosition(), Vector2(0, 0));
     // The prototype sprinkle went at once: only the emitters are left, at the centre.
     const std::vector<cSprinkleEffect*> emitters = fx->getEmitters();
     ASSERT_EQ(emitters.size(), 4u);
     EXPECT_EQ(fx->getChildCount(), 4u);
     Float maxDist = 0;
-    for (const Vector2& p : fx->getEmitterPoints()) maxDist = std::max(maxDist, std::hypot(p.x - kCentre.x, p.y - kCentre.y));
+    for (const Vector2& p : fx->getEmitterPoints())
+        maxDist = std::max(maxDist, std::hypot(p.x - kCentre.x, p.y - kCentre.y));
     for (std::size_t k = 0; k < 4; ++k) {
         const cSprinkleEffect* e = emitters[k];
         EXPECT_EQ(e->getPosition(), kCentre);
@@ -93,8 +97,9 @@ TEST_F(NewControlEffectTest, TheFirstSparksOfAllEmittersReachTheBorderInTheSameF
     const std::vector<cSprinkleEffect*> emitters = fx->getEmitters();
     ASSERT_EQ(emitters.size(), 4u);
     Float maxDist = 0;
-    for (const Vector2& p : fx->getEmitterPoints()) maxDist = std::max(maxDist, std::hypot(p.x - kCentre.x, p.y - kCentre.y));
-    frame();   // each emitter throws its first spark
+    for (const Vector2& p : fx->getEmitterPoints())
+        maxDist = std::max(maxDist, std::hypot(p.x - kCentre.x, p.y - kCentre.y));
+    frame(); // each emitter throws its first spark
     std::vector<cViewHandle<cWaterParticle>> first;
     for (cSprinkleEffect* e : emitters) {
         ASSERT_EQ(e->getParticles().size(), 1u);
@@ -106,7 +111,9 @@ TEST_F(NewControlEffectTest, TheFirstSparksOfAllEmittersReachTheBorderInTheSameF
         for (std::size_t k = 0; k < 4; ++k) {
             const Vector2& p = first[k]->getPosition();
             const Vector2& target = fx->getEmitterPoints()[k];
-            if (arrived[k] < 0 && std::hypot(p.x - kCentre.x, p.y - kCentre.y) >= std::hypot(target.x - kCentre.x, target.y - kCentre.y)) arrived[k] = n;
+            if (arrived[k] < 0 &&
+                std::hypot(p.x - kCentre.x, p.y - kCentre.y) >= std::hypot(target.x - kCentre.x, target.y - kCentre.y))
+                arrived[k] = n;
         }
     }
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(arrived[k], arrived[0]) << k;
@@ -114,7 +121,8 @@ TEST_F(NewControlEffectTest, TheFirstSparksOfAllEmittersReachTheBorderInTheSameF
 }
 
 TEST_F(NewControlEffectTest, ItGoesOnceItsLastSparkHasGoneAndPlaysItsSoundOnce) {
-    document("Effects/Short.xml", sparks("EmittersCount='3' ParticlesCount='2' Frequency='4' LiveTime='0.5,0.5'", "Sound='Sounds/sparkle.wav'"));
+    document("Effects/Short.xml",
+        sparks("EmittersCount='3' ParticlesCount='2' Frequency='4' LiveTime='0.5,0.5'", "Sound='Sounds/sparkle.wav'"));
     begin(0.25f);
     m_sounds = std::make_unique<cSoundManager>();
     auto& audio = Platform::Headless::audio();
@@ -128,7 +136,7 @@ TEST_F(NewControlEffectTest, ItGoesOnceItsLastSparkHasGoneAndPlaysItsSoundOnce) 
     for (cSprinkleEffect* e : fx->getEmitters()) EXPECT_TRUE(e->getParticles().empty());
     frame();
     EXPECT_FALSE(fx.isValid());
-    EXPECT_EQ(liveCount(), live + 1);   // the control the sparks were over
+    EXPECT_EQ(liveCount(), live + 1); // the control the sparks were over
     // One play of the 0.3 s sound at the device's 48000 Hz, from its first sample, nothing after.
     audio.render(48000);
     std::size_t last = 0, sounding = 0;
@@ -143,8 +151,8 @@ TEST_F(NewControlEffectTest, ItGoesOnceItsLastSparkHasGoneAndPlaysItsSoundOnce) 
 }
 
 TEST_F(NewControlEffectTest, NoEmittersNoSparksOrARateNotAboveZeroEndItOnItsFirstFrame) {
-    const std::string cases[] = {"EmittersCount='0'", "EmittersCount='4' ParticlesCount='0'", "EmittersCount='4' Frequency='0'",
-                                 "EmittersCount='4' Frequency='-5'"};
+    const std::string cases[] = {"EmittersCount='0'", "EmittersCount='4' ParticlesCount='0'",
+        "EmittersCount='4' Frequency='0'", "EmittersCount='4' Frequency='-5'"};
     Int n = 0;
     for (const std::string& keys : cases) document("Effects/End" + std::to_string(n++) + ".xml", sparks(keys));
     begin();
@@ -189,8 +197,9 @@ TEST_F(NewControlEffectTest, AMissingDocumentFailsWithTheFileLayersMessageAndLea
         trace = e;
     }
     EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
-    EXPECT_NE(trace.find("cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const String& _path)"),
-              std::string::npos)
+    EXPECT_NE(trace.find("cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const "
+                         "String& _path)"),
+        std::string::npos)
         << trace;
     frame();
     EXPECT_EQ(liveCount(), live);

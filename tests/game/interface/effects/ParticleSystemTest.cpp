@@ -54,12 +54,12 @@ TEST_F(ParticleSystemTest, EachRunEmitsPerFrameAsItsTimerAllows) {
     struct sCase {
         const char* name;
         Bool timed;
-        Float length;   // the count, or the seconds
+        Float length; // the count, or the seconds
         std::vector<Float> steps;
         std::vector<std::size_t> emitted;
         Bool activeAfter;
     };
-    const std::vector<sCase> cases {
+    const std::vector<sCase> cases{
         {"count 3 on a first frame of 0.375 s", false, 3, {0.375f, 0.375f, 0.375f}, {3, 0, 0}, false},
         {"count 10 on 0.375 s frames", false, 10, {0.375f, 0.375f, 0.375f, 0.375f}, {4, 3, 3, 0}, false},
         {"count 0 never ends", false, 0, {0.375f, 0.375f, 0.375f}, {4, 3, 3}, true},
@@ -70,9 +70,11 @@ TEST_F(ParticleSystemTest, EachRunEmitsPerFrameAsItsTimerAllows) {
         SCOPED_TRACE(c.name);
         cSystem system(nullptr, &makePicture, &hidden, 8);
         EXPECT_EQ(system.getInterval(), 0.125f);
-        if (c.timed) system.startTime(c.length);
-        else system.startCount(static_cast<UInt>(c.length));
-        EXPECT_EQ(system.getTimer(), 0.125f);   // the first particle comes at the next frame
+        if (c.timed)
+            system.startTime(c.length);
+        else
+            system.startCount(static_cast<UInt>(c.length));
+        EXPECT_EQ(system.getTimer(), 0.125f); // the first particle comes at the next frame
         EXPECT_EQ(run(system, c.steps), c.emitted);
         EXPECT_EQ(system.isActive(), c.activeAfter);
         EXPECT_EQ(system.isEndless(), c.length == 0);
@@ -95,14 +97,14 @@ TEST_F(ParticleSystemTest, ARateNotAboveZeroEmitsNothingAndEndsACountOrTimeRunAt
         cSystem endless(nullptr, &makePicture, &hidden, rate);
         endless.startCount(0);
         EXPECT_TRUE(endless.isActive());
-        EXPECT_EQ(run(counted, {0.375f}), std::vector<std::size_t> {0});
-        EXPECT_EQ(run(timed, {0.375f}), std::vector<std::size_t> {0});
-        EXPECT_EQ(run(endless, {0.375f, 10, 0.375f}), (std::vector<std::size_t> {0, 0, 0}));
+        EXPECT_EQ(run(counted, {0.375f}), std::vector<std::size_t>{0});
+        EXPECT_EQ(run(timed, {0.375f}), std::vector<std::size_t>{0});
+        EXPECT_EQ(run(endless, {0.375f, 10, 0.375f}), (std::vector<std::size_t>{0, 0, 0}));
         // A rate made unusable while a run is under way ends it at its next frame.
         cSystem changed(nullptr, &makePicture, &hidden, 8);
         changed.startCount(100);
         changed.setInterval(cSystem::intervalOf(rate));
-        EXPECT_EQ(run(changed, {0.375f}), std::vector<std::size_t> {0});
+        EXPECT_EQ(run(changed, {0.375f}), std::vector<std::size_t>{0});
         EXPECT_FALSE(changed.isActive());
     }
     EXPECT_EQ(g_generated, 0);
@@ -111,23 +113,23 @@ TEST_F(ParticleSystemTest, ARateNotAboveZeroEmitsNothingAndEndsACountOrTimeRunAt
 TEST_F(ParticleSystemTest, AHugeRateMakesAtMostOneThousandAFrame) {
     cSystem endless(nullptr, &makePicture, &hidden, 1e9f);
     endless.startCount(0);
-    EXPECT_EQ(run(endless, {0.1f, 0.1f}), (std::vector<std::size_t> {1000, 1000}));
-    EXPECT_EQ(endless.getTimer(), 0);   // the rest of the frame's timer is dropped
+    EXPECT_EQ(run(endless, {0.1f, 0.1f}), (std::vector<std::size_t>{1000, 1000}));
+    EXPECT_EQ(endless.getTimer(), 0); // the rest of the frame's timer is dropped
     cSystem counted(nullptr, &makePicture, &hidden, 1e9f);
     counted.startCount(2500);
-    EXPECT_EQ(run(counted, {0.1f, 0.1f, 0.1f, 0.1f}), (std::vector<std::size_t> {1000, 1000, 500, 0}));
+    EXPECT_EQ(run(counted, {0.1f, 0.1f, 0.1f, 0.1f}), (std::vector<std::size_t>{1000, 1000, 500, 0}));
     EXPECT_FALSE(counted.isActive());
     // A timed run still ends after its duration, the dropped time counted.
     cSystem timed(nullptr, &makePicture, &hidden, 1e9f);
     timed.startTime(0.15f);
-    EXPECT_EQ(run(timed, {0.1f, 0.1f, 0.1f}), (std::vector<std::size_t> {1000, 1000, 0}));
+    EXPECT_EQ(run(timed, {0.1f, 0.1f, 0.1f}), (std::vector<std::size_t>{1000, 1000, 0}));
     EXPECT_FALSE(timed.isActive());
 }
 
 TEST_F(ParticleSystemTest, AParticleTheGeneratorDoesNotGiveCountsAsEmitted) {
     cSystem system(nullptr, &makeNothing, &hidden, 8);
     system.startCount(3);
-    EXPECT_EQ(run(system, {0.375f}), std::vector<std::size_t> {3});
+    EXPECT_EQ(run(system, {0.375f}), std::vector<std::size_t>{3});
     EXPECT_EQ(system.getEmitted(), 3u);
     EXPECT_FALSE(system.isActive());
     EXPECT_TRUE(system.getParticles().empty());
@@ -161,13 +163,13 @@ TEST_F(ParticleSystemTest, RemovalHandsOverFinishedParticlesAndNeedsItsVerificat
     for (cPicture* p : made) p->show();
     made[1]->hide();
     system.removeParticles();
-    EXPECT_EQ(system.getParticles(), (std::vector<cPicture*> {made[0], made[2]}));
+    EXPECT_EQ(system.getParticles(), (std::vector<cPicture*>{made[0], made[2]}));
     EXPECT_TRUE(cScavenger::isDiscarded(made[1]));
     // A particle deleted elsewhere leaves the list untouched.
     discard(made[0], ENGINE_WHERE);
     cScavenger::free();
     system.removeParticles();
-    EXPECT_EQ(system.getParticles(), std::vector<cPicture*> {made[2]});
+    EXPECT_EQ(system.getParticles(), std::vector<cPicture*>{made[2]});
 
     cSystem unchecked(nullptr, &makePicture, nullptr, 8);
     EXPECT_EQ(TestSupport::errorOf([&] { unchecked.removeParticles(); }), "Not set destroy verification function.");

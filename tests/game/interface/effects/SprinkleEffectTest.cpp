@@ -21,18 +21,22 @@ Bool g_finite = true;
 void checkSprite(cControl* _control) {
     const sSprite& sprite = _control->getSprite();
     for (const auto& corner : sprite.corners) g_finite = g_finite && std::isfinite(corner.x) && std::isfinite(corner.y);
-    g_finite = g_finite && std::isfinite(_control->getAlpha()) && std::isfinite(_control->getSize().x) && std::isfinite(_control->getSize().y);
+    g_finite = g_finite && std::isfinite(_control->getAlpha()) && std::isfinite(_control->getSize().x) &&
+        std::isfinite(_control->getSize().y);
 }
 
 class SprinkleEffectTest : public TestSupport::cEffectsFixture {
 protected:
     void SetUp() override {
         cEffectsFixture::SetUp();
-        document("Effects/Life.xml", "<S Visible='1' Enable='1' Picture='Textures/Effects/spark.png' size='8,4' Speed='30,-40'"
-                                     " MaxScale='3' Gravity='0,0' RandAngle='0' LiveTime='2,2' Frequency='4'/>");
-        document("Effects/Spread.xml", "<S Visible='1' Enable='1' size='8,8' Speed='30,-40' Gravity='0,0' RandAngle='30'"
-                                       " LiveTime='0.5,1.5' Frequency='100'/>");
-        document("Effects/NoLife.xml", "<S Visible='1' Enable='1' size='8,8' Speed='30,-40' RandAngle='10' Frequency='8'/>");
+        document("Effects/Life.xml",
+            "<S Visible='1' Enable='1' Picture='Textures/Effects/spark.png' size='8,4' Speed='30,-40'"
+            " MaxScale='3' Gravity='0,0' RandAngle='0' LiveTime='2,2' Frequency='4'/>");
+        document("Effects/Spread.xml",
+            "<S Visible='1' Enable='1' size='8,8' Speed='30,-40' Gravity='0,0' RandAngle='30'"
+            " LiveTime='0.5,1.5' Frequency='100'/>");
+        document(
+            "Effects/NoLife.xml", "<S Visible='1' Enable='1' size='8,8' Speed='30,-40' RandAngle='10' Frequency='8'/>");
         begin(0.25f);
     }
 };
@@ -62,14 +66,14 @@ TEST_F(SprinkleEffectTest, ASparkOfLifeTwoFadesGrowsDiesAndIsDeletedOnTheNextFra
             EXPECT_EQ(spark->getAlpha(), 1) << k;
         }
         if (age == 1) {
-            EXPECT_EQ(spark->getSize(), Vector2(16, 8));   // 1 + growth / 2 times its base size
+            EXPECT_EQ(spark->getSize(), Vector2(16, 8)); // 1 + growth / 2 times its base size
         }
         if (age == 1.5f) {
             EXPECT_EQ(spark->getAlpha(), 0.5f);
         }
     }
     EXPECT_EQ(spark->getPosition(), Vector2(100 + 30 * 2, 100 - 40 * 2));
-    frame();   // age 2.25: past its life
+    frame(); // age 2.25: past its life
     ASSERT_TRUE(spark.isValid());
     EXPECT_TRUE(spark->isDead());
     frame();
@@ -151,7 +155,8 @@ TEST_F(SprinkleEffectTest, AMissingDocumentFailsWithTheFileLayersMessageAndLeave
         trace = e;
     }
     EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
-    EXPECT_NE(trace.find("cSprinkleEffect::cSprinkleEffect(cView* _parent, const String& _path)"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("cSprinkleEffect::cSprinkleEffect(cView* _parent, const String& _path)"), std::string::npos)
+        << trace;
     frame();
     EXPECT_EQ(liveCount(), live);
 }

@@ -19,26 +19,30 @@ class TailEffectTest : public TestSupport::cEffectsFixture {
 protected:
     void SetUp() override {
         cEffectsFixture::SetUp();
-        const std::string keys = " Visible='1' Enable='1' size='10,10' color='FF102030' Gravity='0,0' LiveTime='1,1' Frequency='8'"
-                                 " Radius='6' Divergence='3' GlowShowTime='0.5' GlowSize='20,20'";
+        const std::string keys =
+            " Visible='1' Enable='1' size='10,10' color='FF102030' Gravity='0,0' LiveTime='1,1' Frequency='8'"
+            " Radius='6' Divergence='3' GlowShowTime='0.5' GlowSize='20,20'";
         document("Effects/OneColour.xml", "<T" + keys + "><ColorTable><Color Color='FFFF8000'/></ColorTable></T>");
         document("Effects/NoColour.xml", "<T" + keys + "><ColorTable/></T>");
         document("Effects/NoLife.xml", "<T Visible='1' Enable='1' size='10,10' Frequency='8'/>");
-        document("Effects/GlowEffect.xml", "<G Visible='1' Enable='1' Picture='Textures/Effects/glow.png' position='5,-5' size='99,99'/>");
+        document("Effects/GlowEffect.xml",
+            "<G Visible='1' Enable='1' Picture='Textures/Effects/glow.png' position='5,-5' size='99,99'/>");
         begin(0.25f);
     }
     // The glows alive: views of no parent of that class.
     static std::vector<cGlowEffect*> glows() {
         std::vector<cGlowEffect*> found;
         for (cView* view : cView::getLiveViews()) {
-            if (auto* glow = dynamic_cast<cGlowEffect*>(view); glow && !cScavenger::isDiscarded(glow)) found.push_back(glow);
+            if (auto* glow = dynamic_cast<cGlowEffect*>(view); glow && !cScavenger::isDiscarded(glow))
+                found.push_back(glow);
         }
         return found;
     }
 };
 
 TEST_F(TailEffectTest, ParticlesTakeTheTablesColourOrKeepThePrototypes) {
-    for (const auto& [path, colour] : {std::pair {"Effects/OneColour.xml", DXColor(0xFFFF8000u)}, std::pair {"Effects/NoColour.xml", DXColor(0xFF102030u)}}) {
+    for (const auto& [path, colour] : {std::pair{"Effects/OneColour.xml", DXColor(0xFFFF8000u)},
+             std::pair{"Effects/NoColour.xml", DXColor(0xFF102030u)}}) {
         SCOPED_TRACE(path);
         auto* tail = new cTailEffect(nullptr, path);
         tail->activate(0);
@@ -59,14 +63,14 @@ TEST_F(TailEffectTest, ParticlesStartWithinTheRadiusAndDriftAtOffsetTimesDiverge
     tail->activate(0);
     frame();
     const std::vector<cTailParticle*> made = tail->getParticles();
-    ASSERT_EQ(made.size(), 3u);   // 0.125 + 0.25 s at 8 a second
+    ASSERT_EQ(made.size(), 3u); // 0.125 + 0.25 s at 8 a second
     for (cTailParticle* particle : made) {
-        EXPECT_EQ(particle->getParent(), nullptr);   // they stay where they were made
+        EXPECT_EQ(particle->getParent(), nullptr); // they stay where they were made
         const Vector2 offset(particle->getPosition().x - 200, particle->getPosition().y - 150);
         EXPECT_LE(std::hypot(offset.x, offset.y), 6.0001f);
         EXPECT_NEAR(particle->getSpeed().x, offset.x * 3, 1e-3);
         EXPECT_NEAR(particle->getSpeed().y, offset.y * 3, 1e-3);
-        EXPECT_FLOAT_EQ(particle->getShrinkSpeed(), 10);   // its width over its life
+        EXPECT_FLOAT_EQ(particle->getShrinkSpeed(), 10); // its width over its life
         EXPECT_TRUE(particle->isVisible());
     }
     // Moving the tail leaves them behind.
@@ -83,14 +87,14 @@ TEST_F(TailEffectTest, WhileActiveTheTailLeavesOneGlowAFrame) {
     std::vector<cGlowEffect*> made = glows();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->getParent(), nullptr);
-    EXPECT_EQ(made[0]->getPosition(), Vector2(105, 95));   // the document's position added
+    EXPECT_EQ(made[0]->getPosition(), Vector2(105, 95)); // the document's position added
     EXPECT_EQ(made[0]->getSize(), Vector2(20, 20));
     EXPECT_EQ(made[0]->getAlpha(), 1);
     frame();
     EXPECT_EQ(glows().size(), 2u);
-    EXPECT_FALSE(tail->isActive());   // 0.5 s used up
+    EXPECT_FALSE(tail->isActive()); // 0.5 s used up
     frame();
-    EXPECT_EQ(glows().size(), 2u);   // none made; the first has shrunk to 0
+    EXPECT_EQ(glows().size(), 2u); // none made; the first has shrunk to 0
 }
 
 TEST_F(TailEffectTest, AGlowGoesOnItsFirstFrameWithoutShowTimeElseShrinksToNothingFirst) {
@@ -133,7 +137,7 @@ TEST_F(TailEffectTest, TheTailsDepthIsItsParticlesAndWhatItLeavesGoesAfterIt) {
     ASSERT_FALSE(tail->getParticles().empty());
     EXPECT_EQ(tail->getParticles()[0]->getDeep(), 42);
     discard(tail, ENGINE_WHERE);
-    frames(4);   // particles and prototype a frame after the tail, the glows after their show time
+    frames(4); // particles and prototype a frame after the tail, the glows after their show time
     EXPECT_EQ(liveCount(), live);
 }
 

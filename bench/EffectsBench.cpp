@@ -235,14 +235,17 @@ void BM_FlyingNumbers(benchmark::State& _state) {
         total.push_back(process.back() + draw.back() + deletion.back());
         _state.PauseTiming();
         created.push_back(static_cast<double>(madeViews));
-        deleted.push_back(static_cast<double>(liveBefore + static_cast<std::size_t>(madeViews)) - static_cast<double>(cView::getLiveViews().size()));
+        deleted.push_back(static_cast<double>(liveBefore + static_cast<std::size_t>(madeViews)) -
+            static_cast<double>(cView::getLiveViews().size()));
         world.dropRecords();
         _state.ResumeTiming();
     }
 
     const sStats p = stats(process), d = stats(draw), x = stats(deletion), f = stats(total);
-    const double createdMean = std::accumulate(created.begin(), created.end(), 0.0) / static_cast<double>(created.size());
-    const double deletedMean = std::accumulate(deleted.begin(), deleted.end(), 0.0) / static_cast<double>(deleted.size());
+    const double createdMean =
+        std::accumulate(created.begin(), created.end(), 0.0) / static_cast<double>(created.size());
+    const double deletedMean =
+        std::accumulate(deleted.begin(), deleted.end(), 0.0) / static_cast<double>(deleted.size());
     _state.counters["process_mean_ms"] = p.mean;
     _state.counters["process_p99_ms"] = p.p99;
     _state.counters["process_max_ms"] = p.max;
@@ -257,13 +260,14 @@ void BM_FlyingNumbers(benchmark::State& _state) {
     _state.counters["peak_live_views"] = static_cast<double>(peakLive);
     _state.counters["peak_numbers"] = static_cast<double>(peakNumbers);
     std::printf("\nflying numbers: %lld alive at most (asked %d), flight %d frames, %zu frames measured\n",
-                static_cast<long long>(peakNumbers), alive, flight, process.size());
+        static_cast<long long>(peakNumbers), alive, flight, process.size());
     std::printf("  per frame (ms)      mean      p99      max   (one frame at 60 Hz: %.1f ms)\n", kBudgetMs);
     std::printf("  process passes  %8.3f %8.3f %8.3f\n", p.mean, p.p99, p.max);
     std::printf("  draw-set walk   %8.3f %8.3f %8.3f\n", d.mean, d.p99, d.max);
     std::printf("  deletion        %8.3f %8.3f %8.3f\n", x.mean, x.p99, x.max);
     std::printf("  the three       %8.3f %8.3f %8.3f\n", f.mean, f.p99, f.max);
-    std::printf("  views created %.1f and deleted %.1f per frame, peak of live views %zu\n\n", createdMean, deletedMean, peakLive);
+    std::printf("  views created %.1f and deleted %.1f per frame, peak of live views %zu\n\n", createdMean, deletedMean,
+        peakLive);
 }
 BENCHMARK(BM_FlyingNumbers)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,12 @@
-// The effects' world for one test: a data root with the sample effect documents, their pictures
-// and the font, the renderer on the recording device, a clock whose every frame is one fixed step,
-// and the frame driver. A test writes documents of its own before begin() indexes the root. The
-// particles' shared gravities are set back at the end.
+// The effects' world for one test: a data root with the whole sample data set, the renderer on the
+// recording device, the sound service, a clock whose every frame is one fixed step, and the frame
+// driver. A test writes documents of its own before begin() indexes the root. The particles'
+// shared gravities are set back at the end.
 #pragma once
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
+#include "engine/sound/SoundManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
 #include "game/interface/effects/TailParticle.h"
@@ -35,18 +36,14 @@ class cEffectsFixture : public cGraphicsFixture {
 protected:
     void SetUp() override {
         cGraphicsFixture::SetUp();
-        const std::filesystem::path data = QUORVIN_DATA_DIR;
-        for (const char* folder : {"Effects", "GameUI", "Textures/Effects", "Fonts"}) {
-            if (!std::filesystem::exists(data / folder)) continue;
-            std::filesystem::create_directories(root() / folder);
-            std::filesystem::copy(data / folder, root() / folder,
-                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        }
+        using std::filesystem::copy_options;
+        std::filesystem::copy(QUORVIN_DATA_DIR, root(), copy_options::recursive | copy_options::overwrite_existing);
     }
     void TearDown() override {
         for (Engine::cView* view : Engine::cView::getLiveViews()) Engine::discard(view, ENGINE_WHERE);
         Engine::cScavenger::free();
         m_logic.reset();
+        m_sound.reset();
         m_timer.reset();
         // The particles' gravities are process-wide, and documents replace them.
         cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
@@ -59,6 +56,7 @@ protected:
     void begin(Float _step = 0.25f) {
         start();
         m_timer = std::make_unique<cStepTimer>(_step);
+        m_sound = std::make_unique<Engine::cSoundManager>();
         m_logic = std::make_unique<Engine::cLogic>();
     }
     // One frame of the frame driver: both process passes, the drawing, the deferred deletion.
@@ -69,6 +67,7 @@ protected:
     static std::size_t liveCount() { return Engine::cView::getLiveViews().size(); }
 
     std::unique_ptr<cStepTimer> m_timer;
+    std::unique_ptr<Engine::cSoundManager> m_sound;
     std::unique_ptr<Engine::cLogic> m_logic;
 };
 

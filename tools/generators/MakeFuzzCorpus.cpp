@@ -1,13 +1,17 @@
-// Writes the seed corpora of the asset readers' fuzz targets (tests/fuzz/corpus/<target>/): well-formed
-// files and the damaged forms the tests refuse. Run by hand when the formats change:
+// Writes the seed corpora of the asset readers' and the save file reader's fuzz targets
+// (tests/fuzz/corpus/<target>/): well-formed files and the damaged forms the tests refuse. Run by
+// hand when the formats change:
 //   make-fuzz-corpus tests/fuzz/corpus
 #include "writers/AssetWriters.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,53 @@ void animations() {
     write("AnimationFuzz", "duration_0.anim", Assets::animationFile(still));
 }
 
+// A profile save file as the game writes it: sixteen award records, the 61 tip states, 34
+// products, then the level records (id, byte count, bytes) ascending by id.
+Assets::Bytes saveFile(const std::vector<std::pair<std::int32_t, Assets::Bytes>>& _levels) {
+    Assets::Bytes b;
+    auto put = [&](std::int32_t v) {
+        for (int k = 0; k < 4; ++k) b.push_back(static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * k) & 0xFF));
+    };
+    put(16);
+    for (std::int32_t k = 0; k < 16; ++k) {
+        for (std::int32_t v : {k, 0, k % 2, k % 3 == 0 ? 1 : 0, 100 + k, 200 + k}) put(v);
+    }
+    for (std::int32_t k = 0; k < 61; ++k) put(k == 0 || k == 5 || k == 60 ? 2 : 0);
+    put(34);
+    for (std::int32_t k = 0; k < 34; ++k) put(7 * k - 3);
+    put(static_cast<std::int32_t>(_levels.size()));
+    for (const auto& [id, bytes] : _levels) {
+        put(id);
+        put(static_cast<std::int32_t>(bytes.size()));
+        b.insert(b.end(), bytes.begin(), bytes.end());
+    }
+    return b;
+}
+
+void saveFiles() {
+    Assets::Bytes five(300);
+    for (std::size_t k = 0; k < five.size(); ++k) five[k] = static_cast<char>(k * 7);
+    // Sections at 0, 4, 388, 632, 636, 772 and 776; the records of levels 2, 5 and 7 at 776, 784 and 1092.
+    const Assets::Bytes good = saveFile({{2, {}}, {5, five}, {7, {1, 2, 3}}});
+    write("SaveFileFuzz", "written", good);
+    write("SaveFileFuzz", "written_no_levels", saveFile({}));
+    write("SaveFileFuzz", "level_count_0_then_bytes", patched(good, 772, 0));
+    Assets::Bytes trailing = good;
+    trailing.insert(trailing.end(), {'m', 'o', 'r', 'e'});
+    write("SaveFileFuzz", "trailing_bytes", trailing);
+    write("SaveFileFuzz", "cut_in_award_record", cut(good, 134));
+    write("SaveFileFuzz", "award_ids_16_and_minus_1", patched(patched(good, 76, 16), 220, 0xFFFFFFFFu));
+    write("SaveFileFuzz", "award_count_negative", patched(good, 0, 0xFFFFFFFFu));
+    write("SaveFileFuzz", "product_count_1e9", patched(good, 632, 1000000000u));
+    write("SaveFileFuzz", "level_count_1e9", patched(good, 772, 1000000000u));
+    write("SaveFileFuzz", "level_bytes_past_end", patched(good, 788, 100000u));
+    write("SaveFileFuzz", "level_bytes_negative", patched(good, 788, 0xFFFFFFFFu));
+    write("SaveFileFuzz", "level_id_negative", patched(good, 784, 0xFFFFFFFBu));
+    write("SaveFileFuzz", "empty", {});
+    write("SaveFileFuzz", "ends_after_tips", cut(good, 632));
+    write("SaveFileFuzz", "ends_inside_tips", cut(good, 500));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,5 +141,6 @@ int main(int argc, char** argv) {
     fonts();
     meshes();
     animations();
+    saveFiles();
     return 0;
 }

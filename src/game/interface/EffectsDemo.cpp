@@ -13,7 +13,7 @@ using namespace Engine;
 namespace {
 
 // The flying numbers stand side by side this far apart above their button.
-constexpr Float kNumberStep = 44;
+constexpr Float kNumberStep = 64;
 
 cEffectsDemo* panelOf(cView* _view) { return _view ? dynamic_cast<cEffectsDemo*>(_view->getParent()) : nullptr; }
 Int indexOf(cView* _view) {
@@ -117,8 +117,9 @@ void cEffectsDemo::makePriceNumbers() {
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             if (m_price[type] == 0) continue;
             const Vector2& p = at->getPosition();
-            auto* number = new cFlyingNumber(at, Vector2(p.x - kNumberStep + kNumberStep * static_cast<Float>(made), p.y - 10), -m_price[type], type,
-                                             false);
+            auto* number =
+                new cFlyingNumber(at, Vector2(p.x - kNumberStep + kNumberStep * static_cast<Float>(made), p.y - 10),
+                    -m_price[type], type, false);
             number->show();
             ++made;
         }
@@ -139,8 +140,10 @@ void cEffectsDemo::toggleSimpleEffect(Int _index) {
         if (_index < 0 || _index >= static_cast<Int>(m_simpleEffects.size())) return;
         cSimpleEffect* effect = m_simpleEffects[static_cast<std::size_t>(_index)].get();
         if (!effect) return;
-        if (effect->getVisible()) effect->hide();
-        else effect->show();
+        if (effect->getVisible())
+            effect->hide();
+        else
+            effect->show();
     });
 }
 

@@ -22,12 +22,12 @@ public:
     static constexpr const char* DOCUMENT = "GameUI/EffectsDemo.xml";
     // The timed effects in the order of their buttons: "ExplosionButton", "NewProductButton",
     // "KillEnemyButton".
-    static constexpr std::array<const char*, 3> TIMED_EFFECTS {"Effects/ExplosionEffect.xml", "Effects/NewProductEffect.xml",
-                                                                "Effects/KillEnemyEffect.xml"};
+    static constexpr std::array<const char*, 3> TIMED_EFFECTS{
+        "Effects/ExplosionEffect.xml", "Effects/NewProductEffect.xml", "Effects/KillEnemyEffect.xml"};
     // The simple effects in the order of their buttons: "UpgradeButton", "FenceButton", "RoadButton",
     // "DestroyRoadButton".
-    static constexpr std::array<const char*, 4> SIMPLE_EFFECTS {"Effects/MakeUpgradeEffect.xml", "Effects/BuildFenceEffect.xml",
-                                                                 "Effects/BuildRoadEffect.xml", "Effects/DestroyRoadEffect.xml"};
+    static constexpr std::array<const char*, 4> SIMPLE_EFFECTS{"Effects/MakeUpgradeEffect.xml",
+        "Effects/BuildFenceEffect.xml", "Effects/BuildRoadEffect.xml", "Effects/DestroyRoadEffect.xml"};
 
     // Reads the document: its backdrop and labels, the buttons with their callbacks, the price, the
     // point of the timed effects, the simple effects (made hidden, each at the spot its element
@@ -46,11 +46,17 @@ public:
     void setProgress(Float _value);
 
     Engine::cButton* getNumbersButton() const { return m_numbersButton.get(); }
-    Engine::cButton* getTimedButton(Int _index) const { return m_timedButtons.at(static_cast<std::size_t>(_index)).get(); }
-    Engine::cButton* getSimpleButton(Int _index) const { return m_simpleButtons.at(static_cast<std::size_t>(_index)).get(); }
+    Engine::cButton* getTimedButton(Int _index) const {
+        return m_timedButtons.at(static_cast<std::size_t>(_index)).get();
+    }
+    Engine::cButton* getSimpleButton(Int _index) const {
+        return m_simpleButtons.at(static_cast<std::size_t>(_index)).get();
+    }
     Engine::cButton* getAddTickButton() const { return m_addTickButton.get(); }
     Engine::cButton* getRemoveTickButton() const { return m_removeTickButton.get(); }
-    cSimpleEffect* getSimpleEffect(Int _index) const { return m_simpleEffects.at(static_cast<std::size_t>(_index)).get(); }
+    cSimpleEffect* getSimpleEffect(Int _index) const {
+        return m_simpleEffects.at(static_cast<std::size_t>(_index)).get();
+    }
     Engine::cPicture* getTickBase() const { return m_tickBase.get(); }
     cProgressFloatExt* getProgress() const { return m_progress.get(); }
     Engine::cScrollBox* getSlider() const { return m_slider.get(); }

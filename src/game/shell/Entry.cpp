@@ -15,6 +15,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/GameStrings.h"
+#include "game/shell/LogLoad.h"
 #include "game/shell/Preload.h"
 #include "game/shell/TutorialManager.h"
 #include "platform/Platform.h"
@@ -39,16 +40,17 @@ void closeProfile(cProfile* profile) {
     delete profile;
 }
 
-// What is left of the game when the process ends: every view (screens and game singletons among
-// them), the other game singletons and the profile, none of them written. They go before the
-// engine, whose resource cache they may still hold.
+// What is left of the game when the process ends: every view (screens, the game object and the
+// award and tutorial managers among them), the other game singletons and the profile, none of them
+// written. They go before the engine, whose resource cache they may still hold.
 void deleteGame() {
     try {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
         cScavenger::free();
     } catch (...) {
     }
-    delete cTutorialManager::instance();
+    // The loading screens' music holds a channel and a sound of the services that follow.
+    cLogLoad::releaseMusic();
     delete cGameStrings::instance();
     delete cGameSounds::instance();
     delete cProfile::instance();

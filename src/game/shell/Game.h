@@ -12,8 +12,10 @@ class cLevelState;
 
 class cGame : public Engine::cView, public Engine::cSingleton<cGame> {
 public:
-    // With noSave clear the open profile counts as played, so the exit writes it.
-    explicit cGame(Bool _noSave);
+    // Reads "Game.xml" through the view loader. With noSave clear it reads the profile save file,
+    // marks the open profile as played, so the exit writes it, and starts the world map's loading
+    // screen, which leads to the world map.
+    cGame(Engine::cView* _parent, Bool _noSave);
     ~cGame() noexcept override;
 
     // While set, nothing of the game is written, at exit or elsewhere.
@@ -23,10 +25,18 @@ public:
     Bool isCompleted() const { return m_completed; }
     void setCompleted(Bool _completed) { m_completed = _completed; }
 
-    // Writes the profile save file; nothing while noSave is set. The file holds the awards, the
-    // tips, the products and the level states, which the game does not keep yet: a save is counted.
+    // Writes the current profile's save file whole through the safe writer: the awards, the tips'
+    // states, the products and the held level states. Nothing while noSave is set. On an error the
+    // old file stays and the error passes on.
     void saveLevels();
-    Int getSaveCount() const { return m_saveCount; }
+    // Reads the current profile's save file, when there is one, into the award table, the tips'
+    // states, the products and the held level states. A damaged file gives what was read whole
+    // before the damage; its problems go to the error log and a copy is kept beside it.
+    void loadLevels();
+    // Takes only the awards of the current profile's save file into the award table; needs no game
+    // object. What is wrong anywhere in the file goes to the error log; the file is never copied
+    // or moved, so a game started afterwards still reads the rest of it.
+    static void loadAwards();
 
     // The saved state of a level, or none.
     cLevelState* getLevelState(Int _level);
@@ -39,19 +49,22 @@ public:
 
     // The profile store's initialisation callback: a fresh profile's starting values.
     static void onInitProfile();
-    // Start-up with a profile list: opens the profile it names as current user and the profile
-    // selection screen; after it, the demo screen in place of the main menu.
+    // Start-up with a profile list that names the current user: opens that profile and leads
+    // through the main-menu loading screen to the main menu.
     static void onProfileExist();
-    // Start-up without one: the profile creation screen, then the demo screen.
+    static void runProfileExist();
+    // Start-up without one: the main-menu loading screen, then the profile creation screen over
+    // the fixed background, then the main menu.
     static void onCreateNewProfile();
-    // What follows either screen.
-    static void openDemoScreen();
+    static void runCreateNewProfile();
+    static void onNewProfileCreated();
+    // The end of the world map's loading screen: the world map under the game object.
+    static void onGameStarted();
 
 private:
     std::map<Int, std::unique_ptr<cLevelState>> m_levels;
     Bool m_noSave;
     Bool m_completed = false;
-    Int m_saveCount = 0;
 };
 
 // The prefix followed by the decimal index without leading zeros.

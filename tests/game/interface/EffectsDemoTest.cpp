@@ -1,7 +1,8 @@
-// The effects panel from the sample data under the level screen's stand-in, on 0.25 s frames: every
-// effect document the game ships run to its end from the panel's actions (the flying numbers of
-// its price, each timed effect, each simple effect made hidden, shown, hidden and gone with its
-// creator) leaves the live views as they were; the tick row and the bar with its slider.
+// The effects panel from the sample data under the level screen's stand-in (a second one beside
+// the screen's own), on 0.25 s frames: every effect document the game ships run to its end from
+// the panel's actions (the flying numbers of its price, each timed effect, each simple effect made
+// hidden, shown, hidden and gone with its creator) leaves the live views as they were; the tick
+// row and the bar with its slider.
 #include "game/interface/EffectsDemo.h"
 
 #include "game/interface/effects/FlyingNumber.h"
@@ -24,6 +25,7 @@ protected:
         m_map->show();
         m_map->enable();
         m_beforePanel = liveCount();
+        m_members = m_map->getCreated().size();
         m_panel = new cEffectsDemo(m_map);
     }
     void TearDown() override {
@@ -42,7 +44,17 @@ protected:
     cTacticMap* m_map = nullptr;
     cEffectsDemo* m_panel = nullptr;
     std::size_t m_beforePanel = 0;
+    // The level map's moving set before the panel.
+    std::size_t m_members = 0;
 };
+
+TEST_F(EffectsDemoTest, TheLevelScreenHasOneAsItsChild) {
+    cEffectsDemo* own = m_map->getEffectsPanel();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getParent(), m_map);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_NE(own->getNumbersButton(), nullptr);
+}
 
 TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
     EXPECT_EQ(m_panel->getPrice(), sResourceCargo(30, 0, 12, 5, 0));
@@ -50,17 +62,17 @@ TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
     m_panel->makePriceNumbers();
     const std::vector<cFlyingNumber*> made = numbers();
     ASSERT_EQ(made.size(), 3u);
-    const std::vector<std::u16string> texts {u"-30", u"-12", u"-5"};
+    const std::vector<std::u16string> texts{u"-30", u"-12", u"-5"};
     const Float buttonDeep = m_panel->getNumbersButton()->getDeep();
     for (std::size_t k = 0; k < made.size(); ++k) {
         EXPECT_EQ(made[k]->getNumberText()->getText(), texts[k]);
         EXPECT_TRUE(made[k]->getIcon()->isVisible());
         EXPECT_EQ(made[k]->getDeep(), buttonDeep + 1);
         if (k > 0) {
-            EXPECT_GT(made[k]->getPosition().x, made[k - 1]->getPosition().x);   // side by side
+            EXPECT_GT(made[k]->getPosition().x, made[k - 1]->getPosition().x); // side by side
         }
     }
-    frames(5);   // 1.5 s of flight, the sixth frame ends it
+    frames(5); // 1.5 s of flight, the sixth frame ends it
     EXPECT_EQ(numbers().size(), 3u);
     frames(1);
     EXPECT_TRUE(numbers().empty());
@@ -72,18 +84,18 @@ TEST_F(EffectsDemoTest, EachTimedEffectRunsAtThePointScrollingWithTheMapAndGoes)
         SCOPED_TRACE(k);
         const std::size_t live = liveCount();
         m_panel->makeTimedEffect(k);
-        std::vector<cTimedEffect*> running;
+        std::vector<cTimedEffect*> running; // the panel's own views do not scroll
         for (cView* view : m_map->getCreated()) {
             if (auto* effect = dynamic_cast<cTimedEffect*>(view)) running.push_back(effect);
         }
         ASSERT_EQ(running.size(), 1u);
         EXPECT_EQ(running[0]->getPosition(), m_panel->getEffectPoint());
         EXPECT_TRUE(running[0]->isVisible());
-        EXPECT_EQ(running[0]->getAlpha(), 0);   // every shipped timed effect fades in
+        EXPECT_EQ(running[0]->getAlpha(), 0); // every shipped timed effect fades in
         EXPECT_NE(running[0]->getTexture(), nullptr);
-        frames(10);   // the longest runs 1.1 s
+        frames(10); // the longest runs 1.1 s
         EXPECT_EQ(liveCount(), live);
-        EXPECT_TRUE(m_map->getCreated().empty());
+        EXPECT_EQ(m_map->getCreated().size(), m_members);
     }
 }
 
@@ -96,7 +108,7 @@ TEST_F(EffectsDemoTest, EachSimpleEffectIsMadeHiddenShownHiddenAndGoesWithItsCre
         EXPECT_FALSE(effect->isVisible());
         m_panel->toggleSimpleEffect(k);
         EXPECT_TRUE(effect->isVisible());
-        frames(2);   // its loop plays
+        frames(2); // its loop plays
         EXPECT_GT(effect->getAnimTime(), 0);
         m_panel->toggleSimpleEffect(k);
         EXPECT_FALSE(effect->isVisible());
@@ -109,7 +121,7 @@ TEST_F(EffectsDemoTest, EachSimpleEffectIsMadeHiddenShownHiddenAndGoesWithItsCre
     discard(m_panel, ENGINE_WHERE);
     frames(2);
     EXPECT_EQ(liveCount(), m_beforePanel);
-    EXPECT_TRUE(m_map->getCreated().empty());
+    EXPECT_EQ(m_map->getCreated().size(), m_members);
 }
 
 TEST_F(EffectsDemoTest, TheTickButtonsGrowAndShrinkTheRowUnderItsPicture) {

@@ -48,7 +48,10 @@ public:
 }
 
 // What the frame driver does with a shown control that has a picture.
-void draw(cControl* _control) { iGraphics::instance()->render(_control->getSprite(), _control->getTexture(), static_cast<Int>(_control->getRenderType())); }
+void draw(cControl* _control) {
+    iGraphics::instance()->render(
+        _control->getSprite(), _control->getTexture(), static_cast<Int>(_control->getRenderType()));
+}
 
 class EffectsPixels : public cGraphicsFixture {
 protected:
@@ -90,8 +93,10 @@ TEST_F(EffectsPixels, aFlyingNumberHalfWayThroughItsFlightDrawsItsIconAtHalfAlph
     std::string icons;
     for (Int k = 0; k < 5; ++k) icons += "<Icon Visible='1' Picture='Textures/red.dds' size='8,8'/>";
     // No font: the amount draws no letters, only the icon shows.
-    writeFile(root() / "Effects/FlyingNumber.xml", "<FlyingNumber Visible='1' Enable='1' size='0,0' fly_up_dir='0,-8' fly_up_time='1'>"
-                                                   "<Number Visible='1' Enable='1' Localized='0'/><Icons>" + icons + "</Icons></FlyingNumber>");
+    writeFile(root() / "Effects/FlyingNumber.xml",
+        "<FlyingNumber Visible='1' Enable='1' size='0,0' fly_up_dir='0,-8' fly_up_time='1'>"
+        "<Number Visible='1' Enable='1' Localized='0'/><Icons>" +
+            icons + "</Icons></FlyingNumber>");
     start();
     cQuarterTimer timer;
     auto* number = new cFlyingNumber(nullptr, Vector2(32, 30), -12, 4, false);
@@ -100,17 +105,21 @@ TEST_F(EffectsPixels, aFlyingNumberHalfWayThroughItsFlightDrawsItsIconAtHalfAlph
     ASSERT_FLOAT_EQ(number->getIcon()->getAlpha(), 0.5f);
     const sImage out = frame();
     // Risen by half of 8: the 8 × 8 icon covers x 28 to 35 and y 22 to 29.
-    const UInt half = 0xFF000000u | ((0xFF * 128 + 0x20 * 127) / 255) << 16 | ((0x40 * 127) / 255) << 8 | ((0x60 * 127) / 255);
-    for (const auto& [x, y] : {std::pair {28, 22}, std::pair {32, 26}, std::pair {35, 29}}) EXPECT_TRUE(near(at(out, x, y), half, 3)) << x << ", " << y;
-    for (const auto& [x, y] : {std::pair {27, 26}, std::pair {36, 26}, std::pair {32, 21}, std::pair {32, 30}}) EXPECT_EQ(at(out, x, y), kBack) << x << ", " << y;
+    const UInt half =
+        0xFF000000u | ((0xFF * 128 + 0x20 * 127) / 255) << 16 | ((0x40 * 127) / 255) << 8 | ((0x60 * 127) / 255);
+    for (const auto& [x, y] : {std::pair{28, 22}, std::pair{32, 26}, std::pair{35, 29}})
+        EXPECT_TRUE(near(at(out, x, y), half, 3)) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{27, 26}, std::pair{36, 26}, std::pair{32, 21}, std::pair{32, 30}})
+        EXPECT_EQ(at(out, x, y), kBack) << x << ", " << y;
 }
 
 TEST_F(EffectsPixels, aProgressBarLoadedWithAngle90DrawsItsBackTurnedWithIt) {
     image("bar.dds", 4, 4, kBlue);
     image("back.dds", 4, 4, kGreen);
-    writeFile(root() / "UI/Bar.xml", "<Progress Visible='1' Picture='Textures/bar.dds' position='32,24' size='20,4' angle='90' deep='2'"
-                                     " Side='1' ProgressCurrentValue='100'>"
-                                     "<Back Visible='1' Picture='Textures/back.dds' size='28,8' deep='1'/></Progress>");
+    writeFile(root() / "UI/Bar.xml",
+        "<Progress Visible='1' Picture='Textures/bar.dds' position='32,24' size='20,4' angle='90' deep='2'"
+        " Side='1' ProgressCurrentValue='100'>"
+        "<Back Visible='1' Picture='Textures/back.dds' size='28,8' deep='1'/></Progress>");
     start();
     auto* bar = new cProgressFloatExt(nullptr);
     iXML* document = cache().getXML("UI/Bar.xml");

@@ -42,7 +42,7 @@ private:
     Float m_fadeRate = 0;
     Float m_remainingTime = 1;
     // The whole distance of the flight.
-    Vector2 m_flyUpDir {0, 1};
-    DXColor m_negativeColor {0xFFFF6060u};
+    Vector2 m_flyUpDir{0, 1};
+    DXColor m_negativeColor{0xFFFF6060u};
     Bool m_done = false;
 };

@@ -7,9 +7,8 @@
 using namespace Engine;
 
 cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path) : cPicture(_parent) {
-    guard("cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)", [&] {
-        readEffectDocument(_path, [&](iXML* _document) { cSimpleEffect::loadXML(_document); });
-    });
+    guard("cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)",
+        [&] { readEffectDocument(_path, [&](iXML* _document) { cSimpleEffect::loadXML(_document); }); });
 }
 
 cSimpleEffect::~cSimpleEffect() { deleteChildren(); }

@@ -66,8 +66,10 @@ void cTicksHolder::showTicks(Bool _show) {
     guard("void cTicksHolder::showTicks(Bool _show)", [&] {
         dropDeadTicks();
         for (std::size_t i = m_ticks.size(); i-- > 0;) {
-            if (_show) m_ticks[i]->show();
-            else m_ticks[i]->hide();
+            if (_show)
+                m_ticks[i]->show();
+            else
+                m_ticks[i]->hide();
         }
     });
 }

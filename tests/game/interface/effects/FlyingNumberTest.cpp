@@ -18,20 +18,24 @@ namespace {
 
 // A flying-number document with these attributes on its root and this inside it.
 std::string flyingNumber(const std::string& _attributes, const std::string& _inside) {
-    return "<FlyingNumber Visible='1' Enable='1' size='0,0' " + _attributes + ">"
-           "<Number Visible='1' Enable='1' Localized='0' Font='Fonts/main.fnt' Texture='Fonts/main.dds' Color='FF40C0FF' position='4,0'/>" +
-           _inside + "</FlyingNumber>";
+    return "<FlyingNumber Visible='1' Enable='1' size='0,0' " + _attributes +
+        ">"
+        "<Number Visible='1' Enable='1' Localized='0' Font='Fonts/main.fnt' Texture='Fonts/main.dds' Color='FF40C0FF' "
+        "position='4,0'/>" +
+        _inside + "</FlyingNumber>";
 }
 
-const std::string kIcons = "<Icons><Icon Visible='1' size='24,24' position='-10,0'/><Icon Visible='1' size='24,24' position='-10,0'/>"
-                           "<Icon Visible='1' size='24,24' position='-10,0'/><Icon Visible='1' size='24,24' position='-10,0'/>"
-                           "<Icon Visible='1' size='24,24' position='-10,0'/></Icons>";
+const std::string kIcons =
+    "<Icons><Icon Visible='1' size='24,24' position='-10,0'/><Icon Visible='1' size='24,24' position='-10,0'/>"
+    "<Icon Visible='1' size='24,24' position='-10,0'/><Icon Visible='1' size='24,24' position='-10,0'/>"
+    "<Icon Visible='1' size='24,24' position='-10,0'/></Icons>";
 
 class FlyingNumberTest : public TestSupport::cEffectsFixture {
 protected:
     // The flight of the test: 60 units up over 2 s, without offset.
     void flightDocument(const std::string& _inside = kIcons, const std::string& _time = "2") {
-        document("Effects/FlyingNumber.xml", flyingNumber("fly_up_dir='0,-60' fly_up_time='" + _time + "' random_radius='10'", _inside));
+        document("Effects/FlyingNumber.xml",
+            flyingNumber("fly_up_dir='0,-60' fly_up_time='" + _time + "' random_radius='10'", _inside));
     }
 };
 
@@ -42,8 +46,8 @@ TEST_F(FlyingNumberTest, PositiveAmountsShowAPlusInTheTextsColourTheOthersAMinus
         const char16_t* text;
         Bool negative;
     };
-    for (const sCase& c : {sCase {25, u"+25", false}, sCase {-7, u"-7", true}, sCase {0, u"-0", true},
-                           sCase {INT_MIN, u"-2147483648", true}, sCase {INT_MAX, u"+2147483647", false}}) {
+    for (const sCase& c : {sCase{25, u"+25", false}, sCase{-7, u"-7", true}, sCase{0, u"-0", true},
+             sCase{INT_MIN, u"-2147483648", true}, sCase{INT_MAX, u"+2147483647", false}}) {
         auto* number = new cFlyingNumber(nullptr, Vector2(100, 100), c.value, 2, false);
         cTextLine* text = number->getNumberText();
         EXPECT_EQ(text->getText(), c.text);
@@ -103,7 +107,7 @@ TEST_F(FlyingNumberTest, RandomisedItIsOffsetByTwoDrawsOfTheGenerator) {
     auto* number = new cFlyingNumber(nullptr, Vector2(100, 100), 3, 0, true);
     EXPECT_FLOAT_EQ(number->getPosition().x, 100 + (r1 * 2 / 32767 - 1) * 10);
     EXPECT_FLOAT_EQ(number->getPosition().y, 100 + (r2 * 2 / 32767 - 1) * 10);
-    EXPECT_EQ(randomInt(), after);   // two draws, no more
+    EXPECT_EQ(randomInt(), after); // two draws, no more
     // Without the flag no draw is taken.
     seedRandom(77);
     auto* still = new cFlyingNumber(nullptr, Vector2(100, 100), 3, 0, false);
@@ -133,7 +137,7 @@ TEST_F(FlyingNumberTest, WithoutTheIconAskedForTheNumberFliesWithoutOne) {
         Int icon;
     };
     const std::string two = "<Icons><Icon Visible='1' size='24,24'/><Icon Visible='1' size='24,24'/></Icons>";
-    for (const sCase& c : {sCase {"", 0}, sCase {two, 3}, sCase {kIcons, -1}, sCase {kIcons, 5}, sCase {"<Icons/>", 0}}) {
+    for (const sCase& c : {sCase{"", 0}, sCase{two, 3}, sCase{kIcons, -1}, sCase{kIcons, 5}, sCase{"<Icons/>", 0}}) {
         SCOPED_TRACE(c.icon);
         TearDown();
         SetUp();
@@ -162,8 +166,10 @@ TEST_F(FlyingNumberTest, AMissingDocumentFailsWithTheFileLayersMessageAndLeavesN
         trace = e;
     }
     EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
-    EXPECT_NE(trace.find("cFlyingNumber::cFlyingNumber(cView* _parent, Vector2 _position, Int _value, Int _icon, Bool _randomize)"),
-              std::string::npos)
+    EXPECT_NE(
+        trace.find(
+            "cFlyingNumber::cFlyingNumber(cView* _parent, Vector2 _position, Int _value, Int _icon, Bool _randomize)"),
+        std::string::npos)
         << trace;
     EXPECT_EQ(liveCount(), live);
 }

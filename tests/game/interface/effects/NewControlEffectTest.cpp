@@ -5,14 +5,10 @@
 #include "game/interface/effects/NewControlEffect.h"
 
 #include "engine/core/Random.h"
-#include "engine/sound/SoundManager.h"
 #include "platform/headless/Headless.h"
 #include "support/EffectsFixture.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
 using namespace Engine;
@@ -27,13 +23,6 @@ protected:
     void SetUp() override {
         cEffectsFixture::SetUp();
         document("Effects/Sparks.xml", sparks("EmittersCount='4' ParticlesCount='3' Frequency='10'"));
-        std::ifstream in(std::string(QUORVIN_DATA_DIR) + "/Sounds/sparkle.wav", std::ios::binary);
-        document(
-            "Sounds/sparkle.wav", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
-    void TearDown() override {
-        m_sounds.reset();
-        cEffectsFixture::TearDown();
     }
     // A document without spread or gravity, sparks living 5 s unless the keys say otherwise, at 100
     // units a second towards the farthest point, with these keys.
@@ -55,7 +44,6 @@ protected:
     }
 
     cControl* m_control = nullptr;
-    std::unique_ptr<cSoundManager> m_sounds;
 };
 
 TEST_F(NewControlEffectTest, FourEmittersStand75ApartAlongTheBorderFromARandomStart) {
@@ -124,7 +112,6 @@ TEST_F(NewControlEffectTest, ItGoesOnceItsLastSparkHasGoneAndPlaysItsSoundOnce) 
     document("Effects/Short.xml",
         sparks("EmittersCount='3' ParticlesCount='2' Frequency='4' LiveTime='0.5,0.5'", "Sound='Sounds/sparkle.wav'"));
     begin(0.25f);
-    m_sounds = std::make_unique<cSoundManager>();
     auto& audio = Platform::Headless::audio();
     audio.m_output.clear();
     const std::size_t live = liveCount();

@@ -36,8 +36,9 @@ TEST_F(ProgressFloatExtTest, TheBackStandsByTheBarTurnedWithItAndFollowsItsMoves
     auto* owner = new cPicture(nullptr);
     owner->show();
     auto* bar = new cProgressFloatExt(owner);
-    load(bar, "<Progress Visible='1' position='200,100' size='100,10' angle='30' Side='1' ProgressCurrentValue='40'>"
-              "<Back Visible='1' position='-4,2' size='110,16' deep='-1'/></Progress>");
+    load(bar,
+        "<Progress Visible='1' position='200,100' size='100,10' angle='30' Side='1' ProgressCurrentValue='40'>"
+        "<Back Visible='1' position='-4,2' size='110,16' deep='-1'/></Progress>");
     cPicture* back = bar->getBack();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getParent(), bar);
@@ -50,7 +51,7 @@ TEST_F(ProgressFloatExtTest, TheBackStandsByTheBarTurnedWithItAndFollowsItsMoves
     EXPECT_EQ(bar->getSide(), 1u);
     bar->setPosition(Vector2(250, 80));
     EXPECT_EQ(back->getPosition(), Vector2(246, 82));
-    owner->setPosition(Vector2(10, 0));   // the owner moves the bar, the bar its back
+    owner->setPosition(Vector2(10, 0)); // the owner moves the bar, the bar its back
     EXPECT_EQ(back->getPosition(), Vector2(256, 82));
 }
 
@@ -58,13 +59,14 @@ TEST_F(ProgressFloatExtTest, WithoutBackItIsAPlainBar) {
     auto* bar = new cProgressFloatExt(nullptr);
     load(bar, "<Progress Visible='1' position='20,10' size='100,10'><Lid Visible='1' size='4,12'/></Progress>");
     EXPECT_EQ(bar->getBack(), nullptr);
-    EXPECT_EQ(bar->getChildCount(), 1u);   // the lid alone
+    EXPECT_EQ(bar->getChildCount(), 1u); // the lid alone
 }
 
 TEST_F(ProgressFloatExtTest, ABarWithoutAParentTakesItsBackWhenItIsDiscarded) {
     const std::size_t live = cView::getLiveViews().size();
     auto* bar = new cProgressFloatExt();
-    load(bar, "<CargoProgress Visible='0' position='20,10' size='100,10'><Back Visible='1' size='104,14'/></CargoProgress>");
+    load(bar,
+        "<CargoProgress Visible='0' position='20,10' size='100,10'><Back Visible='1' size='104,14'/></CargoProgress>");
     cViewHandle<cPicture> back = bar->getBack();
     ASSERT_TRUE(back.isValid());
     EXPECT_EQ(cView::getLiveViews().size(), live + 2);

@@ -63,7 +63,7 @@ protected:
 TEST_F(TicksHolderTest, TickIStandsAtPrototypePlusParentPlusIOffsetsAndTheLastIsDeletedAfterTheFrame) {
     m_holder->setTicksParent(m_parent);
     for (Int k = 0; k < 3; ++k) m_holder->addTick();
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{105, 55}, {125, 55}, {145, 55}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{105, 55}, {125, 55}, {145, 55}}));
     for (cPicture* tick : m_holder->getTicks()) {
         EXPECT_EQ(tick->getParent(), m_parent);
         EXPECT_TRUE(tick->isVisible());
@@ -74,7 +74,7 @@ TEST_F(TicksHolderTest, TickIStandsAtPrototypePlusParentPlusIOffsetsAndTheLastIs
 
     cViewHandle<cPicture> last = m_holder->getTicks()[2];
     m_holder->deleteTick();
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{105, 55}, {125, 55}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{105, 55}, {125, 55}}));
     // Still drawn in this frame, gone after it.
     ASSERT_TRUE(last.isValid());
     EXPECT_TRUE(last->isVisible());
@@ -97,18 +97,18 @@ TEST_F(TicksHolderTest, ANullParentDetachesWhereTheTicksStandAndAnotherParentLay
     m_holder->addTick();
     m_holder->addTick();
     m_holder->setTicksParent(nullptr);
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{105, 55}, {125, 55}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{105, 55}, {125, 55}}));
     for (cPicture* tick : m_holder->getTicks()) EXPECT_EQ(tick->getParent(), nullptr);
     EXPECT_EQ(m_parent->getChildCount(), 0u);
 
     auto* button = new cPicture(nullptr);
     button->setPosition(Vector2(300, 200));
     m_holder->setTicksParent(button);
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{305, 205}, {325, 205}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{305, 205}, {325, 205}}));
     EXPECT_EQ(button->getChildCount(), 2u);
     // A parent set again later takes the row along when it moves.
     button->setPosition(Vector2(310, 200));
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{315, 205}, {335, 205}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{315, 205}, {335, 205}}));
 }
 
 TEST_F(TicksHolderTest, HidingAndShowingTouchesEveryTickAndNothingElse) {
@@ -122,7 +122,7 @@ TEST_F(TicksHolderTest, HidingAndShowingTouchesEveryTickAndNothingElse) {
     for (cPicture* tick : m_holder->getTicks()) EXPECT_TRUE(tick->isVisible());
     EXPECT_TRUE(m_parent->isVisible());
     EXPECT_FALSE(m_holder->getTickProto()->isVisible());
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{105, 55}, {125, 55}, {145, 55}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{105, 55}, {125, 55}, {145, 55}}));
 }
 
 TEST_F(TicksHolderTest, AfterClearingAllTheNextTickStandsAtIndexZero) {
@@ -134,14 +134,14 @@ TEST_F(TicksHolderTest, AfterClearingAllTheNextTickStandsAtIndexZero) {
     cScavenger::free();
     EXPECT_EQ(m_parent->getChildCount(), 0u);
     m_holder->addTick();
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{105, 55}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{105, 55}}));
 }
 
 TEST_F(TicksHolderTest, TicksAddedBeforeAnyParentStayRootsOfTheHolderAndGoWithIt) {
     const std::size_t live = cView::getLiveViews().size();
     m_holder->addTick();
     m_holder->addTick();
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{5, 5}, {25, 5}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{5, 5}, {25, 5}}));
     for (cPicture* tick : m_holder->getTicks()) EXPECT_EQ(tick->getParent(), nullptr);
     // The holder's destructor runs its own clearing, not the derived one, and gives up its prototype.
     m_holder.reset();
@@ -163,7 +163,7 @@ TEST_F(TicksHolderTest, AParentDeletedWithItsTicksLeavesEveryOperationAndTheHold
     m_holder->showTicks(false);
     m_holder->setTicksParent(nullptr);
     m_holder->clearAllTicks();
-    m_holder->addTick();   // the parent is gone: a root of the holder
+    m_holder->addTick(); // the parent is gone: a root of the holder
     ASSERT_EQ(m_holder->getTicks().size(), 1u);
     EXPECT_EQ(m_holder->getTicks()[0]->getParent(), nullptr);
     m_holder.reset();
@@ -181,7 +181,7 @@ TEST_F(TicksHolderTest, AnElementWithoutItsKeysKeepsTheOffsetAndAnEmptyPrototype
     EXPECT_EQ(m_holder->getTickOffset(), Vector2(0, 12));
     m_holder->addTick();
     m_holder->addTick();
-    EXPECT_EQ(positions(), (std::vector<Vector2> {{100, 50}, {100, 62}}));
+    EXPECT_EQ(positions(), (std::vector<Vector2>{{100, 50}, {100, 62}}));
 }
 
 } // namespace

@@ -20,8 +20,10 @@ class TimedEffectTest : public TestSupport::cEffectsFixture {
 protected:
     void SetUp() override {
         cEffectsFixture::SetUp();
-        document("Effects/Test.xml", "<Test Visible='1' Enable='1' size='32,32' show_alpha_time='0.5' time='1' hide_alpha_time='0.5'/>");
-        document("Effects/NoFadeIn.xml", "<Test Visible='1' Enable='1' size='32,32' time='0.5' hide_alpha_time='0.25'/>");
+        document("Effects/Test.xml",
+            "<Test Visible='1' Enable='1' size='32,32' show_alpha_time='0.5' time='1' hide_alpha_time='0.5'/>");
+        document(
+            "Effects/NoFadeIn.xml", "<Test Visible='1' Enable='1' size='32,32' time='0.5' hide_alpha_time='0.25'/>");
         document("Effects/Long.xml", "<Test Visible='1' Enable='1' size='32,32' time='100'/>");
     }
     void TearDown() override {
@@ -54,7 +56,7 @@ TEST_F(TimedEffectTest, ItFadesInHoldsFadesOutAndIsDeletedOnTheNextFrame) {
     const std::size_t live = liveCount();
     cViewHandle<cTimedEffect> fx = effect(nullptr, "Effects/Test.xml");
     EXPECT_EQ(fx->getAlpha(), 0);
-    const std::vector<Float> alphas {0.5f, 1, 1, 1, 1, 1, 0.5f, 0};
+    const std::vector<Float> alphas{0.5f, 1, 1, 1, 1, 1, 0.5f, 0};
     for (std::size_t k = 0; k < alphas.size(); ++k) {
         frame();
         ASSERT_TRUE(fx.isValid()) << k;
@@ -84,20 +86,35 @@ TEST_F(TimedEffectTest, WithoutAFadeInItIsOpaqueFromItsFirstFrame) {
 TEST_F(TimedEffectTest, ItMovesWhenTheLevelMapScrollsAndLeavesItsSetWhenItEnds) {
     begin();
     cTacticMap* map = levelMap();
+    const std::size_t members = map->getCreated().size();
     cViewHandle<cTimedEffect> fx = effect(map, "Effects/Test.xml");
     EXPECT_TRUE(registered(map, fx.get()));
-    UI::getCursorPosition() = Vector2(799, 300);   // in the right band: the view scrolls right
+    UI::getCursorPosition() = Vector2(799, 300); // in the right band: the view scrolls right
     frames(4);
     ASSERT_GT(map->getScrollOffset(), 0);
     EXPECT_FLOAT_EQ(fx->getPosition().x, 400 - map->getScrollOffset());
     frames(5);
     EXPECT_FALSE(fx.isValid());
-    EXPECT_EQ(map->getCreated().size(), 0u);
+    EXPECT_EQ(map->getCreated().size(), members);
+}
+
+TEST_F(TimedEffectTest, TheGamesLevelMapIsAsWideAsTheScreenAndStaysStill) {
+    begin();
+    auto* map = new cTacticMap();
+    map->show();
+    map->enable();
+    EXPECT_EQ(map->getMapWidth(), 800);
+    cViewHandle<cTimedEffect> fx = effect(map, "Effects/Long.xml");
+    UI::getCursorPosition() = Vector2(799, 300);
+    frames(8);
+    EXPECT_EQ(map->getScrollOffset(), 0);
+    EXPECT_EQ(fx->getPosition(), Vector2(400, 300));
 }
 
 TEST_F(TimedEffectTest, DeletedWithItsParentItIsGoneFromTheMapsSet) {
     begin();
     cTacticMap* map = levelMap();
+    const std::size_t members = map->getCreated().size();
     auto* building = new cPicture(map);
     building->show();
     building->enable();
@@ -107,9 +124,9 @@ TEST_F(TimedEffectTest, DeletedWithItsParentItIsGoneFromTheMapsSet) {
     discard(building, ENGINE_WHERE);
     frame();
     EXPECT_FALSE(fx.isValid());
-    EXPECT_TRUE(map->getCreated().empty());
+    EXPECT_EQ(map->getCreated().size(), members);
     UI::getCursorPosition() = Vector2(799, 300);
-    frames(4);   // the scroll walks its set without meeting the dead effect
+    frames(4); // the scroll walks its set without meeting the dead effect
     EXPECT_GT(map->getScrollOffset(), 0);
 }
 
@@ -129,14 +146,15 @@ TEST_F(TimedEffectTest, AMissingDocumentNamesTheEffectInTheTraceAndLeavesNoView)
     begin();
     cTacticMap* map = levelMap();
     const std::size_t live = liveCount();
+    const std::size_t members = map->getCreated().size();
     struct sCase {
         const char* signature;
         void (*make)();
     };
-    for (const sCase& c : {sCase {"cTimedEffect::cTimedEffect(cView* _parent, const String& _path)",
-                                  [] { new cTimedEffect(cTacticMap::instance(), "Effects/Missing.xml"); }},
-                           sCase {"cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)",
-                                  [] { new cSimpleEffect(cTacticMap::instance(), "Effects/Missing.xml"); }}}) {
+    for (const sCase& c : {sCase{"cTimedEffect::cTimedEffect(cView* _parent, const String& _path)",
+                               [] { new cTimedEffect(cTacticMap::instance(), "Effects/Missing.xml"); }},
+             sCase{"cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)",
+                 [] { new cSimpleEffect(cTacticMap::instance(), "Effects/Missing.xml"); }}}) {
         std::string trace;
         try {
             c.make();
@@ -146,7 +164,7 @@ TEST_F(TimedEffectTest, AMissingDocumentNamesTheEffectInTheTraceAndLeavesNoView)
         EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
         EXPECT_NE(trace.find(c.signature), std::string::npos) << trace;
         EXPECT_EQ(liveCount(), live);
-        EXPECT_TRUE(map->getCreated().empty());
+        EXPECT_EQ(map->getCreated().size(), members);
     }
 }
 

@@ -169,7 +169,7 @@ TEST_F(EffectsDemoTest, TheSparksOverTheirButtonRunOutAndLeaveNothing) {
     EXPECT_TRUE(sparks->isVisible());
     ASSERT_FALSE(sparks->getEmitters().empty());
     EXPECT_EQ(sparks->getEmitters()[0]->getDeep(), button->getDeep() + 1);
-    frames(12);   // 0.3 s of sparks living up to 0.6 s
+    frames(12); // 0.3 s of sparks living up to 0.6 s
     EXPECT_EQ(liveCount(), live);
 }
 
@@ -188,8 +188,8 @@ TEST_F(EffectsDemoTest, TheAwardBurstRunsAtItsPointWithoutAParentAndLeavesNothin
     EXPECT_EQ(burst->getStartPosition(), m_panel->getAwardPoint());
     EXPECT_EQ(burst->getComets().size(), 3u);
     frames(4);
-    EXPECT_GT(liveCount(), live + 10);   // comets, tails, their particles and glows
-    frames(8);   // the burst lasts 1.6 s, the last glows 0.35 s more
+    EXPECT_GT(liveCount(), live + 10); // comets, tails, their particles and glows
+    frames(8); // the burst lasts 1.6 s, the last glows 0.35 s more
     EXPECT_EQ(liveCount(), live);
 }
 

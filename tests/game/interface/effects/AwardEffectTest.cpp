@@ -141,19 +141,33 @@ TEST_F(AwardEffectTest, DocumentsWithoutCometsOrWithWrongNumbersRunAndEnd) {
 }
 
 TEST_F(AwardEffectTest, AMissingDocumentFailsWithTheFileLayersMessageAndLeavesNoView) {
-    std::filesystem::remove(root() / "Effects/AwardEffect.xml");
-    begin();
-    const std::size_t live = liveCount();
-    std::string trace;
-    try {
-        new cAwardEffect(nullptr, Vector2(1, 2));
-    } catch (const std::string& e) {
-        trace = e;
+    // The burst's own document, or the tails' when the comets start.
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Effects/AwardEffect.xml", "cAwardEffect::cAwardEffect(cView* _parent, Vector2 _position)"},
+        {"Effects/AwardTail.xml", "void cComet::start(Vector2 _start_pos)"}};
+    for (const auto& [missing, signature] : cases) {
+        SCOPED_TRACE(missing);
+        std::filesystem::rename(root() / missing, root() / "Effects/aside.xml");
+        begin();
+        const std::size_t live = liveCount();
+        std::string trace;
+        try {
+            new cAwardEffect(nullptr, Vector2(1, 2));
+        } catch (const std::string& e) {
+            trace = e;
+        }
+        EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
+        EXPECT_NE(trace.find(signature), std::string::npos) << trace;
+        EXPECT_NE(trace.find("cAwardEffect::cAwardEffect(cView* _parent, Vector2 _position)"), std::string::npos)
+            << trace;
+        frame();
+        EXPECT_EQ(liveCount(), live);
+        m_logic.reset();
+        m_sound.reset();
+        m_timer.reset();
+        stop();
+        std::filesystem::rename(root() / "Effects/aside.xml", root() / missing);
     }
-    EXPECT_NE(trace.find("not found."), std::string::npos) << trace;
-    EXPECT_NE(trace.find("cAwardEffect::cAwardEffect(cView* _parent, Vector2 _position)"), std::string::npos) << trace;
-    frame();
-    EXPECT_EQ(liveCount(), live);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/interface/EffectsDemo.h"
+#include "game/level/GoalsList.h"
+#include "game/level/Utils.h"
+#include "game/men/Man.h"
 #include "game/level/LevelState.h"
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
@@ -58,12 +61,27 @@ cEffectsDemo* cTacticMap::getEffectsPanel() const { return m_effectsPanel.get();
 
 cTacticMap::~cTacticMap() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
+    delete m_goalsList;
+    m_goalsList = nullptr;
     deleteChildren();
+}
+
+void cTacticMap::getLoadingMen(std::vector<cMan*>& _men) const {
+    _men.clear();
+    for (const cViewHandle<cMan>& man : m_loadingMen)
+        if (cMan* alive = man.get()) _men.push_back(alive);
+}
+
+void cTacticMap::setLoadingMen(const std::vector<cMan*>& _men) {
+    m_loadingMen.assign(_men.begin(), _men.end());
 }
 
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
         cCenteredScrollBack::loadXML(_xml_doc);
+        Float pitch = m_globalPitch * 180.0f / cUtils::PI;
+        fromString(pitch, (*_xml_doc)[u"global_pitch"]);
+        m_globalPitch = pitch * cUtils::PI / 180.0f;
         iXML* element = nullptr;
         if (_xml_doc->getChild("LevelNumber", element) && element) {
             m_levelNumber->loadXML(element);
@@ -92,6 +110,9 @@ void cTacticMap::initialize(Bool _replay) {
             map->hide();
             map->disable();
         }
+        // A level starts without pending goals.
+        delete m_goalsList;
+        m_goalsList = new cGoalsList();
         show();
         absoluteEnable();
         enable();
@@ -106,6 +127,8 @@ void cTacticMap::clear() {
         m_notRunning = true;
         m_dialogOpen = true;
         unbindAll();
+        delete m_goalsList;
+        m_goalsList = nullptr;
     });
 }
 

@@ -3,7 +3,10 @@
 // level's number, a Back button and Escape that return to the world map, and the level's saved
 // state: the head the world map reads and how often the level was entered. The widget panel
 // ("GameUI/WidgetDemo.xml") and the effects panel ("GameUI/EffectsDemo.xml") are children of the
-// screen. The targets' clicks and damage are recorded.
+// screen. The targets' clicks and damage are recorded. Until the level's world exists, its goal
+// list lives from initialize to clear; the stock, the men, the men being loaded and the map's view
+// offset are what a test sets, "global_pitch" comes from the document, and the global-resource
+// updates are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -14,11 +17,14 @@
 #include "engine/ui/ViewHandle.h"
 #include "game/interface/WidgetDemo.h"
 #include "game/level/CenteredScrollBack.h"
+#include "game/level/graph/ResourceCargo.h"
 
 #include <vector>
 
 class aTarget;
 class cEffectsDemo;
+class cGoalsList;
+class cMan;
 
 // A scrolling background: effects and level objects register with it to move with the map.
 class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap> {
@@ -72,6 +78,32 @@ public:
     const std::vector<aTarget*>& getClickedTargets() const { return m_clickedTargets; }
     const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
 
+    // The level's stock of the five resources and the number of the player's men. Without the
+    // level's world they are what a test gave, the force flag changing nothing.
+    sResourceCargo getGlobalCargo(Bool _force) const {
+        (void)_force;
+        return m_globalCargo;
+    }
+    Int getMenAmount() const { return m_menAmount; }
+    void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
+    void setMenAmount(Int _men) { m_menAmount = _men; }
+
+    // The running level's pending goals: made by initialize, deleted with the goals still in it
+    // by clear and by the destructor; none while no level runs.
+    cGoalsList* getGoalsList() const { return m_goalsList; }
+    // The men carrying the goods of a loading order, those still alive, in the order set.
+    void getLoadingMen(std::vector<cMan*>& _men) const;
+    void setLoadingMen(const std::vector<cMan*>& _men);
+    // The stocks changed: recorded, with the force flag of each call.
+    void updateGlobalResources(Bool _force) { m_globalResourceUpdates.push_back(_force); }
+    const std::vector<Bool>& getGlobalResourceUpdates() const { return m_globalResourceUpdates; }
+    // Where the map is shown: zero except while the level zooms. A map position p is shown at
+    // p - view offset - (scroll offset, 0).
+    const Engine::Vector2& getViewOffset() const { return m_viewOffset; }
+    void setViewOffset(const Engine::Vector2& _offset) { m_viewOffset = _offset; }
+    // The map's perspective pitch in radians ("global_pitch" in degrees).
+    Float getGlobalPitch() const { return m_globalPitch; }
+
     // The Back button and the release of Escape.
     static void onBack(Engine::cView* _view);
 
@@ -103,4 +135,11 @@ private:
     // Only compared, never called: a target may be gone.
     std::vector<aTarget*> m_clickedTargets;
     std::vector<aTarget*> m_damagedTargets;
+    sResourceCargo m_globalCargo;
+    Int m_menAmount = 0;
+    cGoalsList* m_goalsList = nullptr;
+    std::vector<Engine::cViewHandle<cMan>> m_loadingMen;
+    std::vector<Bool> m_globalResourceUpdates;
+    Engine::Vector2 m_viewOffset;
+    Float m_globalPitch = 0;
 };

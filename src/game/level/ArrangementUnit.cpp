@@ -44,8 +44,10 @@ void cArrangementUnit::add(cMan* _man) {
 
 void cArrangementUnit::remove(cMan* _man) {
     guard("void cArrangementUnit::remove(cMan* _man)", [&] {
+        // The men listed are alive after the drop; the one asked for may not be, so he is only
+        // compared.
         dropDeadMen();
-        const auto found = std::find(m_men.begin(), m_men.end(), cViewHandle<cMan>(_man));
+        const auto found = std::find_if(m_men.begin(), m_men.end(), [&](const cViewHandle<cMan>& _listed) { return _listed.get() == _man; });
         if (found != m_men.end()) m_men.erase(found);
     });
 }

@@ -18,6 +18,7 @@ public:
     cArrangementUnit() = default;
     cArrangementUnit(const cArrangementUnit&) = delete;
     cArrangementUnit& operator=(const cArrangementUnit&) = delete;
+    virtual ~cArrangementUnit() = default;
 
     // The place of a waiting man at that angle: (0, 0) here.
     virtual Engine::Vector2 getEllipsePoint(Float _angle);
@@ -47,7 +48,6 @@ public:
     std::vector<cMan*> getMen();
 
 protected:
-    ~cArrangementUnit() = default;
     void setSpread(Bool _spread) { m_spread = _spread; }
 
 private:

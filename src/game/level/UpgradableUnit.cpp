@@ -198,8 +198,9 @@ Bool cUpgradableUnit::isEnoughForUpgrade() {
 void cUpgradableUnit::consumeUpgradeResources() { m_delivered.clearCargo(); }
 
 void cUpgradableUnit::removeMan(cMan* _man) {
+    // Only compared: he may be gone.
     dropDeadMen();
-    std::erase(m_men, cViewHandle<cMan>(_man));
+    std::erase_if(m_men, [&](const cViewHandle<cMan>& _listed) { return _listed.get() == _man; });
 }
 
 void cUpgradableUnit::removeWithGoal(Int _goalType) {

@@ -132,23 +132,37 @@ TEST_F(LevelObjectTest, ChangingToAnEqualStateDoesNotRestartASkeletalAnimation) 
 // ---- the look and the mouse ------------------------------------------------------------------------
 
 TEST_F(LevelObjectTest, AnObjectNotConnectedToThePlayerShowsItsDisabledLookWhateverTheMouseDoes) {
-    auto* object = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
+    auto* object = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png' "
+                              "texture_hover='Textures/solid.png' texture_pressed='Textures/mask.png' "
+                              "texture_disabled='Textures/grey.jpg'/>");
+    m_object->hide();
     object->updateView(false);
     EXPECT_FALSE(object->getDeepProcessing());
-    const std::vector<std::function<void()>> steps = {[&] { moveTo(300, 300); }, [&] { press(); }, [&] { release(); },
-                                                      [&] { moveTo(600, 300); }};
+    // The sprites drawn 37 wide: the object's alone, or with its stencil mark and its tint while
+    // hovered or pressed.
+    const auto drawn37 = [&] {
+        Int n = 0;
+        const std::vector<sSpriteVertex> vertices = drawnVertices();
+        for (std::size_t k = 0; k + 3 < vertices.size(); k += 4) n += vertices[k + 1].x - vertices[k].x == 37;
+        return n;
+    };
+    const std::vector<std::function<void()>> steps = {[&] { moveTo(300, 300); }, [&] { press(); }, [&] { frame(50); },
+                                                      [&] { release(); }, [&] { moveTo(600, 300); }};
     for (std::size_t k = 0; k < steps.size(); ++k) {
         steps[k]();
         SCOPED_TRACE(k);
-        ASSERT_TRUE(object->getOverlay());
-        EXPECT_FALSE(object->getOverlay()->isVisible()); // no hover or pressed tint
+        EXPECT_EQ(object->getPicture(), object->getDisabledTexture());
+        EXPECT_EQ(drawn37(), 1);
         EXPECT_FALSE(object->getDeepProcessing());
     }
-    // Connected, it takes the hover look and competes by depth.
+    // Connected, it takes the hover look with its tint and competes by depth.
     object->setPlayerConnected(true);
+    object->updateView(false);
     moveTo(300, 300);
+    frame(50);
     EXPECT_TRUE(object->getDeepProcessing());
-    EXPECT_TRUE(object->getOverlay()->isVisible());
+    EXPECT_EQ(object->getPicture(), object->getHoverTexture());
+    EXPECT_GT(drawn37(), 1); // with its stencil mark and its tint
 }
 
 TEST_F(LevelObjectTest, APressAndReleaseClickOnlyWhileTheTutorialAllowsIt) {

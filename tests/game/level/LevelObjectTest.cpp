@@ -27,7 +27,8 @@ protected:
     // The centre of the drawn sprite of that width, less the renderer's own shift of every vertex,
     // taken from a reference picture that stands where it is.
     Vector2 drawnCentre(Float _width) {
-        auto* reference = make<cPicture>("<R Visible='1' position='400,500' size='3,3' deep='200' Picture='Textures/card.png'/>", m_map);
+        auto* reference = make<cPicture>(
+            "<R Visible='1' position='400,500' size='3,3' deep='200' Picture='Textures/card.png'/>", m_map);
         frame(125);
         Vector2 centre(-1000, -1000), shift(-1000, -1000);
         const std::vector<sSpriteVertex> vertices = drawnVertices();
@@ -104,7 +105,8 @@ TEST_F(LevelObjectTest, OfTwoStatesWithOneIdTheLaterWinsAndASecondLoadRebuildsTh
     ASSERT_TRUE(normal.getPicture());
     EXPECT_EQ(normal.getPicture()->getName(), "textures/solid.png");
     EXPECT_TRUE(m_object->findVisualState("busy"));
-    m_object->loadXML(parseXml("<L Visible='1' Enable='1'><States><S id='idle' Picture='Textures/card.png'/></States></L>").get());
+    m_object->loadXML(
+        parseXml("<L Visible='1' Enable='1'><States><S id='idle' Picture='Textures/card.png'/></States></L>").get());
     EXPECT_EQ(m_object->getVisualStates().size(), 1u);
     EXPECT_TRUE(m_object->findVisualState("idle"));
     m_object->loadXML(parseXml("<L Visible='1' Enable='1'/>").get());
@@ -114,7 +116,8 @@ TEST_F(LevelObjectTest, OfTwoStatesWithOneIdTheLaterWinsAndASecondLoadRebuildsTh
 TEST_F(LevelObjectTest, ChangingToAnEqualStateDoesNotRestartASkeletalAnimation) {
     m_object->loadXML(parseXml("<L Visible='1' Enable='1' IsAniblend='1' AnimBlendTime='0.25'><States>"
                                "<S id='walk' Mesh='Models/figure.mesh' Animation='Models/walk.anim' PlayAnimation='1'/>"
-                               "<S id='stand' Mesh='Models/figure.mesh'/></States></L>").get());
+                               "<S id='stand' Mesh='Models/figure.mesh'/></States></L>")
+                          .get());
     const cState walk = *m_object->findVisualState("walk");
     const cState stand = *m_object->findVisualState("stand");
     m_object->setVisualState(walk);
@@ -146,8 +149,8 @@ TEST_F(LevelObjectTest, AnObjectNotConnectedToThePlayerShowsItsDisabledLookWhate
         for (std::size_t k = 0; k + 3 < vertices.size(); k += 4) n += vertices[k + 1].x - vertices[k].x == 37;
         return n;
     };
-    const std::vector<std::function<void()>> steps = {[&] { moveTo(300, 300); }, [&] { press(); }, [&] { frame(50); },
-                                                      [&] { release(); }, [&] { moveTo(600, 300); }};
+    const std::vector<std::function<void()>> steps = {
+        [&] { moveTo(300, 300); }, [&] { press(); }, [&] { frame(50); }, [&] { release(); }, [&] { moveTo(600, 300); }};
     for (std::size_t k = 0; k < steps.size(); ++k) {
         steps[k]();
         SCOPED_TRACE(k);
@@ -166,7 +169,8 @@ TEST_F(LevelObjectTest, AnObjectNotConnectedToThePlayerShowsItsDisabledLookWhate
 }
 
 TEST_F(LevelObjectTest, APressAndReleaseClickOnlyWhileTheTutorialAllowsIt) {
-    auto* object = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
+    auto* object =
+        makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
     object->setPlayerConnected(true);
     object->updateView(false);
     static Int s_clicks = 0;

@@ -132,7 +132,8 @@ TEST_F(TacticMapTest, TheCursorRestingAtAnEdgeScrollsTheLevelToThatEndOfTheMap) 
     EXPECT_FLOAT_EQ(backdrop->getPosition().x, home);
     // At rest in the middle the arrows go.
     restAt(400);
-    EXPECT_TRUE(frames(20, [&] { return !m_level->getMovePicLeft()->isVisible() && !m_level->getMovePicRight()->isVisible(); }));
+    EXPECT_TRUE(frames(
+        20, [&] { return !m_level->getMovePicLeft()->isVisible() && !m_level->getMovePicRight()->isVisible(); }));
 }
 
 TEST_F(TacticMapTest, TheExitTimeSaveWritesTheRunningLevelsRecord) {

@@ -1,6 +1,6 @@
-// The field object over a picture, a tile button and their tooltip forms, drawn on the recording device: the depth,
-// where the sprite is drawn and where the control is hit, with and without a height offset, the
-// position and the children afterwards, a copy, and a hit test that throws.
+// The field object over a picture, a tile button and their tooltip forms, drawn on the recording
+// device: the depth, where the sprite is drawn and where the control is hit, with and without a
+// height offset, the position and the children afterwards, a copy, and a hit test that throws.
 #include "game/interface/FieldObject.h"
 
 #include "engine/ui/Picture.h"

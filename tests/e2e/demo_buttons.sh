@@ -1,18 +1,14 @@
-# A new player skips the logos, makes a profile, moves the mouse over the demo screen's counting button, which takes
-# its hover look, and clicks it three times: the counter beside it shows 03. The units digit is
+# In the demo program the mouse moves over the demo screen's counting button, which takes its hover
+# look, and clicks it three times: the counter beside it shows 03. The units digit is
 # compared with the digit sheet drawn over the backdrop, before and after the clicks.
 source "$(dirname "$0")/lib.sh"
 
 DATA="$(dirname "$QUORVIN_EXE")/Data/Textures/Demo"
 
 start_x
-start_game
+start_demo
 wait_window Quorvin
 WID=$(game_window Quorvin)
-
-skip_logos || exit 1
-# A first start: the player makes a profile before the demo screen.
-make_profile "$WID" Bob || exit 1
 
 # The units digit sits in the 24 × 32 cell at (404, 64); digit d is column d of the sheet.
 expected_digit() {

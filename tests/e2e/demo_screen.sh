@@ -1,25 +1,19 @@
-# A new player starts the game, skips the three logos with a key each, makes a profile in the
-# creation screen and sees the demo screen: the
-# sun, the panel faded in, the progress bar cut at its value with the lid on the edge, the lit box,
-# its texts in glyph mode.
-# Closing the window ends the game with code 0.
+# The demo program opens on the demo screen: the sun, the panel faded in, the progress bar cut at
+# its value with the lid on the edge, the lit box, its texts in glyph mode.
+# Closing the window ends the program with code 0.
 source "$(dirname "$0")/lib.sh"
 
 start_x
-# DEMO_TEXT_TEXTURES=1 runs the game with every text line a text texture: a copy of the sample
+# DEMO_TEXT_TEXTURES=1 runs the program with every text line a text texture: a copy of the sample
 # constants in the per-user directory, which the data lookup finds first.
 if [ "${DEMO_TEXT_TEXTURES:-0}" = 1 ]; then
     mkdir -p "$WORK/home/.local/share/Quorvin/sys"
     sed 's/TTFUsage="0"/TTFUsage="1"/' "$(dirname "$QUORVIN_EXE")/Data/sys/constants.xml" \
         >"$WORK/home/.local/share/Quorvin/sys/constants.xml"
 fi
-start_game
+start_demo
 wait_window Quorvin
 WID=$(game_window Quorvin)
-
-skip_logos || exit 1
-# A first start: the player makes a profile before the demo screen.
-make_profile "$WID" Bob || exit 1
 
 # Key pixels: the sun, the middle of the panel and its border, the bar left of its value, the lid
 # on the cut edge, the backdrop right of it, the lit face of the box, and the texts.

@@ -1,6 +1,7 @@
-# A newcomer's first start: the logos skipped with a key each, the profile creation screen; a name
-# typed and Enter make the profile (found in "profiles.xml"), the demo screen follows and a
-# screenshot of it is kept. A second start offers the selection screen with that name in its list.
+# A newcomer's first start: the logos skipped with a key each, the loading screen, the profile
+# creation screen; a name typed and Enter make the profile (found in "profiles.xml") and the main
+# menu follows, showing it, and a screenshot of it is kept. A second start leads through the logos
+# and the loading screen straight to that player's main menu.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -19,39 +20,29 @@ if ! wait_until "$E2E_DEADLINE" has_profile; then
     exit 1
 fi
 
-# The demo screen: the sun and the panel.
-demo_shown() {
-    shot && colour_near "$(pixel "$WORK/window.png" 140 330)" "240,176,32" 12 &&
-        colour_near "$(pixel "$WORK/window.png" 560 200)" "208,216,232" 12
-}
-wait_until "$E2E_DEADLINE" demo_shown || { echo "the demo screen did not follow the profile" >&2; exit 1; }
-cp "$WORK/window.png" "$WORK/demo_after_profile.png"
+# The main menu with the name in yellow under its caption.
+name_shown() { [ "$(count_colour "$WORK/menu.png" 360 138 80 24 '#FFFF40' 20%)" -gt 20 ]; }
+menu_with_name() { main_menu_shown "$WID" && name_shown; }
+wait_until "$E2E_DEADLINE" menu_with_name || { echo "the main menu did not follow the profile" >&2; exit 1; }
+cp "$WORK/menu.png" "$WORK/menu_after_profile.png"
 
 "$XCLOSE" Quorvin >/dev/null
 wait_exit
 expect_exit_zero
 
-# The second start: the selection screen, its first row (a button at y 130) captioned in white.
+# The second start: no creation screen, the player's main menu.
 start_game
 wait_window Quorvin
 WID=$(game_window Quorvin)
-wait_until "$E2E_DEADLINE" logo_up || { echo "no logo was drawn on the second start" >&2; exit 1; }
-xdotool windowfocus --sync "$WID"
-for logo in 1 2 3; do xdotool key --window "$WID" space; done
-row=0
-listed() {
-    shot || return 1
-    colour_near "$(pixel "$WORK/window.png" 300 130)" "58,110,165" 16 || return 1
-    row=$(count_colour "$WORK/window.png" 300 115 200 30 '#FFFFFF' 15%)
-    [ "$row" -gt 10 ]
+skip_logos || exit 1
+creation_seen=0
+menu_or_creation() {
+    import -window "$WID" "$WORK/menu.png" 2>/dev/null || return 1
+    colour_near "$(pixel "$WORK/menu.png" 250 320)" "208,216,232" 12 && creation_seen=1
+    menu_with_name
 }
-if ! wait_until "$E2E_DEADLINE" listed; then
-    echo "the selection screen does not list the profile (white pixels in the row: $row)" >&2
-    exit 1
-fi
-# Escape leaves it for the demo screen with the profile kept.
-xdotool key Escape
-wait_until "$E2E_DEADLINE" demo_shown || { echo "Escape did not lead to the demo screen" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" menu_or_creation || { echo "the second start did not show the main menu" >&2; exit 1; }
+[ "$creation_seen" = 0 ] || { echo "the second start offered the creation screen" >&2; exit 1; }
 "$XCLOSE" Quorvin >/dev/null
 wait_exit
 expect_exit_zero

@@ -66,6 +66,15 @@ start_game() {
     GAME_PID=$!
 }
 
+# The demo program, in the same way.
+start_demo() {
+    export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/run"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/cwd"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    (cd "$WORK/cwd" && exec "${QUORVIN_DEMO_EXE:?the demo program}") >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+}
+
 window_exists() { xdotool search --name "^${1}\$" >/dev/null 2>&1; }
 
 # Waits until a window of that name exists.
@@ -184,6 +193,24 @@ make_profile() {
     fi
     xdotool type --delay 80 "$name"
     xdotool key Return
+}
+
+# The main menu over its fixed background: the backdrop left of the buttons and the Start button's
+# normal frame left of its caption.
+main_menu_shown() {
+    import -window "$1" "$WORK/menu.png" 2>/dev/null &&
+        colour_near "$(pixel "$WORK/menu.png" 100 300)" "106,68,36" 12 &&
+        colour_near "$(pixel "$WORK/menu.png" 330 210)" "192,128,48" 12
+}
+
+# A left click at that place of the window, the cursor arriving there from beside it, so that what
+# lies under it sees it come even when it rested there already.
+click_at() {
+    xdotool mousemove --window "$1" "$(( $2 + 3 ))" "$(( $3 + 3 ))"
+    sleep 0.1
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.2
+    xdotool click 1
 }
 
 # The profile list of the private home, as UTF-8 text.

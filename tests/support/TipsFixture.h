@@ -59,6 +59,9 @@ protected:
     void SetUp() override {
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         for (const char* name : {"GameStrings.xml", "YesNoStrings.xml"}) std::filesystem::copy(data / name, root() / name);
+        // A level screen of no views whose stock the tests set, and an empty widget panel.
+        writeFile(root() / "GameUI/LevelStandIn.xml", "<L/>");
+        writeFile(root() / "GameUI/WidgetDemo.xml", "<W/>");
         m_dataDirs.push_back("Tutorial");
         cWidgetFixture::SetUp();
         m_strings = std::make_unique<cGameStrings>();

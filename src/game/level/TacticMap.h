@@ -1,25 +1,67 @@
-// The level screen: runs one level of the world map and writes the level's binary state.
+// The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
+// a screen root, the level's number, a Back button and Escape that return to the world map, and the
+// level's saved state: the head the world map reads and how often the level was entered, and the
+// level's stock and men as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") is a
+// child of the screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/ui/View.h"
+#include "engine/ui/AnimButton.h"
+#include "engine/ui/Back.h"
+#include "engine/ui/TextButton.h"
+#include "engine/ui/TextLine.h"
+#include "engine/ui/ViewHandle.h"
+#include "game/interface/WidgetDemo.h"
 #include "game/level/graph/ResourceCargo.h"
 
-class cTacticMap : public Engine::cView, public Engine::cSingleton<cTacticMap> {
+class cTacticMap : public Engine::cBack, public Engine::cSingleton<cTacticMap> {
 public:
-    cTacticMap() = default;
-    ~cTacticMap() noexcept override = default;
+    using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
+    static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
 
-    // True unless a level runs: from the end of its zoom-in until it is cleared.
+    // Reads the document; the creator hides and disables the screen. A second level screen throws
+    // "Object already exist.".
+    explicit cTacticMap(Engine::cView* _parent = nullptr);
+    ~cTacticMap() noexcept override;
+
+    // The background keys, "Men" (the men count; absent: it stays), then "Stock" (the stock, read as
+    // a resource record), "LevelNumber" (the level's number is written after its text) and
+    // "BackButton", each when present.
+    void loadXML(Engine::iXML* _xml_doc) override;
+
+    // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
+    // hands over to it at once: the world map hidden and disabled, the screen shown and enabled,
+    // the dialog-open and not-running flags cleared, the map's handlers bound.
+    void initialize(Bool _replay);
+    // Empties the level: not running, a dialog counts as open, the handlers unbound.
+    void clear();
+    // Back to the world map: the level's state written, the level cleared, the screen hidden and
+    // disabled in both senses, the world map refreshed, shown and enabled.
+    void showStrategicMap();
+    // Writes the state of the level that "CurrentLevel" names into its record of the game object,
+    // made when there is none: the head the world map reads (a short 0, no bridges, previous level
+    // -1), then the entry count.
+    void saveBinLevel();
+
+    // The map's handlers; the level's own come with its world.
+    void bindAll();
+    void unbindAll();
+    Int getBindAllCount() const { return m_bindAllCount; }
+    Int getUnbindAllCount() const { return m_unbindAllCount; }
+    Bool isBound() const { return m_bound; }
+
+    // True unless a level runs: from the moment it was handed over until it is cleared.
     Bool getNotRunning() const { return m_notRunning; }
     void setNotRunning(Bool _notRunning) { m_notRunning = _notRunning; }
-    // Writes the running level's state into its record of the game object; with no level world
-    // yet, a save is counted.
-    void saveBinLevel() { ++m_saveCount; }
-    Int getSaveCount() const { return m_saveCount; }
+    // A menu or dialog covers the map: Escape does nothing.
+    Bool getDialogOpen() const { return m_dialogOpen; }
+    void setDialogOpen(Bool _open) { m_dialogOpen = _open; }
+    // How often the running level has been entered, this time included.
+    Int getEnterCount() const { return m_enterCount; }
+    Int getLevel() const { return m_level; }
 
     // The level's stock of the five resources and the number of the player's men. Without the
-    // level's world they are what was set, the force flag changing nothing.
+    // level's world they are what the document or a test gave, the force flag changing nothing.
     sResourceCargo getGlobalCargo(Bool _force) const {
         (void)_force;
         return m_globalCargo;
@@ -28,9 +70,30 @@ public:
     void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
     void setMenAmount(Int _men) { m_menAmount = _men; }
 
+    // The Back button and the release of Escape.
+    static void onBack(Engine::cView* _view);
+
+    Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
+    cCaptionButton* getBackButton() const { return m_backButton.get(); }
+    cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
+
+protected:
+    // Bind and unbind Escape.
+    void enabled() override;
+    void disabled() override;
+
 private:
+    Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
+    Engine::cViewHandle<cCaptionButton> m_backButton;
+    Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
+    WString m_levelText;
+    Int m_level = -1;
+    Int m_enterCount = 0;
     Bool m_notRunning = true;
-    Int m_saveCount = 0;
+    Bool m_dialogOpen = false;
+    Bool m_bound = false;
+    Int m_bindAllCount = 0;
+    Int m_unbindAllCount = 0;
     sResourceCargo m_globalCargo;
     Int m_menAmount = 0;
 };

@@ -15,6 +15,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/GameStrings.h"
+#include "game/shell/LogLoad.h"
 #include "game/shell/Preload.h"
 #include "game/shell/TutorialManager.h"
 #include "platform/Platform.h"
@@ -48,6 +49,8 @@ void deleteGame() {
         cScavenger::free();
     } catch (...) {
     }
+    // The loading screens' music holds a channel and a sound of the services that follow.
+    cLogLoad::releaseMusic();
     delete cGameStrings::instance();
     delete cGameSounds::instance();
     delete cProfile::instance();

@@ -6,11 +6,12 @@
 #include "engine/core/Profile.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/NewProfile.h"
-#include "engine/ui/SelectProfile.h"
 #include "game/level/LevelState.h"
 #include "game/shell/AwardManager.h"
-#include "game/shell/DemoScreen.h"
+#include "game/shell/LogLoad.h"
+#include "game/shell/MainMenu.h"
 #include "game/shell/SaveFile.h"
+#include "game/shell/StrategicMap.h"
 #include "game/shell/TutorialManager.h"
 
 using namespace Engine;
@@ -19,6 +20,12 @@ namespace {
 constexpr Int PRODUCT_COUNT = 34;
 constexpr const char* LEVEL_FILE = "LevelMap.lvl";
 constexpr const char* DOCUMENT = "Game.xml";
+constexpr const char* MAIN_MENU_LOG = "reslog_mainmenu.xml";
+constexpr const char* WORLD_MAP_LOG = "reslog_strategic.xml";
+constexpr UInt MAIN_MENU_STEP = 3;
+constexpr UInt WORLD_MAP_STEP = 8;
+constexpr Int MAIN_MENU_MUSIC = 1;
+constexpr Int GAME_MUSIC = 2;
 
 cFileManager& files() {
     cFileManager* files = cFileManager::instance();
@@ -37,6 +44,7 @@ cGame::cGame(cView* _parent, Bool _noSave) : cView(_parent), m_noSave(_noSave) {
         if (m_noSave) return;
         loadLevels();
         if (cProfile* profile = cProfile::instance()) profile->setPlayed();
+        new cLogLoad(WORLD_MAP_LOG, &cGame::onGameStarted, WORLD_MAP_STEP, GAME_MUSIC);
     });
 }
 
@@ -111,25 +119,47 @@ void cGame::onInitProfile() {
 
 void cGame::onProfileExist() {
     guard("static void cGame::onProfileExist()", [&] {
-        const WString user = cProfile::getCurrentUserName();
-        // A list that does not read has been set aside: the start goes on as a first start.
-        if (!cProfile::isProfilesExist()) {
-            onCreateNewProfile();
-            return;
-        }
-        new cProfile(user);
-        // The player picks or makes a profile; leaving keeps the current one.
-        auto* screen = new cSelectProfile(false);
-        screen->setUserOk(&openDemoScreen);
-        screen->setUserCancel(&openDemoScreen);
+        new cProfile(cProfile::getCurrentUserName());
+        new cLogLoad(MAIN_MENU_LOG, &cGame::runProfileExist, MAIN_MENU_STEP, MAIN_MENU_MUSIC);
+    });
+}
+
+void cGame::runProfileExist() {
+    guard("static void cGame::runProfileExist()", [&] {
+        auto* menu = new cMainMenu();
+        menu->hide();
+        menu->showTransparently();
     });
 }
 
 void cGame::onCreateNewProfile() {
     guard("static void cGame::onCreateNewProfile()", [&] {
-        auto* screen = new cNewProfile();
-        screen->setUserOk(&openDemoScreen);
+        new cLogLoad(MAIN_MENU_LOG, &cGame::runCreateNewProfile, MAIN_MENU_STEP, MAIN_MENU_MUSIC);
     });
 }
 
-void cGame::openDemoScreen() { cDemoScreen::open(); }
+void cGame::runCreateNewProfile() {
+    guard("static void cGame::runCreateNewProfile()", [&] {
+        cMainMenu::loadFixedBack();
+        auto* screen = new cNewProfile();
+        screen->setUserOk(&cGame::onNewProfileCreated);
+        screen->hide();
+        screen->showTransparently();
+        screen->enable();
+    });
+}
+
+void cGame::onNewProfileCreated() {
+    guard("static void cGame::onNewProfileCreated()", [&] {
+        cMainMenu* menu = cMainMenu::instance() ? cMainMenu::instance() : new cMainMenu();
+        menu->hide();
+        menu->showTransparently();
+        menu->enable();
+        menu->updateUserName();
+        if (cTutorialManager* tutorial = cTutorialManager::instance()) tutorial->clearTips();
+    });
+}
+
+void cGame::onGameStarted() {
+    guard("static void cGame::onGameStarted()", [&] { new cStrategicMap(cGame::instance()); });
+}

@@ -12,8 +12,9 @@ class cLevelState;
 
 class cGame : public Engine::cView, public Engine::cSingleton<cGame> {
 public:
-    // Reads "Game.xml" through the view loader. With noSave clear it reads the profile save file
-    // and marks the open profile as played, so the exit writes it.
+    // Reads "Game.xml" through the view loader. With noSave clear it reads the profile save file,
+    // marks the open profile as played, so the exit writes it, and starts the world map's loading
+    // screen, which leads to the world map.
     cGame(Engine::cView* _parent, Bool _noSave);
     ~cGame() noexcept override;
 
@@ -48,13 +49,17 @@ public:
 
     // The profile store's initialisation callback: a fresh profile's starting values.
     static void onInitProfile();
-    // Start-up with a profile list: opens the profile it names as current user and the profile
-    // selection screen; after it, the demo screen in place of the main menu.
+    // Start-up with a profile list that names the current user: opens that profile and leads
+    // through the main-menu loading screen to the main menu.
     static void onProfileExist();
-    // Start-up without one: the profile creation screen, then the demo screen.
+    static void runProfileExist();
+    // Start-up without one: the main-menu loading screen, then the profile creation screen over
+    // the fixed background, then the main menu.
     static void onCreateNewProfile();
-    // What follows either screen.
-    static void openDemoScreen();
+    static void runCreateNewProfile();
+    static void onNewProfileCreated();
+    // The end of the world map's loading screen: the world map under the game object.
+    static void onGameStarted();
 
 private:
     std::map<Int, std::unique_ptr<cLevelState>> m_levels;

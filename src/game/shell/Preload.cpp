@@ -7,6 +7,7 @@
 #include "engine/core/Timer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
+#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ constexpr Float kLogoSeconds = 4.0f;
 const char* const kFirstLogo = "Logo.jpg";
 const char* const kSecondLogo = "Logo/Logo2.jpg";
 const char* const kThirdLogo = "Logo/Logo3.jpg";
+const char* const kLayout = "UI/logo.xml";
 
 } // namespace
 
@@ -27,7 +29,12 @@ cPreload::cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile)
     guard("cPreload::cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile)", [&] {
         if (cInput* input = cInput::instance()) input->bind(CONTROL_ANY, &cPreload::onAnyKey, this);
         m_picture = new cPicture(this);
-        m_picture->setColor(DXColor(1, 1, 1, 0));
+        iXML* layout = cResourceManager::instance()->getXML(kLayout);
+        m_picture->loadXML(layout);
+        layout->release();
+        DXColor color = m_picture->getColor();
+        color.a = 0;
+        m_picture->setColor(color);
         show();
         enable();
     });
@@ -42,11 +49,8 @@ void cPreload::showLogo(const String& _path) {
     m_picture->setPicture(_path);
     cTexture* texture = m_picture->getTexture();
     if (!texture) throw "No logo picture.";
-    // At its own size, in the middle of the screen.
+    // At its own size, where the layout puts it.
     m_picture->setSize(Vector2(static_cast<Float>(texture->getImageWidth()), static_cast<Float>(texture->getImageHeight())));
-    if (iGraphics* graphics = iGraphics::instance()) {
-        m_picture->setPosition(Vector2(static_cast<Float>(graphics->getWidth()) / 2, static_cast<Float>(graphics->getHeight()) / 2));
-    }
     // A new picture for the same record: the sprite is rebuilt.
     m_picture->markChanged();
     if (!m_picture->isVisible()) m_picture->show();
@@ -108,7 +112,10 @@ void cPreload::onAnyKey(cView* _view) {
         }
         if (screen->m_done) return;
         screen->m_done = true;
-        const fContinuation next = cProfile::isProfilesExist() ? screen->m_onProfileExist : screen->m_onNoProfile;
+        // A list that names no current user leads to a new profile, as one that does not read
+        // (which reading it sets aside) does.
+        const Bool named = !cProfile::getCurrentUserName().empty();
+        const fContinuation next = named && cProfile::isProfilesExist() ? screen->m_onProfileExist : screen->m_onNoProfile;
         if (next) next();
         screen->discardTransparently();
     });

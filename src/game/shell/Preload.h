@@ -1,7 +1,7 @@
-// The first screen: up to three logo pictures, each fading in and staying 4 seconds, any key or
-// mouse button skipping to the next; after the last it hands over to one of its two
-// continuations, the one for a player with a profile list or the one for a first start, and fades
-// out into deferred deletion.
+// The first screen: up to three logo pictures where "UI/logo.xml" places them, each at its own size,
+// fading in and staying 4 seconds, any key or mouse button skipping to the next; after the last it
+// hands over to one of its two continuations, the one for a profile list that names its current
+// user or the one for a first start, and fades out into deferred deletion.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -12,8 +12,8 @@ class cPreload : public Engine::cView, public Engine::cSingleton<cPreload> {
 public:
     using fContinuation = void (*)();
 
-    // Binds the any-input handler to itself, makes the logo picture its child, shows and enables
-    // itself.
+    // Binds the any-input handler to itself, makes the logo picture its child laid out by
+    // "UI/logo.xml", shows and enables itself.
     cPreload(fContinuation _onProfileExist, fContinuation _onNoProfile);
     // Unbinds the handler.
     ~cPreload() noexcept override;

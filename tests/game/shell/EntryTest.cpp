@@ -9,17 +9,23 @@
 #include "engine/core/Profile.h"
 #include "engine/core/Strings.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/sound/Channel.h"
+#include "engine/ui/NewProfile.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
+#include "game/shell/LogLoad.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/StrategicMap.h"
 #include "support/FileFixture.h"
 #include "support/GameFixture.h"
 #include "support/Utf16.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -232,6 +238,147 @@ TEST_F(EntryTest, ADamagedProfileListGivesAFirstStartAndANewProfileTakesNoOldId)
     EXPECT_NE(readUtf16(common() / "profiles/profiles.xml").find(u"<Profile Name=\"Bob\" ID=\"4\" />"), WString::npos);
 }
 
+// ---- the start-up flow, headless -----------------------------------------------------------------
+
+// What a run saw and did, poll by poll: the clock moves 50 ms a poll; each screen is answered once
+// it has faded in; the window is closed when the run's goal is reached (or after 1,000 polls).
+struct sRun {
+    bool sawLoading = false, sawCreation = false, typed = false, done = false;
+    int typedAt = 0;
+    WString menuName, caption, music;
+    bool levelRunning = false;
+};
+
+class StartUpFlowTest : public EntryTest {
+protected:
+    // Runs the game until the step says it is done; answers the new-profile screen with the name.
+    template <class F>
+    int run(sRun& _run, const char16_t* _name, F&& _step) {
+        m_windows.m_polls = 0;
+        m_windows.m_onPoll = [&, _name](int n) {
+            Platform::Headless::clock().m_now += 50;
+            if (n >= 1000 && !_run.done) {
+                _run.done = true;
+                m_windows.push(Platform::eEventType::Close);
+            }
+            if (_run.done) return;
+            if (cLogLoad::instance()) _run.sawLoading = true;
+            cNewProfile* creation = cNewProfile::instance();
+            if (creation) _run.sawCreation = true;
+            if (creation && creation->getRootAlpha() >= 1 && !_run.typed) {
+                for (const char16_t* c = _name; *c; ++c) {
+                    Platform::sEvent event;
+                    event.type = Platform::eEventType::Char;
+                    event.ch = *c;
+                    m_windows.push(event);
+                }
+                _run.typed = true;
+                _run.typedAt = n;
+            }
+            if (_run.typed && n == _run.typedAt + 2) Platform::Headless::input().pressKey(0x1C);
+            if (_run.typed && n == _run.typedAt + 3) Platform::Headless::input().releaseKey(0x1C);
+            if (_step(n)) {
+                _run.done = true;
+                m_windows.push(Platform::eEventType::Close);
+            }
+        };
+        return gameMain();
+    }
+    static cMainMenu* shownMenu() {
+        cMainMenu* menu = cMainMenu::instance();
+        return menu && menu->getRootAlpha() >= 1 && menu->isEnabled() ? menu : nullptr;
+    }
+    // The first start: Bob made in the creation screen, his main menu.
+    void firstStart(sRun& _run) {
+        EXPECT_EQ(run(_run, u"Bob", [&](int) {
+                      cMainMenu* menu = shownMenu();
+                      if (menu) _run.menuName = menu->getUserName()->getText();
+                      return menu != nullptr;
+                  }),
+                  0);
+    }
+};
+
+TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNextStart) {
+    sRun first;
+    firstStart(first);
+    EXPECT_TRUE(first.sawLoading);
+    EXPECT_TRUE(first.sawCreation);
+    EXPECT_EQ(first.menuName, u"Bob");
+
+    // The second start goes straight to his main menu; Start plays the game music and opens the
+    // world map; level 0 runs when the window closes.
+    sRun second;
+    bool started = false, entered = false;
+    EXPECT_EQ(run(second, u"", [&](int) {
+                  if (cMainMenu* menu = shownMenu(); menu && !started) {
+                      second.menuName = menu->getUserName()->getText();
+                      cMainMenu::onStart(menu->getStartButton());
+                      started = true;
+                  }
+                  cStrategicMap* map = cStrategicMap::instance();
+                  if (map && !entered) {
+                      if (cChannel* music = cLogLoad::getMusicChannel(); music && music->isPlaying())
+                          second.music = stringToWString(music->getSound()->getName());
+                      cStrategicMap::onStartLevel(map->getNode(0));
+                      entered = true;
+                      return false;
+                  }
+                  if (entered) second.levelRunning = cTacticMap::instance() && !cTacticMap::instance()->getNotRunning();
+                  return entered;
+              }),
+              0);
+    EXPECT_TRUE(second.sawLoading);
+    EXPECT_FALSE(second.sawCreation);
+    EXPECT_EQ(second.menuName, u"Bob");
+    EXPECT_EQ(second.music, u"sounds/game_loop.ogg");
+    EXPECT_TRUE(second.levelRunning);
+    EXPECT_TRUE(std::filesystem::exists(common() / "profiles/00000001.save"));
+
+    // The third start's world map lists level 0 as saved.
+    sRun third;
+    bool thirdStarted = false;
+    EXPECT_EQ(run(third, u"", [&](int) {
+                  if (cMainMenu* menu = shownMenu(); menu && !thirdStarted) {
+                      cMainMenu::onStart(menu->getStartButton());
+                      thirdStarted = true;
+                  }
+                  cStrategicMap* map = cStrategicMap::instance();
+                  if (map) third.caption = map->getCaption()->getText();
+                  return map != nullptr;
+              }),
+              0);
+    EXPECT_EQ(third.caption, u"Saved: 0");
+    EXPECT_FALSE(hasErrorLog()) << errorLog();
+}
+
+TEST_F(StartUpFlowTest, AMissingShellDocumentEndsTheGameThroughTheGuardAndKeepsThePlayersFiles) {
+    sRun first;
+    firstStart(first);
+    const std::filesystem::path profiles = common() / "profiles";
+    writeFile(profiles / "00000001.save", "a save file");
+    const std::string list = readFile(profiles / "profiles.xml");
+    const std::string props = readFile(profiles / "00000001.xml");
+    for (const char* document : {"UI/MainMenu.xml", "UI/Load.xml", "UI/FixedBack.xml", "UI/logo.xml"}) {
+        SCOPED_TRACE(document);
+        const std::filesystem::path kept = m_dir.path() / "kept.xml";
+        std::filesystem::rename(data() / document, kept);
+        std::filesystem::remove(m_dir.path() / "error.log");
+        m_windows.m_messageBoxes.clear();
+        sRun broken;
+        EXPECT_EQ(run(broken, u"", [](int) { return false; }), 1);
+        ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
+        EXPECT_EQ(m_windows.m_messageBoxes[0].title, "Error");
+        String lower = document;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(errorLog().find("File \"" + lower + "\" not found."), std::string::npos) << errorLog();
+        EXPECT_EQ(readFile(profiles / "profiles.xml"), list);
+        EXPECT_EQ(readFile(profiles / "00000001.xml"), props);
+        EXPECT_EQ(readFile(profiles / "00000001.save"), "a save file");
+        std::filesystem::rename(kept, data() / document);
+    }
+}
+
 // The exit-time save: which of the level state, the profile save file and the profile are
 // written, and that the save file reads back.
 class ExitSaveTest : public cFileFixture {
@@ -240,6 +387,9 @@ protected:
         cFileFixture::SetUp();
         writeConstants("app_directory=\"Quorvin\" profiles=\"Profiles\"");
         writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
+        writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
+        writeFile(root() / "GameUI/LevelStandIn.xml", "<LevelStandIn/>");
+        writeFile(root() / "GameUI/WidgetDemo.xml", "<WidgetDemo/>");
         start();
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
@@ -247,6 +397,7 @@ protected:
     void TearDown() override {
         delete cTacticMap::instance();
         delete cGame::instance();
+        delete cLogLoad::instance();
         delete cProfile::instance();
         m_constants.reset();
         m_cache.reset();
@@ -265,26 +416,31 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         bool game, noSave, completed, running;
         Int currentLevel;
         bool gameLeftEarlier;   // a game object existed and was deleted before the exit
-        int levelSaves;
+        bool levelRecord;   // the running level's state written into its record
         bool saveWritten, profileWritten;
     };
     const sCase cases[] = {
-        {"running level", true, false, false, true, 2, false, 1, true, true},
-        {"no current level", true, false, false, true, -1, false, 0, true, true},
-        {"level not running", true, false, false, false, 2, false, 0, true, true},
-        {"completed", true, false, true, true, 2, false, 0, true, true},
-        {"do not save", true, true, false, true, 2, false, 0, false, false},
-        {"do not save after an earlier game", true, true, false, true, 2, true, 0, false, false},
-        {"back at the main menu", false, false, false, false, 2, true, 0, false, true},
-        {"never played", false, false, false, false, 2, false, 0, false, false},
+        {"running level", true, false, false, true, 2, false, true, true, true},
+        {"no current level", true, false, false, true, -1, false, false, true, true},
+        {"level not running", true, false, false, false, 2, false, false, true, true},
+        {"completed", true, false, true, true, 2, false, false, true, true},
+        {"do not save", true, true, false, true, 2, false, false, false, false},
+        {"do not save after an earlier game", true, true, false, true, 2, true, false, false, false},
+        {"back at the main menu", false, false, false, false, 2, true, false, false, true},
+        {"never played", false, false, false, false, 2, false, false, false, false},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A new profile for every case.
         const String id = (new cProfile(stringToWString(c.name)))->getProfileID();
         profileValues["CurrentLevel"] = c.currentLevel;
-        if (c.gameLeftEarlier) delete new cGame(nullptr, false);
+        if (c.gameLeftEarlier) {
+            delete new cGame(nullptr, false);
+            delete cLogLoad::instance();
+        }
         cGame* game = c.game ? new cGame(nullptr, c.noSave) : nullptr;
+        // The world map's loading screen of a game that saves is not looked at here.
+        delete cLogLoad::instance();
         if (game) {
             game->setCompleted(c.completed);
             game->createSavedLevel(4)->getBytes() = {4, 5, 6};
@@ -292,7 +448,9 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         cTacticMap* map = new cTacticMap();
         map->setNotRunning(!c.running);
         exitTimeSave();
-        EXPECT_EQ(map->getSaveCount(), c.levelSaves);
+        if (game) {
+            EXPECT_EQ(game->getLevelState(c.currentLevel) != nullptr, c.levelRecord);
+        }
         EXPECT_EQ(saveFileWritten(id), c.saveWritten);
         EXPECT_EQ(propertyFileWritten(id), c.profileWritten);
         EXPECT_EQ(cProfile::instance() == nullptr, c.profileWritten);   // a written profile is closed
@@ -303,9 +461,11 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         // The next game of the profile holds the level state again.
         new cProfile(stringToWString(c.name));
         cGame next(nullptr, false);
+        delete cLogLoad::instance();
         ASSERT_NE(next.getLevelState(4), nullptr);
         EXPECT_EQ(next.getLevelState(4)->getBytes(), (std::vector<unsigned char> {4, 5, 6}));
-        EXPECT_EQ(next.getLevelStates().size(), 1u);
+        EXPECT_EQ(next.getLevelStates().size(), c.levelRecord ? 2u : 1u);
+        EXPECT_EQ(next.getLevelState(2) != nullptr, c.levelRecord);
         delete cProfile::instance();
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/level/LevelState.h"
 #include "game/shell/AwardManager.h"
+#include "game/shell/LogLoad.h"
 #include "game/shell/SaveFile.h"
 #include "game/shell/TutorialManager.h"
 #include "support/Errors.h"
@@ -81,6 +82,7 @@ protected:
         cFileFixture::SetUp();
         writeConstants("app_directory='Quorvin' profiles='" + m_profiles + "'");
         writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
+        writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
         std::string awards = "<A Visible='1' Enable='1'><Awards>";
         for (int k = 0; k < 16; ++k) awards += "<Award data00='0' data01='" + std::to_string(k == 13 ? 5 : 0) + "'/>";
         writeFile(root() / "Awards/Awards.xml", awards + "</Awards></A>");
@@ -110,6 +112,8 @@ protected:
     cGame& newGame(Bool _no_save = false) {
         m_game.reset();
         m_game = std::make_unique<cGame>(nullptr, _no_save);
+        // The world map's loading screen that a game which saves opens is not looked at here.
+        delete cLogLoad::instance();
         return *m_game;
     }
 

@@ -6,7 +6,7 @@
 #include "engine/sound/SoundKinds.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
-#include "game/shell/DemoScreen.h"
+#include "demo/DemoScreen.h"
 #include "platform/gl/EglGpu.h"
 #include "support/GraphicsFixture.h"
 

@@ -1,5 +1,5 @@
 // The demo screen and the callbacks of its buttons.
-#include "game/shell/DemoScreen.h"
+#include "demo/DemoScreen.h"
 
 #include "engine/core/Guard.h"
 #include "engine/resource/ResourceManager.h"

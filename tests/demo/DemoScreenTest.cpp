@@ -2,7 +2,7 @@
 // "RightToLeftEnable": its controls draw in depth order and, at equal depth, in creation order, each
 // as a chunk of its own picture (the box as a unit, the texts last) on the recording device; the
 // panel fades in and the frames play; its texts are laid out in the mode the constants choose.
-#include "game/shell/DemoScreen.h"
+#include "demo/DemoScreen.h"
 
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"

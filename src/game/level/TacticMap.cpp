@@ -1,0 +1,165 @@
+// The level screen.
+#include "game/level/TacticMap.h"
+
+#include "engine/core/Arch.h"
+#include "engine/core/BufferReader.h"
+#include "engine/core/BufferWriter.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Profile.h"
+#include "engine/core/Strings.h"
+#include "engine/input/Input.h"
+#include "engine/resource/ResourceManager.h"
+#include "game/level/LevelState.h"
+#include "game/shell/Game.h"
+#include "game/shell/StrategicMap.h"
+
+#include <memory>
+
+using namespace Engine;
+
+namespace {
+
+constexpr eControl KEY_ESCAPE = static_cast<eControl>(0x01);
+
+// The entry count of a saved state: after the head, which holds no bridges here. A state whose
+// head does not read gives 0.
+Int savedEnterCount(const cLevelState& _state) {
+    std::unique_ptr<cBufferReader> reader(_state.createReader());
+    short finished = 0;
+    Int bridges = 0;
+    *reader << finished << bridges;
+    if (bridges < 0 || reader->bytesLeft() < static_cast<unsigned long long>(bridges) * 4 + 8) return 0;
+    for (Int k = 0; k < bridges; ++k) {
+        Int mark = 0;
+        *reader << mark;
+    }
+    Int previous = 0;
+    Int count = 0;
+    *reader << previous << count;
+    return reader->isShortRead() || count < 0 ? 0 : count;
+}
+
+} // namespace
+
+cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
+    guard("cTacticMap::cTacticMap(cView* _parent)", [&] {
+        m_levelNumber = new cTextLine(this);
+        m_backButton = new cCaptionButton(this);
+        iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
+        loadXML(document);
+        document->release();
+        m_backButton->setOnClick(&cTacticMap::onBack);
+        m_widgetDemo = new cWidgetDemo(this);
+    });
+}
+
+cTacticMap::~cTacticMap() noexcept {
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
+    deleteChildren();
+}
+
+void cTacticMap::loadXML(iXML* _xml_doc) {
+    guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
+        cBack::loadXML(_xml_doc);
+        fromString(m_menAmount, (*_xml_doc)[u"Men"]);
+        iXML* element = nullptr;
+        if (_xml_doc->getChild("Stock", element) && element) m_globalCargo.loadXML(element);
+        element = nullptr;
+        if (_xml_doc->getChild("LevelNumber", element) && element) {
+            m_levelNumber->loadXML(element);
+            m_levelText = m_levelNumber->getText();
+        }
+        element = nullptr;
+        if (_xml_doc->getChild("BackButton", element) && element) m_backButton->loadXML(element);
+    });
+}
+
+void cTacticMap::initialize(Bool _replay) {
+    guard("void cTacticMap::initialize(Bool _replay)", [&] {
+        m_level = profileValues["CurrentLevel"];
+        cGame* game = cGame::instance();
+        cLevelState* state = game ? game->getLevelState(m_level) : nullptr;
+        m_enterCount = (state && !_replay ? savedEnterCount(*state) : 0) + 1;
+        if (cTextLine* number = m_levelNumber.get())
+            number->setText(m_levelText + stringToWString(std::to_string(m_level)));
+        // No zoom to wait for: what follows its end happens at once.
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->hide();
+            map->disable();
+        }
+        show();
+        absoluteEnable();
+        enable();
+        m_dialogOpen = false;
+        m_notRunning = false;
+        bindAll();
+    });
+}
+
+void cTacticMap::clear() {
+    guard("void cTacticMap::clear()", [&] {
+        m_notRunning = true;
+        m_dialogOpen = true;
+        unbindAll();
+    });
+}
+
+void cTacticMap::showStrategicMap() {
+    guard("void cTacticMap::showStrategicMap()", [&] {
+        disable();
+        saveBinLevel();
+        clear();
+        hide();
+        absoluteDisable();
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->updateView();
+            map->show();
+            map->enable();
+        }
+    });
+}
+
+void cTacticMap::saveBinLevel() {
+    guard("void cTacticMap::saveBinLevel()", [&] {
+        cGame* game = cGame::instance();
+        const Int level = profileValues["CurrentLevel"];
+        if (!game || level < 0) return;
+        cLevelState* state = game->getLevelState(level);
+        if (!state) state = game->createSavedLevel(level);
+        state->getBytes().clear();
+        std::unique_ptr<cBufferWriter> writer(state->createWriter());
+        short finished = 0;
+        Int bridges = 0;
+        Int previous = -1;
+        Int count = m_enterCount;
+        *writer << finished << bridges << previous << count;
+    });
+}
+
+void cTacticMap::bindAll() {
+    m_bound = true;
+    ++m_bindAllCount;
+}
+
+void cTacticMap::unbindAll() {
+    m_bound = false;
+    ++m_unbindAllCount;
+}
+
+void cTacticMap::enabled() {
+    cBack::enabled();
+    if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onBack, this);
+}
+
+void cTacticMap::disabled() {
+    cBack::disabled();
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
+}
+
+void cTacticMap::onBack(cView*) {
+    guard("static void cTacticMap::onBack(cView* _view)", [&] {
+        cTacticMap* map = instance();
+        if (!map || map->m_notRunning || map->m_dialogOpen) return;
+        map->showStrategicMap();
+    });
+}

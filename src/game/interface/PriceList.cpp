@@ -98,6 +98,17 @@ void cPriceList::showText(cIconText& _item, const WString& _text) {
     if (_item.getText() != _text) _item.setText(_text);
 }
 
+void cPriceList::setShown(cIconText& _item, Bool _shown) {
+    // Showing or hiding runs the hooks of the item and its icon again; an item that stands as asked
+    // is left alone.
+    if (_item.getVisible() == _shown) return;
+    if (_shown) {
+        _item.show();
+    } else {
+        _item.hide();
+    }
+}
+
 void cPriceList::updateView() {
     guard("void cPriceList::updateView()", [&] {
         m_total = 0;
@@ -117,11 +128,11 @@ void cPriceList::updateView() {
             const Int price = fromUserData(item->getUserData());
             m_total += price;
             if (!m_showIfZero && price == 0) {
-                item->hide();
+                setShown(*item, false);
                 continue;
             }
             showText(*item, m_showOnlyIcons ? iconsOnly : getStaticWString(prefix, price));
-            item->show();
+            setShown(*item, true);
             if (price > m_available[i]) {
                 item->setEnabledState(false, m_disableTextColor);
             } else {
@@ -181,14 +192,14 @@ void cPriceList::compactLayout() {
             const Int price = fromUserData(item->getUserData());
             m_total += price;
             if (!m_showIfZero && price == 0) {
-                item->hide();
+                setShown(*item, false);
                 continue;
             }
             showText(*item, getStaticWString(prefix, price));
             const Vector2 step = compactItemPosition(j, shown);
             run = Vector2(run.x + step.x, run.y + step.y);
             item->setPosition(run);
-            item->show();
+            setShown(*item, true);
             if (price > m_available[i]) {
                 item->disable();
                 item->setColor(m_disableTextColor);

@@ -81,6 +81,8 @@ private:
     Bool hasItem(Int _item) const { return _item >= 0 && _item < getItemCount(); }
     // The item's text becomes the given one unless it shows that already.
     static void showText(cIconText& _item, const WString& _text);
+    // The item shown or hidden unless it is so already.
+    static void setShown(cIconText& _item, Bool _shown);
 
     Engine::DXColor m_disableTextColor {0xFFFF6060u};
     Engine::DXColor m_enableTextColor {0xFFE0E000u};

@@ -363,9 +363,12 @@ public:
             for (std::size_t i = 0; i < m_tipViews.size() && i < m_tipLayout.size(); ++i) {
                 Engine::cControl* view = m_tipViews[i].get();
                 if (!view) continue;
-                view->setPosition(TipsDetail::plus(origin, m_tipLayout[i].position));
-                // A change of the object's depth shifted its children's with it.
-                view->setDeep(m_tipLayout[i].deep);
+                // A view that stands where it belongs is left alone: a move or a new depth walks
+                // its children and rebuilds their records. A change of the object's depth shifted
+                // its children's with it, so the depth is given back.
+                const Engine::Vector2 at = TipsDetail::plus(origin, m_tipLayout[i].position);
+                if (!(view->getPosition() == at)) view->setPosition(at);
+                if (view->getDeep() != m_tipLayout[i].deep) view->setDeep(m_tipLayout[i].deep);
             }
         });
     }

@@ -233,7 +233,7 @@ public:
         const std::string text = "Visible='1' Enable='1' Localized='0' Font='Fonts/b.fnt' Texture='Fonts/b.dds' "
                                  "size='150,20'";
         std::string tip = "<B " + button + "><Tip WaitTime='0' TipsAlphaChangeTime='0.01'>" +
-                          "<Image Visible='1' size='160,100' Picture='Textures/post.dds'/>";
+            "<Image Visible='1' size='160,100' Picture='Textures/post.dds'/>";
         for (const char* corner : {"UpLeftImage", "UpRightImage", "DownLeftImage", "DownRightImage"}) {
             tip += std::string("<") + corner + " Picture='Textures/post.dds'/>";
         }
@@ -244,8 +244,8 @@ public:
         write("tip.xml", tip + "</Tip></B>");
         write("plain.xml", "<B " + button + "/>");
         write("line.xml", "<L Visible='1' Enable='1' size='0,0' Offset='40,0' ShowWithX='1'>" + priceItems(6) + "</L>");
-        write("compact.xml", "<L Visible='1' Enable='1' size='0,0' Offset='40,20' ShowWithX='1' Compact='1'>" +
-                                 priceItems(6) + "</L>");
+        write("compact.xml",
+            "<L Visible='1' Enable='1' size='0,0' Offset='40,20' ShowWithX='1' Compact='1'>" + priceItems(6) + "</L>");
         m_files = std::make_unique<cFileManager>(m_root.string(), "pack");
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");

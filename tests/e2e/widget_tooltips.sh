@@ -38,11 +38,12 @@ away() { rest_at 790 590; }
 shot && BEFORE=$(pixel "$WORK/window.png" 340 115) && BEFORE_SHORT=$(pixel "$WORK/window.png" 450 115)
 colour_near "$BEFORE" "$PANEL" 14 && { echo "a tooltip is shown before any hover" >&2; exit 1; }
 rest_at 480 95
-wait_until "$E2E_DEADLINE" screen_shown 340 115 "$PANEL" || { echo "the affordable button shows no tooltip" >&2; exit 1; }
-screen_shown 490 113 "$NOTCH" || { echo "the tooltip's frame does not face the button" >&2; exit 1; }
-screen_shown 340 205 "$PANEL" || { echo "the tooltip is not where it opens toward the centre" >&2; exit 1; }
+fail() { echo "$1" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" screen_shown 340 115 "$PANEL" || fail "the affordable button shows no tooltip"
+screen_shown 490 113 "$NOTCH" || fail "the tooltip's frame does not face the button"
+screen_shown 340 205 "$PANEL" || fail "the tooltip is not where it opens toward the centre"
 away
-wait_until "$E2E_DEADLINE" screen_shown 340 115 "$BEFORE" || { echo "the tooltip stays after the cursor left" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" screen_shown 340 115 "$BEFORE" || fail "the tooltip stays after the cursor left"
 
 # The unaffordable button at (590, 95): 80 money, 10 wood, 20 iron and 2 men against a stock of 50
 # money, 30 wood, 5 iron and 4 men. Its price row at y = 192 shows money, wood, iron and men; after
@@ -56,7 +57,7 @@ pixels_of() {
 price_row() { convert "$WORK/window.png" -crop 180x16+440+184 +repage "$WORK/$1.png"; }
 cargo_text() { convert "$WORK/window.png" -crop 150x20+450+114 +repage "$WORK/$1.png"; }
 rest_at 590 95
-wait_until "$E2E_DEADLINE" screen_shown 450 115 "$PANEL" || { echo "the unaffordable button shows no tooltip" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" screen_shown 450 115 "$PANEL" || fail "the unaffordable button shows no tooltip"
 sleep 0.5
 shot && price_row price_before && cargo_text text_before
 [ "$(pixels_of "$WORK/window.png" 440 184 180 16 "$WOOD")" -gt 100 ] || { echo "the price shows no wood" >&2; exit 1; }
@@ -70,17 +71,18 @@ wait_until "$E2E_DEADLINE" not_enough || { echo "the click does not show what is
 [ "$(pixels_of "$WORK/window.png" 440 184 180 16 "$SHORT")" -gt 300 ] ||
     { echo "the missing amounts are not both short" >&2; exit 1; }
 away
-wait_until "$E2E_DEADLINE" screen_shown 450 115 "$BEFORE_SHORT" || { echo "the tooltip stays after the cursor left" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" screen_shown 450 115 "$BEFORE_SHORT" || fail "the tooltip stays after the cursor left"
 
 # Blink: the stock list's money and iron icons (at y = 450) pulse, then look as before.
 stock_row() { convert "$WORK/window.png" -crop 300x40+420+430 +repage "$WORK/$1.png"; }
 shot && stock_row stock_before
 same_as_before() {
-    shot && stock_row stock_now && [ "$(compare -metric AE "$WORK/stock_before.png" "$WORK/stock_now.png" null: 2>&1 || true)" = 0 ]
+    shot && stock_row stock_now &&
+        [ "$(compare -metric AE "$WORK/stock_before.png" "$WORK/stock_now.png" null: 2>&1 || true)" = 0 ]
 }
 click_at "$WID" 480 147
-wait_until "$E2E_DEADLINE" eval '! same_as_before' || { echo "the missing icons do not pulse" >&2; exit 1; }
-wait_until "$E2E_DEADLINE" same_as_before || { echo "the icons do not come back to their size" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" eval '! same_as_before' || fail "the missing icons do not pulse"
+wait_until "$E2E_DEADLINE" same_as_before || fail "the icons do not come back to their size"
 
 "$XCLOSE" Quorvin >/dev/null
 wait_exit

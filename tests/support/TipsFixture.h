@@ -16,17 +16,17 @@
 namespace TestSupport {
 
 // The corner frames' pictures, in corner order: up left, up right, down left, down right.
-inline const char* const kCornerPictures[4] = {"Textures/card.png", "Textures/mask.png", "Textures/grey.jpg",
-    "Textures/solid.png"};
+inline const char* const kCornerPictures[4] = {
+    "Textures/card.png", "Textures/mask.png", "Textures/grey.jpg", "Textures/solid.png"};
 
 // A list element of that tag with n items; the list itself draws nothing (size 0).
 inline std::string tipList(const std::string& _tag, Int _items, const std::string& _attributes = "") {
     std::string out = "<" + _tag + " Visible='1' Enable='1' size='0,0' " + _attributes + "><Prices>";
     for (Int k = 0; k < _items; ++k) {
         out += "<P Visible='1' Enable='1' position='" + std::to_string(20 * k) +
-               ",0' deep='61'><Icon Visible='1' Enable='1' size='16,16' position='-10,0' deep='61' "
-               "Picture='Textures/card.png' anim_columns='4' frames_count='4' frame_disabled='2' frame_normal='0' "
-               "frame_hover='0' frame_pressed='0'/></P>";
+            ",0' deep='61'><Icon Visible='1' Enable='1' size='16,16' position='-10,0' deep='61' "
+            "Picture='Textures/card.png' anim_columns='4' frames_count='4' frame_disabled='2' frame_normal='0' "
+            "frame_hover='0' frame_pressed='0'/></P>";
     }
     return out + "</Prices></" + _tag + ">";
 }
@@ -50,15 +50,17 @@ inline std::string tipElement(const std::string& _attributes = "WaitTime='0.5' T
 // A buy button's element at that place, 40 × 40, with the panel inside.
 inline std::string tipButton(Float _x, Float _y, const std::string& _tip = tipElement()) {
     return "<B Visible='1' Enable='1' position='" + std::to_string(_x) + "," + std::to_string(_y) +
-           "' size='40,40' deep='10' Picture='Textures/card.png' anim_columns='4' frames_count='4' frame_disabled='0' "
-           "frame_normal='1' frame_hover='2' frame_pressed='3'>" + _tip + "</B>";
+        "' size='40,40' deep='10' Picture='Textures/card.png' anim_columns='4' frames_count='4' frame_disabled='0' "
+        "frame_normal='1' frame_hover='2' frame_pressed='3'>" +
+        _tip + "</B>";
 }
 
 class cTipsFixture : public cWidgetFixture {
 protected:
     void SetUp() override {
         const std::filesystem::path data = QUORVIN_DATA_DIR;
-        for (const char* name : {"GameStrings.xml", "YesNoStrings.xml"}) std::filesystem::copy(data / name, root() / name);
+        for (const char* name : {"GameStrings.xml", "YesNoStrings.xml"})
+            std::filesystem::copy(data / name, root() / name);
         // A level screen of no views whose stock the tests set, and an empty widget panel.
         writeFile(root() / "GameUI/LevelStandIn.xml", "<L/>");
         writeFile(root() / "GameUI/WidgetDemo.xml", "<W/>");

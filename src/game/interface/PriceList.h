@@ -84,14 +84,14 @@ private:
     // The item shown or hidden unless it is so already.
     static void setShown(cIconText& _item, Bool _shown);
 
-    Engine::DXColor m_disableTextColor {0xFFFF6060u};
-    Engine::DXColor m_enableTextColor {0xFFE0E000u};
+    Engine::DXColor m_disableTextColor{0xFFFF6060u};
+    Engine::DXColor m_enableTextColor{0xFFE0E000u};
     Bool m_showIfZero = false;
     Bool m_showWithX = false;
     Bool m_showWithPlus = false;
     Bool m_compact = false;
     Engine::Vector2 m_base;
-    Engine::Vector2 m_offset {0, 20};
+    Engine::Vector2 m_offset{0, 20};
     std::vector<Engine::cViewHandle<cIconText>> m_items;
     std::vector<Int> m_available;
     Int m_total = 0; // the sum of every item's price at the last updateView

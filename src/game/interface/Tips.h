@@ -45,7 +45,9 @@ concept IsButton = requires(B& _b) {
 };
 // The level-object base declares the refresh of its tooltip itself.
 template <class B>
-concept DeclaresUpdateTipData = requires(B& _b) { _b.updateTipData(); };
+concept DeclaresUpdateTipData = requires(B& _b) {
+    _b.updateTipData();
+};
 template <class B>
 concept HasPointInRect = requires(B& _b, const Engine::Vector2& _point) {
     { _b.pointInRect(_point) } -> std::same_as<Bool>;
@@ -353,7 +355,8 @@ public:
             const Bool right = anchor.x > m_screenCentre.x;
             const Bool lower = anchor.y > m_screenCentre.y;
             const Int corner = lower ? (right ? UP_LEFT : UP_RIGHT) : (right ? DOWN_LEFT : DOWN_RIGHT);
-            const Engine::Vector2 offset(right ? -m_tipOffset.x : m_tipOffset.x, lower ? -m_tipOffset.y : m_tipOffset.y);
+            const Engine::Vector2 offset(
+                right ? -m_tipOffset.x : m_tipOffset.x, lower ? -m_tipOffset.y : m_tipOffset.y);
             // Clones of one prototype share the image: its state is compared, never remembered.
             const Engine::cState& state = m_cornerStates[static_cast<std::size_t>(corner)];
             if (Engine::cPicture* image = m_tipImage.get()) {
@@ -427,7 +430,9 @@ public:
     Bool hasExtPrice() const { return m_hasExtPrice; }
     const std::vector<Engine::cViewHandle<Engine::cControl>>& getTipViews() const { return m_tipViews; }
     const std::vector<sTipLayout>& getTipLayout() const { return m_tipLayout; }
-    const Engine::cState& getCornerState(Int _corner) const { return m_cornerStates.at(static_cast<std::size_t>(_corner)); }
+    const Engine::cState& getCornerState(Int _corner) const {
+        return m_cornerStates.at(static_cast<std::size_t>(_corner));
+    }
     const Engine::Vector2& getTipScreenCentre() const { return m_screenCentre; }
     Engine::cPicture* getTipImage() const { return m_tipImage.get(); }
     cPriceList* getCargoList() const { return m_cargoList.get(); }
@@ -579,14 +584,14 @@ private:
     }
 
     std::vector<Engine::cViewHandle<Engine::cControl>> m_tipViews; // the panel views, children of their maker
-    std::vector<sTipLayout> m_tipLayout;                            // parallel to m_tipViews
-    Float m_waitTime = 0.5f;                                        // seconds from hover to fade-in ("WaitTime")
+    std::vector<sTipLayout> m_tipLayout; // parallel to m_tipViews
+    Float m_waitTime = 0.5f; // seconds from hover to fade-in ("WaitTime")
     Float m_waitTimer = 0;
     Float m_alphaChangeTime = 0.1f; // seconds of a full fade ("TipsAlphaChangeTime")
     Float m_tipAlpha = 0;
-    Int m_tipState = 1;               // 0 wanted (waiting, fading in, shown), 1 not (fading out, hidden)
-    Engine::Vector2 m_tipPosition;    // the anchor relative to the object ("Position")
-    Engine::Vector2 m_tipOffset {65, 65}; // from the anchor to the panel's origin, signs by quadrant ("Offset")
+    Int m_tipState = 1; // 0 wanted (waiting, fading in, shown), 1 not (fading out, hidden)
+    Engine::Vector2 m_tipPosition; // the anchor relative to the object ("Position")
+    Engine::Vector2 m_tipOffset{65, 65}; // from the anchor to the panel's origin, signs by quadrant ("Offset")
     Engine::cViewHandle<Engine::cPicture> m_tipImage;
     std::array<Engine::cState, 4> m_cornerStates;
     Engine::Vector2 m_screenCentre;
@@ -598,6 +603,6 @@ private:
     Bool m_hasExtPrice = false;
     Engine::cViewHandle<Engine::cMultilineText> m_cargoText;
     Engine::cViewHandle<Engine::cMultilineText> m_priceText;
-    Bool m_affordable = true;      // no fill since the hover found a shortfall
+    Bool m_affordable = true; // no fill since the hover found a shortfall
     Bool m_notEnoughShown = false; // the not-enough view was shown during this hover
 };

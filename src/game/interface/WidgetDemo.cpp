@@ -39,7 +39,8 @@ sInfoTipData tipRecord(const char16_t* _text, const sResourceCargo& _amounts, In
 
 // Prices from the amounts (and the men as the last item when there is one), each compared with the
 // stock's amount of its resource.
-void fillList(cPriceList& _list, const sResourceCargo& _prices, Int _men, const sResourceCargo& _stock, Int _stock_men) {
+void fillList(
+    cPriceList& _list, const sResourceCargo& _prices, Int _men, const sResourceCargo& _stock, Int _stock_men) {
     for (Int i = 0; i < _list.getItemCount(); ++i) {
         const Bool men = i == sResourceCargo::COUNT;
         _list.setPrice(i, men ? _men : i < sResourceCargo::COUNT ? _prices[i] : 0);

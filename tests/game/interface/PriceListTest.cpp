@@ -24,8 +24,8 @@ namespace {
 // "HasDisableView", frame 2 the buy button's disabled frame.
 std::string item(Bool _disableView = false) {
     return std::string("<P Visible='1' Enable='1' position='0,0'") + (_disableView ? " HasDisableView='1'" : "") +
-           "><Icon Visible='1' Enable='1' position='-12,0' size='16,16' Picture='Textures/card.png' anim_columns='4' "
-           "frames_count='4' frame_disabled='2' frame_normal='0' frame_hover='0' frame_pressed='0'/></P>";
+        "><Icon Visible='1' Enable='1' position='-12,0' size='16,16' Picture='Textures/card.png' anim_columns='4' "
+        "frames_count='4' frame_disabled='2' frame_normal='0' frame_hover='0' frame_pressed='0'/></P>";
 }
 
 std::string list(const std::string& _attributes, Int _items, Bool _disableView = false) {
@@ -98,7 +98,7 @@ TEST_F(PriceListTest, PrefixesZerosAndColoursInTheLineAndTheCompactLayout) {
     const struct {
         const char* attributes;
         const char* shownAs; // price 12 of item 0
-        const char* zeroAs;  // item 1 at price 0, "" when hidden
+        const char* zeroAs; // item 1 at price 0, "" when hidden
     } cases[] = {
         {"", "12", ""},
         {"ShowIfZero='1'", "12", "0"},
@@ -209,7 +209,8 @@ TEST_F(PriceListTest, TheSmartPositionOpensTowardTheScreenCentre) {
 }
 
 TEST_F(PriceListTest, BlinkMissingPulsesTheIconsWhereTheNeedExceedsThePrice) {
-    const std::string pulse = "osc_scale_min_value='10' osc_scale_max_value='20' osc_scale_period='1' osc_scale_time='1'";
+    const std::string pulse =
+        "osc_scale_min_value='10' osc_scale_max_value='20' osc_scale_period='1' osc_scale_time='1'";
     auto pulsing = [&](Int _items, const sResourceCargo& _needed) {
         std::string xml = "<L Visible='1' Enable='1'><Prices>";
         for (Int k = 0; k < _items; ++k) {
@@ -246,8 +247,8 @@ TEST_F(PriceListTest, IndicesOutsideTheItemsSetNothingAndReadZero) {
 TEST_F(PriceListTest, NumberTextsAndAMissingIcon) {
     EXPECT_EQ(cPriceList::getStaticWString("x", 12), u"x12");
     EXPECT_EQ(cPriceList::getStaticWString("", -3), u"-3");
-    EXPECT_EQ(TestSupport::errorOf([&] { make<cPriceList>("<L><Prices><P/></Prices></L>", m_screen); }),
-        "Can't find Icon");
+    EXPECT_EQ(
+        TestSupport::errorOf([&] { make<cPriceList>("<L><Prices><P/></Prices></L>", m_screen); }), "Can't find Icon");
     EXPECT_NE(callStack().find("cIconText::loadXML"), String::npos);
 }
 
@@ -256,7 +257,7 @@ TEST_F(PriceListTest, NumberTextsAndAMissingIcon) {
 TEST_F(PriceListTest, TheUpgradePricesBackgroundIsMirroredByQuadrantAndShownOnlyWithATotal) {
     const std::string prices = "<Prices>" + item() + item() + "</Prices>";
     auto* p = make<cUpgradePrice>("<U Visible='1' Enable='1'>" + prices +
-                                      "<Background Visible='1' Picture='Textures/card.png' size='60,30'/></U>",
+            "<Background Visible='1' Picture='Textures/card.png' size='60,30'/></U>",
         m_screen);
     EXPECT_EQ(p->getBackgroundSize(), Vector2(60, 30));
     EXPECT_FALSE(p->getBackground()->getVisible());
@@ -279,7 +280,7 @@ TEST_F(PriceListTest, TheUpgradePricesBackgroundIsMirroredByQuadrantAndShownOnly
     EXPECT_FALSE(p->getBackground()->getVisible());
 
     auto* captioned = make<cUpgradePrice>("<U Visible='1' Enable='1'>" + prices +
-                                              "<Background Visible='1' size='60,30'/><Text Visible='1' String='Road'/></U>",
+            "<Background Visible='1' size='60,30'/><Text Visible='1' String='Road'/></U>",
         m_screen);
     ASSERT_NE(captioned->getCaption(), nullptr);
     EXPECT_EQ(captioned->getCaption()->getParent(), captioned->getBackground());

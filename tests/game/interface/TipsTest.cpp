@@ -69,7 +69,7 @@ TEST_F(TipsTest, AfterTheWaitThePanelFadesInThenFollowsItsObjectAndKeepsItsDepth
     cTipButton* b = button(200, 150);
     const std::size_t views = b->getTipViews().size();
     ASSERT_EQ(views, 7u); // image, text line, cargo list and text, price list and text, extended list
-    cursorTo(200, 150);   // the hover and the first 0.125 s of the wait
+    cursorTo(200, 150); // the hover and the first 0.125 s of the wait
     EXPECT_EQ(b->getTipState(), 0);
     EXPECT_FLOAT_EQ(drawnPanelAlpha(), -1);
     for (Int k = 0; k < 3; ++k) {
@@ -302,8 +302,9 @@ TEST_F(TipsTest, WithoutTipThereIsNoPanelViewYetTheWidgetsExistAndAHoverFills) {
 }
 
 TEST_F(TipsTest, APictureShowsItsPanelOnlyWhenEnabledUnderTheCursor) {
-    const std::string picture = "<C Visible='1' Enable='0' position='200,150' size='40,40' Picture='Textures/card.png'>" +
-                                tipElement() + "</C>";
+    const std::string picture =
+        "<C Visible='1' Enable='0' position='200,150' size='40,40' Picture='Textures/card.png'>" + tipElement() +
+        "</C>";
     auto* p = make<cTips<cPicture>>(picture, m_screen);
     cursorTo(200, 150);
     EXPECT_EQ(p->getTipState(), 1);
@@ -322,8 +323,8 @@ TEST_F(TipsTest, APictureShowsItsPanelOnlyWhenEnabledUnderTheCursor) {
 
 TEST_F(TipsTest, InstancesWithoutTheInterfaceKeepWhatTheirOwnerPutIn) {
     const std::string look = "Picture='Textures/card.png' texture_hover='Textures/solid.png'";
-    const std::string body = std::string(" Visible='1' Enable='1' position='200,150' size='40,40' ") + look + ">" +
-                             tipElement() + "</B>";
+    const std::string body =
+        std::string(" Visible='1' Enable='1' position='200,150' size='40,40' ") + look + ">" + tipElement() + "</B>";
     cView* made[3] = {make<cTips<cOverlayButton>>("<B" + body, m_screen), make<cTips<cButton>>("<B" + body, m_screen),
         make<cTips<cPicture>>("<B" + body, m_screen)};
     auto lists = [&](Int _k) -> std::pair<cPriceList*, cMultilineText*> {
@@ -357,7 +358,8 @@ TEST_F(TipsTest, InstancesWithoutTheInterfaceKeepWhatTheirOwnerPutIn) {
 
 TEST_F(TipsTest, TheLevelObjectsRefreshCalledThroughTheBaseRefillsThePanel) {
     auto* o = make<cTips<TestSupport::cTestLevelObject>>(
-        "<L Visible='1' Enable='1' position='200,150' size='40,40' Picture='Textures/card.png'>" + tipElement() + "</L>",
+        "<L Visible='1' Enable='1' position='200,150' size='40,40' Picture='Textures/card.png'>" + tipElement() +
+            "</L>",
         m_screen);
     TestSupport::cTestLevelObject* base = o;
     base->setCargo(record({0, 7, 0, 0, 0}, 0, false, u"Mill"));

@@ -163,7 +163,8 @@ TEST_F(WidgetPixels, AShownTooltipDrawsTheCornerFrameOfItsQuadrant) {
         SCOPED_TRACE(c.corner);
         std::string tip = "<B Visible='1' position='" + std::to_string(c.x) + "," + std::to_string(c.y) +
                           "' size='4,4' Picture='Textures/red.dds'><Tip Offset='10,10' WaitTime='0' "
-                          "TipsAlphaChangeTime='0.01'><Image Visible='1' size='8,8' deep='5' Picture='Textures/tip.dds'/>";
+                          "TipsAlphaChangeTime='0.01'><Image Visible='1' size='8,8' deep='5' "
+                          "Picture='Textures/tip.dds'/>";
         const char* corners[4] = {"UpLeftImage", "UpRightImage", "DownLeftImage", "DownRightImage"};
         for (Int k = 0; k < 4; ++k) {
             tip += std::string("<") + corners[k] + " Picture='Textures/corner" + std::to_string(k) + ".dds'/>";

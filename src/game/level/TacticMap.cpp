@@ -9,6 +9,7 @@
 #include "engine/core/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
+#include "game/interface/EffectsDemo.h"
 #include "game/level/LevelState.h"
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
@@ -41,7 +42,7 @@ Int savedEnterCount(const cLevelState& _state) {
 
 } // namespace
 
-cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
+cTacticMap::cTacticMap(cView* _parent) : cScrollBack(_parent) {
     guard("cTacticMap::cTacticMap(cView* _parent)", [&] {
         m_levelNumber = new cTextLine(this);
         m_backButton = new cCaptionButton(this);
@@ -53,6 +54,8 @@ cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
     });
 }
 
+cEffectsDemo* cTacticMap::getEffectsPanel() const { return m_effectsPanel.get(); }
+
 cTacticMap::~cTacticMap() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
     deleteChildren();
@@ -60,7 +63,7 @@ cTacticMap::~cTacticMap() noexcept {
 
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
-        cBack::loadXML(_xml_doc);
+        cScrollBack::loadXML(_xml_doc);
         fromString(m_menAmount, (*_xml_doc)[u"Men"]);
         iXML* element = nullptr;
         if (_xml_doc->getChild("Stock", element) && element) m_globalCargo.loadXML(element);
@@ -71,6 +74,11 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         }
         element = nullptr;
         if (_xml_doc->getChild("BackButton", element) && element) m_backButton->loadXML(element);
+        // The panel reads its own document.
+        element = nullptr;
+        if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) {
+            m_effectsPanel = new cEffectsDemo(this);
+        }
     });
 }
 
@@ -147,12 +155,12 @@ void cTacticMap::unbindAll() {
 }
 
 void cTacticMap::enabled() {
-    cBack::enabled();
+    cScrollBack::enabled();
     if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onBack, this);
 }
 
 void cTacticMap::disabled() {
-    cBack::disabled();
+    cScrollBack::disabled();
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
 }
 

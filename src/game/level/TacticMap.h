@@ -1,20 +1,25 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
-// a screen root, the level's number, a Back button and Escape that return to the world map, and the
-// level's saved state: the head the world map reads and how often the level was entered, and the
-// level's stock and men as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") is a
-// child of the screen.
+// a scrolling screen root, the level's number, a Back button and Escape that return to the world
+// map, and the level's saved state: the head the world map reads and how often the level was
+// entered, and the level's stock and men as the document gives them. The widget panel
+// ("GameUI/WidgetDemo.xml") and the effects panel ("GameUI/EffectsDemo.xml") are children of the
+// screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/AnimButton.h"
-#include "engine/ui/Back.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/ScrollBack.h"
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/interface/WidgetDemo.h"
 #include "game/level/graph/ResourceCargo.h"
 
-class cTacticMap : public Engine::cBack, public Engine::cSingleton<cTacticMap> {
+class cEffectsDemo;
+
+// A scrolling background: effects and level objects register with it to move with the map.
+class cTacticMap : public Engine::cScrollBack, public Engine::cSingleton<cTacticMap> {
 public:
     using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
     static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
@@ -24,9 +29,9 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The background keys, "Men" (the men count; absent: it stays), then "Stock" (the stock, read as
-    // a resource record), "LevelNumber" (the level's number is written after its text) and
-    // "BackButton", each when present.
+    // The scrolling background's keys, "Men" (the men count; absent: it stays), then "Stock" (the
+    // stock, read as a resource record), "LevelNumber" (the level's number is written after its
+    // text), "BackButton" and "EffectsPanel" (the effects panel, made once), each when present.
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
@@ -75,6 +80,9 @@ public:
 
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
+    // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
+    // "EffectsPanel".
+    cEffectsDemo* getEffectsPanel() const;
     cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
@@ -85,6 +93,7 @@ protected:
 private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
+    Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
     Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;
     Int m_level = -1;

@@ -1,9 +1,9 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
 // a scrolling level map (wider than the screen, it scrolls at the edges and can be dragged), the
-// level's number, a Back button and Escape that return to the world map, and the level's saved
-// state: the head the world map reads and how often the level was entered. The widget panel
-// ("GameUI/WidgetDemo.xml") and the effects panel ("GameUI/EffectsDemo.xml") are children of the
-// screen. The targets' clicks and damage are recorded.
+// level's number, a Back button and Escape that return to the world map, the level's saved state
+// (the head the world map reads and how often the level was entered), and the level's stock and men
+// as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") and the effects panel
+// ("GameUI/EffectsDemo.xml") are children of the screen. The targets' clicks and damage are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/ViewHandle.h"
 #include "game/interface/WidgetDemo.h"
 #include "game/level/CenteredScrollBack.h"
+#include "game/level/graph/ResourceCargo.h"
 
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The level map's keys, then "LevelNumber" (the level's number is written after its text),
+    // The level map's keys, "Men" (the men count; absent: it stays), then "Stock" (the stock, read
+    // as a resource record), "LevelNumber" (the level's number is written after its text),
     // "BackButton" and "EffectsPanel" (the effects panel, made once), each when present.
     void loadXML(Engine::iXML* _xml_doc) override;
 
@@ -72,6 +74,16 @@ public:
     const std::vector<aTarget*>& getClickedTargets() const { return m_clickedTargets; }
     const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
 
+    // The level's stock of the five resources and the number of the player's men. Without the
+    // level's world they are what the document or a test gave, the force flag changing nothing.
+    sResourceCargo getGlobalCargo(Bool _force) const {
+        (void)_force;
+        return m_globalCargo;
+    }
+    Int getMenAmount() const { return m_menAmount; }
+    void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
+    void setMenAmount(Int _men) { m_menAmount = _men; }
+
     // The Back button and the release of Escape.
     static void onBack(Engine::cView* _view);
 
@@ -103,4 +115,6 @@ private:
     // Only compared, never called: a target may be gone.
     std::vector<aTarget*> m_clickedTargets;
     std::vector<aTarget*> m_damagedTargets;
+    sResourceCargo m_globalCargo;
+    Int m_menAmount = 0;
 };

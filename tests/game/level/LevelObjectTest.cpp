@@ -1,10 +1,12 @@
 // The level-object base over a test level object read from its prototype, on the level screen's
-// stand-in with a fixed frame step: the kit's pulse and height offset on this instance, the visual
-// states, the look by connection, the tutorial's gate on the mouse, the view update, the initial
-// state, a tip stopped when its object is hidden, the enemy buildings, and the listeners.
+// stand-in with a fixed frame step: the kit's pulse, tooltip and height offset on this instance,
+// the visual states, the look by connection, the tutorial's gate on the mouse, the view update, the
+// initial state, a tip stopped when its object is hidden, the enemy buildings, and the listeners.
 #include "game/level/LevelObject.h"
 
+#include "game/interface/Tips.h"
 #include "support/LevelFixture.h"
+#include "support/TipsFixture.h"
 
 #include <cmath>
 
@@ -82,6 +84,29 @@ TEST_F(LevelObjectTest, InBothProcessSetsItsOwnProcessRunsOnceAFrameAndThePulseT
     frame(125);
     EXPECT_EQ(m_object->getProcessCount(), 2);
     EXPECT_FLOAT_EQ(m_object->getOscElapsed(), 0.5f);
+}
+
+TEST_F(LevelObjectTest, UnderATooltipInBothProcessSetsItsOwnProcessRunsOnceAFrameAndThePulseTwice) {
+    std::string element = prototype();
+    element.insert(element.find("</TestObject>"), TestSupport::tipElement());
+    auto* o = new cTips<cTestLevelObject>(m_map);
+    o->loadXML(parseXml(element).get());
+    o->absoluteEnable();
+    o->startOscillator();
+    for (Int k = 1; k <= 3; ++k) {
+        frame(125);
+        EXPECT_EQ(o->getProcessCount(), k);
+        EXPECT_FLOAT_EQ(o->getOscElapsed(), 0.25f * static_cast<Float>(k));
+    }
+    // The tooltip's refresh is the level object's own, reached through the base.
+    sInfoTipData cargo;
+    cargo.amounts[2] = 9;
+    cargo.text = u"Wood";
+    o->setCargo(cargo);
+    cLevelObject* base = o;
+    base->updateTipData();
+    EXPECT_EQ(o->getCargoList()->getPrice(2), 9);
+    EXPECT_EQ(o->getCargoText()->getText(), u"Wood");
 }
 
 TEST_F(LevelObjectTest, AHeightOffsetOf20AtY100GivesDepth120AndIsDrawnAndHitAsAtY80) {

@@ -20,8 +20,8 @@ namespace TestSupport {
 class cLevelFixture : public cWidgetFixture {
 protected:
     void SetUp() override {
-        for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets", "Textures/Level",
-                                "Effects", "Textures/Effects"})
+        for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets",
+                 "Textures/Level", "Effects", "Textures/Effects"})
             m_dataDirs.push_back(dir);
         cWidgetFixture::SetUp();
         m_gameSounds = std::make_unique<cGameSounds>();
@@ -56,7 +56,9 @@ protected:
         return object;
     }
     // The test level object's prototype.
-    static std::string prototype() { return readFile(std::filesystem::path(QUORVIN_FIXTURES) / "level/TestObject.xml"); }
+    static std::string prototype() {
+        return readFile(std::filesystem::path(QUORVIN_FIXTURES) / "level/TestObject.xml");
+    }
 
     cTacticMap* m_map = nullptr;
     std::unique_ptr<cGameSounds> m_gameSounds;

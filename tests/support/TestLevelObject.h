@@ -1,17 +1,21 @@
-// A level object for the tests over the real level-object base: it stands on the field and is an
-// attack target, as a building is. It answers an id of its own, its target position is its own
-// (scrolled) position for every circle, it is never in a damage area, its connections are set by
-// the test, and it counts its own processes. As a target it needs the level screen.
+// A level object for the tests over the real level-object base: it stands on the field, is an
+// attack target and fills a tooltip, as a building does. It answers an id of its own, its target
+// position is its own (scrolled) position for every circle, it is never in a damage area, its
+// connections and its tooltip records are set by the test, and it counts its own processes. As a
+// target it needs the level screen. It serves as the connectable parent of the field buttons and as
+// the base of a level object's tooltip.
 #pragma once
 
 #include "engine/math/Vector2.h"
 #include "game/interface/FieldObject.h"
+#include "game/interface/InfoTipData.h"
+#include "game/interface/iExtendedInfoTip.h"
 #include "game/level/LevelObject.h"
 #include "game/level/Target.h"
 
 namespace TestSupport {
 
-class cTestLevelObject : public cFieldObject<cLevelObject>, public aTarget {
+class cTestLevelObject : public cFieldObject<cLevelObject>, public aTarget, public iExtendedInfoTip {
 public:
     static constexpr Int TYPE = 100;
 
@@ -33,13 +37,22 @@ public:
     using cFieldObject<cLevelObject>::loadXML;
     using cLevelObject::updateView;
 
+    void updateInfoTipCargo(sInfoTipData& _data) override { _data = m_cargo; }
+    void updateInfoTipPrice(sInfoTipData& _data) override { _data = m_price; }
+    // The connection of both the level object and its tooltip content.
+    Bool isPlayerConnected() override { return m_playerConnected; }
+
     void setPlayerConnected(Bool _connected) { m_playerConnected = _connected; }
     void setEnemyConnected(Bool _connected) { m_enemyConnected = _connected; }
+    void setCargo(const sInfoTipData& _data) { m_cargo = _data; }
+    void setPrice(const sInfoTipData& _data) { m_price = _data; }
     Int getProcessCount() const { return m_processCount; }
 
 private:
     Int m_type;
     Int m_processCount = 0;
+    sInfoTipData m_cargo;
+    sInfoTipData m_price;
 };
 
 } // namespace TestSupport

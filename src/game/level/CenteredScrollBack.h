@@ -26,6 +26,6 @@ public:
     Float getBufferZone() const { return m_bufferZone; }
 
 private:
-    Int m_lastMouseX = 0;   // the cursor's x between two drag steps
+    Int m_lastMouseX = 0; // the cursor's x between two drag steps
     Float m_bufferZone = 0.1f;
 };

@@ -77,9 +77,8 @@ void iObservable::notifyEvent(iEvent* _event) {
 }
 
 void iObservable::notify(Int _type) {
-    guard("void iObservable::notify(Int _type)", [&] {
-        forListeners(_type, [&](iListener* _listener) { _listener->onNotify(); });
-    });
+    guard("void iObservable::notify(Int _type)",
+        [&] { forListeners(_type, [&](iListener* _listener) { _listener->onNotify(); }); });
 }
 
 // ---- iListener -----------------------------------------------------------------------------------

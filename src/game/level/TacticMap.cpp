@@ -82,7 +82,10 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         Float pitch = m_globalPitch * 180.0f / cUtils::PI;
         fromString(pitch, (*_xml_doc)[u"global_pitch"]);
         m_globalPitch = pitch * cUtils::PI / 180.0f;
+        fromString(m_menAmount, (*_xml_doc)[u"Men"]);
         iXML* element = nullptr;
+        if (_xml_doc->getChild("Stock", element) && element) m_globalCargo.loadXML(element);
+        element = nullptr;
         if (_xml_doc->getChild("LevelNumber", element) && element) {
             m_levelNumber->loadXML(element);
             m_levelText = m_levelNumber->getText();

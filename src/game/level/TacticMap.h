@@ -1,12 +1,12 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
 // a scrolling level map (wider than the screen, it scrolls at the edges and can be dragged), the
-// level's number, a Back button and Escape that return to the world map, and the level's saved
-// state: the head the world map reads and how often the level was entered. The widget panel
-// ("GameUI/WidgetDemo.xml") and the effects panel ("GameUI/EffectsDemo.xml") are children of the
-// screen. The targets' clicks and damage are recorded. Until the level's world exists, its goal
-// list lives from initialize to clear; the stock, the men, the men being loaded and the map's view
-// offset are what a test sets, "global_pitch" comes from the document, and the global-resource
-// updates are recorded.
+// level's number, a Back button and Escape that return to the world map, the level's saved state
+// (the head the world map reads and how often the level was entered), and the level's stock and men
+// as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") and the effects panel
+// ("GameUI/EffectsDemo.xml") are children of the screen. The targets' clicks and damage are recorded.
+// Until the level's world exists, its goal list lives from initialize to clear; the men being
+// loaded and the map's view offset are what a test sets, "global_pitch" comes from the document,
+// and the global-resource updates are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -37,8 +37,10 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The level map's keys, then "LevelNumber" (the level's number is written after its text),
-    // "BackButton" and "EffectsPanel" (the effects panel, made once), each when present.
+    // The level map's keys, "global_pitch" (degrees; absent: it stays), "Men" (the men count;
+    // absent: it stays), then "Stock" (the stock, read as a resource record), "LevelNumber" (the
+    // level's number is written after its text), "BackButton" and "EffectsPanel" (the effects
+    // panel, made once), each when present.
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
@@ -79,7 +81,7 @@ public:
     const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
 
     // The level's stock of the five resources and the number of the player's men. Without the
-    // level's world they are what a test gave, the force flag changing nothing.
+    // level's world they are what the document or a test gave, the force flag changing nothing.
     sResourceCargo getGlobalCargo(Bool _force) const {
         (void)_force;
         return m_globalCargo;

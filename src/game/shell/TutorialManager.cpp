@@ -88,8 +88,8 @@ void cTutorialManager::load(iArch& _in) {
     for (Int& state : m_states) _in << state;
 }
 
-Bool cTutorialManager::checkAndShow(Int _tip, Int _kind, cView* _control, Bool _inLevel, const Vector2* _offset,
-                                    Int _flag) {
+Bool cTutorialManager::checkAndShow(
+    Int _tip, Int _kind, cView* _control, Bool _inLevel, const Vector2* _offset, Int _flag) {
     sShowRequest request;
     request.tip = _tip;
     request.kind = _kind;

@@ -97,7 +97,7 @@ public:
     // A request to show a tip, as its caller made it.
     struct sShowRequest {
         Int tip = -1;
-        Int kind = -1;   // 0 common, 1 arrow, 2 action tip
+        Int kind = -1; // 0 common, 1 arrow, 2 action tip
         Engine::cViewHandle<Engine::cView> control;
         Bool inLevel = false;
         Bool hasOffset = false;
@@ -106,8 +106,8 @@ public:
     };
     static constexpr std::size_t MAX_SHOW_REQUESTS = 256;
     // Records the request (the latest MAX_SHOW_REQUESTS are kept) and opens nothing: false.
-    Bool checkAndShow(Int _tip, Int _kind, Engine::cView* _control, Bool _inLevel, const Engine::Vector2* _offset,
-                      Int _flag);
+    Bool checkAndShow(
+        Int _tip, Int _kind, Engine::cView* _control, Bool _inLevel, const Engine::Vector2* _offset, Int _flag);
     const std::vector<sShowRequest>& getShowRequests() const { return m_showRequests; }
     void clearShowRequests() { m_showRequests.clear(); }
     // Closes the open tip: no control is pointed at any more. Counted.

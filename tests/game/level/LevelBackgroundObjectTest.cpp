@@ -39,7 +39,8 @@ TEST_F(LevelBackgroundObjectTest, ObjectsMadeAndDeletedLeaveTheRegistryAsItWasAn
 }
 
 TEST_F(LevelBackgroundObjectTest, ACopyOfAHiddenPrototypeIsHiddenAndBothKindsScrollWithTheMap) {
-    auto* prototype = make<cPicture>("<P Visible='0' Enable='1' position='100,300' size='20,20' Picture='Textures/card.png'/>", m_map);
+    auto* prototype = make<cPicture>(
+        "<P Visible='0' Enable='1' position='100,300' size='20,20' Picture='Textures/card.png'/>", m_map);
     auto* copy = new cLevelBackgroundStorage(static_cast<const cPicture&>(*prototype));
     EXPECT_FALSE(copy->getVisible());
     EXPECT_EQ(copy->getParent(), m_map);
@@ -69,7 +70,8 @@ TEST_F(LevelBackgroundObjectTest, WithoutALevelScreenNoneCanBeMadeAndOneLeftOver
     } catch (const std::string& e) {
         trace = e;
     }
-    EXPECT_EQ(trace.substr(0, trace.find('\n')), "A level background object needs the level screen, and there is none.");
+    EXPECT_EQ(
+        trace.substr(0, trace.find('\n')), "A level background object needs the level screen, and there is none.");
     EXPECT_NE(trace.find("cLevelBackgroundObject::cLevelBackgroundObject(cView* _parent)"), std::string::npos) << trace;
     EXPECT_EQ(cLevelBackgroundStorage::storage().size(), before);
 }

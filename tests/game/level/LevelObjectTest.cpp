@@ -1,10 +1,12 @@
 // The level-object base over a test level object read from its prototype, on the level screen's
-// stand-in with a fixed frame step: the kit's pulse and height offset on this instance, the visual
-// states, the look by connection, the tutorial's gate on the mouse, the view update, the initial
-// state, a tip stopped when its object is hidden, the enemy buildings, and the listeners.
+// stand-in with a fixed frame step: the kit's pulse, tooltip and height offset on this instance,
+// the visual states, the look by connection, the tutorial's gate on the mouse, the view update, the
+// initial state, a tip stopped when its object is hidden, the enemy buildings, and the listeners.
 #include "game/level/LevelObject.h"
 
+#include "game/interface/Tips.h"
 #include "support/LevelFixture.h"
+#include "support/TipsFixture.h"
 
 #include <cmath>
 
@@ -27,7 +29,8 @@ protected:
     // The centre of the drawn sprite of that width, less the renderer's own shift of every vertex,
     // taken from a reference picture that stands where it is.
     Vector2 drawnCentre(Float _width) {
-        auto* reference = make<cPicture>("<R Visible='1' position='400,500' size='3,3' deep='200' Picture='Textures/card.png'/>", m_map);
+        auto* reference = make<cPicture>(
+            "<R Visible='1' position='400,500' size='3,3' deep='200' Picture='Textures/card.png'/>", m_map);
         frame(125);
         Vector2 centre(-1000, -1000), shift(-1000, -1000);
         const std::vector<sSpriteVertex> vertices = drawnVertices();
@@ -83,6 +86,29 @@ TEST_F(LevelObjectTest, InBothProcessSetsItsOwnProcessRunsOnceAFrameAndThePulseT
     EXPECT_FLOAT_EQ(m_object->getOscElapsed(), 0.5f);
 }
 
+TEST_F(LevelObjectTest, UnderATooltipInBothProcessSetsItsOwnProcessRunsOnceAFrameAndThePulseTwice) {
+    std::string element = prototype();
+    element.insert(element.find("</TestObject>"), TestSupport::tipElement());
+    auto* o = new cTips<cTestLevelObject>(m_map);
+    o->loadXML(parseXml(element).get());
+    o->absoluteEnable();
+    o->startOscillator();
+    for (Int k = 1; k <= 3; ++k) {
+        frame(125);
+        EXPECT_EQ(o->getProcessCount(), k);
+        EXPECT_FLOAT_EQ(o->getOscElapsed(), 0.25f * static_cast<Float>(k));
+    }
+    // The tooltip's refresh is the level object's own, reached through the base.
+    sInfoTipData cargo;
+    cargo.amounts[2] = 9;
+    cargo.text = u"Wood";
+    o->setCargo(cargo);
+    cLevelObject* base = o;
+    base->updateTipData();
+    EXPECT_EQ(o->getCargoList()->getPrice(2), 9);
+    EXPECT_EQ(o->getCargoText()->getText(), u"Wood");
+}
+
 TEST_F(LevelObjectTest, AHeightOffsetOf20AtY100GivesDepth120AndIsDrawnAndHitAsAtY80) {
     m_object->setPlayerConnected(true);
     m_object->setPosition(Vector2(200, 100));
@@ -104,7 +130,8 @@ TEST_F(LevelObjectTest, OfTwoStatesWithOneIdTheLaterWinsAndASecondLoadRebuildsTh
     ASSERT_TRUE(normal.getPicture());
     EXPECT_EQ(normal.getPicture()->getName(), "textures/solid.png");
     EXPECT_TRUE(m_object->findVisualState("busy"));
-    m_object->loadXML(parseXml("<L Visible='1' Enable='1'><States><S id='idle' Picture='Textures/card.png'/></States></L>").get());
+    m_object->loadXML(
+        parseXml("<L Visible='1' Enable='1'><States><S id='idle' Picture='Textures/card.png'/></States></L>").get());
     EXPECT_EQ(m_object->getVisualStates().size(), 1u);
     EXPECT_TRUE(m_object->findVisualState("idle"));
     m_object->loadXML(parseXml("<L Visible='1' Enable='1'/>").get());
@@ -114,7 +141,8 @@ TEST_F(LevelObjectTest, OfTwoStatesWithOneIdTheLaterWinsAndASecondLoadRebuildsTh
 TEST_F(LevelObjectTest, ChangingToAnEqualStateDoesNotRestartASkeletalAnimation) {
     m_object->loadXML(parseXml("<L Visible='1' Enable='1' IsAniblend='1' AnimBlendTime='0.25'><States>"
                                "<S id='walk' Mesh='Models/figure.mesh' Animation='Models/walk.anim' PlayAnimation='1'/>"
-                               "<S id='stand' Mesh='Models/figure.mesh'/></States></L>").get());
+                               "<S id='stand' Mesh='Models/figure.mesh'/></States></L>")
+                          .get());
     const cState walk = *m_object->findVisualState("walk");
     const cState stand = *m_object->findVisualState("stand");
     m_object->setVisualState(walk);
@@ -132,27 +160,42 @@ TEST_F(LevelObjectTest, ChangingToAnEqualStateDoesNotRestartASkeletalAnimation) 
 // ---- the look and the mouse ------------------------------------------------------------------------
 
 TEST_F(LevelObjectTest, AnObjectNotConnectedToThePlayerShowsItsDisabledLookWhateverTheMouseDoes) {
-    auto* object = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
+    auto* object = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png' "
+                              "texture_hover='Textures/solid.png' texture_pressed='Textures/mask.png' "
+                              "texture_disabled='Textures/grey.jpg'/>");
+    m_object->hide();
     object->updateView(false);
     EXPECT_FALSE(object->getDeepProcessing());
-    const std::vector<std::function<void()>> steps = {[&] { moveTo(300, 300); }, [&] { press(); }, [&] { release(); },
-                                                      [&] { moveTo(600, 300); }};
+    // The sprites drawn 37 wide: the object's alone, or with its stencil mark and its tint while
+    // hovered or pressed.
+    const auto drawn37 = [&] {
+        Int n = 0;
+        const std::vector<sSpriteVertex> vertices = drawnVertices();
+        for (std::size_t k = 0; k + 3 < vertices.size(); k += 4) n += vertices[k + 1].x - vertices[k].x == 37;
+        return n;
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] { moveTo(300, 300); }, [&] { press(); }, [&] { frame(50); }, [&] { release(); }, [&] { moveTo(600, 300); }};
     for (std::size_t k = 0; k < steps.size(); ++k) {
         steps[k]();
         SCOPED_TRACE(k);
-        ASSERT_TRUE(object->getOverlay());
-        EXPECT_FALSE(object->getOverlay()->isVisible()); // no hover or pressed tint
+        EXPECT_EQ(object->getPicture(), object->getDisabledTexture());
+        EXPECT_EQ(drawn37(), 1);
         EXPECT_FALSE(object->getDeepProcessing());
     }
-    // Connected, it takes the hover look and competes by depth.
+    // Connected, it takes the hover look with its tint and competes by depth.
     object->setPlayerConnected(true);
+    object->updateView(false);
     moveTo(300, 300);
+    frame(50);
     EXPECT_TRUE(object->getDeepProcessing());
-    EXPECT_TRUE(object->getOverlay()->isVisible());
+    EXPECT_EQ(object->getPicture(), object->getHoverTexture());
+    EXPECT_GT(drawn37(), 1); // with its stencil mark and its tint
 }
 
 TEST_F(LevelObjectTest, APressAndReleaseClickOnlyWhileTheTutorialAllowsIt) {
-    auto* object = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
+    auto* object =
+        makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
     object->setPlayerConnected(true);
     object->updateView(false);
     static Int s_clicks = 0;

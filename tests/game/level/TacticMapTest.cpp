@@ -1,7 +1,7 @@
 // The level screen's stand-in between the world map's nodes and its way back: entering a level
 // hands over to it at once, Back (or Escape) writes the level's head and entry count into its
-// record and returns to the world map, whose caption then lists the level; the cursor resting at an
-// edge scrolls the level to that end of its map.
+// record and returns to the world map, whose caption then lists the level; the stock and men of the
+// document; the cursor resting at an edge scrolls the level to that end of its map.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
@@ -63,6 +63,12 @@ TEST_F(TacticMapTest, EnteringALevelHandsOverToItAtOnce) {
     EXPECT_TRUE(m_level->isBound());
     EXPECT_EQ(m_level->getBindAllCount(), 1);
     EXPECT_EQ(m_level->getLevelNumber()->getText(), u"Level 2");
+}
+
+TEST_F(TacticMapTest, TheStockAndTheMenComeFromTheDocument) {
+    EXPECT_EQ(m_level->getGlobalCargo(false), sResourceCargo(50, 20, 30, 10, 5));
+    EXPECT_EQ(m_level->getGlobalCargo(true), sResourceCargo(50, 20, 30, 10, 5));
+    EXPECT_EQ(m_level->getMenAmount(), 4);
 }
 
 TEST_F(TacticMapTest, TheWidgetPanelIsAChildOfTheLevelScreenAndRunsWithIt) {
@@ -132,7 +138,8 @@ TEST_F(TacticMapTest, TheCursorRestingAtAnEdgeScrollsTheLevelToThatEndOfTheMap) 
     EXPECT_FLOAT_EQ(backdrop->getPosition().x, home);
     // At rest in the middle the arrows go.
     restAt(400);
-    EXPECT_TRUE(frames(20, [&] { return !m_level->getMovePicLeft()->isVisible() && !m_level->getMovePicRight()->isVisible(); }));
+    EXPECT_TRUE(frames(
+        20, [&] { return !m_level->getMovePicLeft()->isVisible() && !m_level->getMovePicRight()->isVisible(); }));
 }
 
 TEST_F(TacticMapTest, TheExitTimeSaveWritesTheRunningLevelsRecord) {

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         cLevelFixture::SetUp();
         startLevel();
-        m_target = makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
+        m_target =
+            makeObject("<L Visible='1' Enable='1' position='300,300' size='37,37' Picture='Textures/card.png'/>");
         m_target->aTarget::loadXML();
     }
     cTestLevelObject* m_target = nullptr;

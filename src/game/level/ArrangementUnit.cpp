@@ -18,7 +18,7 @@ Vector2 cArrangementUnit::getEllipsePoint(Float _angle) {
 }
 
 void cArrangementUnit::dropDeadMen() {
-    std::erase_if(m_men, [](const cViewHandle<cMan>& _man) { return !_man.isValid(); });
+    std::erase_if(m_men, [](const cViewHandle<cMan>& man) { return !man.isValid(); });
 }
 
 std::vector<cMan*> cArrangementUnit::getMen() {
@@ -47,7 +47,8 @@ void cArrangementUnit::remove(cMan* _man) {
         // The men listed are alive after the drop; the one asked for may not be, so he is only
         // compared.
         dropDeadMen();
-        const auto found = std::find_if(m_men.begin(), m_men.end(), [&](const cViewHandle<cMan>& _listed) { return _listed.get() == _man; });
+        const auto found = std::find_if(
+            m_men.begin(), m_men.end(), [&](const cViewHandle<cMan>& listed) { return listed.get() == _man; });
         if (found != m_men.end()) m_men.erase(found);
     });
 }
@@ -71,8 +72,8 @@ void cArrangementUnit::arrange() {
     });
 }
 
-Float cArrangementUnit::getDirection(const Vector2& _manPos) {
-    return guard("Float cArrangementUnit::getDirection(const Vector2& _manPos)", [&] {
+Float cArrangementUnit::getDirection(const Vector2& _man_pos) {
+    return guard("Float cArrangementUnit::getDirection(const Vector2& _man_pos)", [&] {
         Vector2 centre = getCenter();
         Float pitch = 0;
         if (cTacticMap* map = cTacticMap::instance()) {
@@ -80,8 +81,8 @@ Float cArrangementUnit::getDirection(const Vector2& _manPos) {
             centre.y -= map->getViewOffset().y;
             pitch = map->getGlobalPitch();
         }
-        const Float dx = _manPos.x - centre.x;
-        const Float dy = _manPos.y - centre.y;
+        const Float dx = _man_pos.x - centre.x;
+        const Float dy = _man_pos.y - centre.y;
         if (dx * dx + dy * dy < 1e-9f) return 0.0f;
         Float angle = cUtils::getEllipseAngle(dx, dy, pitch);
         cUtils::normalizeAngle(angle);

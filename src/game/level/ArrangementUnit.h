@@ -42,7 +42,7 @@ public:
     void arrange();
     // The angle of the position (on the screen) around the centre shown on the screen, in
     // [-pi, pi] on the map flattened by its pitch; 0 on the centre.
-    Float getDirection(const Engine::Vector2& _manPos);
+    Float getDirection(const Engine::Vector2& _man_pos);
 
     // The men still alive, in order of arrival.
     std::vector<cMan*> getMen();

@@ -32,8 +32,9 @@ Bool cGoalsList::isListed(const cGoal* _goal) const {
     return std::find(m_goals.begin(), m_goals.end(), _goal) != m_goals.end();
 }
 
-Bool cGoalsList::contains(Long _transId) const {
-    return std::any_of(m_goals.begin(), m_goals.end(), [&](cGoal* _goal) { return _goal->getTransaction() == _transId; });
+Bool cGoalsList::contains(Long _trans_id) const {
+    return std::any_of(
+        m_goals.begin(), m_goals.end(), [&](cGoal* goal) { return goal->getTransaction() == _trans_id; });
 }
 
 void cGoalsList::manageTransation(cGoal* _goal) {
@@ -68,13 +69,12 @@ void cGoalsList::deleteWhere(Pred _pred) {
 
 void cGoalsList::deleteTransaction(Long _id) {
     guard("void cGoalsList::deleteTransaction(Long _id)", [&] {
-        deleteWhere([&](cGoal* _goal) { return _goal->getTransaction() == _id; });
+        deleteWhere([&](cGoal* goal) { return goal->getTransaction() == _id; });
         m_registered.erase(_id);
     });
 }
 
 void cGoalsList::deleteTransactions() {
-    guard("void cGoalsList::deleteTransactions()", [&] {
-        deleteWhere([&](cGoal* _goal) { return !m_registered.count(_goal->getTransaction()); });
-    });
+    guard("void cGoalsList::deleteTransactions()",
+        [&] { deleteWhere([&](cGoal* goal) { return !m_registered.count(goal->getTransaction()); }); });
 }

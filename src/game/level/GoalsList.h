@@ -26,7 +26,7 @@ public:
     // Every entry of that goal leaves the list; the goal is not deleted: the caller holds it.
     void removeGoal(cGoal* _goal);
     // A listed goal belongs to that transaction.
-    Bool contains(Long _transId) const;
+    Bool contains(Long _trans_id) const;
     // The goal's transaction is registered while goals of it are listed, forgotten otherwise.
     void manageTransation(cGoal* _goal);
     // From the oldest goal to the newest: every goal of the transaction is unlinked, cancelled and

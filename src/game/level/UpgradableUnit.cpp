@@ -45,7 +45,7 @@ cUpgrade* cUpgradableUnit::getCurrentStep() const {
 }
 
 void cUpgradableUnit::dropDeadMen() {
-    std::erase_if(m_men, [](const cViewHandle<cMan>& _man) { return !_man.isValid(); });
+    std::erase_if(m_men, [](const cViewHandle<cMan>& man) { return !man.isValid(); });
 }
 
 std::vector<cMan*> cUpgradableUnit::getMen() {
@@ -112,8 +112,8 @@ void cUpgradableUnit::addMan(cMan* _man) {
     if (std::find(m_men.begin(), m_men.end(), handle) == m_men.end()) m_men.push_back(handle);
 }
 
-Int cUpgradableUnit::getNeededMen(Int _goalType) {
-    if (_goalType != GT_UPGRADE) return -1;
+Int cUpgradableUnit::getNeededMen(Int _goal_type) {
+    if (_goal_type != GT_UPGRADE) return -1;
     cUpgrade* step = getCurrentStep();
     return step ? step->getMenAmount() : 0;
 }
@@ -178,12 +178,12 @@ void cUpgradableUnit::loadXML(iXML* _xml_doc) {
 
 void cUpgradableUnit::saveBinState(iArch& _arch) {
     guard("void cUpgradableUnit::saveBinState(iArch& _arch)",
-          [&] { _arch << m_upgradeLevel << m_secondValue << m_delivered.getCargo(); });
+        [&] { _arch << m_upgradeLevel << m_secondValue << m_delivered.getCargo(); });
 }
 
 void cUpgradableUnit::loadBinState(iArch& _arch) {
     guard("void cUpgradableUnit::loadBinState(iArch& _arch)",
-          [&] { _arch << m_upgradeLevel << m_secondValue << m_delivered.getCargo(); });
+        [&] { _arch << m_upgradeLevel << m_secondValue << m_delivered.getCargo(); });
 }
 
 // The step's goods and men.
@@ -200,15 +200,15 @@ void cUpgradableUnit::consumeUpgradeResources() { m_delivered.clearCargo(); }
 void cUpgradableUnit::removeMan(cMan* _man) {
     // Only compared: he may be gone.
     dropDeadMen();
-    std::erase_if(m_men, [&](const cViewHandle<cMan>& _listed) { return _listed.get() == _man; });
+    std::erase_if(m_men, [&](const cViewHandle<cMan>& listed) { return listed.get() == _man; });
 }
 
-void cUpgradableUnit::removeWithGoal(Int _goalType) {
-    guard("void cUpgradableUnit::removeWithGoal(Int _goalType)", [&] {
+void cUpgradableUnit::removeWithGoal(Int _goal_type) {
+    guard("void cUpgradableUnit::removeWithGoal(Int _goal_type)", [&] {
         dropDeadMen();
-        std::erase_if(m_men, [&](const cViewHandle<cMan>& _man) {
-            cGoal* goal = _man->getGlobalGoal();
-            return !goal || goal->getType() == _goalType;
+        std::erase_if(m_men, [&](const cViewHandle<cMan>& man) {
+            cGoal* goal = man->getGlobalGoal();
+            return !goal || goal->getType() == _goal_type;
         });
     });
 }
@@ -234,35 +234,37 @@ void cUpgradableUnit::createUpgradeEffect(cView* _parent) {
 
 // The delivery goals.
 
-Int cUpgradableUnit::createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, Long _transId) {
-    return guard("Int cUpgradableUnit::createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, Long _transId)", [&] {
-        if (_amount < 0) throw "cUpgradableUnit::createDeliveryGoalForBuilding(): needed amount < 0";
-        if (!_provider) return 0;
-        cGoalsList& list = goalsList("cUpgradableUnit::createDeliveryGoalForBuilding()");
-        const Int taken = _provider->removeResourceItems(_type, _amount);
-        _provider->lockResourceItems(_type, taken);
-        const Int goals = _type == sResourceCargo::MONEY ? std::min(taken, 1) : taken;
-        for (Int k = 0; k < goals; ++k) {
-            cGoal* goal = getNewDeliveryGoal();
-            goal->setSrcPoint(_provider->getUnderPointIndex());
-            goal->setDstPoint(getUnitUnderPoint());
-            goal->setCargoType(_type);
-            goal->setTransaction(_transId);
-            goal->setIndex(_type == sResourceCargo::MONEY ? taken : 1);
-            list.addGoal(goal);
-        }
-        return taken;
-    });
+Int cUpgradableUnit::createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, Long _trans_id) {
+    return guard("Int cUpgradableUnit::createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, "
+                 "Long _trans_id)",
+        [&] {
+            if (_amount < 0) throw "cUpgradableUnit::createDeliveryGoalForBuilding(): needed amount < 0";
+            if (!_provider) return 0;
+            cGoalsList& list = goalsList("cUpgradableUnit::createDeliveryGoalForBuilding()");
+            const Int taken = _provider->removeResourceItems(_type, _amount);
+            _provider->lockResourceItems(_type, taken);
+            const Int goals = _type == sResourceCargo::MONEY ? std::min(taken, 1) : taken;
+            for (Int k = 0; k < goals; ++k) {
+                cGoal* goal = getNewDeliveryGoal();
+                goal->setSrcPoint(_provider->getUnderPointIndex());
+                goal->setDstPoint(getUnitUnderPoint());
+                goal->setCargoType(_type);
+                goal->setTransaction(_trans_id);
+                goal->setIndex(_type == sResourceCargo::MONEY ? taken : 1);
+                list.addGoal(goal);
+            }
+            return taken;
+        });
 }
 
-Int cUpgradableUnit::createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _transId) {
-    return guard("Int cUpgradableUnit::createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _transId)", [&] {
+Int cUpgradableUnit::createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _trans_id) {
+    return guard("Int cUpgradableUnit::createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _trans_id)", [&] {
         if (!_man || !cCargoStorage::isResourceType(_type)) return 0;
         cGoal* goal = getNewDeliveryGoal();
         goal->setHeadingForSource(false);
         goal->setDstPoint(getUnitUnderPoint());
         goal->setCargoType(_type);
-        goal->setTransaction(_transId);
+        goal->setTransaction(_trans_id);
         const Int dst = goal->getDstPoint();
         Bool can = false;
         try {
@@ -281,8 +283,8 @@ Int cUpgradableUnit::createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long 
     });
 }
 
-Int cUpgradableUnit::createDeliveryGoalsForLoadingMen(Int _type, Long _transId, Int _amount) {
-    return guard("Int cUpgradableUnit::createDeliveryGoalsForLoadingMen(Int _type, Long _transId, Int _amount)", [&] {
+Int cUpgradableUnit::createDeliveryGoalsForLoadingMen(Int _type, Long _trans_id, Int _amount) {
+    return guard("Int cUpgradableUnit::createDeliveryGoalsForLoadingMen(Int _type, Long _trans_id, Int _amount)", [&] {
         if (_amount < 0) throw "cUpgradableUnit::createDeliveryGoalsForLoadingMen(): needed amount < 0";
         if (!cCargoStorage::isResourceType(_type)) return _amount;
         std::vector<cMan*> men;
@@ -292,7 +294,7 @@ Int cUpgradableUnit::createDeliveryGoalsForLoadingMen(Int _type, Long _transId, 
             const Int carried = man->getCargo()[_type];
             if (carried == 1) {
                 if (auto* friendMan = dynamic_cast<cFriendMan*>(man))
-                    _amount -= createDeliveryGoalForMan(friendMan, _type, _transId);
+                    _amount -= createDeliveryGoalForMan(friendMan, _type, _trans_id);
             } else if (carried > 1) {
                 const Int take = std::min(_amount, carried);
                 man->getCargo()[_type] -= take;

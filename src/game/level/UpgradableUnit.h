@@ -70,7 +70,7 @@ public:
     // Appended unless he is listed.
     virtual void addMan(cMan* _man);
     // For upgrade goals the men of the current step, else -1.
-    virtual Int getNeededMen(Int _goalType);
+    virtual Int getNeededMen(Int _goal_type);
     // The time of the current step.
     virtual Float getUpgradeTime();
     // Enough men of that goal's type and transaction have arrived.
@@ -96,7 +96,7 @@ public:
     void consumeUpgradeResources();
     void removeMan(cMan* _man);
     // The men whose goal is of that type, and those without a goal, leave.
-    void removeWithGoal(Int _goalType);
+    void removeWithGoal(Int _goal_type);
     // A hidden upgrade effect under the parent.
     void createUpgradeEffect(Engine::cView* _parent);
     // The delivered store's capacity: the current step's whole price, money included.
@@ -104,12 +104,12 @@ public:
 
     // Orders goods of a provider: what it holds of the amount is set aside there and one goal per
     // item (one for money) posted. Answers the amount ordered.
-    Int createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, Long _transId);
+    Int createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, Long _trans_id);
     // Hands a delivery of what the man carries straight to him, when he can reach the unit.
     // Answers what he carries of the type, 0 when he cannot deliver.
-    Int createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _transId);
+    Int createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _trans_id);
     // Covers the amount from the men being loaded. Answers what is still missing.
-    Int createDeliveryGoalsForLoadingMen(Int _type, Long _transId, Int _amount);
+    Int createDeliveryGoalsForLoadingMen(Int _type, Long _trans_id, Int _amount);
 
     Int getUnitState() const { return m_state; }
     void setUnitState(Int _state) { m_state = _state; }

@@ -6,7 +6,7 @@
 class cDeliveryGoal : public cGoal {
 public:
     // Type 3 (delivery), heading for the source, index 0.
-    cDeliveryGoal(Int _src, Int _dst, Int _cargoType);
+    cDeliveryGoal(Int _src, Int _dst, Int _cargo_type);
     // Keeps the transaction's bookkeeping.
     Bool isIndependent() override { return false; }
 };

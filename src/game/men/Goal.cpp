@@ -18,8 +18,8 @@ void cGoal::cancel() {
     if (m_cancelScript) m_cancelScript(*this);
 }
 
-Bool cGoal::filter(Long _currentTransaction) {
-    (void)_currentTransaction;
+Bool cGoal::filter(Long _current_transaction) {
+    (void)_current_transaction;
     return false;
 }
 

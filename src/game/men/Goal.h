@@ -62,7 +62,7 @@ public:
     // Marks the goal cancelled, counts, then runs the script, if any.
     virtual void cancel();
     // Whether to hold the goal back in a dispatch with that current transaction: never here.
-    virtual Bool filter(Long _currentTransaction);
+    virtual Bool filter(Long _current_transaction);
     // Keeps no transaction bookkeeping.
     virtual Bool isIndependent() { return true; }
     // The work at the destination: counted, then the script, if any.

@@ -8,7 +8,7 @@ class cMan;
 
 class cManWalkByEllipseTask : public cTaskDealer::cTask {
 public:
-    cManWalkByEllipseTask(cMan* _man, Float _angle, Bool _turnAtEnd);
+    cManWalkByEllipseTask(cMan* _man, Float _angle, Bool _turn_at_end);
 
     // Not finished while the walk is not built.
     Bool onProcess() override { return false; }

@@ -54,7 +54,7 @@ TEST_F(ArrangementUnitTest, AManAddedTwiceRunsHisGoalsFinalWorkAndIsListedOnce) 
     second->setGlobalGoal(goal);
     m_unit.add(second);
     EXPECT_EQ(goal->getFinalWorkCount(), 1);
-    EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*> {first, second}));
+    EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*>{first, second}));
 }
 
 TEST_F(ArrangementUnitTest, TheFirstManIsNotMovedHisGoalFinishesOrHeWaits) {
@@ -138,7 +138,7 @@ TEST_F(ArrangementUnitTest, RemovingAManMovesNobody) {
     const cTaskDealer::cTask* thirdWalk = third->getTask();
     m_unit.remove(first);
     m_unit.remove(first);
-    EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*> {second, third}));
+    EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*>{second, third}));
     EXPECT_EQ(second->getTask(), secondWalk);
     EXPECT_EQ(third->getTask(), thirdWalk);
     EXPECT_EQ(first->getWaitCount(), 1);
@@ -161,7 +161,7 @@ TEST_F(ArrangementUnitTest, AManDeletedWhileListedIsSkippedAndDropped) {
     m_unit.add(second);
     delete first;
     m_unit.arrange();
-    EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*> {second}));
+    EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*>{second}));
     EXPECT_EQ(second->getWaitCount(), 1);
     cFriendMan* third = man(Vector2(0, 0));
     m_unit.add(third);

@@ -29,7 +29,9 @@ protected:
         cLevelFixture::SetUp();
         startLevel();
     }
-    static std::string storeElement() { return TestSupport::readFile(std::filesystem::path(QUORVIN_FIXTURES) / "level/Store.xml"); }
+    static std::string storeElement() {
+        return TestSupport::readFile(std::filesystem::path(QUORVIN_FIXTURES) / "level/Store.xml");
+    }
     static sResourceCargo cargo(Int _money, Int _food, Int _wood, Int _stone, Int _iron) {
         return sResourceCargo(_money, _food, _wood, _stone, _iron);
     }

@@ -17,7 +17,8 @@ namespace {
 cGoal* makeGoal(Long _transaction, std::vector<Long>* _cancelled = nullptr) {
     auto* goal = new cGoal();
     goal->setTransaction(_transaction);
-    if (_cancelled) goal->setCancelScript([_cancelled](cGoal& _goal) { _cancelled->push_back(_goal.getIndex()); });
+    if (_cancelled)
+        goal->setCancelScript([_cancelled](cGoal& cancelled) { _cancelled->push_back(cancelled.getIndex()); });
     return goal;
 }
 
@@ -47,19 +48,19 @@ TEST(GoalsListTest, DeleteTransactionCancelsAndDeletesOnlyThatIdsGoalsOldestFirs
         cGoal* third = posted.post(1, 11);
         posted.list.manageTransation(third);
         posted.list.manageTransation(posted.post(2, 21));
-        EXPECT_EQ(posted.list.getRegisteredTransactions(), (std::set<Long> {1, 2}));
+        EXPECT_EQ(posted.list.getRegisteredTransactions(), (std::set<Long>{1, 2}));
         EXPECT_EQ(cGoal::getLiveCount(), live + 4);
 
         posted.list.deleteTransaction(1);
-        EXPECT_EQ(posted.cancelled, (std::vector<Long> {10, 11}));
-        EXPECT_EQ(posted.listed(), (std::vector<Int> {21, 20}));
-        EXPECT_EQ(posted.list.getRegisteredTransactions(), (std::set<Long> {2}));
+        EXPECT_EQ(posted.cancelled, (std::vector<Long>{10, 11}));
+        EXPECT_EQ(posted.listed(), (std::vector<Int>{21, 20}));
+        EXPECT_EQ(posted.list.getRegisteredTransactions(), (std::set<Long>{2}));
         EXPECT_EQ(cGoal::getLiveCount(), live + 2);
         EXPECT_FALSE(posted.list.contains(1));
         EXPECT_TRUE(posted.list.contains(2));
         // An id without goals changes nothing.
         posted.list.deleteTransaction(7);
-        EXPECT_EQ(posted.listed(), (std::vector<Int> {21, 20}));
+        EXPECT_EQ(posted.listed(), (std::vector<Int>{21, 20}));
     }
     EXPECT_EQ(cGoal::getLiveCount(), live);
 }
@@ -74,9 +75,9 @@ TEST(GoalsListTest, DeleteTransactionsKeepsTheGoalsOfRegisteredTransactions) {
     posted.post(2, 21);
     posted.list.manageTransation(begun);
     posted.list.deleteTransactions();
-    EXPECT_EQ(posted.cancelled, (std::vector<Long> {10, 30, 40}));
-    EXPECT_EQ(posted.listed(), (std::vector<Int> {21, 20}));
-    EXPECT_EQ(posted.list.getRegisteredTransactions(), (std::set<Long> {2}));
+    EXPECT_EQ(posted.cancelled, (std::vector<Long>{10, 30, 40}));
+    EXPECT_EQ(posted.listed(), (std::vector<Int>{21, 20}));
+    EXPECT_EQ(posted.list.getRegisteredTransactions(), (std::set<Long>{2}));
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);
 }
 
@@ -89,7 +90,7 @@ TEST(GoalsListTest, ManageTransationRegistersWhileGoalsOfTheIdRemainAndForgetsIt
     // The first goal handed out: the second still waits.
     list.removeGoal(first);
     list.manageTransation(first);
-    EXPECT_EQ(list.getRegisteredTransactions(), (std::set<Long> {5}));
+    EXPECT_EQ(list.getRegisteredTransactions(), (std::set<Long>{5}));
     // The last one handed out: the transaction is forgotten.
     list.removeGoal(second);
     list.manageTransation(second);
@@ -115,8 +116,8 @@ TEST(GoalsListTest, ACancelThatReachesTheListAgainDoesNotDisturbTheWalk) {
         posted.post(1, 12);
         // The first cancel takes one goal of its transaction out (a man takes it), deletes its
         // own transaction again and then another transaction's goals.
-        oldest->setCancelScript([&](cGoal& _goal) {
-            posted.cancelled.push_back(_goal.getIndex());
+        oldest->setCancelScript([&](cGoal& goal) {
+            posted.cancelled.push_back(goal.getIndex());
             posted.list.removeGoal(taken);
             handedOver.reset(taken);
             posted.list.deleteTransaction(1);
@@ -124,7 +125,7 @@ TEST(GoalsListTest, ACancelThatReachesTheListAgainDoesNotDisturbTheWalk) {
         });
         posted.list.deleteTransaction(1);
         // The outer walk skips what the nested ones took or deleted: each goal once.
-        EXPECT_EQ(posted.cancelled, (std::vector<Long> {10, 12, 20}));
+        EXPECT_EQ(posted.cancelled, (std::vector<Long>{10, 12, 20}));
         EXPECT_TRUE(posted.list.getGoals().empty());
         EXPECT_EQ(cGoal::getLiveCount(), live + 1);
     }

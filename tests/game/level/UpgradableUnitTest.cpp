@@ -68,7 +68,8 @@ protected:
         m_map->initialize(false);
         m_unit = new cTestUnit(m_map);
         m_unit->setProgressBar(new cProgressFloatExt(m_unit));
-        m_unit->loadXML(parseXml(TestSupport::readFile(std::filesystem::path(QUORVIN_FIXTURES) / "level/Unit.xml")).get());
+        m_unit->loadXML(
+            parseXml(TestSupport::readFile(std::filesystem::path(QUORVIN_FIXTURES) / "level/Unit.xml")).get());
         m_provider = new cTestBuilding(m_map);
         m_provider->getUnderPoints() = {7};
         m_provider->setCapacity(100);
@@ -146,9 +147,9 @@ TEST_F(UpgradableUnitTest, OrderingFromAProviderSetsTheGoodsAsideAndPostsOneGoal
 TEST_F(UpgradableUnitTest, ANegativeAmountIsRefusedWithItsText) {
     m_provider->addResourceItems(2, 5);
     EXPECT_EQ(errorOf([&] { m_unit->createDeliveryGoalForBuilding(m_provider, 2, -1, 1); }),
-              "cUpgradableUnit::createDeliveryGoalForBuilding(): needed amount < 0");
+        "cUpgradableUnit::createDeliveryGoalForBuilding(): needed amount < 0");
     EXPECT_EQ(errorOf([&] { m_unit->createDeliveryGoalsForLoadingMen(2, 1, -1); }),
-              "cUpgradableUnit::createDeliveryGoalsForLoadingMen(): needed amount < 0");
+        "cUpgradableUnit::createDeliveryGoalsForLoadingMen(): needed amount < 0");
     EXPECT_EQ(m_provider->getCargo()[2], 5);
     EXPECT_TRUE(goals().getGoals().empty());
 }
@@ -193,7 +194,7 @@ TEST_F(UpgradableUnitTest, ADeliveryStraightToAManRegistersItsTransactionAndARef
     goals().addGoal(pending);
     cFriendMan* carrier = man(sResourceCargo(0, 0, 1, 0, 0));
     EXPECT_EQ(m_unit->createDeliveryGoalForMan(carrier, 2, id), 1);
-    EXPECT_EQ(goals().getRegisteredTransactions(), (std::set<Long> {id}));
+    EXPECT_EQ(goals().getRegisteredTransactions(), (std::set<Long>{id}));
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);
 
     cFriendMan* stuck = man(sResourceCargo(0, 0, 1, 0, 0));
@@ -258,7 +259,7 @@ TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
     m_unit->addMan(second);
     EXPECT_TRUE(m_unit->isMenEnough(goal.get()));
     m_unit->hireMen(goal.get());
-    EXPECT_EQ(first->getUpgrades(), (std::vector<cUpgradableUnit*> {m_unit}));
+    EXPECT_EQ(first->getUpgrades(), (std::vector<cUpgradableUnit*>{m_unit}));
     EXPECT_EQ(second->getUpgrades().size(), 1u);
     EXPECT_TRUE(old->getUpgrades().empty());
     EXPECT_TRUE(carrier->getUpgrades().empty());
@@ -271,7 +272,7 @@ TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
 TEST_F(UpgradableUnitTest, TheBasesGoalsSizeTheDeliveredStoreToTheWholePriceAndRecountTheLevel) {
     EXPECT_TRUE(m_unit->createUpgradeGoals());
     EXPECT_EQ(m_unit->getDelivered().getCapacity(), 123);
-    EXPECT_EQ(m_map->getGlobalResourceUpdates(), (std::vector<Bool> {true}));
+    EXPECT_EQ(m_map->getGlobalResourceUpdates(), (std::vector<Bool>{true}));
     m_unit->addUpgradeResources(0, 120);
     m_unit->addUpgradeResources(2, 2);
     EXPECT_EQ(m_unit->getNeededResources(2), 1);
@@ -304,7 +305,7 @@ TEST_F(UpgradableUnitTest, FinishingReleasesTheWorkersAndTheFreeMenEmptiesTheGoo
     EXPECT_EQ(m_unit->getProgress()->m_currentValue, 5.0f);
 
     m_unit->finishUpgrade();
-    EXPECT_EQ(m_unit->getMen(), (std::vector<cMan*> {carrier}));
+    EXPECT_EQ(m_unit->getMen(), (std::vector<cMan*>{carrier}));
     EXPECT_EQ(m_unit->getDelivered().getCargo(), sResourceCargo());
     EXPECT_EQ(m_unit->getUnitState(), 0);
     EXPECT_EQ(m_unit->getWorkCounter(), 0);

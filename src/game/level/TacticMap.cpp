@@ -57,6 +57,7 @@ cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
         loadXML(document);
         document->release();
         m_backButton->setOnClick(&cTacticMap::onBack);
+        m_widgetDemo = new cWidgetDemo(this);
     });
 }
 

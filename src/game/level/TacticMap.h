@@ -2,6 +2,7 @@
 // a screen root, the level's number, a Back button that returns to the world map, Escape and the
 // control panel's button that open the game menu, the ways out of the menu (replay, world map, main
 // menu), and the level's saved state: the head the world map reads and how often it was entered.
+// The widget panel ("GameUI/WidgetDemo.xml") is a child of the screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
+#include "game/interface/WidgetDemo.h"
 
 class cControlPanel;
 
@@ -77,6 +79,7 @@ public:
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
     cControlPanel* getControlPanel() const;
+    cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
     // Bind and unbind Escape.
@@ -87,6 +90,7 @@ private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
     Engine::cViewHandle<Engine::cView> m_controlPanel;
+    Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;
     Int m_level = -1;
     Int m_enterCount = 0;

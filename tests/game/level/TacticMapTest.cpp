@@ -64,6 +64,21 @@ TEST_F(TacticMapTest, EnteringALevelHandsOverToItAtOnce) {
     EXPECT_EQ(m_level->getLevelNumber()->getText(), u"Level 2");
 }
 
+TEST_F(TacticMapTest, TheWidgetPanelIsAChildOfTheLevelScreenAndRunsWithIt) {
+    cWidgetDemo* panel = m_level->getWidgetDemo();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getParent(), m_level);
+    EXPECT_FALSE(panel->isVisible());
+    enter(0);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(panel->getLockedBuyButton());
+    EXPECT_TRUE(panel->getLockedBuyButton()->isVisible());
+    click(panel->getToggleButton());
+    EXPECT_TRUE(panel->getLockedBuyButton()->getBuyable());
+    click(m_level->getBackButton());
+    EXPECT_FALSE(panel->isVisible());
+}
+
 TEST_F(TacticMapTest, BackSavesTheLevelAndReturnsToTheWorldMapWhoseCaptionListsIt) {
     enter(2);
     EXPECT_EQ(m_map->getCaption()->getText(), u"Saved:");

@@ -389,6 +389,7 @@ protected:
         writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
         writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
         writeFile(root() / "GameUI/LevelStandIn.xml", "<LevelStandIn/>");
+        writeFile(root() / "GameUI/WidgetDemo.xml", "<WidgetDemo/>");
         start();
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");

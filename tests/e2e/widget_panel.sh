@@ -1,0 +1,66 @@
+# A new player enters level 0 and tries the widget panel beside the level screen's own buttons: the
+# buyable buy button takes its hover frame under the cursor, the not-buyable one keeps its disabled
+# frame there until the toggle makes it buyable, and the bomb's pulse, started by its button,
+# changes the bomb's picture until "osc_scale_time" has passed, when it looks as before the click.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_game
+wait_window Quorvin
+WID=$(game_window Quorvin)
+skip_logos || exit 1
+make_profile "$WID" Bob || exit 1
+wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
+
+screen_shown() {
+    shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
+}
+world_map() { screen_shown 50 100 "82,127,69"; }
+# The level screen's backdrop and the widget panel's.
+widget_panel() { screen_shown 50 100 "66,95,141" && screen_shown 497 400 "72,84,94"; }
+
+click_at "$WID" 400 210   # Start
+wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; exit 1; }
+click_at "$WID" 140 420   # the node of level 0
+wait_until "$E2E_DEADLINE" widget_panel || { echo "level 0 does not show the widget panel" >&2; exit 1; }
+
+# The buy buttons' frames by the colour left of their letter: disabled, normal, hover.
+DISABLED="106,106,106" NORMAL="47,125,58" HOVER="208,144,32"
+frame_at() { screen_shown "$1" "$2" "$3"; }
+
+# The bomb's square, before anything is pressed.
+bomb() { convert "$WORK/window.png" -crop 80x80+535+340 +repage "$WORK/$1.png"; }
+shot && bomb before
+
+# The buyable one shows its hover frame under the cursor; the other keeps its disabled frame.
+xdotool mousemove --window "$WID" 545 230
+xdotool mousemove --window "$WID" 546 231
+wait_until "$E2E_DEADLINE" frame_at 515 230 "$HOVER" || { echo "the buyable buy button does not take its hover frame" >&2; exit 1; }
+xdotool mousemove --window "$WID" 640 230
+xdotool mousemove --window "$WID" 641 231
+wait_until "$E2E_DEADLINE" frame_at 515 230 "$NORMAL" || { echo "the buyable buy button stays hovered" >&2; exit 1; }
+for _ in 1 2 3 4 5; do
+    frame_at 610 230 "$DISABLED" || { echo "the not-buyable buy button leaves its disabled frame under the cursor" >&2; exit 1; }
+    sleep 0.2
+done
+click_at "$WID" 735 230   # the toggle
+wait_until "$E2E_DEADLINE" frame_at 610 230 "$NORMAL" || { echo "the toggle does not make the buy button buyable" >&2; exit 1; }
+xdotool mousemove --window "$WID" 640 230
+xdotool mousemove --window "$WID" 641 231
+wait_until "$E2E_DEADLINE" frame_at 610 230 "$HOVER" || { echo "the buy button made buyable does not take its hover frame" >&2; exit 1; }
+
+# The pulse.
+same_as_before() {
+    shot && bomb now && [ "$(compare -metric AE "$WORK/before.png" "$WORK/now.png" null: 2>&1 || true)" = 0 ]
+}
+click_at "$WID" 700 380
+wait_until "$E2E_DEADLINE" eval '! same_as_before' || { echo "the bomb does not pulse" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" same_as_before || { echo "the bomb does not come back to its size" >&2; exit 1; }
+
+"$XCLOSE" Quorvin >/dev/null
+wait_exit
+expect_exit_zero
+if [ -e "$WORK/cwd/error.log" ]; then
+    cat "$WORK/cwd/error.log" >&2
+    exit 1
+fi

@@ -57,6 +57,24 @@ TEST_F(OptionsTest, TheVolumeTakesTheSlidersWholePartWithinZeroToAHundredAndTheB
     }
 }
 
+TEST_F(OptionsTest, TheMusicSliderDraggedByTheMouseThenTheBoxTicked) {
+    cOptions& options = open();
+    placeCursor(Vector2(520, 305));
+    frame();
+    Platform::Headless::input().mouseButton(0, true);
+    frame();
+    for (Int x = 500; x >= 420; x -= 20) {
+        placeCursor(Vector2(static_cast<Float>(x), 305));
+        frame();
+    }
+    Platform::Headless::input().mouseButton(0, false);
+    frame();
+    EXPECT_EQ(m_sound->getMusicVolume(), 40u);
+    EXPECT_FLOAT_EQ(options.getMusicBar()->m_currentValue, 40);
+    tick(options);
+    EXPECT_TRUE(fullscreen());
+}
+
 TEST_F(OptionsTest, TheSlidersAndBarsStartAtTheVolumes) {
     startShell();
     m_sound->setSoundVolume(25);

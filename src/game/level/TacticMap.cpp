@@ -11,6 +11,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "game/interface/ControlPanel.h"
+#include "game/interface/EffectsDemo.h"
 #include "game/level/LevelState.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
@@ -45,7 +46,7 @@ Int savedEnterCount(const cLevelState& _state) {
 
 } // namespace
 
-cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
+cTacticMap::cTacticMap(cView* _parent) : cScrollBack(_parent) {
     guard("cTacticMap::cTacticMap(cView* _parent)", [&] {
         (new cGameMenu())->hide();
         auto* panel = new cControlPanel(this);
@@ -61,6 +62,8 @@ cTacticMap::cTacticMap(cView* _parent) : cBack(_parent) {
     });
 }
 
+cEffectsDemo* cTacticMap::getEffectsPanel() const { return m_effectsPanel.get(); }
+
 cTacticMap::~cTacticMap() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
     deleteChildren();
@@ -68,7 +71,7 @@ cTacticMap::~cTacticMap() noexcept {
 
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
-        cBack::loadXML(_xml_doc);
+        cScrollBack::loadXML(_xml_doc);
         iXML* element = nullptr;
         if (_xml_doc->getChild("LevelNumber", element) && element) {
             m_levelNumber->loadXML(element);
@@ -76,6 +79,11 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         }
         element = nullptr;
         if (_xml_doc->getChild("BackButton", element) && element) m_backButton->loadXML(element);
+        // The panel reads its own document.
+        element = nullptr;
+        if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) {
+            m_effectsPanel = new cEffectsDemo(this);
+        }
         if (cControlPanel* panel = getControlPanel()) {
             iXML* document = cResourceManager::instance()->getXML(cControlPanel::DOCUMENT);
             panel->loadXML(document);
@@ -203,12 +211,12 @@ void cTacticMap::unbindAll() {
 }
 
 void cTacticMap::enabled() {
-    cBack::enabled();
+    cScrollBack::enabled();
     if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onEscape, this);
 }
 
 void cTacticMap::disabled() {
-    cBack::disabled();
+    cScrollBack::disabled();
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
 }
 

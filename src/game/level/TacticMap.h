@@ -1,21 +1,25 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
-// a screen root, the level's number, a Back button that returns to the world map, Escape and the
-// control panel's button that open the game menu, the ways out of the menu (replay, world map, main
-// menu), and the level's saved state: the head the world map reads and how often it was entered.
-// The widget panel ("GameUI/WidgetDemo.xml") is a child of the screen.
+// a scrolling screen root, the level's number, a Back button that returns to the world map, Escape
+// and the control panel's button that open the game menu, the ways out of the menu (replay, world
+// map, main menu), and the level's saved state: the head the world map reads and how often the
+// level was entered. The widget panel ("GameUI/WidgetDemo.xml") and the effects panel
+// ("GameUI/EffectsDemo.xml") are children of the screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/AnimButton.h"
-#include "engine/ui/Back.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/ScrollBack.h"
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/interface/WidgetDemo.h"
 
 class cControlPanel;
+class cEffectsDemo;
 
-class cTacticMap : public Engine::cBack, public Engine::cSingleton<cTacticMap> {
+// A scrolling background: effects and level objects register with it to move with the map.
+class cTacticMap : public Engine::cScrollBack, public Engine::cSingleton<cTacticMap> {
 public:
     using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
     static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
@@ -26,8 +30,9 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The background keys, then "LevelNumber" (the level's number is written after its text) and
-    // "BackButton", each when present; then "GameUI/ControlPanel.xml" into the control panel.
+    // The scrolling background's keys, then "LevelNumber" (the level's number is written after its
+    // text), "BackButton" and "EffectsPanel" (the effects panel, made once), each when present;
+    // then "GameUI/ControlPanel.xml" into the control panel.
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
@@ -79,6 +84,9 @@ public:
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
     cControlPanel* getControlPanel() const;
+    // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
+    // "EffectsPanel".
+    cEffectsDemo* getEffectsPanel() const;
     cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
@@ -90,6 +98,7 @@ private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
     Engine::cViewHandle<Engine::cView> m_controlPanel;
+    Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
     Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;
     Int m_level = -1;

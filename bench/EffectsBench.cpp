@@ -1,0 +1,260 @@
+// The effects' per-frame cost on the headless backend with the recording GPU device, at a fixed
+// step of 1/60 s, over the sample data's documents. A frame is what the frame driver does with the
+// UI: the process passes (in which the frame's new effects are made, as level objects make them in
+// theirs), the draw-set walk with each record built and handed to the recording device, and the
+// deferred deletion. Reported per frame: the time of each of the three (mean, 99th percentile,
+// maximum, in ms), the views created and deleted, and the peak of live views, next to 16.7 ms,
+// one frame at 60 Hz.
+//
+// Flying numbers: 1,000 alive at once under one shown control (a level object), made at a steady
+// rate (1,000 over the flight's frames of "Effects/FlyingNumber.xml"), after a warm-up of two
+// flights, each with its text and icon.
+//
+//   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
+//   cmake --build build/bench -j6 --target EffectsBench && build/bench/bench/EffectsBench
+#include "engine/app/Logic.h"
+#include "engine/core/Constants.h"
+#include "engine/core/Context.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Timer.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/Scavenger.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/View.h"
+#include "game/interface/effects/FlyingNumber.h"
+#include "platform/headless/Headless.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Engine;
+
+namespace {
+
+constexpr Float kStep = 1.0f / 60;
+constexpr double kBudgetMs = 1000.0 / 60;
+
+// Every frame lasts 1/60 s.
+class cFixedStepTimer : public cTimer {
+public:
+    cFixedStepTimer() : cTimer(CLOCK_MILLISECONDS) {}
+    void process() override {}
+    Float getFrameTime() override { return kStep; }
+    Float getRealFrameTime() override { return kStep; }
+};
+
+// The engine's services over the sample data, a per-user directory of its own, and a shown, enabled
+// control that stands for the level object the effects belong to.
+class cWorld {
+public:
+    cWorld() {
+        Platform::Headless::reset();
+        char pattern[] = "/tmp/quorvin-effects-bench-XXXXXX";
+        m_home = mkdtemp(pattern);
+        Platform::Headless::paths().m_userDataHome = m_home.string();
+        m_files = std::make_unique<cFileManager>(QUORVIN_DATA_DIR, "pack");
+        m_cache = std::make_unique<cResourceManager>();
+        m_constants = std::make_unique<cConstants>("sys/constants.xml");
+        m_settings = std::make_unique<cSettings>("sys/settings.xml");
+        m_window = Platform::windows().createWindow({});
+        m_context.h_wnd = m_window.get();
+        m_graphics = std::make_unique<cGraphics>(m_context);
+        m_timer = std::make_unique<cFixedStepTimer>();
+        m_owner = new cPicture(nullptr);
+        m_owner->setPosition(Vector2(400, 300));
+        m_owner->setDeep(10);
+        m_owner->show();
+        m_owner->enable();
+        m_device = dynamic_cast<Platform::Headless::cRecordingDevice*>(m_graphics->getDevice());
+        seedRandom(1);
+    }
+    ~cWorld() {
+        discard(m_owner, ENGINE_WHERE);
+        cScavenger::free();
+        m_timer.reset();
+        m_graphics.reset();
+        m_window.reset();
+        m_settings.reset();
+        m_constants.reset();
+        m_cache.reset();
+        m_files.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_home, ec);
+        Platform::Headless::reset();
+    }
+
+    cPicture* owner() { return m_owner; }
+    cGraphics& graphics() { return *m_graphics; }
+    // The recording device keeps every call; a frame's records are dropped after the frame.
+    void dropRecords() {
+        if (m_device) m_device->m_log.clear();
+    }
+
+private:
+    std::filesystem::path m_home;
+    std::unique_ptr<cFileManager> m_files;
+    std::unique_ptr<cResourceManager> m_cache;
+    std::unique_ptr<cConstants> m_constants;
+    std::unique_ptr<cSettings> m_settings;
+    std::unique_ptr<Platform::iWindow> m_window;
+    sContext m_context;
+    std::unique_ptr<cGraphics> m_graphics;
+    std::unique_ptr<cTimer> m_timer;
+    cPicture* m_owner = nullptr;
+    Platform::Headless::cRecordingDevice* m_device = nullptr;
+};
+
+void passes() {
+    UI::beginAbsoluteProcess();
+    for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
+        if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
+    }
+    UI::endAbsoluteProcess();
+    UI::beginProcess();
+    for (const auto& [serial, view] : UI::getProcess()) {
+        if (!UI::isProcessRemoved(serial)) view->process();
+    }
+    UI::endProcess();
+}
+
+// The serial the next view will get: a view made and gone at once.
+LongLong nextSerial() {
+    cView probe(nullptr);
+    return probe.getSerial();
+}
+
+struct sStats {
+    double mean = 0, p99 = 0, max = 0;
+};
+
+sStats stats(std::vector<double> _ms) {
+    sStats s;
+    if (_ms.empty()) return s;
+    std::sort(_ms.begin(), _ms.end());
+    s.mean = std::accumulate(_ms.begin(), _ms.end(), 0.0) / static_cast<double>(_ms.size());
+    s.p99 = _ms[std::min(_ms.size() - 1, static_cast<std::size_t>(static_cast<double>(_ms.size()) * 0.99))];
+    s.max = _ms.back();
+    return s;
+}
+
+double msSince(std::chrono::steady_clock::time_point _start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count();
+}
+
+// The frames a number flies with the document's flight time.
+Int flightFrames(cWorld& _world) {
+    cViewHandle<cFlyingNumber> probe = new cFlyingNumber(_world.owner(), Vector2(400, 300), 1, 0, false);
+    Int frames = 0;
+    while (probe.isValid() && frames < 100000) {
+        passes();
+        cScavenger::free();
+        ++frames;
+    }
+    return frames;
+}
+
+void BM_FlyingNumbers(benchmark::State& _state) {
+    const Int alive = static_cast<Int>(_state.range(0));
+    cWorld world;
+    const Int flight = flightFrames(world);
+    Int made = 0;
+    LongLong frame = 0;
+    // Numbers made in a frame: alive / flight on average, spread evenly.
+    const auto makeFrameNumbers = [&] {
+        const LongLong due = (frame + 1) * alive / flight - frame * alive / flight;
+        for (LongLong k = 0; k < due; ++k, ++made) {
+            const Vector2 at(static_cast<Float>(40 + made * 37 % 720), static_cast<Float>(100 + made * 53 % 460));
+            auto* number = new cFlyingNumber(world.owner(), at, (made % 2 ? 1 : -1) * (made % 250), made % 5, true);
+            number->show();
+        }
+        ++frame;
+    };
+    const auto drawWalk = [&] {
+        world.graphics().beginRender();
+        UI::forEachVisible(&cLogic::draw);
+        world.graphics().endRender();
+    };
+    for (Int k = 0; k < 2 * flight; ++k) {
+        makeFrameNumbers();
+        passes();
+        drawWalk();
+        cScavenger::free();
+        world.dropRecords();
+    }
+
+    std::vector<double> process, draw, deletion, total;
+    std::vector<double> created, deleted;
+    std::size_t peakLive = 0, peakNumbers = 0;
+    for (auto _ : _state) {
+        const LongLong firstSerial = nextSerial();
+        const std::size_t liveBefore = cView::getLiveViews().size();
+        auto t = std::chrono::steady_clock::now();
+        makeFrameNumbers();
+        passes();
+        process.push_back(msSince(t));
+        t = std::chrono::steady_clock::now();
+        drawWalk();
+        draw.push_back(msSince(t));
+        _state.PauseTiming();
+        const std::size_t liveAtPeak = cView::getLiveViews().size();
+        peakLive = std::max(peakLive, liveAtPeak);
+        peakNumbers = std::max(peakNumbers, world.owner()->getChildCount());
+        // The views with serials between the two probes'.
+        const LongLong madeViews = nextSerial() - firstSerial - 1;
+        _state.ResumeTiming();
+        t = std::chrono::steady_clock::now();
+        cScavenger::free();
+        deletion.push_back(msSince(t));
+        total.push_back(process.back() + draw.back() + deletion.back());
+        _state.PauseTiming();
+        created.push_back(static_cast<double>(madeViews));
+        deleted.push_back(static_cast<double>(liveBefore + static_cast<std::size_t>(madeViews)) -
+            static_cast<double>(cView::getLiveViews().size()));
+        world.dropRecords();
+        _state.ResumeTiming();
+    }
+
+    const sStats p = stats(process), d = stats(draw), x = stats(deletion), f = stats(total);
+    const double createdMean =
+        std::accumulate(created.begin(), created.end(), 0.0) / static_cast<double>(created.size());
+    const double deletedMean =
+        std::accumulate(deleted.begin(), deleted.end(), 0.0) / static_cast<double>(deleted.size());
+    _state.counters["process_mean_ms"] = p.mean;
+    _state.counters["process_p99_ms"] = p.p99;
+    _state.counters["process_max_ms"] = p.max;
+    _state.counters["draw_mean_ms"] = d.mean;
+    _state.counters["draw_p99_ms"] = d.p99;
+    _state.counters["draw_max_ms"] = d.max;
+    _state.counters["delete_mean_ms"] = x.mean;
+    _state.counters["delete_p99_ms"] = x.p99;
+    _state.counters["delete_max_ms"] = x.max;
+    _state.counters["created_per_frame"] = createdMean;
+    _state.counters["deleted_per_frame"] = deletedMean;
+    _state.counters["peak_live_views"] = static_cast<double>(peakLive);
+    _state.counters["peak_numbers"] = static_cast<double>(peakNumbers);
+    std::printf("\nflying numbers: %lld alive at most (asked %d), flight %d frames, %zu frames measured\n",
+        static_cast<long long>(peakNumbers), alive, flight, process.size());
+    std::printf("  per frame (ms)      mean      p99      max   (one frame at 60 Hz: %.1f ms)\n", kBudgetMs);
+    std::printf("  process passes  %8.3f %8.3f %8.3f\n", p.mean, p.p99, p.max);
+    std::printf("  draw-set walk   %8.3f %8.3f %8.3f\n", d.mean, d.p99, d.max);
+    std::printf("  deletion        %8.3f %8.3f %8.3f\n", x.mean, x.p99, x.max);
+    std::printf("  the three       %8.3f %8.3f %8.3f\n", f.mean, f.p99, f.max);
+    std::printf("  views created %.1f and deleted %.1f per frame, peak of live views %zu\n\n", createdMean, deletedMean,
+        peakLive);
+}
+BENCHMARK(BM_FlyingNumbers)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+} // namespace

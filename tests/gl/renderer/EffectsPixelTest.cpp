@@ -1,0 +1,141 @@
+// Effects drawn by the renderer on an offscreen OpenGL context: a flying number half way through
+// its flight draws its icon at half alpha over the cleared background, and a progress bar loaded
+// with "angle" 90 draws its back turned with it.
+#include "engine/core/Timer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/ui/Scavenger.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/View.h"
+#include "game/interface/effects/FlyingNumber.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "platform/codecs/DdsWriter.h"
+#include "platform/gl/EglGpu.h"
+#include "support/GraphicsFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace Engine;
+using namespace Platform;
+using namespace TestSupport;
+
+namespace {
+
+constexpr UInt kBack = 0xFF204060u;
+constexpr UInt kRed = 0xFFFF0000u;
+constexpr UInt kGreen = 0xFF00FF00u;
+constexpr UInt kBlue = 0xFF0000FFu;
+
+// Every frame lasts a quarter of a second.
+class cQuarterTimer : public cTimer {
+public:
+    cQuarterTimer() : cTimer(CLOCK_MILLISECONDS) {}
+    void process() override {}
+    Float getFrameTime() override { return 0.25f; }
+};
+
+::testing::AssertionResult near(UInt _a, UInt _b, UInt _tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int x = static_cast<int>((_a >> shift) & 0xFF), y = static_cast<int>((_b >> shift) & 0xFF);
+        if (std::abs(x - y) > static_cast<int>(_tolerance)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", _a, _b);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What the frame driver does with a shown control that has a picture.
+void draw(cControl* _control) {
+    iGraphics::instance()->render(
+        _control->getSprite(), _control->getTexture(), static_cast<Int>(_control->getRenderType()));
+}
+
+class EffectsPixels : public cGraphicsFixture {
+protected:
+    void SetUp() override {
+        cGraphicsFixture::SetUp();
+        Platform::services().gpu = &m_gpu;
+        constants("<graphics back_color='0x204060'/>");
+        settings("width='64' height='48'");
+    }
+    void TearDown() override {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+        cGraphicsFixture::TearDown();
+    }
+    void image(const char* _name, Int _width, Int _height, UInt _colour) {
+        sImage picture;
+        picture.width = _width;
+        picture.height = _height;
+        picture.hasAlpha = true;
+        picture.pixels.assign(static_cast<std::size_t>(_width * _height), _colour);
+        const std::vector<unsigned char> dds = encodeDds(picture);
+        writeFile(root() / "Textures" / _name, std::string(dds.begin(), dds.end()));
+    }
+    sImage frame() {
+        graphics().beginRender();
+        UI::forEachVisible(&draw);
+        graphics().endRender();
+        sImage out;
+        EXPECT_EQ(graphics().getDevice()->readBackBuffer(out), S_OK);
+        return out;
+    }
+    static UInt at(const sImage& _image, Int _x, Int _y) { return _image.pixels[std::size_t(_y) * _image.width + _x]; }
+
+    Gl::cEglGpu m_gpu;
+};
+
+TEST_F(EffectsPixels, aFlyingNumberHalfWayThroughItsFlightDrawsItsIconAtHalfAlpha) {
+    image("red.dds", 8, 8, kRed);
+    std::string icons;
+    for (Int k = 0; k < 5; ++k) icons += "<Icon Visible='1' Picture='Textures/red.dds' size='8,8'/>";
+    // No font: the amount draws no letters, only the icon shows.
+    writeFile(root() / "Effects/FlyingNumber.xml",
+        "<FlyingNumber Visible='1' Enable='1' size='0,0' fly_up_dir='0,-8' fly_up_time='1'>"
+        "<Number Visible='1' Enable='1' Localized='0'/><Icons>" +
+            icons + "</Icons></FlyingNumber>");
+    start();
+    cQuarterTimer timer;
+    auto* number = new cFlyingNumber(nullptr, Vector2(32, 30), -12, 4, false);
+    number->process();
+    number->process();
+    ASSERT_FLOAT_EQ(number->getIcon()->getAlpha(), 0.5f);
+    const sImage out = frame();
+    // Risen by half of 8: the 8 × 8 icon covers x 28 to 35 and y 22 to 29.
+    const UInt half =
+        0xFF000000u | ((0xFF * 128 + 0x20 * 127) / 255) << 16 | ((0x40 * 127) / 255) << 8 | ((0x60 * 127) / 255);
+    for (const auto& [x, y] : {std::pair{28, 22}, std::pair{32, 26}, std::pair{35, 29}})
+        EXPECT_TRUE(near(at(out, x, y), half, 3)) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{27, 26}, std::pair{36, 26}, std::pair{32, 21}, std::pair{32, 30}})
+        EXPECT_EQ(at(out, x, y), kBack) << x << ", " << y;
+}
+
+TEST_F(EffectsPixels, aProgressBarLoadedWithAngle90DrawsItsBackTurnedWithIt) {
+    image("bar.dds", 4, 4, kBlue);
+    image("back.dds", 4, 4, kGreen);
+    writeFile(root() / "UI/Bar.xml",
+        "<Progress Visible='1' Picture='Textures/bar.dds' position='32,24' size='20,4' angle='90' deep='2'"
+        " Side='1' ProgressCurrentValue='100'>"
+        "<Back Visible='1' Picture='Textures/back.dds' size='28,8' deep='1'/></Progress>");
+    start();
+    auto* bar = new cProgressFloatExt(nullptr);
+    iXML* document = cache().getXML("UI/Bar.xml");
+    bar->loadXML(document);
+    document->release();
+    bar->show();
+    const sImage out = frame();
+    // Turned, the bar covers x 30 to 33 and y 14 to 33, its back x 28 to 35 and y 10 to 37.
+    EXPECT_EQ(at(out, 32, 24), kBlue);
+    EXPECT_EQ(at(out, 32, 11), kGreen);
+    EXPECT_EQ(at(out, 34, 24), kGreen);
+    EXPECT_EQ(at(out, 32, 36), kGreen);
+    // Unturned, the back would reach these.
+    EXPECT_EQ(at(out, 20, 24), kBack);
+    EXPECT_EQ(at(out, 44, 24), kBack);
+    EXPECT_EQ(at(out, 32, 8), kBack);
+}
+
+} // namespace

@@ -59,8 +59,7 @@ void cYesNoExt::disabled() {
 
 void cYesNoExt::answer(fAnswer _callback) {
     // Keys released together are all delivered in their frame: only the first one answers.
-    if (m_answered) return;
-    m_answered = true;
+    if (!m_keys.takeAnswer()) return;
     if (_callback) _callback(this);
 }
 

@@ -54,6 +54,6 @@ private:
     Engine::cViewHandle<Engine::cMultilineText> m_text;
     fAnswer m_onYes = &cYesNoExt::closeDialog;
     fAnswer m_onNo = &cYesNoExt::closeDialog;
+    // The keys, the parent held weakly and the answer given once, as the engine's dialog has them.
     Engine::cDialogKeys m_keys;
-    Bool m_answered = false;
 };

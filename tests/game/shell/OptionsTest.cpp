@@ -75,6 +75,20 @@ TEST_F(OptionsTest, TheMusicSliderDraggedByTheMouseThenTheBoxTicked) {
     EXPECT_TRUE(fullscreen());
 }
 
+TEST_F(OptionsTest, TheVolumesReachTheSettingsOnlyWhenTheSoundServiceEnds) {
+    cOptions& options = open();
+    cScrollBox* music = options.getMusicSlider();
+    music->getOnChange()(music, 40);
+    UInt stored = 0;
+    settingStore().getPropertyT("Sound", "Music", stored);
+    EXPECT_NE(stored, 40u);
+    discard(&options, ENGINE_WHERE);
+    frame();
+    m_sound.reset(); // as at a normal exit, before the settings are written
+    settingStore().getPropertyT("Sound", "Music", stored);
+    EXPECT_EQ(stored, 40u);
+}
+
 TEST_F(OptionsTest, TheSlidersAndBarsStartAtTheVolumes) {
     startShell();
     m_sound->setSoundVolume(25);

@@ -134,11 +134,13 @@ void cGameMenu::onReplay(cView*) {
 }
 
 void cGameMenu::onShowStrategicMap(cView*) {
-    guard("static void cGameMenu::onShowStrategicMap(cView* _button)", [&] { ask("sure_exit", &cGameMenu::onMapConfirm); });
+    guard("static void cGameMenu::onShowStrategicMap(cView* _button)",
+        [&] { ask("sure_exit", &cGameMenu::onMapConfirm); });
 }
 
 void cGameMenu::onMainMenu(cView*) {
-    guard("static void cGameMenu::onMainMenu(cView* _button)", [&] { ask("sure_exit", &cGameMenu::onMainMenuConfirm); });
+    guard(
+        "static void cGameMenu::onMainMenu(cView* _button)", [&] { ask("sure_exit", &cGameMenu::onMainMenuConfirm); });
 }
 
 void cGameMenu::onReplayConfirm(cView* _dialog) {

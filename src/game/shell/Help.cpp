@@ -56,8 +56,10 @@ void cHelp::loadXML(iXML* _xml_doc) {
         }
         m_current = 0;
         for (std::size_t k = 0; k < m_pages.size(); ++k) {
-            if (k == 0) showEnabled(m_pages[k].get());
-            else if (sPage* page = m_pages[k].get()) page->hide();
+            if (k == 0)
+                showEnabled(m_pages[k].get());
+            else if (sPage* page = m_pages[k].get())
+                page->hide();
         }
         // Paging needs a second page.
         if (m_pages.size() < 2) {
@@ -100,12 +102,16 @@ void cHelp::turn(Int _by) {
     const Bool first = m_current == 0;
     const Bool last = m_current + 1 == static_cast<Int>(m_pages.size());
     if (cCaptionButton* button = m_prev.get()) {
-        if (first) button->hide();
-        else showEnabled(button);
+        if (first)
+            button->hide();
+        else
+            showEnabled(button);
     }
     if (cCaptionButton* button = m_next.get()) {
-        if (last) button->hide();
-        else showEnabled(button);
+        if (last)
+            button->hide();
+        else
+            showEnabled(button);
     }
 }
 

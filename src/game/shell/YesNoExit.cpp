@@ -117,8 +117,10 @@ void cYesNoExit::showBee(std::size_t _index) {
     for (std::size_t k = 0; k < BEE_COUNT; ++k) {
         cPicture* bee = m_bees[k].get();
         if (!bee) continue;
-        if (k == _index) bee->show();
-        else bee->hide();
+        if (k == _index)
+            bee->show();
+        else
+            bee->hide();
     }
 }
 

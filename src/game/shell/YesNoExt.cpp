@@ -24,8 +24,7 @@ cYesNoExt::cYesNoExt(cView* _parent) : cPicture(nullptr), m_keys(_parent) {
 cYesNoExt::~cYesNoExt() noexcept {
     try {
         if (isEnabled() && getParentEnabled()) disabled();
-    } catch (...) {
-    }
+    } catch (...) {}
     deleteChildren();
 }
 
@@ -36,8 +35,10 @@ void cYesNoExt::loadXML(iXML* _xml_doc) {
         for (const auto& [tag, view] : children) {
             iXML* element = nullptr;
             if (!view || !_xml_doc->getChild(tag, element) || !element) continue;
-            if (view == this) cPicture::loadXML(element);
-            else view->loadXML(element);
+            if (view == this)
+                cPicture::loadXML(element);
+            else
+                view->loadXML(element);
         }
     });
 }
@@ -65,13 +66,15 @@ void cYesNoExt::answer(fAnswer _callback) {
 
 void cYesNoExt::onYes(cView* _button) {
     guard("static void cYesNoExt::onYes(cView* _button)", [&] {
-        if (auto* dialog = _button ? dynamic_cast<cYesNoExt*>(_button->getParent()) : nullptr) dialog->answer(dialog->m_onYes);
+        if (auto* dialog = _button ? dynamic_cast<cYesNoExt*>(_button->getParent()) : nullptr)
+            dialog->answer(dialog->m_onYes);
     });
 }
 
 void cYesNoExt::onNo(cView* _button) {
     guard("static void cYesNoExt::onNo(cView* _button)", [&] {
-        if (auto* dialog = _button ? dynamic_cast<cYesNoExt*>(_button->getParent()) : nullptr) dialog->answer(dialog->m_onNo);
+        if (auto* dialog = _button ? dynamic_cast<cYesNoExt*>(_button->getParent()) : nullptr)
+            dialog->answer(dialog->m_onNo);
     });
 }
 

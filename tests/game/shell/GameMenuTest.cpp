@@ -153,10 +153,12 @@ TEST_F(GameMenuTest, EscapeOrEnterContinuesTheLevel) {
 
 TEST_F(GameMenuTest, WhileAConfirmationIsOpenTheDialogTakesTheKeys) {
     openMenu();
-    for (cGameMenu::cCaptionButton* button : {m_menu->getReplayButton(), m_menu->getMapButton(), m_menu->getMainMenuButton()}) {
+    for (cGameMenu::cCaptionButton* button :
+        {m_menu->getReplayButton(), m_menu->getMapButton(), m_menu->getMainMenuButton()}) {
         cYesNoExt* dialog = ask(button);
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->getText()->getText(), button == m_menu->getReplayButton() ? u"Start this level again?" : u"Leave this level?");
+        EXPECT_EQ(dialog->getText()->getText(),
+            button == m_menu->getReplayButton() ? u"Start this level again?" : u"Leave this level?");
         key(KEY_ESCAPE); // No: the menu is enabled again over the paused level
         ASSERT_TRUE(frames(40, [] { return liveCount<cYesNoExt>() == 0; }));
         expectPaused();

@@ -23,16 +23,16 @@ protected:
     static std::string state(const cHelp& _help) {
         std::string shown;
         for (std::size_t k = 0; k < _help.getPageCount(); ++k) shown += _help.getPage(k)->isVisible() ? '1' : '0';
-        shown += std::string(" ") + (_help.getPrevButton()->isVisible() ? 'P' : '-') + (_help.getNextButton()->isVisible() ? 'N' : '-');
+        shown += std::string(" ") + (_help.getPrevButton()->isVisible() ? 'P' : '-') +
+            (_help.getNextButton()->isVisible() ? 'N' : '-');
         return shown;
     }
     void document(const std::string& _pages) {
-        std::ofstream(root() / "UI/Help.xml")
-            << "<Help Visible='1' Enable='1'>"
-               "<OkButton Visible='1' Enable='1' position='400,430' size='160,40'/>"
-               "<NextButton Visible='1' Enable='1' position='540,430' size='160,40'/>"
-               "<PrevButton Visible='1' Enable='1' position='260,430' size='160,40'/>"
-            << _pages << "</Help>";
+        std::ofstream(root() / "UI/Help.xml") << "<Help Visible='1' Enable='1'>"
+                                                 "<OkButton Visible='1' Enable='1' position='400,430' size='160,40'/>"
+                                                 "<NextButton Visible='1' Enable='1' position='540,430' size='160,40'/>"
+                                                 "<PrevButton Visible='1' Enable='1' position='260,430' size='160,40'/>"
+                                              << _pages << "</Help>";
     }
 };
 

@@ -54,11 +54,11 @@ TEST_F(YesNoExitTest, TheTargetLiesOnTheLineFromTheCursorAndFallsHomeFromEightyU
         Vector2 target;
     };
     const sCase cases[] = {
-        {{270, 360}, {325, 360}},     // 40 units to the left: pushed 15 to the right
-        {{310, 400}, {310, 345}},     // 40 below: 15 up
-        {{230, 360}, {310, 360}},     // 80 away: home
-        {{100, 100}, {310, 360}},     // far away: home
-        {{310, 360}, {310, 360}},     // right on the centre: no direction, no push
+        {{270, 360}, {325, 360}}, // 40 units to the left: pushed 15 to the right
+        {{310, 400}, {310, 345}}, // 40 below: 15 up
+        {{230, 360}, {310, 360}}, // 80 away: home
+        {{100, 100}, {310, 360}}, // far away: home
+        {{310, 360}, {310, 360}}, // right on the centre: no direction, no push
     };
     for (const sCase& c : cases) {
         const Vector2 target = m_dialog->targetFor(c.cursor);

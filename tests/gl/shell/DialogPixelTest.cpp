@@ -58,7 +58,9 @@ protected:
         EXPECT_EQ(out.width, 800);
         return out;
     }
-    static UInt at(const Platform::sImage& image, Int x, Int y) { return image.pixels[std::size_t(y) * image.width + x]; }
+    static UInt at(const Platform::sImage& image, Int x, Int y) {
+        return image.pixels[std::size_t(y) * image.width + x];
+    }
 
     Platform::Gl::cEglGpu m_gpu;
     std::unique_ptr<cTimer> m_timer;
@@ -91,9 +93,9 @@ TEST_F(DialogPixels, TheOptionsMusicBarAtFortyPercentAndTheFullScreenTick) {
 TEST_F(DialogPixels, TheExitQuestionShowsOnlyItsFirstBee) {
     new cYesNoExit(nullptr);
     const Platform::sImage out = draw();
-    EXPECT_TRUE(near(at(out, 258, 220), 0xF0D020u, 6));  // the first bee
-    EXPECT_TRUE(near(at(out, 558, 220), 0xE8D8B0u, 6));  // the panel where the second would be
-    EXPECT_TRUE(near(at(out, 408, 200), 0xE8D8B0u, 6));  // and the third
+    EXPECT_TRUE(near(at(out, 258, 220), 0xF0D020u, 6)); // the first bee
+    EXPECT_TRUE(near(at(out, 558, 220), 0xE8D8B0u, 6)); // the panel where the second would be
+    EXPECT_TRUE(near(at(out, 408, 200), 0xE8D8B0u, 6)); // and the third
 }
 
 } // namespace

@@ -24,7 +24,8 @@ TEST(SampleSounds, everySoundDecodesInBothFormatsAlike) {
         UInt frequency;
         UInt channels;
     };
-    const sCase cases[] = {{"click", 44100, 1}, {"coin", 22050, 1}, {"hammer", 44100, 1}, {"music_loop", 44100, 2}};
+    const sCase cases[] = {
+        {"click", 44100, 1}, {"coin", 22050, 1}, {"hammer", 44100, 1}, {"sparkle", 44100, 1}, {"music_loop", 44100, 2}};
     for (const sCase& c : cases) {
         const auto wav = readSound(std::string(c.name) + ".wav");
         const auto ogg = readSound(std::string(c.name) + ".ogg");

@@ -1,6 +1,7 @@
 // The effects' world for one test: a data root with the whole sample data set, the renderer on the
 // recording device, the sound service, a clock whose every frame is one fixed step, and the frame
-// driver. A test writes documents of its own before begin() indexes the root.
+// driver. A test writes documents of its own before begin() indexes the root. The particles'
+// shared gravities are set back at the end.
 #pragma once
 
 #include "engine/app/Logic.h"
@@ -8,6 +9,8 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
+#include "game/interface/effects/TailParticle.h"
+#include "game/interface/effects/WaterParticle.h"
 #include "support/GraphicsFixture.h"
 
 #include <filesystem>
@@ -16,13 +19,14 @@
 
 namespace TestSupport {
 
-// Every frame lasts the same step.
+// Every frame lasts the same step, until the test sets another.
 class cStepTimer : public Engine::cTimer {
 public:
     explicit cStepTimer(Float _step) : cTimer(CLOCK_MILLISECONDS), m_step(_step) {}
     void process() override {}
     Float getFrameTime() override { return m_step; }
     Float getRealFrameTime() override { return m_step; }
+    void setStep(Float _step) { m_step = _step; }
 
 private:
     Float m_step;
@@ -41,6 +45,9 @@ protected:
         m_logic.reset();
         m_sound.reset();
         m_timer.reset();
+        // The particles' gravities are process-wide, and documents replace them.
+        cWaterParticle::setGravity(cWaterParticle::DEFAULT_GRAVITY);
+        cTailParticle::setGravity(cTailParticle::DEFAULT_GRAVITY);
         cGraphicsFixture::TearDown();
     }
 

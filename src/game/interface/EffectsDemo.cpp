@@ -4,8 +4,10 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
+#include "game/interface/effects/AwardEffect.h"
 #include "game/interface/effects/EffectDocument.h"
 #include "game/interface/effects/FlyingNumber.h"
+#include "game/interface/effects/NewControlEffect.h"
 #include "game/interface/effects/TimedEffect.h"
 
 using namespace Engine;
@@ -35,6 +37,12 @@ void onAddTick(cView* _view) {
 }
 void onRemoveTick(cView* _view) {
     if (cEffectsDemo* panel = panelOf(_view)) panel->deleteTick();
+}
+void onSparks(cView* _view) {
+    if (cEffectsDemo* panel = panelOf(_view)) panel->makeSparks();
+}
+void onAward(cView* _view) {
+    if (cEffectsDemo* panel = panelOf(_view)) panel->makeAwardBurst();
 }
 void onSlide(cScrollBox* _box, Float _value) {
     if (cEffectsDemo* panel = panelOf(_box)) panel->setProgress(_value);
@@ -70,6 +78,8 @@ cEffectsDemo::cEffectsDemo(cView* _parent) : cBack(_parent) {
             if (_document->getChild("Price", element) && element) m_price.loadXML(element);
             const WString point = (*_document)[u"EffectPoint"];
             if (!point.empty()) fromString(m_effectPoint, point);
+            const WString award = (*_document)[u"AwardPoint"];
+            if (!award.empty()) fromString(m_awardPoint, award);
 
             m_numbersButton = button("NumbersButton", &onNumbers);
             const char* timed[] = {"ExplosionButton", "NewProductButton", "KillEnemyButton"};
@@ -90,6 +100,8 @@ cEffectsDemo::cEffectsDemo(cView* _parent) : cBack(_parent) {
 
             m_addTickButton = button("AddTickButton", &onAddTick);
             m_removeTickButton = button("RemoveTickButton", &onRemoveTick);
+            m_sparksButton = button("SparksButton", &onSparks);
+            m_awardButton = button("AwardButton", &onAward);
             m_tickBase = create<cPicture>("TickBase");
             // The panel's element carries "tick_offset" and "TickProto", as a mill's does.
             cTicksHolder::loadXML(_document);
@@ -152,4 +164,19 @@ void cEffectsDemo::setProgress(Float _value) {
         bar->m_currentValue = _value;
         bar->progressChanged();
     }
+}
+
+void cEffectsDemo::makeSparks() {
+    guard("void cEffectsDemo::makeSparks()", [&] {
+        cButton* at = m_sparksButton.get();
+        if (!at) return;
+        Rect rect;
+        at->getRect(rect);
+        auto* sparks = new cNewControlEffect(at, rect, at->getDeep() + 1, cNewControlEffect::DOCUMENT);
+        sparks->show();
+    });
+}
+
+void cEffectsDemo::makeAwardBurst() {
+    guard("void cEffectsDemo::makeAwardBurst()", [&] { new cAwardEffect(nullptr, m_awardPoint); });
 }

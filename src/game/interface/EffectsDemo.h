@@ -1,7 +1,7 @@
 // The effects panel of the level screen's stand-in ("GameUI/EffectsDemo.xml"): buttons that make
 // each effect as its creators in the level will (the flying numbers of a price, each timed effect
-// at a point, each simple effect shown and hidden), a row of ticks under a picture that two buttons
-// grow and shrink, and a progress bar with a back whose value a slider sets. Like a mill, the panel
+// at a point, each simple effect shown and hidden, sparks over a button, an award burst at a point),
+// a row of ticks under a picture that two buttons grow and shrink, and a progress bar with a back whose value a slider sets. Like a mill, the panel
 // is itself the holder of its tick row.
 #pragma once
 
@@ -30,7 +30,7 @@ public:
         "Effects/BuildFenceEffect.xml", "Effects/BuildRoadEffect.xml", "Effects/DestroyRoadEffect.xml"};
 
     // Reads the document: its backdrop and labels, the buttons with their callbacks, the price, the
-    // point of the timed effects, the simple effects (made hidden, each at the spot its element
+    // point of the timed effects, the award point ("AwardPoint"), the simple effects (made hidden, each at the spot its element
     // names), the tick row under "TickBase", the bar and the slider.
     explicit cEffectsDemo(Engine::cView* _parent);
     ~cEffectsDemo() noexcept override;
@@ -44,6 +44,11 @@ public:
     void toggleSimpleEffect(Int _index);
     // The bar's value, redrawn.
     void setProgress(Float _value);
+    // Sparks over the sparks' button, as a control makes them when an upgrade or a purchase becomes
+    // available on it: over its rectangle, at its depth + 1, shown.
+    void makeSparks();
+    // An award burst with no parent at the award point, as the bridge launches them.
+    void makeAwardBurst();
 
     Engine::cButton* getNumbersButton() const { return m_numbersButton.get(); }
     Engine::cButton* getTimedButton(Int _index) const {
@@ -53,6 +58,9 @@ public:
         return m_simpleButtons.at(static_cast<std::size_t>(_index)).get();
     }
     Engine::cButton* getAddTickButton() const { return m_addTickButton.get(); }
+    Engine::cButton* getSparksButton() const { return m_sparksButton.get(); }
+    Engine::cButton* getAwardButton() const { return m_awardButton.get(); }
+    const Vector2& getAwardPoint() const { return m_awardPoint; }
     Engine::cButton* getRemoveTickButton() const { return m_removeTickButton.get(); }
     cSimpleEffect* getSimpleEffect(Int _index) const {
         return m_simpleEffects.at(static_cast<std::size_t>(_index)).get();
@@ -74,12 +82,15 @@ private:
     std::array<Engine::cViewHandle<Engine::cButton>, 4> m_simpleButtons;
     Engine::cViewHandle<Engine::cButton> m_addTickButton;
     Engine::cViewHandle<Engine::cButton> m_removeTickButton;
+    Engine::cViewHandle<Engine::cButton> m_sparksButton;
+    Engine::cViewHandle<Engine::cButton> m_awardButton;
     std::array<Engine::cViewHandle<cSimpleEffect>, 4> m_simpleEffects;
     Engine::cViewHandle<Engine::cPicture> m_tickBase;
     Engine::cViewHandle<cProgressFloatExt> m_progress;
     Engine::cViewHandle<Engine::cScrollBox> m_slider;
     sResourceCargo m_price;
     Vector2 m_effectPoint;
+    Vector2 m_awardPoint;
     // The element the children are read from while the constructor runs.
     Engine::iXML* m_document = nullptr;
 };

@@ -1,11 +1,14 @@
 // The effects panel from the sample data under the level screen's stand-in (a second one beside
 // the screen's own), on 0.25 s frames: every effect document the game ships run to its end from
 // the panel's actions (the flying numbers of its price, each timed effect, each simple effect made
-// hidden, shown, hidden and gone with its creator) leaves the live views as they were; the tick
-// row and the bar with its slider.
+// hidden, shown, hidden and gone with its creator, the sparks over their button and the award
+// burst with its comets, tails and glows) leaves the live views as they were; the tick row and the
+// bar with its slider.
 #include "game/interface/EffectsDemo.h"
 
+#include "game/interface/effects/AwardEffect.h"
 #include "game/interface/effects/FlyingNumber.h"
+#include "game/interface/effects/NewControlEffect.h"
 #include "game/interface/effects/TimedEffect.h"
 #include "game/level/TacticMap.h"
 #include "support/EffectsFixture.h"
@@ -148,6 +151,46 @@ TEST_F(EffectsDemoTest, TheSliderSetsTheBarWhoseBackSitsUnderIt) {
     EXPECT_EQ(bar->m_currentValue, 50);
     m_panel->getSlider()->getOnChange()(m_panel->getSlider(), 80);
     EXPECT_EQ(bar->m_currentValue, 80);
+}
+
+TEST_F(EffectsDemoTest, TheSparksOverTheirButtonRunOutAndLeaveNothing) {
+    cButton* button = m_panel->getSparksButton();
+    ASSERT_NE(button, nullptr);
+    const std::size_t live = liveCount();
+    button->getOnClick()(button);
+    cNewControlEffect* sparks = nullptr;
+    for (const auto& [serial, view] : button->getChildren()) {
+        if (auto* made = dynamic_cast<cNewControlEffect*>(view)) sparks = made;
+    }
+    ASSERT_NE(sparks, nullptr);
+    Rect rect;
+    button->getRect(rect);
+    EXPECT_EQ(sparks->getRect(), rect);
+    EXPECT_TRUE(sparks->isVisible());
+    ASSERT_FALSE(sparks->getEmitters().empty());
+    EXPECT_EQ(sparks->getEmitters()[0]->getDeep(), button->getDeep() + 1);
+    frames(12); // 0.3 s of sparks living up to 0.6 s
+    EXPECT_EQ(liveCount(), live);
+}
+
+TEST_F(EffectsDemoTest, TheAwardBurstRunsAtItsPointWithoutAParentAndLeavesNothing) {
+    cButton* button = m_panel->getAwardButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(m_panel->getAwardPoint(), Vector2(300, 236));
+    const std::size_t live = liveCount();
+    button->getOnClick()(button);
+    cAwardEffect* burst = nullptr;
+    for (cView* view : cView::getLiveViews()) {
+        if (auto* made = dynamic_cast<cAwardEffect*>(view)) burst = made;
+    }
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getParent(), nullptr);
+    EXPECT_EQ(burst->getStartPosition(), m_panel->getAwardPoint());
+    EXPECT_EQ(burst->getComets().size(), 3u);
+    frames(4);
+    EXPECT_GT(liveCount(), live + 10); // comets, tails, their particles and glows
+    frames(8); // the burst lasts 1.6 s, the last glows 0.35 s more
+    EXPECT_EQ(liveCount(), live);
 }
 
 } // namespace

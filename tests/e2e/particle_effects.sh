@@ -1,0 +1,77 @@
+# A new player enters level 0 and tries the effects panel's sparks and award burst: a click on the
+# award button shows the burst in a screenshot 0.5 s later (the burst's area differs from the
+# screenshot taken before the click), and once the burst and its particles are over the window is
+# as before; the same for the sparks over their button. No error is logged.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_game
+wait_window Quorvin
+WID=$(game_window Quorvin)
+skip_logos || exit 1
+make_profile "$WID" Ada || exit 1
+wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
+
+screen_shown() {
+    shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
+}
+world_map() { screen_shown 50 100 "82,127,69"; }
+level_screen() { screen_shown 50 100 "66,95,141"; }
+# The panel's backdrop left of the progress bar.
+effects_panel() { screen_shown 90 505 "44,38,30"; }
+
+click_at "$WID" 400 210   # Start
+wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; exit 1; }
+click_at "$WID" 140 420   # the node of level 0
+wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" effects_panel || { echo "the level screen shows no effects panel" >&2; exit 1; }
+
+# More than a few pixels of the area ("WxH+X+Y") differ from the same area of the picture.
+differing=""
+area_differs_from() {
+    import -window "$WID" -crop "$2" +repage "$WORK/area_now.png" 2>/dev/null || return 1
+    differing=$(compare -metric AE "$WORK/area_now.png" "$1" null: 2>&1 || true)
+    [ "${differing%% *}" -gt 20 ] 2>/dev/null
+}
+window_equals() {
+    shot || return 1
+    differing=$(compare -metric AE "$WORK/window.png" "$1" null: 2>&1 || true)
+    [ "${differing%% *}" = 0 ]
+}
+
+# Tries one button: x and y of the button, the area its effect shows in, a name for the messages.
+try_button() {
+    local x="$1" y="$2" area="$3" name="$4"
+    xdotool mousemove --window "$WID" "$x" "$y"
+    xdotool mousemove --window "$WID" $((x + 2)) $((y + 1))
+    # The button's hover look at its left end, then the picture before the click.
+    wait_until "$E2E_DEADLINE" screen_shown $((x - 64)) "$y" "160,138,48" || { echo "the $name button takes no hover look" >&2; exit 1; }
+    sleep 0.5
+    shot && cp "$WORK/window.png" "$WORK/before_$name.png"
+    convert "$WORK/before_$name.png" -crop "$area" +repage "$WORK/area_before.png"
+    xdotool click 1
+    sleep 0.5
+    # The effect lasts longer than a second: the first screenshot, or one soon after it, shows it.
+    if ! wait_until 2 area_differs_from "$WORK/area_before.png" "$area"; then
+        echo "nothing of the $name was seen in $area: $differing pixels differ" >&2
+        exit 1
+    fi
+    cp "$WORK/area_now.png" "$WORK/during_$name.png"
+    if ! wait_until "$E2E_DEADLINE" window_equals "$WORK/before_$name.png"; then
+        echo "the window is not as before once the $name is over: $differing pixels differ" >&2
+        exit 1
+    fi
+}
+
+# The comets fly up to 170 above the award point (300, 236) and as far to each side.
+try_button 300 250 "360x200+120+50" award_burst
+# The sparks run from the button's centre to its border.
+try_button 300 120 "170x56+215+92" sparks
+
+"$XCLOSE" Quorvin >/dev/null
+wait_exit
+expect_exit_zero
+if [ -e "$WORK/cwd/error.log" ]; then
+    cat "$WORK/cwd/error.log" >&2
+    exit 1
+fi

@@ -72,7 +72,10 @@ cTacticMap::~cTacticMap() noexcept {
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
         cScrollBack::loadXML(_xml_doc);
+        fromString(m_menAmount, (*_xml_doc)[u"Men"]);
         iXML* element = nullptr;
+        if (_xml_doc->getChild("Stock", element) && element) m_globalCargo.loadXML(element);
+        element = nullptr;
         if (_xml_doc->getChild("LevelNumber", element) && element) {
             m_levelNumber->loadXML(element);
             m_levelText = m_levelNumber->getText();

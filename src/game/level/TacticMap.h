@@ -1,9 +1,10 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
 // a scrolling screen root, the level's number, a Back button that returns to the world map, Escape
 // and the control panel's button that open the game menu, the ways out of the menu (replay, world
-// map, main menu), and the level's saved state: the head the world map reads and how often the
-// level was entered. The widget panel ("GameUI/WidgetDemo.xml") and the effects panel
-// ("GameUI/EffectsDemo.xml") are children of the screen.
+// map, main menu), the level's saved state (the head the world map reads and how often the level
+// was entered), and the level's stock and men as the document gives them. The widget panel
+// ("GameUI/WidgetDemo.xml") and the effects panel ("GameUI/EffectsDemo.xml") are children of the
+// screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/interface/WidgetDemo.h"
+#include "game/level/graph/ResourceCargo.h"
 
 class cControlPanel;
 class cEffectsDemo;
@@ -30,7 +32,8 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The scrolling background's keys, then "LevelNumber" (the level's number is written after its
+    // The scrolling background's keys, "Men" (the men count; absent: it stays), then "Stock" (the
+    // stock, read as a resource record), "LevelNumber" (the level's number is written after its
     // text), "BackButton" and "EffectsPanel" (the effects panel, made once), each when present;
     // then "GameUI/ControlPanel.xml" into the control panel.
     void loadXML(Engine::iXML* _xml_doc) override;
@@ -76,6 +79,16 @@ public:
     Int getEnterCount() const { return m_enterCount; }
     Int getLevel() const { return m_level; }
 
+    // The level's stock of the five resources and the number of the player's men. Without the
+    // level's world they are what the document or a test gave, the force flag changing nothing.
+    sResourceCargo getGlobalCargo(Bool _force) const {
+        (void)_force;
+        return m_globalCargo;
+    }
+    Int getMenAmount() const { return m_menAmount; }
+    void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
+    void setMenAmount(Int _men) { m_menAmount = _men; }
+
     // The Back button.
     static void onBack(Engine::cView* _view);
     // The release of Escape: the game menu, unless a dialog is open.
@@ -108,4 +121,6 @@ private:
     Bool m_bound = false;
     Int m_bindAllCount = 0;
     Int m_unbindAllCount = 0;
+    sResourceCargo m_globalCargo;
+    Int m_menAmount = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/View.h"
+#include "engine/ui/ViewHandle.h"
 
 #include <array>
 #include <vector>
@@ -79,6 +80,14 @@ public:
 
     Bool canPressButton(Engine::cView*) { return true; }
 
+    // Whether the open tip points at the view; none of the tips opens yet, so only the control set
+    // by setPointedNowAt counts, while it lives (none: nothing is pointed at).
+    Bool isPointedNowAt(const Engine::cView* _view) const {
+        const Engine::cView* pointed = m_pointed.get();
+        return pointed && pointed == _view;
+    }
+    void setPointedNowAt(Engine::cView* _view) { m_pointed = _view; }
+
 private:
     static Bool hasState(Int _tip) { return _tip >= 0 && _tip < STATE_COUNT; }
     static Bool isTip(Int _tip) { return _tip >= 0 && _tip < TIP_COUNT; }
@@ -88,4 +97,5 @@ private:
     Bool m_enable = true;
     std::array<sTipData, TIP_COUNT> m_tips;
     std::array<Int, STATE_COUNT> m_states {};
+    Engine::cViewHandle<Engine::cView> m_pointed;
 };

@@ -1,10 +1,12 @@
-// The field object over a picture and over a tile button, drawn on the recording device: the depth,
-// where the sprite is drawn and where the control is hit, with and without a height offset, the
-// position and the children afterwards, a copy, and a hit test that throws.
+// The field object over a picture, a tile button and the tooltip forms of these and of the upgrade
+// button, drawn on the recording device: the depth, where the sprite is drawn and where the control
+// is hit, with and without a height offset, the position and the children afterwards, a copy, and a
+// hit test that throws.
 #include "game/interface/FieldObject.h"
 
 #include "engine/ui/Picture.h"
 #include "game/interface/TileButton.h"
+#include "game/interface/Tips.h"
 #include "support/WidgetFixture.h"
 
 using namespace Engine;
@@ -14,7 +16,7 @@ namespace {
 template <class T>
 class FieldObjectTest : public TestSupport::cWidgetFixture {};
 
-using Controls = ::testing::Types<cPicture, cTileButton>;
+using Controls = ::testing::Types<cPicture, cTileButton, cTips<cPicture>, cTips<cTileButton>, cTips<cUpgradeButton>>;
 TYPED_TEST_SUITE(FieldObjectTest, Controls);
 
 TYPED_TEST(FieldObjectTest, TheObjectIsDrawnAndHitItsHeightOffsetAboveItsPosition) {

@@ -6,6 +6,7 @@
 #include "engine/ui/OverlayButton.h"
 #include "engine/ui/Picture.h"
 #include "game/interface/BuyButton.h"
+#include "game/interface/Tips.h"
 #include "game/interface/UpgradeButton.h"
 #include "support/WidgetFixture.h"
 
@@ -22,7 +23,8 @@ const std::string kPulse =
 template <class T>
 class ScaleOscillatorTest : public TestSupport::cWidgetFixture {};
 
-using Controls = ::testing::Types<cPicture, cBuyButton, cUpgradeButton, cOverlayButton>;
+using Controls = ::testing::Types<cPicture, cBuyButton, cUpgradeButton, cOverlayButton, cTips<cBuyButton>,
+    cTips<cUpgradeButton>>;
 TYPED_TEST_SUITE(ScaleOscillatorTest, Controls);
 
 TYPED_TEST(ScaleOscillatorTest, APulseFollowsTheSineForItsDurationThenGivesTheSavedSizeBack) {

@@ -1,9 +1,13 @@
 // The widget panel read from the sample document, under a scripted mouse: every piece is there and
 // shown, the not-buyable buy button keeps its disabled frame under the cursor until the toggle makes
 // it buyable, the check box greys the upgrade button, the post stands lifted beside its marker, and
-// the pulse button makes the bomb pulse and give its size back.
+// the pulse button makes the bomb pulse and give its size back; the tooltip buttons' records, the
+// stock list, the compact list and the road's price filled from the level's stock, and the Blink
+// button pulsing the stock's missing icons.
 #include "game/interface/WidgetDemo.h"
 
+#include "game/interface/IconText.h"
+#include "game/level/TacticMap.h"
 #include "support/WidgetFixture.h"
 
 using namespace Engine;
@@ -92,6 +96,43 @@ TEST_F(WidgetDemoTest, ThePulseButtonMakesTheBombPulseAndGiveItsSizeBack) {
     for (Int k = 0; k < 40 && bomb->isOscillating(); ++k) frame(100);
     EXPECT_FALSE(bomb->isOscillating());
     EXPECT_EQ(bomb->getSize(), size);
+}
+
+TEST_F(WidgetDemoTest, TheTooltipButtonsAndTheListsAreFilledFromTheStockAndBlinkPulsesTheMissingIcons) {
+    // No level screen here: the stock is zero.
+    cTips<cBuyButton>* buy = m_panel->getTipBuyButton();
+    ASSERT_NE(buy, nullptr);
+    ASSERT_NE(m_panel->getShortBuyButton(), nullptr);
+    ASSERT_NE(m_panel->getLockedTipButton(), nullptr);
+    EXPECT_TRUE(buy->getBuyable());
+    EXPECT_TRUE(m_panel->getShortBuyButton()->getBuyable());
+    EXPECT_FALSE(m_panel->getLockedTipButton()->getBuyable());
+    EXPECT_EQ(buy->getTipViews().size(), 5u);
+    buy->updateTipData();
+    EXPECT_EQ(buy->getPriceList()->getPrice(0), 20);
+    EXPECT_EQ(buy->getPriceList()->getPrice(2), 10);
+    EXPECT_EQ(buy->getCargoList()->getPrice(5), 1);
+    EXPECT_EQ(buy->getCargoText()->getText(), u"A new man");
+    EXPECT_FALSE(buy->isAffordable());
+    EXPECT_EQ(m_panel->getUpgradeButton()->getTipViews().size(), 5u);
+    EXPECT_EQ(m_panel->getTileButton()->getTipViews().size(), 5u);
+
+    cPriceList* compact = m_panel->getCompactPrices();
+    ASSERT_EQ(compact->getItemCount(), 4);
+    EXPECT_TRUE(compact->getCompact());
+    EXPECT_FALSE(compact->getItem(0)->isEnabled()); // 12 money against none
+    cUpgradePrice* road = m_panel->getUpgradePrice();
+    EXPECT_TRUE(road->getBackground()->isVisible());
+    EXPECT_EQ(road->getQuadrant(), 0);
+    EXPECT_EQ(road->getBackground()->getSize(), Vector2(170, -40));
+    ASSERT_NE(road->getCaption(), nullptr);
+
+    // Blink: every item of the zero stock is below the short buy button's price where it has one.
+    click(m_panel->getBlinkButton());
+    cPriceList* stock = m_panel->getStockPrices();
+    ASSERT_EQ(stock->getItemCount(), 6);
+    const Bool pulsing[6] = {true, false, true, false, true, false};
+    for (Int i = 0; i < 6; ++i) EXPECT_EQ(stock->getItem(i)->getIcon()->isOscillating(), pulsing[i]) << i;
 }
 
 } // namespace

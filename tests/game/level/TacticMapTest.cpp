@@ -1,6 +1,6 @@
 // The level screen's stand-in between the world map's nodes and its way back: entering a level
-// hands over to it at once, Back writes the level's head and entry count into its
-// record and returns to the world map, whose caption then lists the level.
+// hands over to it at once, Back writes the level's head and entry count into its record and
+// returns to the world map, whose caption then lists the level; the stock and men of the document.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
@@ -62,6 +62,12 @@ TEST_F(TacticMapTest, EnteringALevelHandsOverToItAtOnce) {
     EXPECT_TRUE(m_level->isBound());
     EXPECT_EQ(m_level->getBindAllCount(), 1);
     EXPECT_EQ(m_level->getLevelNumber()->getText(), u"Level 2");
+}
+
+TEST_F(TacticMapTest, TheStockAndTheMenComeFromTheDocument) {
+    EXPECT_EQ(m_level->getGlobalCargo(false), sResourceCargo(50, 20, 30, 10, 5));
+    EXPECT_EQ(m_level->getGlobalCargo(true), sResourceCargo(50, 20, 30, 10, 5));
+    EXPECT_EQ(m_level->getMenAmount(), 4);
 }
 
 TEST_F(TacticMapTest, TheWidgetPanelIsAChildOfTheLevelScreenAndRunsWithIt) {

@@ -1,17 +1,23 @@
 // The widget kit drawn on an offscreen OpenGL context through the frame driver's draw: a field
-// object with "HeightOffset" 20 stands 20 pixels above its position, and a buy button that is not
-// buyable shows its disabled frame while hovered (its hover frame once buyable).
+// object with "HeightOffset" 20 stands 20 pixels above its position, a buy button that is not
+// buyable shows its disabled frame while hovered (its hover frame once buyable), a shown tooltip
+// draws the corner frame of its quadrant, and an upgrade price its background mirrored by quadrant.
 #include "engine/app/Logic.h"
+#include "engine/core/Timer.h"
 #include "engine/core/XML.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
 #include "game/interface/BuyButton.h"
 #include "game/interface/FieldObject.h"
+#include "game/interface/Tips.h"
+#include "game/interface/UpgradePrice.h"
 #include "platform/codecs/DdsWriter.h"
 #include "platform/gl/EglGpu.h"
 #include "support/GraphicsFixture.h"
 #include "support/MemoryFile.h"
+
+#include <memory>
 
 using namespace Engine;
 using namespace Platform;
@@ -22,6 +28,11 @@ constexpr UInt kBack = 0xFF204060u;
 constexpr UInt kRed = 0xFFFF0000u;
 // The buy button's frames: disabled, normal, hover, pressed.
 constexpr UInt kFrames[4] = {0xFF808080u, 0xFF00C000u, 0xFFFFC000u, 0xFFC00000u};
+// The tooltip's corner frames: up left, up right, down left, down right.
+constexpr UInt kCorners[4] = {0xFF0000FFu, 0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFFFFu};
+// The quarters of the upgrade price's background as drawn: top left, top right, bottom left,
+// bottom right.
+constexpr UInt kQuarters[4] = {0xFF00FF00u, 0xFFFF8000u, 0xFF8000FFu, 0xFFFFFF00u};
 
 sImage solid(Int _width, Int _height, UInt _colour) {
     sImage image;
@@ -41,6 +52,15 @@ sImage strip() {
     return image;
 }
 
+// An 8 × 8 picture of four 4 × 4 quarters.
+sImage quarters() {
+    sImage image = solid(8, 8, 0);
+    for (Int y = 0; y < 8; ++y) {
+        for (Int x = 0; x < 8; ++x) image.pixels[static_cast<std::size_t>(y * 8 + x)] = kQuarters[(y / 4) * 2 + x / 4];
+    }
+    return image;
+}
+
 class WidgetPixels : public TestSupport::cGraphicsFixture {
 protected:
     void SetUp() override {
@@ -50,11 +70,16 @@ protected:
         settings("width='64' height='48'");
         image("red.dds", solid(4, 4, kRed));
         image("strip.dds", strip());
+        image("tip.dds", solid(8, 8, kRed));
+        for (Int k = 0; k < 4; ++k) image(("corner" + std::to_string(k) + ".dds").c_str(), solid(8, 8, kCorners[k]));
+        image("quarters.dds", quarters());
         start();
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
     }
     void TearDown() override {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
         cScavenger::free();
+        m_timer.reset();
         cGraphicsFixture::TearDown();
     }
     void image(const char* _name, const sImage& _picture) {
@@ -82,7 +107,14 @@ protected:
         return _image.pixels[static_cast<std::size_t>(_y * _image.width + _x)];
     }
 
+    // The clock moves by 0.1 s.
+    void tick() {
+        Platform::Headless::clock().m_now += 100;
+        m_timer->process();
+    }
+
     Gl::cEglGpu m_gpu;
+    std::unique_ptr<cTimer> m_timer;
 };
 
 TEST_F(WidgetPixels, AFieldObjectWithHeightOffset20IsDrawn20PixelsAboveItsPosition) {
@@ -119,6 +151,66 @@ TEST_F(WidgetPixels, ANotBuyableBuyButtonShowsItsDisabledFrameWhileHovered) {
     }
     EXPECT_EQ(at(out, 9, 40), kBack);
     EXPECT_EQ(at(out, 14, 40), kBack);
+}
+
+TEST_F(WidgetPixels, AShownTooltipDrawsTheCornerFrameOfItsQuadrant) {
+    // Objects near the four corners of the 64 × 48 screen; each panel opens 10 toward the centre.
+    const struct {
+        Int x, y;
+        Int corner;
+    } cases[] = {{54, 38, 0}, {10, 38, 1}, {54, 10, 2}, {10, 10, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corner);
+        std::string tip = "<B Visible='1' position='" + std::to_string(c.x) + "," + std::to_string(c.y) +
+                          "' size='4,4' Picture='Textures/red.dds'><Tip Offset='10,10' WaitTime='0' "
+                          "TipsAlphaChangeTime='0.01'><Image Visible='1' size='8,8' deep='5' "
+                          "Picture='Textures/tip.dds'/>";
+        const char* corners[4] = {"UpLeftImage", "UpRightImage", "DownLeftImage", "DownRightImage"};
+        for (Int k = 0; k < 4; ++k) {
+            tip += std::string("<") + corners[k] + " Picture='Textures/corner" + std::to_string(k) + ".dds'/>";
+        }
+        auto* b = make<cTips<cBuyButton>>(tip + "</Tip></B>");
+        UI::getCursorPosition() = Vector2(static_cast<Float>(c.x), static_cast<Float>(c.y));
+        b->hovered();
+        tick();
+        b->process();
+        ASSERT_GE(b->getTipAlpha(), 1);
+        const sImage out = frame();
+        const Int px = c.x + (c.corner == 0 || c.corner == 2 ? -10 : 10);
+        const Int py = c.y + (c.corner <= 1 ? -10 : 10);
+        for (Int y = py - 4; y < py + 4; ++y) {
+            for (Int x = px - 4; x < px + 4; ++x) ASSERT_EQ(at(out, x, y), kCorners[c.corner]) << x << ", " << y;
+        }
+        EXPECT_EQ(at(out, px - 5, py), kBack);
+        b->hide();
+        discard(b, ENGINE_WHERE);
+    }
+}
+
+TEST_F(WidgetPixels, AnUpgradePriceDrawsItsBackgroundMirroredByQuadrant) {
+    // Which quarter of the picture shows in the top left and the bottom right of the background.
+    const struct {
+        Vector2 point;
+        Int topLeft, bottomRight;
+    } cases[] = {{{50, 36}, 2, 1}, {{14, 36}, 3, 0}, {{50, 12}, 0, 3}, {{14, 12}, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.topLeft);
+        auto* p = make<cUpgradePrice>(
+            "<U Visible='1' Enable='1' size='0,0' cursor_offset='10,10' Base='200,200'><Prices><P Visible='1'>"
+            "<Icon Visible='1' size='0,0'/></P></Prices>"
+            "<Background Visible='1' size='8,8' deep='5' Picture='Textures/quarters.dds'/></U>");
+        p->setPrice(0, 3);
+        p->updateView();
+        p->setSmartPosition(c.point);
+        const Int cx = static_cast<Int>(p->getPosition().x), cy = static_cast<Int>(p->getPosition().y);
+        const sImage out = frame();
+        for (Int d = 0; d < 4; ++d) {
+            ASSERT_EQ(at(out, cx - 4 + d % 2, cy - 4 + d / 2), kQuarters[c.topLeft]) << d;
+            ASSERT_EQ(at(out, cx + 2 + d % 2, cy + 2 + d / 2), kQuarters[c.bottomRight]) << d;
+        }
+        p->hide();
+        discard(p, ENGINE_WHERE);
+    }
 }
 
 } // namespace

@@ -21,9 +21,10 @@ namespace TestSupport {
 
 class cDialogFixture : public cGraphicsFixture {
 protected:
-    // The "game" constants' attributes (for example "TTFUsage='1'"); profiles go to "Profiles".
-    void startDialogs(const std::string& _game = "") {
-        constants("<game profiles='Profiles' " + _game + "/>");
+    // The "game" constants' attributes (for example "TTFUsage='1'") and further sections of the
+    // constants (for example "<graphics only_windowed='1'/>"); profiles go to "Profiles".
+    void startDialogs(const std::string& _game = "", const std::string& _sections = "") {
+        constants("<game profiles='Profiles' " + _game + "/>" + _sections);
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         for (const char* folder : {"UI", "Textures/Demo", "Fonts", "Sounds"}) {
             std::filesystem::create_directories(root() / folder);

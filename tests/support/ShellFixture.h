@@ -16,10 +16,11 @@ namespace TestSupport {
 
 class cShellFixture : public cDialogFixture {
 protected:
-    void startShell() {
+    // Further sections of the constants as startDialogs takes them.
+    void startShell(const std::string& _sections = "") {
         std::filesystem::copy(QUORVIN_DATA_DIR, root(),
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        startDialogs();
+        startDialogs("", _sections);
         m_sound = std::make_unique<Engine::cSoundManager>();
     }
     void TearDown() override {
@@ -30,15 +31,19 @@ protected:
         m_sound.reset();
         cDialogFixture::TearDown();
     }
+    // The cursor put at the point; with a move, the mouse reports it, so controls under it take
+    // their hover state in the next frame; without one, only the cursor position changes.
+    void placeCursor(const Vector2& _at, bool _move = true) {
+        window().m_cursorX = static_cast<Int>(_at.x);
+        window().m_cursorY = static_cast<Int>(_at.y);
+        Engine::UI::getCursorPosition() = _at;
+        if (_move) Platform::Headless::input().mouseMove(1, 0);
+    }
     // A left click in the middle of the control: the cursor moved there in one frame, pressed in
     // the next and released in the one after.
     void click(Engine::cControl* _control) {
         ASSERT_TRUE(_control);
-        const Vector2 at = _control->getPosition();
-        window().m_cursorX = static_cast<Int>(at.x);
-        window().m_cursorY = static_cast<Int>(at.y);
-        Engine::UI::getCursorPosition() = at;
-        Platform::Headless::input().mouseMove(1, 0);
+        placeCursor(_control->getPosition());
         frame();
         Platform::Headless::input().mouseButton(0, true);
         frame();

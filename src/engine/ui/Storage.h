@@ -22,12 +22,11 @@ public:
     explicit cStorage(Args&&... _args) : T(std::forward<Args>(_args)...) {
         storage()[this->getSerial()] = this;
     }
-    // The object erased (every entry of it), then T destroyed.
+    // The object erased (it has one entry, under its serial), then T destroyed.
     ~cStorage() override {
         STORAGE& set = storage();
-        for (auto it = set.begin(); it != set.end();) {
-            it = it->second == static_cast<T*>(this) ? set.erase(it) : std::next(it);
-        }
+        auto it = set.find(this->getSerial());
+        if (it != set.end() && it->second == static_cast<T*>(this)) set.erase(it);
     }
 
     // The live objects, by creation serial.

@@ -9,12 +9,16 @@
 #include "engine/core/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/ui/Scavenger.h"
+#include "game/interface/ControlPanel.h"
 #include "game/interface/EffectsDemo.h"
 #include "game/level/GoalsList.h"
 #include "game/level/Utils.h"
 #include "game/men/Man.h"
 #include "game/level/LevelState.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameMenu.h"
+#include "game/shell/MainMenu.h"
 #include "game/shell/StrategicMap.h"
 
 #include <memory>
@@ -47,6 +51,10 @@ Int savedEnterCount(const cLevelState& _state) {
 
 cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
     guard("cTacticMap::cTacticMap(cView* _parent)", [&] {
+        (new cGameMenu())->hide();
+        auto* panel = new cControlPanel(this);
+        panel->hide();
+        m_controlPanel = panel;
         m_levelNumber = new cTextLine(this);
         m_backButton = new cCaptionButton(this);
         iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
@@ -60,7 +68,7 @@ cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
 cEffectsDemo* cTacticMap::getEffectsPanel() const { return m_effectsPanel.get(); }
 
 cTacticMap::~cTacticMap() noexcept {
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
     delete m_goalsList;
     m_goalsList = nullptr;
     deleteChildren();
@@ -97,6 +105,13 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) {
             m_effectsPanel = new cEffectsDemo(this);
         }
+        if (cControlPanel* panel = getControlPanel()) {
+            iXML* document = cResourceManager::instance()->getXML(cControlPanel::DOCUMENT);
+            panel->loadXML(document);
+            document->release();
+            // Shown when a level has appeared.
+            panel->hide();
+        }
     });
 }
 
@@ -122,6 +137,10 @@ void cTacticMap::initialize(Bool _replay) {
         m_dialogOpen = false;
         m_notRunning = false;
         bindAll();
+        if (cControlPanel* panel = getControlPanel()) {
+            panel->enable();
+            panel->show();
+        }
     });
 }
 
@@ -132,6 +151,45 @@ void cTacticMap::clear() {
         unbindAll();
         delete m_goalsList;
         m_goalsList = nullptr;
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
+    });
+}
+
+void cTacticMap::showGameMenu() {
+    guard("void cTacticMap::showGameMenu()", [&] {
+        disable();
+        if (cControlPanel* panel = getControlPanel()) panel->disable();
+        m_dialogOpen = true;
+        unbindAll();
+        if (cGameMenu* menu = cGameMenu::instance()) menu->showTransparently();
+    });
+}
+
+void cTacticMap::replayLevel() {
+    guard("void cTacticMap::replayLevel()", [&] {
+        // No zoom: what follows its end happens at once.
+        disable();
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
+        clear();
+        hide();
+        absoluteDisable();
+        if (cStrategicMap* map = cStrategicMap::instance()) map->startLevel(profileValues["CurrentLevel"], true);
+    });
+}
+
+void cTacticMap::showMainMenu() {
+    guard("void cTacticMap::showMainMenu()", [&] {
+        disable();
+        saveBinLevel();
+        clear();
+        hide();
+        absoluteDisable();
+        cGame* game = cGame::instance();
+        if (game) game->saveLevels();
+        // The level and its panel go with the game object, their parent.
+        if (cStrategicMap* map = cStrategicMap::instance()) discard(map, ENGINE_WHERE);
+        if (game) discard(game, ENGINE_WHERE);
+        if (!cMainMenu::instance()) new cMainMenu();
     });
 }
 
@@ -139,6 +197,7 @@ void cTacticMap::showStrategicMap() {
     guard("void cTacticMap::showStrategicMap()", [&] {
         disable();
         saveBinLevel();
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
         clear();
         hide();
         absoluteDisable();
@@ -179,12 +238,12 @@ void cTacticMap::unbindAll() {
 
 void cTacticMap::enabled() {
     cCenteredScrollBack::enabled();
-    if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onBack, this);
+    if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onEscape, this);
 }
 
 void cTacticMap::disabled() {
     cCenteredScrollBack::disabled();
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onBack, this});
+    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
 }
 
 void cTacticMap::targetClicked(aTarget* _target) {
@@ -209,3 +268,13 @@ void cTacticMap::onBack(cView*) {
         map->showStrategicMap();
     });
 }
+
+void cTacticMap::onEscape(cView*) {
+    guard("static void cTacticMap::onEscape(cView* _view)", [&] {
+        cTacticMap* map = instance();
+        if (!map || map->m_notRunning || map->m_dialogOpen) return;
+        map->showGameMenu();
+    });
+}
+
+cControlPanel* cTacticMap::getControlPanel() const { return dynamic_cast<cControlPanel*>(m_controlPanel.get()); }

@@ -1,12 +1,13 @@
 // The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
 // a scrolling level map (wider than the screen, it scrolls at the edges and can be dragged), the
-// level's number, a Back button and Escape that return to the world map, the level's saved state
-// (the head the world map reads and how often the level was entered), and the level's stock and men
-// as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") and the effects panel
-// ("GameUI/EffectsDemo.xml") are children of the screen. The targets' clicks and damage are recorded.
-// Until the level's world exists, its goal list lives from initialize to clear; the men being
-// loaded and the map's view offset are what a test sets, "global_pitch" comes from the document,
-// and the global-resource updates are recorded.
+// level's number, a Back button that returns to the world map, Escape and the control panel's
+// button that open the game menu, the ways out of the menu (replay, world map, main menu), the
+// level's saved state (the head the world map reads and how often the level was entered), and the
+// level's stock and men as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") and
+// the effects panel ("GameUI/EffectsDemo.xml") are children of the screen. The targets' clicks and
+// damage are recorded. Until the level's world exists, its goal list lives from initialize to
+// clear; the men being loaded and the map's view offset are what a test sets, "global_pitch" comes
+// from the document, and the global-resource updates are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 class aTarget;
+class cControlPanel;
 class cEffectsDemo;
 class cGoalsList;
 class cMan;
@@ -32,7 +34,8 @@ public:
     using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
     static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
 
-    // Reads the document; the creator hides and disables the screen. A second level screen throws
+    // Creates the game menu (a root view) and the control panel (a child), both hidden, and reads
+    // the document; the creator hides and disables the screen. A second level screen throws
     // "Object already exist.".
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
@@ -40,15 +43,25 @@ public:
     // The level map's keys, "global_pitch" (degrees; absent: it stays), "Men" (the men count;
     // absent: it stays), then "Stock" (the stock, read as a resource record), "LevelNumber" (the
     // level's number is written after its text), "BackButton" and "EffectsPanel" (the effects
-    // panel, made once), each when present.
+    // panel, made once), each when present; then "GameUI/ControlPanel.xml" into the control panel.
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
     // hands over to it at once: the world map hidden and disabled, the screen shown and enabled,
-    // the dialog-open and not-running flags cleared, the map's handlers bound.
+    // the dialog-open and not-running flags cleared, the map's handlers bound, the control panel
+    // enabled and shown.
     void initialize(Bool _replay);
-    // Empties the level: not running, a dialog counts as open, the handlers unbound.
+    // Empties the level: not running, a dialog counts as open, the handlers unbound, the panel
+    // hidden.
     void clear();
+    // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
+    // the handlers unbound, the menu faded in.
+    void showGameMenu();
+    // Starts the level again from its level file; nothing is saved.
+    void replayLevel();
+    // Leaves the level for the main menu: its state and the profile save file written, the world
+    // map and the game object (with the level and its panel) discarded, a main menu created.
+    void showMainMenu();
     // Back to the world map: the level's state written, the level cleared, the screen hidden and
     // disabled in both senses, the world map refreshed, shown and enabled.
     void showStrategicMap();
@@ -106,11 +119,14 @@ public:
     // The map's perspective pitch in radians ("global_pitch" in degrees).
     Float getGlobalPitch() const { return m_globalPitch; }
 
-    // The Back button and the release of Escape.
+    // The Back button.
     static void onBack(Engine::cView* _view);
+    // The release of Escape: the game menu, unless a dialog is open.
+    static void onEscape(Engine::cView* _view);
 
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
+    cControlPanel* getControlPanel() const;
     // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
     // "EffectsPanel".
     cEffectsDemo* getEffectsPanel() const;
@@ -124,6 +140,7 @@ protected:
 private:
     Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
     Engine::cViewHandle<cCaptionButton> m_backButton;
+    Engine::cViewHandle<Engine::cView> m_controlPanel;
     Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
     Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
     WString m_levelText;

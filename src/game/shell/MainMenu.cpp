@@ -134,7 +134,8 @@ void cMainMenu::onStart(cView*) {
 void cMainMenu::onExit(cView*) {
     guard("static void cMainMenu::onExit(cView* _view)", [&] {
         cMainMenu* menu = instance();
-        if (!menu) return;
+        // Off the screen under the options, awards or credits screen, the menu takes no Escape.
+        if (!menu || !menu->isVisible() || menu->isFadingOut()) return;
         menu->disable();
         menu->hideTransparently();
         auto* dialog = new cYesNoExit(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameMenu.h"
 #include "game/shell/LogLoad.h"
 #include "game/shell/MainMenu.h"
 
@@ -113,6 +114,7 @@ void cStrategicMap::onMainMenu(cView*) {
         cGame* game = cGame::instance();
         if (!map || !game) return;
         game->saveLevels();
+        if (cGameMenu* menu = cGameMenu::instance()) discard(menu, ENGINE_WHERE);
         map->hide();
         discard(map, ENGINE_WHERE);
         discard(game, ENGINE_WHERE);

@@ -34,8 +34,8 @@ public:
 
     // The click of every node: the level is the node's user word.
     static void onStartLevel(Engine::cView* _node);
-    // Writes the profile save file, discards the world map and the game object and leads through
-    // the main-menu loading screen to a new main menu.
+    // Writes the profile save file, discards the game menu, the world map and the game object and
+    // leads through the main-menu loading screen to a new main menu.
     static void onMainMenu(Engine::cView* _button = nullptr);
     static void showMainMenu();
 

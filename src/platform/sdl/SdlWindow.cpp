@@ -107,7 +107,17 @@ void cSdlWindow::setWindowed(Int width, Int height) {
     SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-void cSdlWindow::setFullscreen() { SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void cSdlWindow::setFullscreen() {
+    // The window first covers the desktop itself: without a window manager nobody acts on the
+    // full-screen state, and the window would keep its windowed size.
+    SDL_DisplayMode desktop;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
+        SDL_SetWindowSize(m_window, desktop.w, desktop.h);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 Bool cSdlWindow::isFullscreen() { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 

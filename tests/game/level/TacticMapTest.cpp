@@ -1,7 +1,7 @@
 // The level screen's stand-in between the world map's nodes and its way back: entering a level
-// hands over to it at once, Back (or Escape) writes the level's head and entry count into its
-// record and returns to the world map, whose caption then lists the level; the stock and men of the
-// document; the cursor resting at an edge scrolls the level to that end of its map.
+// hands over to it at once, Back writes the level's head and entry count into its record and
+// returns to the world map, whose caption then lists the level; the stock and men of the document;
+// the cursor resting at an edge scrolls the level to that end of its map.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
@@ -101,10 +101,10 @@ TEST_F(TacticMapTest, BackSavesTheLevelAndReturnsToTheWorldMapWhoseCaptionListsI
     EXPECT_TRUE(m_map->isVisible());
     EXPECT_TRUE(m_map->isEnabled());
     EXPECT_EQ(m_map->getCaption()->getText(), u"Saved: 2");
-    // Again, and Escape this time: the count goes on from the saved state.
+    // Again: the count goes on from the saved state.
     enter(2);
     EXPECT_EQ(m_level->getEnterCount(), 2);
-    key(0x01);
+    click(m_level->getBackButton());
     EXPECT_EQ(cGame::instance()->getLevelState(2)->getBytes(), record(2));
     EXPECT_TRUE(m_map->isVisible());
     // A replay starts from the beginning.

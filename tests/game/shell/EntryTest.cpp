@@ -16,6 +16,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameMenu.h"
 #include "game/shell/LogLoad.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/StrategicMap.h"
@@ -379,6 +380,62 @@ TEST_F(StartUpFlowTest, AMissingShellDocumentEndsTheGameThroughTheGuardAndKeepsT
     }
 }
 
+TEST_F(StartUpFlowTest, AMissingDialogDocumentOverARunningLevelEndsTheGameAndKeepsThePlayersFiles) {
+    sRun first;
+    firstStart(first);
+    const std::filesystem::path profiles = common() / "profiles";
+    writeFile(profiles / "00000001.save", "a save file");
+    const std::string list = readFile(profiles / "profiles.xml");
+    const std::string props = readFile(profiles / "00000001.xml");
+    struct sCase {
+        const char* document;
+        void (*press)(cView*);
+    };
+    for (const sCase& c : {sCase{"UI/Help.xml", &cGameMenu::onHelp}, sCase{"UI/YesNo.xml", &cGameMenu::onReplay}}) {
+        SCOPED_TRACE(c.document);
+        const std::filesystem::path kept = m_dir.path() / "kept.xml";
+        std::filesystem::rename(data() / c.document, kept);
+        std::filesystem::remove(m_dir.path() / "error.log");
+        std::filesystem::remove(common() / "sys/settings.xml");
+        m_windows.m_messageBoxes.clear();
+        sRun broken;
+        bool started = false, entered = false, pressed = false;
+        int escapeAt = -10;
+        // Start, level 0, Escape for the game menu, then the button once the menu is on the screen.
+        EXPECT_EQ(run(broken, u"", [&](int n) {
+                      if (cMainMenu* menu = shownMenu(); menu && !started) {
+                          cMainMenu::onStart(menu->getStartButton());
+                          started = true;
+                      }
+                      if (cStrategicMap* map = cStrategicMap::instance(); map && !entered) {
+                          cStrategicMap::onStartLevel(map->getNode(0));
+                          entered = true;
+                          Platform::Headless::input().pressKey(0x01);
+                          escapeAt = n;
+                      }
+                      if (entered && n == escapeAt + 1) Platform::Headless::input().releaseKey(0x01);
+                      cGameMenu* menu = cGameMenu::instance();
+                      if (menu && menu->getRootAlpha() >= 1 && !pressed) {
+                          pressed = true;
+                          c.press(menu->getHelpButton());
+                      }
+                      return false;
+                  }),
+                  1);
+        EXPECT_TRUE(pressed);
+        ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
+        EXPECT_EQ(m_windows.m_messageBoxes[0].text, "Something went wrong and the game has to stop. Please start it again.");
+        String lower = c.document;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(errorLog().find("File \"" + lower + "\" not found."), std::string::npos) << errorLog();
+        EXPECT_EQ(readFile(profiles / "profiles.xml"), list);
+        EXPECT_EQ(readFile(profiles / "00000001.xml"), props);
+        EXPECT_EQ(readFile(profiles / "00000001.save"), "a save file");
+        EXPECT_TRUE(std::filesystem::exists(common() / "sys/settings.xml"));
+        std::filesystem::rename(kept, data() / c.document);
+    }
+}
+
 // The exit-time save: which of the level state, the profile save file and the profile are
 // written, and that the save file reads back.
 class ExitSaveTest : public cFileFixture {
@@ -390,11 +447,14 @@ protected:
         writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
         writeFile(root() / "GameUI/LevelStandIn.xml", "<LevelStandIn/>");
         writeFile(root() / "GameUI/WidgetDemo.xml", "<WidgetDemo/>");
+        writeFile(root() / "GameUI/ControlPanel.xml", "<ControlPanel/>");
+        writeFile(root() / "UI/GameMenu.xml", "<GameMenu/>");
         start();
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
     }
     void TearDown() override {
+        delete cGameMenu::instance();
         delete cTacticMap::instance();
         delete cGame::instance();
         delete cLogLoad::instance();
@@ -455,6 +515,7 @@ TEST_F(ExitSaveTest, TheBranchesOfTheExitTimeSave) {
         EXPECT_EQ(propertyFileWritten(id), c.profileWritten);
         EXPECT_EQ(cProfile::instance() == nullptr, c.profileWritten);   // a written profile is closed
         delete map;
+        delete cGameMenu::instance(); // the level screen's menu, a root view of its own
         delete game;
         delete cProfile::instance();
         if (!c.saveWritten) continue;

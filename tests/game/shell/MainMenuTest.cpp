@@ -10,6 +10,7 @@
 #include "game/shell/Credits.h"
 #include "game/shell/Entry.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameMenu.h"
 #include "game/shell/LogLoad.h"
 #include "game/shell/Options.h"
 #include "game/shell/StrategicMap.h"
@@ -182,6 +183,7 @@ TEST_F(MainMenuTest, TheWorldMapsMainMenuButtonSavesAndLeadsToANewMenuOverANewFi
     ASSERT_TRUE(frames(40, [] { return cMainMenu::instance() != nullptr; }));
     EXPECT_FALSE(cGame::instance());
     EXPECT_FALSE(cStrategicMap::instance());
+    EXPECT_FALSE(cGameMenu::instance()); // the level screen's game menu went first
     EXPECT_NE(cMainMenu::instance()->getSerial(), menuSerial);
     ASSERT_TRUE(cMainMenu::getFixedBack());
     EXPECT_NE(cMainMenu::getFixedBack()->getSerial(), backSerial);

@@ -21,7 +21,7 @@ class cLevelFixture : public cWidgetFixture {
 protected:
     void SetUp() override {
         for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets",
-                 "Textures/Level", "Effects", "Textures/Effects"})
+                 "Textures/Level", "Effects", "Textures/Effects", "UI"})
             m_dataDirs.push_back(dir);
         cWidgetFixture::SetUp();
         m_gameSounds = std::make_unique<cGameSounds>();

@@ -153,6 +153,9 @@ public:
             m_screenCentre = screenCentre();
         });
     }
+    // Non-throwing, as the destructors of the mixins a level object may carry are, so that the
+    // tooltip can wrap every level object.
+    ~cTips() noexcept override = default;
     // A clone: the base's copy, the tooltip's settings by value (timings, offsets, flags, the
     // screen centre, the loaded layout, the corner frames) and the source's very widgets, which
     // stay the source's children; none is made. Every clone of one prototype shows its panel

@@ -23,6 +23,13 @@ class cLevelObject : public cScaleOscillator<Engine::cOverlayButton>, public cCo
 public:
     using VISUAL_STATES = std::map<String, Engine::cState>;
 
+    // Makes the object of that type id under the parent (men go under the level screen), registers
+    // it with the level screen's scrolling (all but the dragged road) and loads its prototype under
+    // "GameLogic/"; it is left hidden and disabled. A start point becomes the level's start point;
+    // bunkers, ports and shops are counted in the level's statistics. An id that names no kind
+    // throws "undefined object type" before anything is made.
+    static cLevelObject* create(Int _type, Engine::cView* _parent);
+
     // Not connected, no listeners, no visual states, state pictures in use.
     explicit cLevelObject(Engine::cView* _parent = nullptr);
     // Unbinds its own press and release, drops the visual states and the listeners.

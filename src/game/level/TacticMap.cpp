@@ -13,6 +13,7 @@
 #include "game/interface/ControlPanel.h"
 #include "game/interface/EffectsDemo.h"
 #include "game/level/GoalsList.h"
+#include "game/level/LevelObject.h"
 #include "game/level/Utils.h"
 #include "game/men/Man.h"
 #include "game/level/LevelState.h"
@@ -115,6 +116,10 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
     });
 }
 
+cLevelObject* cTacticMap::getStartPoint() const { return m_startPoint.get(); }
+
+void cTacticMap::setStartPoint(cLevelObject* _point) { m_startPoint = _point; }
+
 void cTacticMap::initialize(Bool _replay) {
     guard("void cTacticMap::initialize(Bool _replay)", [&] {
         m_level = profileValues["CurrentLevel"];
@@ -128,7 +133,9 @@ void cTacticMap::initialize(Bool _replay) {
             map->hide();
             map->disable();
         }
-        // A level starts without pending goals.
+        // A level starts without pending goals, statistics or start point.
+        m_statistics.fill(0);
+        m_startPoint.reset();
         delete m_goalsList;
         m_goalsList = new cGoalsList();
         show();

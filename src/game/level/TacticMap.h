@@ -20,12 +20,14 @@
 #include "game/level/CenteredScrollBack.h"
 #include "game/level/graph/ResourceCargo.h"
 
+#include <array>
 #include <vector>
 
 class aTarget;
 class cControlPanel;
 class cEffectsDemo;
 class cGoalsList;
+class cLevelObject;
 class cMan;
 
 // A scrolling background: effects and level objects register with it to move with the map.
@@ -33,6 +35,10 @@ class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTactic
 public:
     using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
     static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
+    // The level's statistics: nine counters; the factory counts the shops, ports and bunkers made.
+    static constexpr Int STATISTICS_COUNT = 9;
+    enum : Int { STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
+    using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     // Creates the game menu (a root view) and the control panel (a child), both hidden, and reads
     // the document; the creator hides and disables the screen. A second level screen throws
@@ -124,6 +130,12 @@ public:
     // The release of Escape: the game menu, unless a dialog is open.
     static void onEscape(Engine::cView* _view);
 
+    // The level's statistics, zeroed when a level is entered.
+    STATISTICS& getStatistics() { return m_statistics; }
+    // The level's start point, remembered by the factory; none while it is not alive.
+    cLevelObject* getStartPoint() const;
+    void setStartPoint(cLevelObject* _point);
+
     Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
     cCaptionButton* getBackButton() const { return m_backButton.get(); }
     cControlPanel* getControlPanel() const;
@@ -161,4 +173,6 @@ private:
     std::vector<Bool> m_globalResourceUpdates;
     Engine::Vector2 m_viewOffset;
     Float m_globalPitch = 0;
+    STATISTICS m_statistics{};
+    Engine::cViewHandle<cLevelObject> m_startPoint;
 };

@@ -1,0 +1,15 @@
+// cStoneMill: the stone mill (object type 11), as far as the level world uses it until its
+// subsystem builds it: it answers its id and nothing more.
+#pragma once
+
+#include "game/buildings/Mill.h"
+#include "game/level/graph/ObjectType.h"
+
+class cStoneMill : public cMill {
+public:
+    static constexpr Int TYPE = OT_STONE_MILL;
+
+    explicit cStoneMill(Engine::cView* _parent = nullptr) : cMill(_parent) {}
+
+    Int getType() override { return TYPE; }
+};

@@ -1,0 +1,24 @@
+// cUpgradableBuilding: a building that men build up level by level (warehouse, idol, bridge,
+// catapults, mills), as far as the level world uses it until the buildings exist: a building with
+// an upgradable unit whose bar is a child of the building. Its store and the unit's delivered goods
+// are separate stores.
+#pragma once
+
+#include "game/buildings/Building.h"
+#include "game/level/UpgradableUnit.h"
+
+class cUpgradableBuilding : public cBuilding, public virtual cUpgradableUnit {
+public:
+    // The unit's bar, a child of the building.
+    explicit cUpgradableBuilding(Engine::cView* _parent = nullptr);
+    ~cUpgradableBuilding() noexcept override = default;
+
+    // The building's keys, then the unit's ("Progress" into its bar).
+    void loadXML(Engine::iXML* _xml_doc) override;
+
+    // The goods are delivered where the building stands.
+    Int getUnitUnderPoint() override { return getUnderPointIndex(); }
+    // The steps come with the buildings.
+    void upgrade() override {}
+    void degrade() override {}
+};

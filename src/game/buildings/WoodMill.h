@@ -1,0 +1,15 @@
+// cWoodMill: the wood mill (object type 12), as far as the level world uses it until its
+// subsystem builds it: it answers its id and nothing more.
+#pragma once
+
+#include "game/buildings/Mill.h"
+#include "game/level/graph/ObjectType.h"
+
+class cWoodMill : public cMill {
+public:
+    static constexpr Int TYPE = OT_WOOD_MILL;
+
+    explicit cWoodMill(Engine::cView* _parent = nullptr) : cMill(_parent) {}
+
+    Int getType() override { return TYPE; }
+};

@@ -1,0 +1,49 @@
+// The bridge road.
+#include "game/roads/BridgeRoad.h"
+
+#include "engine/core/Guard.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/TacticMap.h"
+#include "game/level/graph/ObjectType.h"
+
+using namespace Engine;
+
+cBridgeRoad::cBridgeRoad(cView* _parent) : cLevelObject(_parent) {
+    guard("cBridgeRoad::cBridgeRoad(cView* _parent)", [&] { setProgressBar(new cProgressFloatExt(this)); });
+}
+
+void cBridgeRoad::loadXML(iXML* _xml_doc) {
+    guard("void cBridgeRoad::loadXML(iXML* _xml_doc)", [&] {
+        cLevelObject::loadXML(_xml_doc);
+        aTarget::loadXML();
+        cUpgradableUnit::loadXML(_xml_doc);
+    });
+}
+
+void cBridgeRoad::updateView(Bool _hide) {
+    guard("void cBridgeRoad::updateView(Bool _hide)", [&] {
+        cLevelObject::updateView(_hide);
+        aTarget::updateView(_hide);
+    });
+}
+
+Vector2 cBridgeRoad::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
+    (void)_center;
+    (void)_radius;
+    return getTargetPosition(_view);
+}
+
+Vector2 cBridgeRoad::getTargetPosition(Bool _view) {
+    Vector2 position = getPosition();
+    if (_view)
+        if (cTacticMap* map = cTacticMap::instance()) position.x -= map->getScrollOffset();
+    return position;
+}
+
+Bool cBridgeRoad::isEnemyTarget() { return getType() == OT_ENEMY_BRIDGE_ROAD; }
+
+Bool cBridgeRoad::inDamageArea(const Vector2& _center, Float _radius) {
+    (void)_center;
+    (void)_radius;
+    return false;
+}

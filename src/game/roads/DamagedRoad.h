@@ -1,0 +1,20 @@
+// cDamagedRoad: a road the enemy has damaged (object type 26), as far as the level world uses it
+// until the roads exist: a road that fills a tooltip, with nothing in it yet.
+#pragma once
+
+#include "game/interface/iExtendedInfoTip.h"
+#include "game/roads/Road.h"
+
+class cDamagedRoad : public cRoad, public iExtendedInfoTip {
+public:
+    static constexpr Int TYPE = OT_DAMAGED_ROAD;
+
+    cDamagedRoad(Engine::cView* _parent = nullptr, Int _point1 = -1, Int _point2 = -1)
+        : cRoad(_parent, _point1, _point2) {}
+
+    Int getType() override { return TYPE; }
+
+    void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
+    void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }
+    Bool isPlayerConnected() override { return cLevelObject::isPlayerConnected(); }
+};

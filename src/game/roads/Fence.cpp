@@ -1,0 +1,49 @@
+// The fence.
+#include "game/roads/Fence.h"
+
+#include "engine/core/Guard.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/TacticMap.h"
+#include "game/level/graph/ObjectType.h"
+
+using namespace Engine;
+
+cFence::cFence(cView* _parent) : cLevelObject(_parent) {
+    guard("cFence::cFence(cView* _parent)", [&] { setProgressBar(new cProgressFloatExt(this)); });
+}
+
+void cFence::loadXML(iXML* _xml_doc) {
+    guard("void cFence::loadXML(iXML* _xml_doc)", [&] {
+        cLevelObject::loadXML(_xml_doc);
+        aTarget::loadXML();
+        cUpgradableUnit::loadXML(_xml_doc);
+    });
+}
+
+void cFence::updateView(Bool _hide) {
+    guard("void cFence::updateView(Bool _hide)", [&] {
+        cLevelObject::updateView(_hide);
+        aTarget::updateView(_hide);
+    });
+}
+
+Vector2 cFence::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
+    (void)_center;
+    (void)_radius;
+    return getTargetPosition(_view);
+}
+
+Vector2 cFence::getTargetPosition(Bool _view) {
+    Vector2 position = getPosition();
+    if (_view)
+        if (cTacticMap* map = cTacticMap::instance()) position.x -= map->getScrollOffset();
+    return position;
+}
+
+Bool cFence::isEnemyTarget() { return getType() == OT_ENEMY_FENCE; }
+
+Bool cFence::inDamageArea(const Vector2& _center, Float _radius) {
+    (void)_center;
+    (void)_radius;
+    return false;
+}

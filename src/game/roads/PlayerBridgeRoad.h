@@ -1,0 +1,15 @@
+// cPlayerBridgeRoad: the player's bridge road (object type 24), as far as the level world uses it until its
+// subsystem builds it: it answers its id and nothing more.
+#pragma once
+
+#include "game/roads/BridgeRoad.h"
+#include "game/level/graph/ObjectType.h"
+
+class cPlayerBridgeRoad : public cBridgeRoad {
+public:
+    static constexpr Int TYPE = OT_PLAYER_BRIDGE_ROAD;
+
+    explicit cPlayerBridgeRoad(Engine::cView* _parent = nullptr) : cBridgeRoad(_parent) {}
+
+    Int getType() override { return TYPE; }
+};

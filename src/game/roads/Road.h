@@ -1,0 +1,41 @@
+// cRoad: a road between two way points (object type 1), as far as the level world uses it until
+// the roads exist: a level object and an attack target holding its two points (-1 until they are
+// set). As a target it needs the level screen.
+#pragma once
+
+#include "game/level/LevelObject.h"
+#include "game/level/Target.h"
+#include "game/level/graph/ObjectType.h"
+
+class cRoad : public cLevelObject, public aTarget {
+public:
+    static constexpr Int TYPE = OT_ROAD;
+
+    cRoad(Engine::cView* _parent = nullptr, Int _point1 = -1, Int _point2 = -1);
+    ~cRoad() noexcept override = default;
+
+    Int getType() override { return TYPE; }
+
+    // The level object's keys, then the target's views.
+    void loadXML(Engine::iXML* _xml_doc) override;
+    // The level object's refresh, then the target's.
+    void updateView(Bool _hide) override;
+
+    Int getPoint1() const { return m_point1; }
+    Int getPoint2() const { return m_point2; }
+    void setPoints(Int _point1, Int _point2) {
+        m_point1 = _point1;
+        m_point2 = _point2;
+    }
+
+    // As a target: its position (the map's scroll taken off x when asked) for every circle, the
+    // player's, never inside a damage area.
+    Engine::Vector2 getHitPoint(const Engine::Vector2& _center, Float _radius, Bool _view) override;
+    Engine::Vector2 getTargetPosition(Bool _view) override;
+    Bool isEnemyTarget() override { return false; }
+    Bool inDamageArea(const Engine::Vector2& _center, Float _radius) override;
+
+private:
+    Int m_point1;
+    Int m_point2;
+};

@@ -1,0 +1,24 @@
+// cTransRoad: a road under construction (object type 22), as far as the level world uses it until
+// the roads exist: a road with an upgradable unit whose bar is a child of the road.
+#pragma once
+
+#include "game/level/UpgradableUnit.h"
+#include "game/roads/Road.h"
+
+class cTransRoad : public cRoad, public virtual cUpgradableUnit {
+public:
+    static constexpr Int TYPE = OT_TRANS_ROAD;
+
+    // The unit's bar, a child of the road.
+    cTransRoad(Engine::cView* _parent = nullptr, Int _point1 = -1, Int _point2 = -1);
+    ~cTransRoad() noexcept override = default;
+
+    Int getType() override { return TYPE; }
+    // The road's keys, then the unit's.
+    void loadXML(Engine::iXML* _xml_doc) override;
+
+    // The goods are delivered at its first point.
+    Int getUnitUnderPoint() override { return getPoint1(); }
+    void upgrade() override {}
+    void degrade() override {}
+};

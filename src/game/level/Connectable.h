@@ -12,6 +12,11 @@ public:
     virtual Bool isEnemyConnected() { return m_enemyConnected; }
     // Recomputes both flags; nothing to do here.
     virtual void updateConnections() {}
+    // Sets both flags, as the level gives them until its network computes them.
+    void setConnections(Bool _player, Bool _enemy) {
+        m_playerConnected = _player;
+        m_enemyConnected = _enemy;
+    }
 
 protected:
     // Level objects are deleted as views, never through this part.

@@ -106,6 +106,21 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         if (_xml_doc->getChild("EffectsPanel", element) && element && !m_effectsPanel) {
             m_effectsPanel = new cEffectsDemo(this);
         }
+        element = nullptr;
+        if (_xml_doc->getChild("LevelObjects", element) && element) {
+            m_rowLayout.clear();
+            TAG_LIST entries;
+            element->get("Object", entries);
+            for (iXML* entry : entries) {
+                sRowObject object;
+                fromString(object.type, (*entry)[u"Type"]);
+                fromString(object.position, (*entry)[u"position"]);
+                Int connected = 0;
+                fromString(connected, (*entry)[u"Connected"]);
+                object.connected = connected != 0;
+                m_rowLayout.push_back(object);
+            }
+        }
         if (cControlPanel* panel = getControlPanel()) {
             iXML* document = cResourceManager::instance()->getXML(cControlPanel::DOCUMENT);
             panel->loadXML(document);
@@ -119,6 +134,39 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
 cLevelObject* cTacticMap::getStartPoint() const { return m_startPoint.get(); }
 
 void cTacticMap::setStartPoint(cLevelObject* _point) { m_startPoint = _point; }
+
+std::vector<cLevelObject*> cTacticMap::getRowObjects() const {
+    std::vector<cLevelObject*> objects;
+    for (const cViewHandle<cLevelObject>& handle : m_rowObjects)
+        if (cLevelObject* object = handle.get()) objects.push_back(object);
+    return objects;
+}
+
+void cTacticMap::layOutRow() {
+    guard("void cTacticMap::layOutRow()", [&] {
+        clearRow();
+        for (const sRowObject& entry : m_rowLayout) {
+            cLevelObject* object = cLevelObject::create(entry.type, this);
+            m_rowObjects.emplace_back(object);
+            object->setPosition(entry.position);
+            object->setConnections(entry.connected, !entry.connected);
+            object->updateView(false);
+            object->enable();
+        }
+    });
+}
+
+void cTacticMap::clearRow() {
+    guard("void cTacticMap::clearRow()", [&] {
+        for (cLevelObject* object : getRowObjects()) {
+            object->onLevelClear();
+            object->hide();
+            object->disable();
+            discard(object, ENGINE_WHERE);
+        }
+        m_rowObjects.clear();
+    });
+}
 
 void cTacticMap::initialize(Bool _replay) {
     guard("void cTacticMap::initialize(Bool _replay)", [&] {
@@ -138,6 +186,7 @@ void cTacticMap::initialize(Bool _replay) {
         m_startPoint.reset();
         delete m_goalsList;
         m_goalsList = new cGoalsList();
+        layOutRow();
         show();
         absoluteEnable();
         enable();
@@ -156,6 +205,7 @@ void cTacticMap::clear() {
         m_notRunning = true;
         m_dialogOpen = true;
         unbindAll();
+        clearRow();
         delete m_goalsList;
         m_goalsList = nullptr;
         if (cControlPanel* panel = getControlPanel()) panel->hide();

@@ -48,17 +48,27 @@ public:
 
     // The level map's keys, "global_pitch" (degrees; absent: it stays), "Men" (the men count;
     // absent: it stays), then "Stock" (the stock, read as a resource record), "LevelNumber" (the
-    // level's number is written after its text), "BackButton" and "EffectsPanel" (the effects
-    // panel, made once), each when present; then "GameUI/ControlPanel.xml" into the control panel.
+    // level's number is written after its text), "BackButton", "EffectsPanel" (the effects
+    // panel, made once) and "LevelObjects" (the row of level objects), each when present; then "GameUI/ControlPanel.xml" into the control panel.
     void loadXML(Engine::iXML* _xml_doc) override;
 
+    // One level object of the screen's row ("LevelObjects"): its type id, its point on the map and
+    // whether it is joined to the player's network.
+    struct sRowObject {
+        Int type = 0;
+        Engine::Vector2 position;
+        Bool connected = false;
+    };
+
     // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
-    // hands over to it at once: the world map hidden and disabled, the screen shown and enabled,
+    // hands over to it at once: the statistics zeroed and the start point forgotten, the row of
+    // level objects made through the factory, shown, enabled and connected as the document says,
+    // the world map hidden and disabled, the screen shown and enabled,
     // the dialog-open and not-running flags cleared, the map's handlers bound, the control panel
     // enabled and shown.
     void initialize(Bool _replay);
     // Empties the level: not running, a dialog counts as open, the handlers unbound, the panel
-    // hidden.
+    // hidden; every level object of the row told, hidden, disabled and discarded.
     void clear();
     // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
     // the handlers unbound, the menu faded in.
@@ -130,6 +140,10 @@ public:
     // The release of Escape: the game menu, unless a dialog is open.
     static void onEscape(Engine::cView* _view);
 
+    // The row as the document gives it, and its objects that are alive, in that order.
+    const std::vector<sRowObject>& getRowLayout() const { return m_rowLayout; }
+    std::vector<cLevelObject*> getRowObjects() const;
+
     // The level's statistics, zeroed when a level is entered.
     STATISTICS& getStatistics() { return m_statistics; }
     // The level's start point, remembered by the factory; none while it is not alive.
@@ -145,6 +159,11 @@ public:
     cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
 
 protected:
+    // The row's objects made, placed, connected, shown and enabled; those of the row before are
+    // cleared first.
+    void layOutRow();
+    void clearRow();
+
     // Bind and unbind Escape.
     void enabled() override;
     void disabled() override;
@@ -174,5 +193,7 @@ private:
     Engine::Vector2 m_viewOffset;
     Float m_globalPitch = 0;
     STATISTICS m_statistics{};
+    std::vector<sRowObject> m_rowLayout;
+    std::vector<Engine::cViewHandle<cLevelObject>> m_rowObjects;
     Engine::cViewHandle<cLevelObject> m_startPoint;
 };

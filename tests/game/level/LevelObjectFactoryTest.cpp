@@ -105,6 +105,11 @@ class LevelObjectFactoryTest : public TestSupport::cLevelFixture {
 protected:
     void SetUp() override {
         cLevelFixture::SetUp();
+        // Only what a test makes: the screen's own row is left out of its document.
+        const std::filesystem::path path = root() / "GameUI" / "LevelStandIn.xml";
+        const std::string text = TestSupport::readFile(path);
+        std::ofstream(path, std::ios::binary)
+            << std::regex_replace(text, std::regex("<LevelObjects>[^]*</LevelObjects>"), "");
         startHiddenLevel();
         m_map->initialize(false);
     }
@@ -305,6 +310,65 @@ TEST_F(LevelObjectFactoryTest, TheWayPointArrangesAroundItsSettableCentreOnItsRa
     EXPECT_EQ(point->getHeightOffset(), 6.0f);
     point->setArrangementCenter(Vector2(120, 80));
     EXPECT_EQ(point->getCenter(), Vector2(120, 80));
+}
+
+// ---- the level screen's row --------------------------------------------------------------------------
+
+class LevelRowTest : public TestSupport::cLevelFixture {
+protected:
+    void SetUp() override {
+        cLevelFixture::SetUp();
+        startHiddenLevel();
+    }
+};
+
+TEST_F(LevelRowTest, EnteringALevelLaysOutOneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
+    m_map->initialize(false);
+    const std::vector<cLevelObject*> row = m_map->getRowObjects();
+    ASSERT_EQ(row.size(), 24u);
+    std::vector<Int> types;
+    Int connected = 0;
+    Float right = 0;
+    for (cLevelObject* object : row) {
+        types.push_back(object->getType());
+        connected += object->isPlayerConnected() ? 1 : 0;
+        EXPECT_TRUE(object->getVisible());
+        EXPECT_TRUE(object->isEnabled());
+        right = std::max(right, object->getPosition().x);
+    }
+    std::sort(types.begin(), types.end());
+    std::vector<Int> expected;
+    for (Int type = 0; type <= OT_LAST; ++type)
+        if (type != 18 && type != OT_MILL && type != OT_DRAGGED_ROAD) expected.push_back(type);
+    EXPECT_EQ(types, expected);
+    EXPECT_EQ(connected, 12);
+    EXPECT_GT(right, 800.0f);
+    for (cLevelObject* object : row) {
+        if (object->getType() == OT_WAREHOUSE) {
+            EXPECT_TRUE(object->isPlayerConnected());
+        }
+    }
+    EXPECT_NE(m_map->getStartPoint(), nullptr);
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_BUNKERS], 1);
+}
+
+TEST_F(LevelRowTest, LeavingWithClearAndEnteringAgainLeavesTheSameViewsAliveAsTheFirstTime) {
+    m_map->initialize(false);
+    frame(16);
+    const std::size_t live = cView::getLiveViews().size();
+    const REGISTRIES registered = registries();
+    for (Int round = 0; round < 2; ++round) {
+        m_map->clear();
+        frame(16);
+        frame(16);
+        EXPECT_TRUE(m_map->getRowObjects().empty());
+        EXPECT_EQ(m_map->getStartPoint(), nullptr);
+        m_map->initialize(round == 1);
+        frame(16);
+        EXPECT_EQ(m_map->getRowObjects().size(), 24u);
+        EXPECT_EQ(cView::getLiveViews().size(), live);
+        EXPECT_EQ(registries(), registered);
+    }
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+// The level screen's row of level objects drawn by the renderer on an offscreen OpenGL context,
+// checked at its key pixels: the player's man, lower on the map, drawn over the warehouse; the
+// warehouse drawn its "HeightOffset" above its point; the idol, not joined to the player's network,
+// in its grey disabled picture.
+#include "engine/app/Logic.h"
+#include "engine/core/Timer.h"
+#include "engine/sound/SoundKinds.h"
+#include "engine/ui/Scavenger.h"
+#include "game/level/TacticMap.h"
+#include "platform/gl/EglGpu.h"
+#include "support/GraphicsFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Engine;
+using namespace TestSupport;
+
+namespace {
+
+::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 6) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(x - y) > static_cast<int>(tolerance)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", a, b);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class LevelRowPixels : public cGraphicsFixture {
+protected:
+    void SetUp() override {
+        cGraphicsFixture::SetUp();
+        Platform::services().gpu = &m_gpu;
+        settings("width='800' height='600'");
+        constants("<game profiles='Profiles'/>");
+        std::filesystem::copy(QUORVIN_DATA_DIR, root(), std::filesystem::copy_options::recursive);
+        registerSoundResourceKinds();
+        start();
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
+        m_logic = std::make_unique<cLogic>();
+    }
+    void TearDown() override {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+        m_logic.reset();
+        m_timer.reset();
+        cGraphicsFixture::TearDown();
+    }
+    Platform::sImage draw() {
+        for (Int k = 0; k < 4; ++k) {
+            Platform::Headless::clock().m_now += 50;
+            m_logic->process();
+        }
+        Platform::sImage out;
+        EXPECT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
+        EXPECT_EQ(out.width, 800);
+        return out;
+    }
+    static UInt at(const Platform::sImage& image, Int x, Int y) {
+        return image.pixels[std::size_t(y) * image.width + x];
+    }
+
+    Platform::Gl::cEglGpu m_gpu;
+    std::unique_ptr<cTimer> m_timer;
+    std::unique_ptr<cLogic> m_logic;
+};
+
+TEST_F(LevelRowPixels, TheLowerObjectIsDrawnOverTheHigherFieldObjectsStandAboveTheirPointsAndUnconnectedOnesAreGrey) {
+    auto* map = new cTacticMap(nullptr);
+    map->initialize(false);
+    const Platform::sImage out = draw();
+    // The warehouse stands at (150, 36), 12 high, 56 × 48: drawn from y 0 to 48.
+    EXPECT_TRUE(near(at(out, 135, 44), 0xE08000u));
+    EXPECT_FALSE(near(at(out, 135, 54), 0xE08000u, 20));
+    // The player's man at (160, 52), 10 high, 20 × 28, lower on the map: over the warehouse.
+    EXPECT_TRUE(near(at(out, 160, 40), 0x40FF40u));
+    // The idol at (210, 36), not connected: its grey disabled picture.
+    EXPECT_TRUE(near(at(out, 202, 46), 0x808080u));
+    // The start point at (90, 36), connected: its own colour.
+    EXPECT_TRUE(near(at(out, 80, 30), 0x00E0E0u));
+}
+
+} // namespace

@@ -47,7 +47,13 @@ void cOverlayButton::loadXML(iXML* _xml_doc) {
         fromString(color, (*_xml_doc)[u"OverlayColor"]);
         overlay->setColor(color);
         overlay->setRenderType(kOverlayRenderType);
-        overlay->hide();
+        // A button loaded under the cursor is hovered already: its overlay shows from the start.
+        const eButtonState state = getState();
+        if (state == eButtonState::Hover || state == eButtonState::Pressed) {
+            overlay->show();
+        } else {
+            overlay->hide();
+        }
     });
 }
 

@@ -370,6 +370,16 @@ TEST_F(ButtonTest, AnOverlayButtonTintsWithinItsShapeWhileHoveredOrPressed) {
     EXPECT_EQ(b->getRenderType() & 4u, 0u);
 }
 
+TEST_F(ButtonTest, AnOverlayButtonLoadedUnderTheCursorTintsAtOnce) {
+    UI::getCursorPosition() = Vector2(100, 100);
+    auto* b = button<cOverlayButton>(1, kAt100 + " deep='2'");
+    ASSERT_EQ(b->getState(), eButtonState::Hover);
+    EXPECT_TRUE(b->getOverlay()->isVisible());
+    EXPECT_EQ(b->getRenderType() & 4u, 4u);
+    moveTo(300, 300);
+    EXPECT_FALSE(b->getOverlay()->isVisible());
+}
+
 // ---- the check box ------------------------------------------------------------------------------
 
 TEST_F(ButtonTest, TheCheckBoxTogglesOnEveryReleaseAfterTheClickButNotWhenLocked) {

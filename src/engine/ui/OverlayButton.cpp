@@ -47,13 +47,10 @@ void cOverlayButton::loadXML(iXML* _xml_doc) {
         fromString(color, (*_xml_doc)[u"OverlayColor"]);
         overlay->setColor(color);
         overlay->setRenderType(kOverlayRenderType);
-        // A button loaded under the cursor is hovered already: its overlay shows from the start.
-        const eButtonState state = getState();
-        if (state == eButtonState::Hover || state == eButtonState::Pressed) {
-            overlay->show();
-        } else {
-            overlay->hide();
-        }
+        overlay->hide();
+        // The base took the state the cursor gives before the overlay was set up: show that state
+        // now, so that a button loaded under the cursor tints at once.
+        setStatePicture(getState());
     });
 }
 

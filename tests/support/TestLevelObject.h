@@ -1,34 +1,56 @@
-// A level object for the tests, shaped as the level-object base: an overlay button that can pulse,
-// is connectable, fills a tooltip from records the test sets and declares the refresh of its
-// tooltip, which a tooltip around it overrides. It serves as the connectable parent of the field
-// buttons and as the base of a level object's tooltip.
+// A level object for the tests over the real level-object base: it stands on the field, is an
+// attack target and fills a tooltip, as a building does. It answers an id of its own, its target
+// position is its own (scrolled) position for every circle, it is never in a damage area, its
+// connections and its tooltip records are set by the test, and it counts its own processes. As a
+// target it needs the level screen. It serves as the connectable parent of the field buttons and as
+// the base of a level object's tooltip.
 #pragma once
 
-#include "engine/ui/OverlayButton.h"
+#include "engine/math/Vector2.h"
+#include "game/interface/FieldObject.h"
 #include "game/interface/InfoTipData.h"
-#include "game/interface/ScaleOscillator.h"
 #include "game/interface/iExtendedInfoTip.h"
-#include "game/level/Connectable.h"
+#include "game/level/LevelObject.h"
+#include "game/level/Target.h"
 
 namespace TestSupport {
 
-class cTestLevelObject : public cScaleOscillator<Engine::cOverlayButton>, public cConnectable, public iExtendedInfoTip {
+class cTestLevelObject : public cFieldObject<cLevelObject>, public aTarget, public iExtendedInfoTip {
 public:
-    explicit cTestLevelObject(Engine::cView* _parent = nullptr) : cScaleOscillator<Engine::cOverlayButton>(_parent) {}
+    static constexpr Int TYPE = 100;
 
-    void setPlayerConnected(Bool _connected) { m_playerConnected = _connected; }
-    void setEnemyConnected(Bool _connected) { m_enemyConnected = _connected; }
+    explicit cTestLevelObject(Engine::cView* _parent = nullptr, Int _type = TYPE)
+        : cFieldObject<cLevelObject>(_parent), m_type(_type) {}
 
-    // Refreshes the object's tooltip; nothing here.
-    virtual void updateTipData() {}
+    Int getType() override { return m_type; }
+    void process() override {
+        ++m_processCount;
+        cFieldObject<cLevelObject>::process();
+    }
+
+    Engine::Vector2 getHitPoint(const Engine::Vector2&, Float, Bool _view) override { return getTargetPosition(_view); }
+    Engine::Vector2 getTargetPosition(Bool) override { return getPosition(); }
+    Bool isEnemyTarget() override { return false; }
+    Bool inDamageArea(const Engine::Vector2&, Float) override { return false; }
+
+    // The object's loading and view update; the target's by their qualified names.
+    using cFieldObject<cLevelObject>::loadXML;
+    using cLevelObject::updateView;
 
     void updateInfoTipCargo(sInfoTipData& _data) override { _data = m_cargo; }
     void updateInfoTipPrice(sInfoTipData& _data) override { _data = m_price; }
+    // The connection of both the level object and its tooltip content.
     Bool isPlayerConnected() override { return m_playerConnected; }
+
+    void setPlayerConnected(Bool _connected) { m_playerConnected = _connected; }
+    void setEnemyConnected(Bool _connected) { m_enemyConnected = _connected; }
     void setCargo(const sInfoTipData& _data) { m_cargo = _data; }
     void setPrice(const sInfoTipData& _data) { m_price = _data; }
+    Int getProcessCount() const { return m_processCount; }
 
 private:
+    Int m_type;
+    Int m_processCount = 0;
     sInfoTipData m_cargo;
     sInfoTipData m_price;
 };

@@ -63,6 +63,10 @@ cButtonPrototype::~cButtonPrototype() {
 
 cButtonPrototype* cButtonPrototype::getCaptured() { return g_captured.get(); }
 
+cButtonPrototype::fCallback cButtonPrototype::standardPressHandler() { return &pressHandler; }
+
+cButtonPrototype::fCallback cButtonPrototype::standardReleaseHandler() { return &releaseHandler; }
+
 // ---- activation -------------------------------------------------------------------------------
 
 void cButtonPrototype::enabled() {

@@ -74,6 +74,10 @@ public:
 
     // The deep button that holds the cursor now, if any.
     static cButtonPrototype* getCaptured();
+    // The press and release handlers that activation binds to the left button, for a kind of
+    // button that binds its own in their place.
+    static fCallback standardPressHandler();
+    static fCallback standardReleaseHandler();
 
 protected:
     // Binds the handlers, then takes the hover at once when the cursor is inside.

@@ -39,6 +39,10 @@ public:
     cPicture* getMovePicLeft() const { return m_movePicLeft.get(); }
     cPicture* getMovePicRight() const { return m_movePicRight.get(); }
 
+protected:
+    // For a map that moves its content by other means than the edges.
+    void setScrollOffset(Float _offset) { m_scrollOffset = _offset; }
+
 private:
     cViewHandle<cPicture> m_movePicLeft;
     cViewHandle<cPicture> m_movePicRight;

@@ -12,6 +12,9 @@
 #include "engine/ui/Scavenger.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/EffectsDemo.h"
+#include "game/level/GoalsList.h"
+#include "game/level/Utils.h"
+#include "game/men/Man.h"
 #include "game/level/LevelState.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
@@ -46,7 +49,7 @@ Int savedEnterCount(const cLevelState& _state) {
 
 } // namespace
 
-cTacticMap::cTacticMap(cView* _parent) : cScrollBack(_parent) {
+cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
     guard("cTacticMap::cTacticMap(cView* _parent)", [&] {
         (new cGameMenu())->hide();
         auto* panel = new cControlPanel(this);
@@ -66,12 +69,27 @@ cEffectsDemo* cTacticMap::getEffectsPanel() const { return m_effectsPanel.get();
 
 cTacticMap::~cTacticMap() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
+    delete m_goalsList;
+    m_goalsList = nullptr;
     deleteChildren();
+}
+
+void cTacticMap::getLoadingMen(std::vector<cMan*>& _men) const {
+    _men.clear();
+    for (const cViewHandle<cMan>& man : m_loadingMen)
+        if (cMan* alive = man.get()) _men.push_back(alive);
+}
+
+void cTacticMap::setLoadingMen(const std::vector<cMan*>& _men) {
+    m_loadingMen.assign(_men.begin(), _men.end());
 }
 
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
-        cScrollBack::loadXML(_xml_doc);
+        cCenteredScrollBack::loadXML(_xml_doc);
+        Float pitch = m_globalPitch * 180.0f / cUtils::PI;
+        fromString(pitch, (*_xml_doc)[u"global_pitch"]);
+        m_globalPitch = pitch * cUtils::PI / 180.0f;
         fromString(m_menAmount, (*_xml_doc)[u"Men"]);
         iXML* element = nullptr;
         if (_xml_doc->getChild("Stock", element) && element) m_globalCargo.loadXML(element);
@@ -110,6 +128,9 @@ void cTacticMap::initialize(Bool _replay) {
             map->hide();
             map->disable();
         }
+        // A level starts without pending goals.
+        delete m_goalsList;
+        m_goalsList = new cGoalsList();
         show();
         absoluteEnable();
         enable();
@@ -128,6 +149,8 @@ void cTacticMap::clear() {
         m_notRunning = true;
         m_dialogOpen = true;
         unbindAll();
+        delete m_goalsList;
+        m_goalsList = nullptr;
         if (cControlPanel* panel = getControlPanel()) panel->hide();
     });
 }
@@ -214,13 +237,28 @@ void cTacticMap::unbindAll() {
 }
 
 void cTacticMap::enabled() {
-    cScrollBack::enabled();
+    cCenteredScrollBack::enabled();
     if (cInput* input = cInput::instance()) input->bind(KEY_ESCAPE, &cTacticMap::onEscape, this);
 }
 
 void cTacticMap::disabled() {
-    cScrollBack::disabled();
+    cCenteredScrollBack::disabled();
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
+}
+
+void cTacticMap::targetClicked(aTarget* _target) {
+    guard("void cTacticMap::targetClicked(aTarget* _target)", [&] {
+        // Only the latest are kept: a long level clicks many.
+        if (m_clickedTargets.size() >= 256) m_clickedTargets.erase(m_clickedTargets.begin());
+        m_clickedTargets.push_back(_target);
+    });
+}
+
+void cTacticMap::targetDamaged(aTarget* _target) {
+    guard("void cTacticMap::targetDamaged(aTarget* _target)", [&] {
+        if (m_damagedTargets.size() >= 256) m_damagedTargets.erase(m_damagedTargets.begin());
+        m_damagedTargets.push_back(_target);
+    });
 }
 
 void cTacticMap::onBack(cView*) {

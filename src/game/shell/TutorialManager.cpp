@@ -87,3 +87,24 @@ void cTutorialManager::save(iArch& _out) {
 void cTutorialManager::load(iArch& _in) {
     for (Int& state : m_states) _in << state;
 }
+
+Bool cTutorialManager::checkAndShow(
+    Int _tip, Int _kind, cView* _control, Bool _inLevel, const Vector2* _offset, Int _flag) {
+    sShowRequest request;
+    request.tip = _tip;
+    request.kind = _kind;
+    request.control = _control;
+    request.inLevel = _inLevel;
+    request.hasOffset = _offset != nullptr;
+    if (_offset) request.offset = *_offset;
+    request.flag = _flag;
+    // Callers ask every frame: only the latest requests are kept.
+    if (m_showRequests.size() >= MAX_SHOW_REQUESTS) m_showRequests.erase(m_showRequests.begin());
+    m_showRequests.push_back(request);
+    return false;
+}
+
+void cTutorialManager::stopCurrentTip() {
+    ++m_stopCount;
+    m_pointed.reset();
+}

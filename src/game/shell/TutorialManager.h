@@ -1,6 +1,6 @@
 // The tutorial: 63 numbered tips whose texts and layout come from "Tutorial/Tutorial.xml", and the
-// states of tips 0 to 60 that the profile save file keeps. Opens no tip yet, so every button may be
-// pressed.
+// states of tips 0 to 60 that the profile save file keeps. Opens no tip yet: a test sets the control
+// a tip points at, and the requests to show a tip are recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -78,7 +78,11 @@ public:
     void save(Engine::iArch& _out);
     void load(Engine::iArch& _in);
 
-    Bool canPressButton(Engine::cView*) { return true; }
+    // True while no tip points at a control; otherwise only for that control.
+    Bool canPressButton(const Engine::cView* _view) const {
+        const Engine::cView* pointed = m_pointed.get();
+        return !pointed || pointed == _view;
+    }
 
     // Whether the open tip points at the view; none of the tips opens yet, so only the control set
     // by setPointedNowAt counts, while it lives (none: nothing is pointed at).
@@ -87,6 +91,28 @@ public:
         return pointed && pointed == _view;
     }
     void setPointedNowAt(Engine::cView* _view) { m_pointed = _view; }
+    // The control the open tip points at, none when none.
+    Engine::cView* getPointed() const { return m_pointed.get(); }
+
+    // A request to show a tip, as its caller made it.
+    struct sShowRequest {
+        Int tip = -1;
+        Int kind = -1; // 0 common, 1 arrow, 2 action tip
+        Engine::cViewHandle<Engine::cView> control;
+        Bool inLevel = false;
+        Bool hasOffset = false;
+        Engine::Vector2 offset;
+        Int flag = 0;
+    };
+    static constexpr std::size_t MAX_SHOW_REQUESTS = 256;
+    // Records the request (the latest MAX_SHOW_REQUESTS are kept) and opens nothing: false.
+    Bool checkAndShow(
+        Int _tip, Int _kind, Engine::cView* _control, Bool _inLevel, const Engine::Vector2* _offset, Int _flag);
+    const std::vector<sShowRequest>& getShowRequests() const { return m_showRequests; }
+    void clearShowRequests() { m_showRequests.clear(); }
+    // Closes the open tip: no control is pointed at any more. Counted.
+    void stopCurrentTip();
+    Int getStopCount() const { return m_stopCount; }
 
 private:
     static Bool hasState(Int _tip) { return _tip >= 0 && _tip < STATE_COUNT; }
@@ -98,4 +124,6 @@ private:
     std::array<sTipData, TIP_COUNT> m_tips;
     std::array<Int, STATE_COUNT> m_states {};
     Engine::cViewHandle<Engine::cView> m_pointed;
+    std::vector<sShowRequest> m_showRequests;
+    Int m_stopCount = 0;
 };

@@ -361,8 +361,8 @@ TEST_F(TipsTest, TheLevelObjectsRefreshCalledThroughTheBaseRefillsThePanel) {
         "<L Visible='1' Enable='1' position='200,150' size='40,40' Picture='Textures/card.png'>" + tipElement() +
             "</L>",
         m_screen);
-    TestSupport::cTestLevelObject* base = o;
-    base->setCargo(record({0, 7, 0, 0, 0}, 0, false, u"Mill"));
+    o->setCargo(record({0, 7, 0, 0, 0}, 0, false, u"Mill"));
+    cLevelObject* base = o;
     base->updateTipData();
     EXPECT_EQ(o->getCargoList()->getPrice(1), 7);
     EXPECT_EQ(o->getCargoText()->getText(), u"Mill");

@@ -6,8 +6,7 @@
 #include "game/interface/TileButton.h"
 #include "game/interface/UpgradeButton.h"
 
-#include "support/TestLevelObject.h"
-#include "support/WidgetFixture.h"
+#include "support/LevelFixture.h"
 
 #include <functional>
 #include <vector>
@@ -36,10 +35,12 @@ const std::string kOverlay =
 enum class eKind { Buy, Upgrade, Tile };
 enum class eParent { None, Plain, Connected, NotConnected };
 
-class WidgetButtonsTest : public TestSupport::cWidgetFixture {
+class WidgetButtonsTest : public TestSupport::cLevelFixture {
 protected:
     void SetUp() override {
-        cWidgetFixture::SetUp();
+        cLevelFixture::SetUp();
+        // The test level objects are targets, whose views the level screen holds.
+        startHiddenLevel();
         g_log.clear();
     }
     // A root view or a test level object as the parent the case asks for.

@@ -1,6 +1,7 @@
 // The level screen's stand-in between the world map's nodes and its way back: entering a level
 // hands over to it at once, Back writes the level's head and entry count into its record and
-// returns to the world map, whose caption then lists the level; the stock and men of the document.
+// returns to the world map, whose caption then lists the level; the stock and men of the document;
+// the cursor resting at an edge scrolls the level to that end of its map.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
@@ -109,6 +110,36 @@ TEST_F(TacticMapTest, BackSavesTheLevelAndReturnsToTheWorldMapWhoseCaptionListsI
     // A replay starts from the beginning.
     m_map->startLevel(2, true);
     EXPECT_EQ(m_level->getEnterCount(), 1);
+}
+
+TEST_F(TacticMapTest, TheCursorRestingAtAnEdgeScrollsTheLevelToThatEndOfTheMap) {
+    enter(0);
+    const Float end = m_level->getMapWidth() - 800;
+    ASSERT_EQ(end, 800);
+    std::vector<cView*> created = m_level->getCreated();
+    ASSERT_FALSE(created.empty());
+    auto* backdrop = dynamic_cast<cControl*>(created.front());
+    ASSERT_TRUE(backdrop);
+    const Float home = backdrop->getPosition().x;
+    const auto restAt = [&](Int _x) {
+        window().m_cursorX = _x;
+        window().m_cursorY = 300;
+        Engine::UI::getCursorPosition() = Vector2(static_cast<Float>(_x), 300);
+        Platform::Headless::input().mouseMove(1, 0);
+    };
+    restAt(799);
+    EXPECT_TRUE(frames(200, [&] { return m_level->getScrollOffset() == end; }));
+    EXPECT_TRUE(m_level->getMovePicRight()->isVisible());
+    EXPECT_FLOAT_EQ(backdrop->getPosition().x, home - end);
+    // The level's number and Back stay where they are.
+    EXPECT_EQ(m_level->getBackButton()->getPosition(), Vector2(680, 560));
+    restAt(0);
+    EXPECT_TRUE(frames(200, [&] { return m_level->getScrollOffset() == 0; }));
+    EXPECT_FLOAT_EQ(backdrop->getPosition().x, home);
+    // At rest in the middle the arrows go.
+    restAt(400);
+    EXPECT_TRUE(frames(
+        20, [&] { return !m_level->getMovePicLeft()->isVisible() && !m_level->getMovePicRight()->isVisible(); }));
 }
 
 TEST_F(TacticMapTest, TheExitTimeSaveWritesTheRunningLevelsRecord) {

@@ -1,6 +1,6 @@
 // The tutorial manager: its tip records from "Tutorial/Tutorial.xml" (the last element as tip 62
 // too), the switch from the constants, the tips' states new, done, reset and cleared, and their 244
-// bytes read back.
+// bytes read back; the stand-ins of the pointed control, the show requests and stopping the tip.
 #include "game/shell/TutorialManager.h"
 
 #include "engine/core/BufferReader.h"
@@ -158,6 +158,52 @@ TEST_F(TutorialManagerTest, doneResetAndClearedTipsAndTheStatesReadBackFromTheir
     EXPECT_EQ(t.getState(1), 7);
     EXPECT_FALSE(t.isDone(1));
     EXPECT_TRUE(in.atEnd());
+}
+
+} // namespace
+
+namespace {
+
+// The stand-ins until tips open: the pointed control that tests set decides which view may be
+// pressed, requests to show a tip are recorded and refused, and stopping the tip clears the pointed
+// control.
+TEST_F(TutorialManagerTest, thePointedControlGatesThePressesRequestsAreRecordedAndStoppingClearsIt) {
+    cTutorialManager& t = tutorial("");
+    cView a(nullptr), b(nullptr);
+    EXPECT_TRUE(t.canPressButton(&a));
+    EXPECT_TRUE(t.canPressButton(&b));
+    t.setPointedNowAt(&a);
+    EXPECT_TRUE(t.canPressButton(&a));
+    EXPECT_FALSE(t.canPressButton(&b));
+    EXPECT_TRUE(t.isPointedNowAt(&a));
+    EXPECT_FALSE(t.isPointedNowAt(&b));
+    const Vector2 offset(3, 4);
+    EXPECT_FALSE(t.checkAndShow(37, 2, &b, true, &offset, 1));
+    EXPECT_FALSE(t.checkAndShow(53, 0, nullptr, false, nullptr, 0));
+    ASSERT_EQ(t.getShowRequests().size(), 2u);
+    const cTutorialManager::sShowRequest& r = t.getShowRequests().front();
+    EXPECT_EQ(r.tip, 37);
+    EXPECT_EQ(r.kind, 2);
+    EXPECT_EQ(r.control.get(), &b);
+    EXPECT_TRUE(r.inLevel);
+    EXPECT_TRUE(r.hasOffset);
+    EXPECT_EQ(r.offset, offset);
+    EXPECT_EQ(r.flag, 1);
+    EXPECT_FALSE(t.getShowRequests().back().hasOffset);
+    t.stopCurrentTip();
+    EXPECT_EQ(t.getStopCount(), 1);
+    EXPECT_FALSE(t.getPointed());
+    EXPECT_TRUE(t.canPressButton(&b));
+    // A pointed control that dies points nowhere.
+    {
+        cView gone(nullptr);
+        t.setPointedNowAt(&gone);
+        EXPECT_FALSE(t.canPressButton(&a));
+    }
+    EXPECT_TRUE(t.canPressButton(&a));
+    for (int k = 0; k < 300; ++k) t.checkAndShow(k, 1, nullptr, true, nullptr, 0);
+    EXPECT_EQ(t.getShowRequests().size(), cTutorialManager::MAX_SHOW_REQUESTS);
+    EXPECT_EQ(t.getShowRequests().back().tip, 299);
 }
 
 } // namespace

@@ -98,17 +98,17 @@ TEST_F(TimedEffectTest, ItMovesWhenTheLevelMapScrollsAndLeavesItsSetWhenItEnds) 
     EXPECT_EQ(map->getCreated().size(), members);
 }
 
-TEST_F(TimedEffectTest, TheGamesLevelMapIsAsWideAsTheScreenAndStaysStill) {
+TEST_F(TimedEffectTest, TheGamesLevelMapIsWiderThanTheScreenAndCarriesTheEffectAlong) {
     begin();
     auto* map = new cTacticMap();
     map->show();
     map->enable();
-    EXPECT_EQ(map->getMapWidth(), 800);
+    EXPECT_EQ(map->getMapWidth(), 1600);
     cViewHandle<cTimedEffect> fx = effect(map, "Effects/Long.xml");
     UI::getCursorPosition() = Vector2(799, 300);
     frames(8);
-    EXPECT_EQ(map->getScrollOffset(), 0);
-    EXPECT_EQ(fx->getPosition(), Vector2(400, 300));
+    ASSERT_GT(map->getScrollOffset(), 0);
+    EXPECT_EQ(fx->getPosition(), Vector2(400 - map->getScrollOffset(), 300));
 }
 
 TEST_F(TimedEffectTest, DeletedWithItsParentItIsGoneFromTheMapsSet) {

@@ -1,0 +1,99 @@
+// cGoal: one job for one man (carry goods, build, upgrade, ...), as far as the level's goal list,
+// the upgradable unit and the arrangement of waiting men use it: its kind, its fields, its
+// transaction, and the cancel and final work that tests can script. A count of the live goals
+// shows who frees them.
+#pragma once
+
+#include "engine/core/Types.h"
+
+#include <functional>
+
+class cMan;
+
+// The goal kinds.
+enum eGoalType : Int {
+    GT_BUILD_FENCE = 0,
+    GT_BUILD_ROAD = 1,
+    GT_FENCE_DELIVERY = 2,
+    GT_DELIVERY = 3,
+    GT_MARKET_DELIVERY = 4,
+    GT_ROAD_DELIVERY = 5,
+    GT_DESTROY_BUILDING = 6,
+    GT_DESTROY_ROAD = 7,
+    GT_ENEMY_BUILD_FENCE = 8,
+    GT_LOAD = 9,
+    GT_MARKET = 10,
+    GT_MINE = 11,
+    GT_PRAY = 12,
+    GT_STEAL_RESOURCES = 13,
+    GT_UPGRADE = 14,
+    GT_BUILD_BRIDGE_ROAD = 15,
+    GT_BRIDGE_DELIVERY = 16,
+};
+
+class cGoal {
+public:
+    // Type 0, index 0, no points, no cargo type, no transaction, heading for its source.
+    cGoal();
+    cGoal(const cGoal&) = delete;
+    cGoal& operator=(const cGoal&) = delete;
+    virtual ~cGoal();
+
+    virtual Int& getType() { return m_type; }
+    virtual void setType(const Int& _type) { m_type = _type; }
+    // For a delivery: the amount it carries.
+    virtual Int& getIndex() { return m_index; }
+    virtual void setIndex(const Int& _index) { m_index = _index; }
+    virtual Int& getSrcPoint() { return m_srcPoint; }
+    virtual void setSrcPoint(const Int& _point) { m_srcPoint = _point; }
+    virtual Int& getDstPoint() { return m_dstPoint; }
+    virtual void setDstPoint(const Int& _point) { m_dstPoint = _point; }
+    // 0 to 4, -1 for none.
+    virtual Int& getCargoType() { return m_cargoType; }
+    virtual void setCargoType(const Int& _type) { m_cargoType = _type; }
+    virtual Bool& isCancelled() { return m_cancelled; }
+    virtual void setCancelled(const Bool& _cancelled) { m_cancelled = _cancelled; }
+    // -1 for none.
+    virtual Long& getTransaction() { return m_transaction; }
+    virtual void setTransaction(const Long& _transaction) { m_transaction = _transaction; }
+
+    // Whether the man takes the goal; nobody does here.
+    virtual Bool assign(cMan* _man);
+    // Marks the goal cancelled, counts, then runs the script, if any.
+    virtual void cancel();
+    // Whether to hold the goal back in a dispatch with that current transaction: never here.
+    virtual Bool filter(Long _current_transaction);
+    // Keeps no transaction bookkeeping.
+    virtual Bool isIndependent() { return true; }
+    // The work at the destination: counted, then the script, if any.
+    virtual void doFinalWork();
+    virtual Bool mustBeArranged() { return false; }
+
+    Bool& isHeadingForSource() { return m_headingForSource; }
+    void setHeadingForSource(Bool _heading) { m_headingForSource = _heading; }
+
+    // Scripts the tests give.
+    void setCancelScript(std::function<void(cGoal&)> _script) { m_cancelScript = std::move(_script); }
+    void setFinalWorkScript(std::function<void(cGoal&)> _script) { m_finalWorkScript = std::move(_script); }
+    Int getCancelCount() const { return m_cancelCount; }
+    Int getFinalWorkCount() const { return m_finalWorkCount; }
+
+    // Goals constructed and not yet destroyed, in the whole process.
+    static Int getLiveCount() { return s_liveCount; }
+
+private:
+    Int m_type = 0;
+    Int m_index = 0;
+    Int m_srcPoint = -1;
+    Int m_dstPoint = -1;
+    Int m_cargoType = -1;
+    Bool m_cancelled = false;
+    Long m_transaction = -1;
+    Bool m_headingForSource = true;
+    Int m_cancelCount = 0;
+    Int m_finalWorkCount = 0;
+    std::function<void(cGoal&)> m_cancelScript;
+    std::function<void(cGoal&)> m_finalWorkScript;
+
+    static Int s_liveCount;
+};

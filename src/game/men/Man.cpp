@@ -1,0 +1,32 @@
+// The man.
+#include "game/men/Man.h"
+
+#include "game/level/GoalsList.h"
+#include "game/level/TacticMap.h"
+#include "game/men/Goal.h"
+
+cMan::cMan(Engine::cView* _parent) : cFieldObject<cLevelObject>(_parent) {}
+
+cMan::~cMan() noexcept {
+    setTask(nullptr);
+    delete m_globalGoal;
+}
+
+void cMan::setGlobalGoal(cGoal* _goal) {
+    if (m_globalGoal != _goal) delete m_globalGoal;
+    m_globalGoal = _goal;
+}
+
+void cMan::deleteGlobalGoal() {
+    if (!m_globalGoal) return;
+    cTacticMap* map = cTacticMap::instance();
+    if (map && map->getGoalsList()) map->getGoalsList()->removeGoal(m_globalGoal);
+    delete m_globalGoal;
+    m_globalGoal = nullptr;
+}
+
+void cMan::waitTask(Bool _rearrange) {
+    ++m_waitCount;
+    m_lastWaitFlag = _rearrange;
+    setTask(nullptr);
+}

@@ -17,6 +17,8 @@ void cAnimButton::loadXML(iXML* _xml_doc) {
         fromString(m_framePressed, xml[u"frame_pressed"]);
         fromString(m_frameHover, xml[u"frame_hover"]);
         fromString(m_frameDisabled, xml[u"frame_disabled"]);
+        // The base took the state the cursor gives before the frames were read: show its frame now.
+        setStatePicture(getState());
     });
 }
 

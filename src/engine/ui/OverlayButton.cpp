@@ -48,6 +48,9 @@ void cOverlayButton::loadXML(iXML* _xml_doc) {
         overlay->setColor(color);
         overlay->setRenderType(kOverlayRenderType);
         overlay->hide();
+        // The base took the state the cursor gives before the overlay was set up: show that state
+        // now, so that a button loaded under the cursor tints at once.
+        setStatePicture(getState());
     });
 }
 

@@ -17,7 +17,8 @@ public:
     ~cOverlayButton() override;
 
     // The button's keys; the overlay takes the button's size and position, its depth + 0.001,
-    // "OverlayColor" (default 0xBDBDBDFF as AARRGGBB), render type 9, and is hidden.
+    // "OverlayColor" (default 0xBDBDBDFF as AARRGGBB), render type 9, and is hidden unless the
+    // button, loaded under the cursor, is hovered already.
     void loadXML(iXML* _xml_doc) override;
     // The button's texture; the overlay and the stencil mark only for hover and pressed.
     void setStatePicture(eButtonState _state) override;

@@ -370,6 +370,29 @@ TEST_F(ButtonTest, AnOverlayButtonTintsWithinItsShapeWhileHoveredOrPressed) {
     EXPECT_EQ(b->getRenderType() & 4u, 0u);
 }
 
+TEST_F(ButtonTest, AnOverlayButtonLoadedUnderTheCursorTintsAtOnce) {
+    UI::getCursorPosition() = Vector2(100, 100);
+    auto* b = button<cOverlayButton>(1, kAt100 + " deep='2'");
+    ASSERT_EQ(b->getState(), eButtonState::Hover);
+    EXPECT_TRUE(b->getOverlay()->isVisible());
+    EXPECT_EQ(b->getRenderType() & 4u, 4u);
+    moveTo(300, 300);
+    EXPECT_FALSE(b->getOverlay()->isVisible());
+}
+
+TEST_F(ButtonTest, AnAnimatedButtonLoadedUnderTheCursorShowsItsHoverFrame) {
+    UI::getCursorPosition() = Vector2(100, 100);
+    auto* b = button<cAnimButton>(
+        1, kAt100 + " anim_columns='2' anim_rows='2' frames_count='4' frame_normal='2' frame_hover='1'");
+    ASSERT_EQ(b->getState(), eButtonState::Hover);
+    EXPECT_EQ(b->getCurrentFrame(), 1u);
+    auto* away = button<cAnimButton>(2,
+        "position='300,300' size='40,40' Picture='Textures/card.png' anim_columns='2' "
+        "anim_rows='2' frames_count='4' frame_normal='2' frame_hover='1'");
+    ASSERT_EQ(away->getState(), eButtonState::Normal);
+    EXPECT_EQ(away->getCurrentFrame(), 2u);
+}
+
 // ---- the check box ------------------------------------------------------------------------------
 
 TEST_F(ButtonTest, TheCheckBoxTogglesOnEveryReleaseAfterTheClickButNotWhenLocked) {

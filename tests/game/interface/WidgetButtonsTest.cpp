@@ -173,6 +173,20 @@ TEST_F(WidgetButtonsTest, AGreyedButtonStillHoversAndClicksSilentlyAndShowsItsSt
     EXPECT_EQ(playing(), before + 1);
 }
 
+TEST_F(WidgetButtonsTest, AnUpgradeButtonLoadedUnderTheCursorTintsOnlyWhenItsParentIsConnected) {
+    moveTo(100, 100);
+    for (const eParent p : {eParent::Connected, eParent::NotConnected}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        auto* b = make<cUpgradeButton>(kOverlay, parent(p));
+        ASSERT_EQ(b->getState(), eButtonState::Hover);
+        const Bool connected = p == eParent::Connected;
+        EXPECT_EQ(shown(eKind::Upgrade, b), connected ? 2 : 0);
+        EXPECT_EQ(b->getOverlay()->getVisible(), connected);
+        b->hide();
+        discard(b->getParent(), ENGINE_WHERE);
+    }
+}
+
 TEST_F(WidgetButtonsTest, ATileButtonHandsItsAngleAndSizeToTheOverlayFirstAndMarksItselfOnlyOnAChange) {
     auto* tile = make<cTileButton>(kOverlay);
     cPicture* overlay = tile->getOverlay();

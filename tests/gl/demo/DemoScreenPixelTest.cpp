@@ -48,6 +48,7 @@ protected:
             std::filesystem::copy(data / folder, root() / folder, std::filesystem::copy_options::recursive);
         }
         registerSoundResourceKinds();
+        UI::getCursorPosition() = Vector2(0, 0);
     }
     void TearDown() override {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
@@ -138,6 +139,22 @@ TEST_P(DemoScreenPixels, TheOverlayButtonTintsItsShapeWhenHovered) {
     ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
     EXPECT_TRUE(near(at(out, 300, 230), 0x74B3CEu, 6)); // 0x3A6EA5 lit
     EXPECT_TRUE(near(at(out, 300, 80), 0x3A6EA5u, 4)); // the counting button beside it, untouched
+}
+
+// Opened with the cursor resting on the overlay button: the tint shows without a move.
+TEST_P(DemoScreenPixels, TheOverlayButtonOpenedUnderTheCursorTintsAtOnce) {
+    start();
+    cTimer timer(cTimer::CLOCK_MILLISECONDS);
+    cLogic logic;
+    UI::getCursorPosition() = Vector2(300, 230);
+    cDemoScreen::open();
+    for (Int k = 0; k < 12; ++k) {
+        Platform::Headless::clock().m_now += 50;
+        logic.process();
+    }
+    Platform::sImage out;
+    ASSERT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
+    EXPECT_TRUE(near(at(out, 300, 230), 0x74B3CEu, 6));
 }
 
 } // namespace

@@ -14,10 +14,6 @@ make_profile "$WID" Cleo || exit 1
 wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
 
 fail() { echo "$1" >&2; exit 1; }
-screen_shown() {
-    shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
-}
-world_map() { screen_shown 50 100 "82,127,69"; }
 rest_at() {
     xdotool mousemove --window "$WID" "$1" "$2"
     xdotool mousemove --window "$WID" "$(( $1 + 1 ))" "$(( $2 + 1 ))"

@@ -213,6 +213,38 @@ click_at() {
     xdotool click 1
 }
 
+# True when the window's pixel at x, y lies within 14 of the colour "r,g,b" (a fresh screenshot).
+screen_shown() {
+    shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
+}
+# The world map's stand-in and the level screen, by their backdrops.
+world_map() { screen_shown 50 100 "82,127,69"; }
+level_screen() { screen_shown 50 100 "66,95,141"; }
+
+# From the main menu: Start, then level 0's node on the world map, until the level screen shows.
+enter_level0() {
+    click_at "$WID" 400 210   # Start
+    wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; return 1; }
+    click_at "$WID" 140 420   # the node of level 0
+    wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; return 1; }
+}
+
+# More than a few pixels of the area ("WxH+X+Y") differ from the same area of the picture: the area
+# alone is taken from the window, so that the check is quick enough to see a short effect. The count
+# is left in $differing for the messages.
+differing=""
+area_differs_from() {
+    import -window "$WID" -crop "$2" +repage "$WORK/area_now.png" 2>/dev/null || return 1
+    differing=$(compare -metric AE "$WORK/area_now.png" "$1" null: 2>&1 || true)
+    [ "${differing%% *}" -gt 20 ] 2>/dev/null
+}
+# The whole window equals the picture, pixel for pixel.
+window_equals() {
+    shot || return 1
+    differing=$(compare -metric AE "$WORK/window.png" "$1" null: 2>&1 || true)
+    [ "${differing%% *}" = 0 ]
+}
+
 # The profile list of the private home, as UTF-8 text.
 profiles_text() {
     iconv -f UTF-16 -t UTF-8 "$WORK/home/.local/share/Quorvin/profiles/profiles.xml" 2>/dev/null

@@ -12,32 +12,12 @@ skip_logos || exit 1
 make_profile "$WID" Ada || exit 1
 wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
 
-screen_shown() {
-    shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
-}
-world_map() { screen_shown 50 100 "82,127,69"; }
-level_screen() { screen_shown 50 100 "66,95,141"; }
 # The panel's backdrop left of the progress bar.
 effects_panel() { screen_shown 90 505 "44,38,30"; }
 
-click_at "$WID" 400 210   # Start
-wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; exit 1; }
-click_at "$WID" 140 420   # the node of level 0
-wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; exit 1; }
+enter_level0 || exit 1
 wait_until "$E2E_DEADLINE" effects_panel || { echo "the level screen shows no effects panel" >&2; exit 1; }
 
-# More than a few pixels of the area ("WxH+X+Y") differ from the same area of the picture.
-differing=""
-area_differs_from() {
-    import -window "$WID" -crop "$2" +repage "$WORK/area_now.png" 2>/dev/null || return 1
-    differing=$(compare -metric AE "$WORK/area_now.png" "$1" null: 2>&1 || true)
-    [ "${differing%% *}" -gt 20 ] 2>/dev/null
-}
-window_equals() {
-    shot || return 1
-    differing=$(compare -metric AE "$WORK/window.png" "$1" null: 2>&1 || true)
-    [ "${differing%% *}" = 0 ]
-}
 
 # Tries one button: x and y of the button, the area its effect shows in, a name for the messages.
 try_button() {

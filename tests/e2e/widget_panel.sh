@@ -12,16 +12,10 @@ skip_logos || exit 1
 make_profile "$WID" Bob || exit 1
 wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
 
-screen_shown() {
-    shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
-}
-world_map() { screen_shown 50 100 "82,127,69"; }
 # The level screen's backdrop and the widget panel's.
 widget_panel() { screen_shown 50 100 "66,95,141" && screen_shown 497 400 "72,84,94"; }
 
-click_at "$WID" 400 210   # Start
-wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; exit 1; }
-click_at "$WID" 140 420   # the node of level 0
+enter_level0 || exit 1
 wait_until "$E2E_DEADLINE" widget_panel || { echo "level 0 does not show the widget panel" >&2; exit 1; }
 
 # The buy buttons' frames by the colour left of their letter: disabled, normal, hover.

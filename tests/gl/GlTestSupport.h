@@ -148,9 +148,9 @@ protected:
     BufferHandle vb = 0, ib = 0;
 };
 
-// Each channel of a and b within tolerance.
-inline ::testing::AssertionResult near(UInt a, UInt b, UInt tolerance) {
-    for (int shift = 0; shift < 32; shift += 8) {
+// Each channel of a and b within tolerance; without _with_alpha the three colour channels only.
+inline ::testing::AssertionResult near(UInt a, UInt b, UInt tolerance, bool _with_alpha = true) {
+    for (int shift = 0; shift < (_with_alpha ? 32 : 24); shift += 8) {
         const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
         if (std::abs(x - y) > static_cast<int>(tolerance)) {
             char text[64];

@@ -1,12 +1,13 @@
 // The demo screen drawn by the renderer on an offscreen OpenGL context, checked at its key pixels:
 // a picture, the faded-in panel and its border, the progress bar left of its value, the lid on the
 // cut edge and the backdrop past it, and the lit box.
+#include "demo/DemoScreen.h"
 #include "engine/app/Logic.h"
 #include "engine/core/Timer.h"
 #include "engine/sound/SoundKinds.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/UI.h"
-#include "demo/DemoScreen.h"
+#include "gl/GlTestSupport.h"
 #include "platform/gl/EglGpu.h"
 #include "support/GraphicsFixture.h"
 
@@ -20,15 +21,7 @@ using namespace TestSupport;
 namespace {
 
 ::testing::AssertionResult near(UInt a, UInt b, UInt tolerance) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(x - y) > static_cast<int>(tolerance)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", a, b);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return GlTest::near(a, b, tolerance, false);
 }
 
 // Run with glyph texts and with text textures ("TTFUsage").

@@ -8,6 +8,7 @@
 #include "game/interface/effects/GlowEffect.h"
 #include "game/interface/effects/SprinkleEffect.h"
 #include "game/interface/effects/TailEffect.h"
+#include "gl/GlTestSupport.h"
 #include "platform/codecs/DdsWriter.h"
 #include "platform/gl/EglGpu.h"
 #include "support/GraphicsFixture.h"
@@ -34,17 +35,7 @@ public:
     Float getFrameTime() override { return 0.25f; }
 };
 
-::testing::AssertionResult near(UInt _a, UInt _b, UInt _tolerance) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int x = static_cast<int>((_a >> shift) & 0xFF), y = static_cast<int>((_b >> shift) & 0xFF);
-        if (std::abs(x - y) > static_cast<int>(_tolerance)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", _a, _b);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using GlTest::near;
 
 // What the frame driver does with a shown control.
 void draw(cControl* _control) {

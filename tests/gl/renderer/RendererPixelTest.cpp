@@ -2,6 +2,7 @@
 // reproduces its texels, the render flags give their pixels (opaque, mask then inside the mask,
 // also after an opaque chunk, multiplicative, the alpha reference), full screen on a 16:9 desktop
 // has black borders left and right, the overlay text shows, and a screenshot reads back as the frame.
+#include "gl/GlTestSupport.h"
 #include "platform/codecs/DdsWriter.h"
 #include "platform/codecs/ImageDecoder.h"
 #include "platform/gl/EglGpu.h"
@@ -44,17 +45,7 @@ sImage filled(Int width, Int height, UInt left, UInt right) {
     return image;
 }
 
-::testing::AssertionResult near(UInt a, UInt b, UInt tolerance) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(x - y) > static_cast<int>(tolerance)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", a, b);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using GlTest::near;
 
 class RendererPixels : public cGraphicsFixture {
 protected:

@@ -5,6 +5,7 @@
 #include "engine/graphics/Animation.h"
 #include "engine/graphics/FontRenderTarget.h"
 #include "engine/graphics/Mesh.h"
+#include "gl/GlTestSupport.h"
 #include "platform/gl/EglGpu.h"
 #include "platform/sdl/FreeTypeRaster.h"
 #include "support/GraphicsFixture.h"
@@ -33,16 +34,8 @@ UInt packed(Float _r, Float _g, Float _b) {
     return 0xFF000000u | c(_r) << 16 | c(_g) << 8 | c(_b);
 }
 
-::testing::AssertionResult near(UInt _a, UInt _b, UInt _tolerance = 3) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int x = static_cast<int>((_a >> shift) & 0xFF), y = static_cast<int>((_b >> shift) & 0xFF);
-        if (std::abs(x - y) > static_cast<int>(_tolerance)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", _a, _b);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 3) {
+    return GlTest::near(a, b, tolerance);
 }
 
 void writeBytes(const std::filesystem::path& _path, const Assets::Bytes& _bytes) {

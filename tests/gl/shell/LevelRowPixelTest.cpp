@@ -7,6 +7,7 @@
 #include "engine/sound/SoundKinds.h"
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
+#include "gl/GlTestSupport.h"
 #include "platform/gl/EglGpu.h"
 #include "support/GraphicsFixture.h"
 
@@ -20,15 +21,7 @@ using namespace TestSupport;
 namespace {
 
 ::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 6) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(x - y) > static_cast<int>(tolerance)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X and 0x%08X", a, b);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return GlTest::near(a, b, tolerance, false);
 }
 
 class LevelRowPixels : public cGraphicsFixture {

@@ -85,12 +85,51 @@ void cTacticMap::setLoadingMen(const std::vector<cMan*>& _men) {
     m_loadingMen.assign(_men.begin(), _men.end());
 }
 
+void cTacticMap::readTuning(iXML& _xml) {
+    sTuning& t = m_tuning;
+    fromString(t.manIdleTime, _xml[u"man_idle_time"]);
+    fromString(t.cloudsPeriod, _xml[u"CloudsPeriod"]);
+    fromString(t.cloudsPossibility, _xml[u"CloudsPossibility"]);
+    fromString(t.cloudsDestination, _xml[u"CloudsDestination"]);
+    fromString(t.birdsPossibility, _xml[u"BirdsPossibility"]);
+    Float period = 0;
+    fromString(period, _xml[u"game_speed_period"]);
+    t.gameSpeedPeriod = period == 0 ? 1.0f : period;
+    t.gameSpeedRate = cUtils::PI / 2 / t.gameSpeedPeriod;
+    fromString(t.maxGameSpeed, _xml[u"max_game_speed"]);
+    fromString(m_roadBuildingSpeed, _xml[u"road_building_speed"]);
+    fromString(m_antiGlueDistance, _xml[u"anti_glue_distance"]);
+    fromString(m_antiGlueSpeed, _xml[u"anti_glue_speed"]);
+    fromString(m_tasksProcessDelay, _xml[u"tasks_process_delay"]);
+    // The distances are compared with squared lengths; an absent one is the default's square.
+    Float distance = 10;
+    fromString(distance, _xml[u"passby_distance"]);
+    m_passbyDistance = distance * distance;
+    fromString(t.passbyBufferZone, _xml[u"passby_buffer_zone"]);
+    distance = 10;
+    fromString(distance, _xml[u"push_off_distance"]);
+    t.pushOffDistance = distance * distance;
+    fromString(t.pushOffTime, _xml[u"push_off_time"]);
+    fromString(t.prayTime, _xml[u"pray_time"]);
+    fromString(t.disappearSpeed, _xml[u"disappear_speed"]);
+    fromString(t.newLevelEffectTime, _xml[u"new_level_effect_time"]);
+    fromString(t.newLevelAlphaFactor, _xml[u"new_level_alpha_factor"]);
+    fromString(t.newLevelStartupDelta, _xml[u"new_level_startup_delta"]);
+    Float share = 0;
+    fromString(share, _xml[u"new_level_show_bridges"]);
+    t.newLevelShowBridges = share * t.newLevelEffectTime;
+    share = 0;
+    fromString(share, _xml[u"new_level_hide_bridges"]);
+    t.newLevelHideBridges = share * t.newLevelEffectTime;
+}
+
 void cTacticMap::loadXML(iXML* _xml_doc) {
     guard("void cTacticMap::loadXML(iXML* _xml_doc)", [&] {
         cCenteredScrollBack::loadXML(_xml_doc);
         Float pitch = m_globalPitch * 180.0f / cUtils::PI;
         fromString(pitch, (*_xml_doc)[u"global_pitch"]);
         m_globalPitch = pitch * cUtils::PI / 180.0f;
+        readTuning(*_xml_doc);
         fromString(m_menAmount, (*_xml_doc)[u"Men"]);
         iXML* element = nullptr;
         if (_xml_doc->getChild("Stock", element) && element) m_globalCargo.loadXML(element);

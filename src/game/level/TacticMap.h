@@ -46,11 +46,49 @@ public:
     explicit cTacticMap(Engine::cView* _parent = nullptr);
     ~cTacticMap() noexcept override;
 
-    // The level map's keys, "global_pitch" (degrees; absent: it stays), "Men" (the men count;
+    // The level map's keys, "global_pitch" (degrees; absent: it stays), the tuning keys, "Men" (the men count;
     // absent: it stays), then "Stock" (the stock, read as a resource record), "LevelNumber" (the
     // level's number is written after its text), "BackButton", "EffectsPanel" (the effects
     // panel, made once) and "LevelObjects" (the row of level objects), each when present; then "GameUI/ControlPanel.xml" into the control panel.
     void loadXML(Engine::iXML* _xml_doc) override;
+
+    // The tuning keys of the document's root, each absent key keeping its default; the distances
+    // are kept squared, the bridge times already multiplied by the zoom time, and a game-speed
+    // period of 0 becomes 1 so that its derived rate stays finite.
+    struct sTuning {
+        Float manIdleTime = 0;
+        Float cloudsPeriod = 60;
+        Float cloudsPossibility = 0.5f;
+        Float cloudsDestination = 500;
+        Int birdsPossibility = 1;
+        Float gameSpeedPeriod = 1;
+        Float gameSpeedRate = 0;
+        Float maxGameSpeed = 1;
+        Float passbyBufferZone = 0.8f;
+        Float pushOffDistance = 100;
+        Float pushOffTime = 3;
+        Float prayTime = 2;
+        Float disappearSpeed = 800;
+        Float newLevelEffectTime = 2;
+        Float newLevelAlphaFactor = 0.3f;
+        Float newLevelStartupDelta = 0.001f;
+        Float newLevelShowBridges = 0;
+        Float newLevelHideBridges = 0;
+    };
+    const sTuning& getTuning() const { return m_tuning; }
+
+    // Tuning the men and the road plans read through the screen.
+    Float& getAntiGlueDistance() { return m_antiGlueDistance; }
+    void setAntiGlueDistance(const Float& _value) { m_antiGlueDistance = _value; }
+    Float& getAntiGlueSpeed() { return m_antiGlueSpeed; }
+    void setAntiGlueSpeed(const Float& _value) { m_antiGlueSpeed = _value; }
+    Float& getTasksProcessDelay() { return m_tasksProcessDelay; }
+    void setTasksProcessDelay(const Float& _value) { m_tasksProcessDelay = _value; }
+    Float& getRoadBuildingSpeed() { return m_roadBuildingSpeed; }
+    void setRoadBuildingSpeed(const Float& _value) { m_roadBuildingSpeed = _value; }
+    // The pass-by distance, squared.
+    Float& getPassbyDistance() { return m_passbyDistance; }
+    void setPassbyDistance(const Float& _value) { m_passbyDistance = _value; }
 
     // One level object of the screen's row ("LevelObjects"): its type id, its point on the map and
     // whether it is joined to the player's network.
@@ -163,6 +201,8 @@ protected:
     // cleared first.
     void layOutRow();
     void clearRow();
+    // The tuning keys of the document's root.
+    void readTuning(Engine::iXML& _xml);
 
     // Bind and unbind Escape.
     void enabled() override;
@@ -192,6 +232,12 @@ private:
     std::vector<Bool> m_globalResourceUpdates;
     Engine::Vector2 m_viewOffset;
     Float m_globalPitch = 0;
+    sTuning m_tuning;
+    Float m_antiGlueDistance = 20;
+    Float m_antiGlueSpeed = 0.5f;
+    Float m_tasksProcessDelay = 0.25f;
+    Float m_roadBuildingSpeed = 0;
+    Float m_passbyDistance = 100;
     STATISTICS m_statistics{};
     std::vector<sRowObject> m_rowLayout;
     std::vector<Engine::cViewHandle<cLevelObject>> m_rowObjects;

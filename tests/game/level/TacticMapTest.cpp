@@ -9,9 +9,11 @@
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
 #include "support/ShellFixture.h"
+#include "support/WidgetFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace Engine;
@@ -63,6 +65,27 @@ TEST_F(TacticMapTest, EnteringALevelHandsOverToItAtOnce) {
     EXPECT_TRUE(m_level->isBound());
     EXPECT_EQ(m_level->getBindAllCount(), 1);
     EXPECT_EQ(m_level->getLevelNumber()->getText(), u"Level 2");
+}
+
+// The root's tuning keys: absent ones keep their defaults, the distances are squared, a zero
+// game-speed period becomes 1 and the bridge times are shares of the zoom time.
+TEST_F(TacticMapTest, TheTuningKeysAreConvertedAsTheyAreRead) {
+    m_level->loadXML(parseXml(R"(<Map game_speed_period="0" new_level_show_bridges="0.5"
+        new_level_effect_time="2" push_off_distance="3" anti_glue_speed="1.5"/>)").get());
+    EXPECT_FLOAT_EQ(m_level->getPassbyDistance(), 100.0f);
+    EXPECT_FLOAT_EQ(m_level->getTuning().pushOffDistance, 9.0f);
+    EXPECT_FLOAT_EQ(m_level->getTuning().gameSpeedPeriod, 1.0f);
+    EXPECT_TRUE(std::isfinite(m_level->getTuning().gameSpeedRate));
+    EXPECT_FLOAT_EQ(m_level->getTuning().newLevelShowBridges, 1.0f);
+    EXPECT_FLOAT_EQ(m_level->getTuning().newLevelHideBridges, 0.0f);
+    EXPECT_FLOAT_EQ(m_level->getAntiGlueSpeed(), 1.5f);
+    EXPECT_FLOAT_EQ(m_level->getAntiGlueDistance(), 20.0f);
+    EXPECT_FLOAT_EQ(m_level->getTasksProcessDelay(), 0.25f);
+    EXPECT_EQ(m_level->getTuning().birdsPossibility, 1);
+
+    m_level->loadXML(parseXml(R"(<Map passby_distance="4" game_speed_period="2"/>)").get());
+    EXPECT_FLOAT_EQ(m_level->getPassbyDistance(), 16.0f);
+    EXPECT_FLOAT_EQ(m_level->getTuning().gameSpeedRate, 3.14159265f / 4);
 }
 
 TEST_F(TacticMapTest, TheStockAndTheMenComeFromTheDocument) {

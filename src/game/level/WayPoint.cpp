@@ -82,6 +82,7 @@ void cWayPoint::loadXML(iXML* _xml_doc) {
             cPicture* back = m_back.get();
             back->loadXML(child);
             back->hide();
+            m_backDeep = static_cast<Int>(back->getDeep());
             m_backStates.clear();
             iXML* states = nullptr;
             if (child->getChild("States", states) && states) {
@@ -183,7 +184,7 @@ void cWayPoint::process() {
             tutorial->checkAndShow(WAY_POINT_TIP, 2, this, true, &offset, 0);
         }
         const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
-        advanceGates(dt);
+        animateGates(dt);
     });
 }
 
@@ -361,11 +362,14 @@ void cWayPoint::openGates() {
             m_gateState = GATES_OPENING;
             m_gateTimer = m_gateTime;
         } else if (m_gateState == GATES_CLOSING) {
-            // Reopened from where the closing has come to: back through the frames it closed.
+            // Reopened from as far as the closing has come: the strip goes back by twice the time
+            // it has closed, to the frame of the opening half that is as far open, and the opening
+            // runs for what is left of it.
+            const Float closed = m_gateTime - m_gateTimer;
             m_gateState = GATES_OPENING;
-            if (cPicture* gates = m_gates.get()) gates->setAnimTime(gates->getAnimTime() - 2 * m_gateTimer);
-            if (cPicture* gates = m_enemyGatesPicture.get()) gates->setAnimTime(gates->getAnimTime() - 2 * m_gateTimer);
-            m_gateTimer = m_gateTime - m_gateTimer;
+            for (cPicture* gates : {m_gates.get(), m_enemyGatesPicture.get()})
+                if (gates) gates->setAnimTime(gates->getAnimTime() - 2 * closed);
+            m_gateTimer = closed;
         }
     });
 }
@@ -378,7 +382,7 @@ void cWayPoint::closeGates() {
     });
 }
 
-void cWayPoint::advanceGates(Float _dt) {
+void cWayPoint::animateGates(Float _dt) {
     if (m_gateState != GATES_OPENING && m_gateState != GATES_CLOSING) return;
     auto step = [&] {
         m_gateTimer -= _dt;
@@ -499,6 +503,8 @@ void cWayPoint::setFenceBuilding(Bool _building) {
 
 cLevelObject* cWayPoint::getIdol() const { return m_idol.get(); }
 cLevelObject* cWayPoint::getCatapult() const { return m_catapult.get(); }
+void cWayPoint::setIdol(cLevelObject* _idol) { m_idol = _idol; }
+void cWayPoint::setCatapult(cLevelObject* _catapult) { m_catapult = _catapult; }
 
 // ---- mixins' answers ----------------------------------------------------------------------------------
 

@@ -93,6 +93,8 @@ public:
     void openGates();
     // Only an open gate (state 1) starts closing.
     void closeGates();
+    // One step of the gates' animation by that time (each frame runs it with the frame time).
+    void animateGates(Float _dt);
     Int getGateState() const { return m_gateState; }
     Float getGateTimer() const { return m_gateTimer; }
     Float getGateTime() const { return m_gateTime; }
@@ -147,6 +149,8 @@ public:
     // The idol and the player catapult proposed or built on the point; none until they exist.
     cLevelObject* getIdol() const;
     cLevelObject* getCatapult() const;
+    void setIdol(cLevelObject* _idol);
+    void setCatapult(cLevelObject* _catapult);
 
     // ---- mixins' answers ----
     // Its point's flags as last copied; false without a point.
@@ -174,7 +178,6 @@ public:
 
 private:
     void setGatesAnimPosition(Float _time);
-    void advanceGates(Float _dt);
     void raiseGates(Float _level);
     Bool isOneArcFenceEnd();
 

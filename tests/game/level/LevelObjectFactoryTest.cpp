@@ -299,13 +299,12 @@ TEST_F(LevelObjectFactoryTest, AnUpgradableBuildingsStockAndItsUnitsGoodsAreSepa
     }
 }
 
-TEST_F(LevelObjectFactoryTest, TheWayPointArrangesAroundItsSettableCentreOnItsRadius) {
+TEST_F(LevelObjectFactoryTest, TheWayPointReadsItsRadiusAndHeightAndHasNoCentreWithoutAPoint) {
     auto* point = dynamic_cast<cWayPoint*>(cLevelObject::create(OT_WAY_POINT, m_map));
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->getEllipseA(), 30.0f);
     EXPECT_EQ(point->getHeightOffset(), 6.0f);
-    point->setArrangementCenter(Vector2(120, 80));
-    EXPECT_EQ(point->getCenter(), Vector2(120, 80));
+    EXPECT_EQ(point->getCenter(), Vector2(0, 0));
 }
 
 // ---- a row of every kind ----------------------------------------------------------------------------
@@ -371,17 +370,23 @@ TEST_F(LevelRowTest, OneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
     Float right = 0;
     for (cLevelObject* object : row) {
         types.push_back(object->getType());
+        right = std::max(right, object->getPosition().x);
+        // A way point without a point of the level's graph is neither connected nor shown.
+        if (object->getType() == OT_WAY_POINT) {
+            EXPECT_FALSE(object->isPlayerConnected());
+            EXPECT_FALSE(object->getVisible());
+            continue;
+        }
         connected += object->isPlayerConnected() ? 1 : 0;
         EXPECT_TRUE(object->getVisible());
         EXPECT_TRUE(object->isEnabled());
-        right = std::max(right, object->getPosition().x);
     }
     std::sort(types.begin(), types.end());
     std::vector<Int> expected;
     for (Int type = 0; type <= OT_LAST; ++type)
         if (type != 18 && type != OT_MILL && type != OT_DRAGGED_ROAD) expected.push_back(type);
     EXPECT_EQ(types, expected);
-    EXPECT_EQ(connected, 12);
+    EXPECT_EQ(connected, 11);
     EXPECT_GT(right, 800.0f);
     EXPECT_NE(m_map->getStartPoint(), nullptr);
     EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_BUNKERS], 1);

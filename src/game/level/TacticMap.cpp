@@ -233,7 +233,11 @@ Int cTacticMap::getBuildingType(Int _point) {
     return building ? building->getType() : -1;
 }
 
-Bool cTacticMap::hasIdol(Int _point) { return getBuildingType(_point) == OT_IDOL; }
+Bool cTacticMap::hasIdol(Int _point) {
+    if (!m_graph.isPoint(_point)) return false;
+    const cWayPoint* point = m_graph.getPoint(_point).wayPoint;
+    return point && point->getIdol();
+}
 
 void cTacticMap::getBuildings(std::vector<sGraphBuilding>& _out) {
     _out.clear();
@@ -273,10 +277,11 @@ cWayPoint* cTacticMap::createWayPoint(Int _point, Bool _idolAllowed, Bool _catap
                  [&]() -> cWayPoint* {
                      auto* point = dynamic_cast<cWayPoint*>(cLevelObject::create(OT_WAY_POINT, this));
                      if (!point) throw "cTacticMap::createWayPoint(): the factory made no way point";
+                     point->setLevelGraph(&m_graph);
                      point->setIndex(_point);
                      point->setInitState();
-                     (void)_idolAllowed;
-                     (void)_catapultAllowed;
+                     point->setIdolAllowed(_idolAllowed);
+                     point->setCatapultAllowed(_catapultAllowed);
                      return point;
                  });
 }

@@ -8,6 +8,7 @@
 #include "engine/core/BufferReader.h"
 #include "engine/core/BufferWriter.h"
 #include "engine/ui/Picture.h"
+#include "game/interface/UpgradePrice.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/GraphFixture.h"
 #include "support/Errors.h"
@@ -27,7 +28,6 @@ protected:
     void SetUp() override {
         cLevelFixture::SetUp();
         startLevel();
-        if (m_map->getWidgetDemo()) m_map->getWidgetDemo()->hide();
         resetGraph();
     }
     // The six points without arcs, flags or buildings; the way points made before are discarded.

@@ -341,4 +341,21 @@ TEST_F(LevelDrawingTest, LandTilesAndWayPointsAreDrawnAtTheirPlacesAndAllOfItMov
     expectDrawnShiftedBy(shift);
 }
 
+// The animated background advances by the frame time once a frame; the tiles' pictures not at all.
+TEST_F(LevelDrawingTest, TheAnimatedBackgroundAdvancesOnceAFrame) {
+    ASSERT_TRUE(enterShipped()) << message();
+    ASSERT_FALSE(m_map->getAnimatedBackground().empty());
+    cControl* water = m_map->getAnimatedBackground().front().get();
+    ASSERT_NE(water, nullptr);
+    const Float before = water->getAnimTime();
+    for (Int k = 0; k < 10; ++k) frame(20);
+    EXPECT_NEAR(water->getAnimTime() - before, 0.2f, 1e-4f);
+    EXPECT_TRUE(water->getPlayAnimation());
+    for (const cViewHandle<cControl>& control : m_map->getBackgroundControls()) {
+        if (!inList(m_map->getAnimatedBackground(), control.get())) {
+            EXPECT_EQ(control.get()->getAnimTime(), 0.0f);
+        }
+    }
+}
+
 } // namespace

@@ -56,6 +56,7 @@ void cBuilding::loadXmlState(iXML* _xml) {
         fromString(m_mapPosition, (*_xml)[u"Position"]);
         setPosition(m_mapPosition);
         getCargo().loadXML(_xml);
+        updateCargoProgress();
     });
 }
 

@@ -2,7 +2,7 @@
 // route, a missing or foreign index), their connections, the upgradable building's level and lowest
 // level and the look they name, the start point's keys, its initial states and the level's largest
 // number of men, the caravan and bridge recordings, the exit bridge's mark, and the base and shadow
-// pictures through hiding and showing.
+// pictures through their looks, hiding and showing.
 #include "game/buildings/Bridge.h"
 
 #include "engine/ui/Picture.h"
@@ -232,6 +232,41 @@ TEST_F(BuildingStateTest, TheBasePicturesHideWithTheBuildingAndComeBackAtTheirDe
     EXPECT_FALSE(warehouse->getVisible());
     EXPECT_FALSE(base->getVisible());
     EXPECT_FALSE(shadow->getVisible());
+}
+
+TEST_F(BuildingStateTest, TheInitialStateAppliesTheLookOfTheLevelAndThePicturesLooksOfItsName) {
+    const std::string plain = "Textures/Level/Objects/warehouse.png";
+    const std::string grey = "Textures/Level/Objects/warehouse_disabled.png";
+    auto* warehouse = make<cWarehouse>(OT_WAREHOUSE, R"(<B Type="9"/>)");
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->loadXML(TestSupport::parseXml("<Warehouse size='56,48' Picture='" + plain + "'><States>"
+                                             "<State id='wait_state_upgrade_0' Picture='" + grey + "'/>"
+                                             "<State id='common_base' Picture='" + grey + "'/>"
+                                             "<State id='wait_state_upgrade_1_base' Picture='" + grey + "'/>"
+                                             "</States></Warehouse>").get());
+    cState greyLook = *warehouse->findVisualState("common_base");
+    const iResource* greyPicture = greyLook.getPicture();
+    ASSERT_NE(greyPicture, nullptr);
+    const iResource* plainPicture = warehouse->getPicture();
+    ASSERT_NE(plainPicture, greyPicture);
+
+    // Level 1 has no look: nothing changes, though its "_base" state exists.
+    warehouse->setUpgradeLevel(1);
+    warehouse->setInitState();
+    EXPECT_EQ(warehouse->getPicture(), plainPicture);
+    EXPECT_EQ(warehouse->getBasePicture()->getPicture(), nullptr);
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), nullptr);
+
+    // Level 0: its look, the common base; no state of the shadow for it.
+    warehouse->setUpgradeLevel(0);
+    warehouse->setInitState();
+    EXPECT_FALSE(warehouse->getVisible());
+    EXPECT_EQ(warehouse->getPicture(), greyPicture);
+    EXPECT_EQ(warehouse->getBasePicture()->getPicture(), greyPicture);
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), nullptr);
+
+    warehouse->setBackgroundVisualState("wait_state_upgrade_1");
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), greyPicture);
 }
 
 } // namespace

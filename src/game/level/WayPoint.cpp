@@ -13,6 +13,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "game/interface/UpgradePrice.h"
+#include "game/interface/effects/SimpleEffect.h"
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/LevelGraph.h"
@@ -47,6 +48,9 @@ cWayPoint::cWayPoint(cView* _parent, Int _index) : cFieldObject<cLevelObject>(_p
         m_back = new cPicture(this);
         m_gates = new cPicture(this);
         m_enemyGatesPicture = new cPicture(this);
+        auto* effect = new cSimpleEffect(this, BUILD_FENCE_EFFECT);
+        effect->hide();
+        m_buildFenceEffect = effect;
         // The price follows the cursor over the whole map, so it belongs to the map, not to the
         // way point, whose visibility and depth it must not share.
         cView* priceParent = cTacticMap::instance() ? static_cast<cView*>(cTacticMap::instance()) : this;
@@ -343,11 +347,20 @@ void cWayPoint::updateGatesVisualState() {
                     shown->show();
                     m_gateTime = shown->getAnimLength() * 0.5f;
                 }
+                if (cSimpleEffect* effect = m_buildFenceEffect.get()) {
+                    effect->setPosition(getPosition());
+                    if (m_fenceBuilding) {
+                        effect->show();
+                    } else {
+                        effect->hide();
+                    }
+                }
                 return;
             }
         }
         if (gates) gates->hide();
         if (enemyGates) enemyGates->hide();
+        if (cSimpleEffect* effect = m_buildFenceEffect.get()) effect->hide();
     });
 }
 
@@ -440,6 +453,7 @@ void cWayPoint::updateBridgesInfo() {
 cPicture* cWayPoint::getGates() const { return m_gates.get(); }
 cPicture* cWayPoint::getEnemyGatesPicture() const { return m_enemyGatesPicture.get(); }
 cPicture* cWayPoint::getBack() const { return m_back.get(); }
+cSimpleEffect* cWayPoint::getBuildFenceEffect() const { return m_buildFenceEffect.get(); }
 
 // ---- arc queries ------------------------------------------------------------------------------------
 

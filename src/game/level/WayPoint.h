@@ -24,6 +24,7 @@ class cPicture;
 class cLevelGraph;
 class cLevelObject;
 class cRoadPlan;
+class cSimpleEffect;
 class cUpgradePrice;
 struct sPointInfo;
 
@@ -32,11 +33,13 @@ public:
     static constexpr Int TYPE = OT_WAY_POINT;
     // Gate animation states; state 1 (open) is never entered, since opening runs straight into closing.
     enum eGateState : Int { GATES_CLOSED = 0, GATES_OPEN = 1, GATES_CLOSING = 2, GATES_OPENING = 3 };
+    static constexpr const char* BUILD_FENCE_EFFECT = "Effects/BuildFenceEffect.xml";
     static constexpr const char* LEVEL_DESIGN_ERROR =
         "cWayPoint::getFencesInfo(): error in level design: there are more then two fence arcs in way point.";
 
     // ---- construction and prototype ----
-    // The back picture, the road price and both gate pictures made as its children; no graph yet.
+    // The back picture, both gate pictures and the build-fence effect made as its children (hidden),
+    // the road price as the level screen's; no graph yet.
     explicit cWayPoint(Engine::cView* _parent = nullptr, Int _index = -1);
     // The point index becomes -1, the plan is deleted, the mouse-move handler unbound.
     ~cWayPoint() noexcept override;
@@ -118,6 +121,8 @@ public:
     Engine::cPicture* getGates() const;
     Engine::cPicture* getEnemyGatesPicture() const;
     Engine::cPicture* getBack() const;
+    // The dust shown at the gates while a fence rises through the point.
+    cSimpleEffect* getBuildFenceEffect() const;
 
     // ---- arc queries ----
     Bool hasFenceArc(Bool _player, Bool _enemy);
@@ -215,5 +220,6 @@ private:
     Float m_riseLevel = 0;
     Float m_riseSpeed = 0;
     Int m_failedPlanClicks = 0;
+    Engine::cViewHandle<cSimpleEffect> m_buildFenceEffect;
     Bool m_neutral = true;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/BufferReader.h"
 #include "engine/core/BufferWriter.h"
 #include "engine/ui/Picture.h"
+#include "game/interface/effects/SimpleEffect.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/GraphFixture.h"
 #include "support/Errors.h"
@@ -306,7 +307,11 @@ TEST_F(WayPointTest, TheTowerRisesInHalfItsBuildTimeAndStandsAtOnceWithoutOne) {
     cWayPoint* point = makeWayPoint();
     point->updateView(false);
     ASSERT_EQ(point->getFenceHeight(), 40.0f);
+    EXPECT_FALSE(point->getBuildFenceEffect()->getVisible());
     point->setGroundLevel(2.0f);
+    point->setFenceBuilding(true);
+    point->updateView(false);
+    EXPECT_TRUE(point->getBuildFenceEffect()->getVisible());
     EXPECT_EQ(point->getGates()->getSize().y, 0.0f);
     point->growingUp(0.5f);
     EXPECT_FLOAT_EQ(point->getRiseLevel(), 5.0f);
@@ -321,6 +326,8 @@ TEST_F(WayPointTest, TheTowerRisesInHalfItsBuildTimeAndStandsAtOnceWithoutOne) {
         frame(50);
         for (const sSpriteVertex& v : drawnVertices()) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
     }
+    point->setFenceBuilding(false);
+    EXPECT_FALSE(point->getBuildFenceEffect()->getVisible());
     // With one fence arc the tower is the fence's own: nothing rises here.
     m_graph.graph.getPoint(0).setArcType(3, ARC_OPEN_LAND);
     point->updateView(false);

@@ -6,7 +6,13 @@
 
 using namespace Engine;
 
-cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {}
+cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
+    if (cTacticMap* map = cTacticMap::instance()) map->addBuilding(this);
+}
+
+cBuilding::~cBuilding() noexcept {
+    if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+}
 
 void cBuilding::loadXML(iXML* _xml_doc) {
     guard("void cBuilding::loadXML(iXML* _xml_doc)", [&] {

@@ -19,9 +19,10 @@ class cBuilding : public cFieldObject<cLevelObject>,
                   public cArrangementUnit,
                   public iExtendedInfoTip {
 public:
-    // A target, so the level screen must exist.
+    // A target, so the level screen must exist; enters the level's set of buildings.
     explicit cBuilding(Engine::cView* _parent = nullptr);
-    ~cBuilding() noexcept override = default;
+    // Leaves the level's set of buildings.
+    ~cBuilding() noexcept override;
 
     // The field object's keys, then the target's views, then the store's "CargoProgress".
     void loadXML(Engine::iXML* _xml_doc) override;

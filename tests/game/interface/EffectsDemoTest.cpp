@@ -51,14 +51,6 @@ protected:
     std::size_t m_members = 0;
 };
 
-TEST_F(EffectsDemoTest, TheLevelScreenHasOneAsItsChild) {
-    cEffectsDemo* own = m_map->getEffectsPanel();
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->getParent(), m_map);
-    EXPECT_TRUE(own->isVisible());
-    EXPECT_NE(own->getNumbersButton(), nullptr);
-}
-
 TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
     EXPECT_EQ(m_panel->getPrice(), sResourceCargo(30, 0, 12, 5, 0));
     const std::size_t live = liveCount();

@@ -17,6 +17,7 @@
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/LevelGraph.h"
+#include "game/roads/DraggedRoad.h"
 #include "game/shell/TutorialManager.h"
 
 #include <cmath>
@@ -129,9 +130,16 @@ void cWayPoint::loadXML(iXML* _xml_doc) {
 
 // ---- set-up and refresh -----------------------------------------------------------------------------
 
+cLevelGraph* cWayPoint::getLevelGraph() const {
+    if (m_graph) return m_graph;
+    cTacticMap* map = cTacticMap::instance();
+    return map ? &map->getGraph() : nullptr;
+}
+
 sPointInfo* cWayPoint::getPoint() const {
-    if (!m_graph || !m_graph->isPoint(m_index)) return nullptr;
-    return &m_graph->getPoint(m_index);
+    cLevelGraph* graph = getLevelGraph();
+    if (!graph || !graph->isPoint(m_index)) return nullptr;
+    return &graph->getPoint(m_index);
 }
 
 void cWayPoint::setInitState() {
@@ -161,6 +169,9 @@ void cWayPoint::updateView(Bool _hide) {
         updateVisualState();
         const Bool shown = isFree() && !getIdol() && !getCatapult() && !point->hasArcOfType9() && !isOneArcFenceEnd();
         if (!shown) {
+            // A road dragged over it comes back in place of the plan that goes.
+            if (cTacticMap* map = cTacticMap::instance())
+                if (cDraggedRoad* road = map->getDraggedRoad()) road->show();
             deleteRoadPlan();
             hide();
             return;
@@ -261,6 +272,7 @@ Int cWayPoint::getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle) {
     return guard("Int cWayPoint::getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle)", [&] {
         sPointInfo* point = getPoint();
         if (!point) return 0;
+        cLevelGraph& graph = *getLevelGraph();
         const Float pitch = m_gates ? m_gates->getPitch() : 0.0f;
         Int count = 0;
         Float flat[2] = {0, 0};
@@ -268,7 +280,7 @@ Int cWayPoint::getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle) {
         for (const auto& [neighbour, arc] : point->getArcs()) {
             if (arc.type != _arc_type) continue;
             if (count == 2) throw String(LEVEL_DESIGN_ERROR);
-            const Vector2& to = m_graph->getPoint(neighbour).Pos;
+            const Vector2& to = graph.getPoint(neighbour).Pos;
             const Float dx = to.x - point->Pos.x, dy = to.y - point->Pos.y;
             flat[count] = cUtils::getEllipseAngle(dx, dy, pitch);
             plain[count] = std::atan2(dy, dx);

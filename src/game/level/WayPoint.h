@@ -52,9 +52,9 @@ public:
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // ---- the level's set-up and refresh ----
-    // The graph that holds its point; the level screen gives its own before setting the index.
+    // The graph that holds its point: the one given, else the level screen's.
     void setLevelGraph(cLevelGraph* _graph) { m_graph = _graph; }
-    cLevelGraph* getLevelGraph() const { return m_graph; }
+    cLevelGraph* getLevelGraph() const;
     Int getIndex() const { return m_index; }
     void setIndex(Int _index) { m_index = _index; }
     // Its point of the graph; none without a graph or with an index outside the table.

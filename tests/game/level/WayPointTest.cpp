@@ -8,9 +8,11 @@
 #include "engine/core/BufferReader.h"
 #include "engine/core/BufferWriter.h"
 #include "engine/ui/Picture.h"
+#include "game/interface/UpgradePrice.h"
 #include "game/interface/effects/SimpleEffect.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/GraphFixture.h"
+#include "game/roads/DraggedRoad.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 
@@ -28,7 +30,6 @@ protected:
     void SetUp() override {
         cLevelFixture::SetUp();
         startLevel();
-        if (m_map->getWidgetDemo()) m_map->getWidgetDemo()->hide();
         resetGraph();
     }
     // The six points without arcs, flags or buildings; the way points made before are discarded.
@@ -170,6 +171,21 @@ TEST_F(WayPointTest, WithoutItsPointItIsHiddenAndConnectedToNothing) {
     point->setIndex(7); // outside the table
     point->updateView(false);
     EXPECT_FALSE(point->getVisible());
+}
+
+TEST_F(WayPointTest, HiddenUnderABuildingItShowsTheRoadDraggedOverItAgain) {
+    cWayPoint* point = makeWayPoint();
+    auto* road = dynamic_cast<cDraggedRoad*>(cLevelObject::create(OT_DRAGGED_ROAD, m_map));
+    ASSERT_NE(road, nullptr);
+    road->hide();
+    m_map->setDraggedRoad(road);
+    point->updateView(false);
+    EXPECT_FALSE(road->getVisible());
+    m_graph.graph.getPoint(0).building = makeObject(prototype());
+    point->updateView(false);
+    EXPECT_TRUE(road->getVisible());
+    EXPECT_FALSE(point->getVisible());
+    m_map->setDraggedRoad(nullptr);
 }
 
 TEST_F(WayPointTest, SettingTheBuildingFlagsRefreshesItExceptForARisingFence) {

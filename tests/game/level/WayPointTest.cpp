@@ -457,3 +457,25 @@ TEST_F(WayPointTest, ItIsDrawnAtItsPointPlusTheCentreOffsetLiftedByItsHeightWith
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WayPointTest, ItsPicturesScrollWithItAsItsChildren) {
+    m_graph.arc(0, 1, ARC_PLAYER_FENCE);
+    m_graph.arc(0, 3, ARC_PLAYER_FENCE);
+    m_graph.arc(0, 2, ARC_PLAYER_ROAD);
+    cWayPoint* point = makeWayPoint();
+    point->updateView(false);
+    const Vector2 before = point->getPosition();
+    const Vector2 back = point->getBack()->getPosition(), gates = point->getGates()->getPosition();
+    // The cursor resting at the right edge scrolls the content left.
+    moveTo(799, 300);
+    for (int k = 0; k < 4; ++k) frame(100);
+    const Float d = point->getPosition().x - before.x;
+    ASSERT_LT(d, 0.0f);
+    EXPECT_FLOAT_EQ(point->getBack()->getPosition().x, back.x + d);
+    EXPECT_FLOAT_EQ(point->getGates()->getPosition().x, gates.x + d);
+    EXPECT_FLOAT_EQ(point->getGates()->getPosition().y, gates.y);
+}
+
+} // namespace

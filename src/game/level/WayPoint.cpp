@@ -18,6 +18,7 @@
 #include "game/level/Utils.h"
 #include "game/level/graph/LevelGraph.h"
 #include "game/roads/DraggedRoad.h"
+#include "game/roads/RoadPlan.h"
 #include "game/shell/TutorialManager.h"
 
 #include <cmath>
@@ -493,9 +494,21 @@ Bool cWayPoint::isFree() {
 
 // ---- road plan --------------------------------------------------------------------------------------
 
+void cWayPoint::setRoadPlan(cRoadPlan* _plan) {
+    guard("void cWayPoint::setRoadPlan(cRoadPlan* _plan)", [&] {
+        if (m_roadPlan == _plan) return;
+        delete m_roadPlan;
+        m_roadPlan = _plan;
+    });
+}
+
 void cWayPoint::deleteRoadPlan() {
     guard("void cWayPoint::deleteRoadPlan()", [&] {
-        m_roadPlan = nullptr;
+        if (cRoadPlan* plan = m_roadPlan) {
+            m_roadPlan = nullptr;
+            plan->hide();
+            delete plan;
+        }
         hideRoadPrice();
         if (cInput* input = cInput::instance()) input->unbindMouse(&wayPointMouseMove, this);
     });

@@ -134,6 +134,8 @@ public:
 
     // ---- road plan ----
     cRoadPlan* getRoadPlan() const { return m_roadPlan; }
+    // The way point takes the plan over; a plan it held before is deleted.
+    void setRoadPlan(cRoadPlan* _plan);
     // The plan hidden and deleted, the price hidden, the mouse-move handler unbound.
     void deleteRoadPlan();
     void hideRoadPrice();

@@ -13,6 +13,9 @@
 #include "game/level/Utils.h"
 #include "game/level/graph/GraphFixture.h"
 #include "game/roads/DraggedRoad.h"
+#include "game/roads/RoadPlan.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/roads/TransRoad.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 
@@ -421,6 +424,27 @@ TEST_F(WayPointTest, ThePrototypeGivesTheBackTheGatesAndTheHiddenRoadPrice) {
     point->deleteRoadPlan();
     EXPECT_FALSE(point->isPriceShown());
     EXPECT_EQ(point->getRoadPlan(), nullptr);
+}
+
+TEST_F(WayPointTest, DeletingTheRoadPlanHidesItsTilesAndThePrice) {
+    cWayPoint* point = makeWayPoint();
+    auto* plan = new cRoadPlan();
+    auto* tile = dynamic_cast<cTransRoad*>(cLevelObject::create(OT_TRANS_ROAD, m_map));
+    ASSERT_NE(tile, nullptr);
+    tile->show();
+    plan->addTile(tile);
+    point->setRoadPlan(plan);
+    point->getRoadPrice()->show();
+    point->deleteRoadPlan();
+    EXPECT_EQ(point->getRoadPlan(), nullptr);
+    EXPECT_FALSE(tile->getVisible());
+    EXPECT_FALSE(point->getRoadPrice()->getVisible());
+    EXPECT_FALSE(point->isPriceShown());
+    // A way point that goes takes its plan along.
+    point->setRoadPlan(new cRoadPlan());
+    m_made.pop_back();
+    discardAtOnce(point, ENGINE_WHERE);
+    cScavenger::free();
 }
 
 // ---- drawing -----------------------------------------------------------------------------------------------

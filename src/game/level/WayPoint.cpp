@@ -32,8 +32,6 @@ constexpr Int WAY_POINT_TIP = 43;
 constexpr Float ANGLE_EPSILON = 0.0001f;
 constexpr Float RADIANS_TO_DEGREES = 180.0f / cUtils::PI;
 
-Bool isNear(Float _a, Float _b) { return std::fabs(_a - _b) < ANGLE_EPSILON; }
-
 // The way point's handler of the mouse's moves while its price follows the cursor.
 void wayPointMouseMove(eControl _axis, Long _delta, cView* _view) {
     (void)_axis;
@@ -343,20 +341,14 @@ void cWayPoint::updateGatesVisualState() {
                 if (shown) {
                     Float halfAngle = 0, angle = 0;
                     getFencesInfo(type, halfAngle, angle);
-                    shown->setAngle(-angle * RADIANS_TO_DEGREES);
-                    Vector2 at = getPosition();
-                    Float a = angle;
-                    cUtils::normalizeAngle(a);
-                    const Float absA = std::fabs(a);
-                    if (!isNear(absA, 0) && !isNear(absA, cUtils::PI * 0.5f) && !isNear(absA, cUtils::PI)) {
-                        // A slanted gate leans back along its angle by the tilt of the map.
-                        const Float lean = m_gateExtent.y * 0.5f * std::sin(shown->getPitch());
-                        at.x += std::cos(angle) * lean;
-                        at.y += std::sin(angle) * lean;
-                    }
-                    shown->setPosition(at);
-                    const Float height = m_fenceBuilding ? m_riseLevel : m_fenceHeight;
-                    shown->setSize(Vector2(m_gateExtent.x, height));
+                    // The gates stand across the bisector, along the fence line, never upside down.
+                    Float along = angle + cUtils::PI * 0.5f;
+                    cUtils::normalizeAngle(along);
+                    if (along > cUtils::PI * 0.5f + ANGLE_EPSILON) along -= cUtils::PI;
+                    if (along < -cUtils::PI * 0.5f + ANGLE_EPSILON) along += cUtils::PI;
+                    m_gateTurn = -along;
+                    shown->setAngle(m_gateTurn * RADIANS_TO_DEGREES);
+                    placeGates(shown, m_fenceBuilding ? m_riseLevel : m_fenceHeight);
                     shown->show();
                     m_gateTime = shown->getAnimLength() * 0.5f;
                 }
@@ -429,9 +421,19 @@ void cWayPoint::animateGates(Float _dt) {
     setGatesAnimPosition(0);
 }
 
+void cWayPoint::placeGates(cPicture* _gates, Float _height) {
+    // The foot of the gates (the middle of the picture's lower edge) stays on the way point
+    // whatever their turn and height, so a rising tower grows up from the ground.
+    m_gateRise = _height;
+    const Vector2& at = getPosition();
+    const Float half = _height * 0.5f;
+    _gates->setSize(Vector2(m_gateExtent.x, _height));
+    _gates->setPosition(Vector2(at.x - half * std::sin(m_gateTurn), at.y - half * std::cos(m_gateTurn)));
+}
+
 void cWayPoint::raiseGates(Float _level) {
     cPicture* gates = m_playerGates ? m_gates.get() : m_enemyGates ? m_enemyGatesPicture.get() : nullptr;
-    if (gates) gates->setSize(Vector2(m_gateExtent.x, _level));
+    if (gates) placeGates(gates, _level);
 }
 
 void cWayPoint::setGroundLevel(Float _time) {
@@ -446,7 +448,7 @@ void cWayPoint::setGroundLevel(Float _time) {
             m_riseLevel = 0;
         }
         for (cPicture* gates : {m_gates.get(), m_enemyGatesPicture.get()})
-            if (gates) gates->setSize(Vector2(m_gateExtent.x, m_riseLevel));
+            if (gates) placeGates(gates, m_riseLevel);
     });
 }
 

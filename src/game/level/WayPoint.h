@@ -185,6 +185,7 @@ public:
 
 private:
     void setGatesAnimPosition(Float _time);
+    void placeGates(Engine::cPicture* _gates, Float _height);
     void raiseGates(Float _level);
     Bool isOneArcFenceEnd();
 
@@ -212,6 +213,7 @@ private:
     Engine::cViewHandle<Engine::cPicture> m_enemyGatesPicture;
     Engine::Vector2 m_gateExtent{40, 20};
     Float m_gateRise = 0;
+    Float m_gateTurn = 0; // the gate pictures' turn, radians as the renderer turns them
     Int m_gateState = GATES_CLOSED;
     Float m_gateTimer = 0;
     Float m_gateTime = 0;

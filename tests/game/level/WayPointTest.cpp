@@ -224,10 +224,12 @@ TEST_F(WayPointTest, TwoFenceArcsTurnTheGatesToTheBisectorOfTheFlattenedAnglesAn
     cPicture* gates = point->getGates();
     EXPECT_TRUE(gates->getVisible());
     EXPECT_FALSE(point->getEnemyGatesPicture()->getVisible());
-    Float shown = -gates->getAngle() / 180.0f * cUtils::PI;
-    cUtils::normalizeAngle(shown);
-    EXPECT_NEAR(shown, -3 * cUtils::PI / 4, 1e-4f);
+    // Across the bisector: from lower left to upper right, standing with its foot on the way point.
+    const Float turn = gates->getAngle() / 180.0f * cUtils::PI;
+    EXPECT_NEAR(turn, cUtils::PI / 4, 1e-4f);
     EXPECT_EQ(gates->getSize(), Vector2(48, 40));
+    EXPECT_NEAR(gates->getPosition().x + 20 * std::sin(turn), point->getPosition().x, 1e-3f);
+    EXPECT_NEAR(gates->getPosition().y + 20 * std::cos(turn), point->getPosition().y, 1e-3f);
     EXPECT_FLOAT_EQ(point->getGateTime(), 0.4f);
 
     // One arc alone: its own angle on the flattened map, up right at 1.5 times the slope.
@@ -254,8 +256,10 @@ TEST_F(WayPointTest, GatesOfOneSideOnlyAndNoneWithOneFenceArc) {
     EXPECT_FALSE(point->getPlayerGates());
     EXPECT_TRUE(point->getEnemyGatesPicture()->getVisible());
     EXPECT_FALSE(point->getGates()->getVisible());
-    // A straight line: the bisector is upright, the gates stand unshifted on the way point.
-    EXPECT_EQ(point->getEnemyGatesPicture()->getPosition(), point->getPosition());
+    // A straight line: the bisector is upright, the gates stand level along the line, upright.
+    EXPECT_NEAR(point->getEnemyGatesPicture()->getAngle(), 0.0f, 1e-4f);
+    EXPECT_NEAR(point->getEnemyGatesPicture()->getPosition().x, point->getPosition().x, 1e-3f);
+    EXPECT_NEAR(point->getEnemyGatesPicture()->getPosition().y, point->getPosition().y - 20, 1e-3f);
 
     m_graph.graph.getPoint(0).setArcType(3, ARC_OPEN_LAND);
     point->updateView(false);
@@ -335,6 +339,8 @@ TEST_F(WayPointTest, TheTowerRisesInHalfItsBuildTimeAndStandsAtOnceWithoutOne) {
     point->growingUp(0.5f);
     EXPECT_FLOAT_EQ(point->getRiseLevel(), 5.0f);
     EXPECT_FLOAT_EQ(point->getGates()->getSize().y, 5.0f);
+    // It grows up from the ground: its foot stays on the way point.
+    EXPECT_NEAR(point->getGates()->getPosition().y, point->getPosition().y - 2.5f, 1e-3f);
     for (Float time : {0.0f, -1.0f, NAN}) {
         SCOPED_TRACE(time);
         point->setGroundLevel(time);

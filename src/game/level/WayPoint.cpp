@@ -177,7 +177,6 @@ void cWayPoint::updateView(Bool _hide) {
         }
         if (!getVisible()) show();
         if (cPicture* back = m_back.get(); back && !back->getVisible()) back->show();
-        setStatePicture(getState());
         if (point->hasFenceArc(false, true)) {
             disable();
         } else {

@@ -34,10 +34,12 @@
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
 #include "game/men/Man.h"
+#include "game/roads/BridgeRoad.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/roads/EnemyBridgeRoad.h"
 #include "game/roads/EnemyFence.h"
+#include "game/roads/Fence.h"
 #include "game/roads/PlayerBridgeRoad.h"
 #include "game/roads/PlayerFence.h"
 #include "game/roads/Road.h"
@@ -251,12 +253,14 @@ void cTacticMap::getBuildings(std::vector<sGraphBuilding>& _out) {
 Int cTacticMap::getMenAmount() { return static_cast<const cTacticMap&>(*this).getMenAmount(); }
 
 Int cTacticMap::getMenAmount() const {
+    if (const cStartPoint* start = getStartPoint(); start && start->getMenBorn() < 1) return start->getMenAmount();
     Int men = 0;
     for (const cViewHandle<cMan>& man : m_men)
         if (man.get()) ++men;
     return men;
 }
 
+// The men carry no way point of their own yet, so none of them waits anywhere.
 void cTacticMap::getWaitingMenPoints(std::vector<Int>& _out) { _out.clear(); }
 
 void cTacticMap::updateWayPointConnections() {
@@ -421,11 +425,11 @@ void cTacticMap::createRoadAndFences() {
                 case ARC_PLAYER_ROAD:
                 case ARC_ENEMY_ROAD: {
                     auto* damaged = dynamic_cast<cRoad*>(cLevelObject::create(OT_DAMAGED_ROAD, this));
-                    if (damaged) damaged->setPoints(hi, lo);
+                    if (damaged) damaged->setConnectionPoint(hi, lo);
                     if (arc.type == ARC_OPEN_LAND) break;
                     auto* road = dynamic_cast<cRoad*>(
                         cLevelObject::create(arc.type == ARC_PLAYER_ROAD ? OT_ROAD : OT_ENEMY_ROAD, this));
-                    if (road) road->setPoints(hi, lo);
+                    if (road) road->setConnectionPoint(hi, lo);
                     break;
                 }
                 case ARC_PLAYER_FENCE:
@@ -447,12 +451,12 @@ void cTacticMap::createRoadAndFences() {
                     if (arc.type == ARC_ENEMY_BRIDGE_PLACE || arc.type == ARC_ENEMY_BRIDGE_ROAD)
                         kind = OT_ENEMY_BRIDGE_ROAD;
                     cLevelObject* object = cLevelObject::create(kind, this);
+                    if (auto* fence = dynamic_cast<cFence*>(object)) fence->setPoints(hi, lo);
+                    if (auto* bridge = dynamic_cast<cBridgeRoad*>(object)) bridge->setPoints(hi, lo);
                     if (auto* unit = dynamic_cast<cUpgradableUnit*>(object)) {
                         unit->setUpgradeLevel(built ? 1 : 0);
                         if (player) unit->setNeededResources(arc.cargo);
                     }
-                    (void)hi;
-                    (void)lo;
                     object->setInitState();
                     break;
                 }
@@ -564,7 +568,7 @@ void cTacticMap::deleteEnemies() {
         MEN_LIST enemies;
         enemies.swap(m_enemies);
         for (const cViewHandle<cMan>& enemy : enemies)
-            if (cMan* man = enemy.get()) retireObject(*man);
+            if (cMan* man = enemy.get()) man->destroyMe();
     });
 }
 
@@ -582,6 +586,9 @@ void cTacticMap::onFenceBuilt() {
         updateFences(true, true, false);
         updateBridgeRoads(true, true, false);
         updateRoads(false);
+        for (MEN_LIST* list : {&m_men, &m_enemies})
+            for (const cViewHandle<cMan>& handle : MEN_LIST(*list))
+                if (cMan* man = handle.get()) man->checkCurrentPath();
     });
 }
 
@@ -666,6 +673,7 @@ void cTacticMap::initialize(Bool _replay) {
         m_notRunning = false;
         bindAll();
         if (tutorial) tutorial->setEnable(m_savedTutorialFlag);
+        if (cStartPoint* start = getStartPoint()) start->startCaravan();
         m_replay = false;
     });
 }
@@ -718,7 +726,7 @@ void cTacticMap::clear() {
         m_targetMode = false;
         deleteDraggedRoad();
         for (const cViewHandle<cMan>& handle : MEN_LIST(m_men))
-            if (cMan* man = handle.get()) retireObject(*man);
+            if (cMan* man = handle.get()) man->destroyMe();
         m_men.clear();
         deleteEnemies();
         {
@@ -831,11 +839,11 @@ void cTacticMap::saveBinLevel() {
         Int count = static_cast<Int>(bridges.size());
         *writer << completed << count;
         for (cBridge* bridge : bridges) {
-            (void)bridge;
-            Int mark = 0;
+            Int mark = bridge->getMark(true);
             *writer << mark;
         }
         Int previous = -1;
+        if (const cStartPoint* start = getStartPoint()) previous = start->getPrevLevel();
         *writer << previous;
     });
 }

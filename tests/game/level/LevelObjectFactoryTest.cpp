@@ -378,7 +378,12 @@ TEST_F(LevelRowTest, OneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
             continue;
         }
         connected += object->isPlayerConnected() ? 1 : 0;
-        EXPECT_TRUE(object->getVisible());
+        // The road-like objects stretch between two way points, which the row gives them not.
+        const Int type = object->getType();
+        const Bool roadLike = type == OT_ROAD || type == OT_ENEMY_ROAD || type == OT_DAMAGED_ROAD ||
+                              type == OT_TRANS_ROAD || type == OT_PLAYER_FENCE || type == OT_ENEMY_FENCE ||
+                              type == OT_PLAYER_BRIDGE_ROAD || type == OT_ENEMY_BRIDGE_ROAD;
+        EXPECT_EQ(object->getVisible(), !roadLike) << type;
         EXPECT_TRUE(object->isEnabled());
     }
     std::sort(types.begin(), types.end());

@@ -137,7 +137,7 @@ public:
         m_map->clear();
         cScavenger::free();
     }
-    static std::size_t wayPoints() { return cStorage<cWayPoint, 0>::getCreated().size(); }
+    static std::size_t wayPoints() { return cStorage<cWayPoint, 0>::storage().size(); }
     void dropRecords() {
         if (m_device) m_device->m_log.clear();
     }

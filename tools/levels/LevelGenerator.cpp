@@ -52,8 +52,8 @@ constexpr int kRowStep = 100;
 constexpr int kRoadChain = 2;       // player roads from the start point to the wood mill
 constexpr int kFenceFirst = kRoadChain + 2, kFenceEvery = 4;
 constexpr int kWaterWidth = 400, kWaterHeight = 300;
-constexpr int kTileWidth = 200, kTileBand = 200;   // tiles 200 x 200
-constexpr const char* kLandDir = "Textures/Land/";
+constexpr int kTileWidth = 200, kTileBand = 280;   // tiles 200 x 320, bands overlapping a little
+constexpr const char* kLandDir = "Textures/Level/Land/";
 
 struct sPoint {
     int x = 0, y = 0, opt = 0;
@@ -278,7 +278,7 @@ std::string cGrid::text() const {
         const sArc& a = m_arcs[static_cast<std::size_t>(trees.between(0, static_cast<int>(m_arcs.size()) - 1))];
         const sPoint& p = m_points[static_cast<std::size_t>(a.p1)];
         const sPoint& q = m_points[static_cast<std::size_t>(a.p2)];
-        out << "            <Tree Type=\"3\" Visible=\"1\" Enable=\"1\" Picture=\"Textures/Background/tree.png\" "
+        out << "            <Tree Type=\"3\" Visible=\"1\" Enable=\"1\" Picture=\"Textures/Level/Background/tree.png\" "
                "position=\""
             << (p.x + q.x) / 2 << ',' << (p.y + q.y) / 2 + 40
             << "\" size=\"64,96\" anim_columns=\"2\" frames_count=\"2\" anim_length=\"1\" PlayAnimation=\"1\"/>\n";

@@ -78,7 +78,10 @@ public:
         Platform::Headless::reset();
         char pattern[] = "/tmp/quorvin-level-bench-XXXXXX";
         m_home = mkdtemp(pattern);
-        Platform::Headless::paths().m_userDataHome = m_home.string();
+        // A folder inside the private directory: the per-user directory's parent is what the
+        // headless platform removes at exit.
+        Platform::Headless::paths().m_userDataHome = (m_home / "data").string();
+        std::filesystem::create_directories(m_home / "data");
         m_files = std::make_unique<cFileManager>(QUORVIN_DATA_DIR, "pack");
         m_files->replaceFile("LevelMap.lvl", Levels::writeLevelMap({{0, 300, 300, -1, 1, true},
                                                                     {1, 1000, 1000, 0, -1, true}}));
@@ -209,15 +212,11 @@ void report(benchmark::State& _state, const char* _what, const std::vector<doubl
     }
 }
 
-cWorld& world() {
-    static cWorld* w = new cWorld();   // one for the program: the level screen is a single instance
-    return *w;
-}
 
 void BM_LoadLevel(benchmark::State& _state) {
     const Int points = static_cast<Int>(_state.range(0));
     const Int level = points == 300 ? kLevel300 : kLevel1000;
-    cWorld& w = world();
+    cWorld w;
     w.enter(level, static_cast<std::size_t>(points));   // warm: the documents and pictures cached
     w.leave();
     std::vector<double> ms;
@@ -239,7 +238,7 @@ void BM_LoadLevel(benchmark::State& _state) {
 BENCHMARK(BM_LoadLevel)->Arg(300)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateView(benchmark::State& _state) {
-    cWorld& w = world();
+    cWorld w;
     w.enter(kLevel300, 300);
     w.map().updateView(false);
     std::vector<double> ms;
@@ -257,7 +256,7 @@ void BM_UpdateView(benchmark::State& _state) {
 BENCHMARK(BM_UpdateView)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 void BM_ProcessPass(benchmark::State& _state) {
-    cWorld& w = world();
+    cWorld w;
     w.enter(kLevel1000, 1000);
     for (Int k = 0; k < 60; ++k) {
         passes();

@@ -136,9 +136,15 @@ public:
             std::exit(1);
         }
     }
+    // The level cleared and its views deleted: a deletion can hand children to the next one, so
+    // deletions run until nothing more goes, as frames would.
     void leave() {
         m_map->clear();
-        cScavenger::free();
+        std::size_t live = 0;
+        do {
+            live = cView::getLiveViews().size();
+            cScavenger::free();
+        } while (cView::getLiveViews().size() < live);
     }
     static std::size_t wayPoints() { return cStorage<cWayPoint, 0>::storage().size(); }
     void dropRecords() {

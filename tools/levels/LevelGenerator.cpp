@@ -291,9 +291,11 @@ constexpr const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 std::string documentOf(const std::string& _firstLevels, const std::vector<sLevelSpec>& _levels, const char* _root) {
     std::string out = kHead;
-    out += "<!-- Every level of the game, in level order, written by the build: level 0 as it is written by\n"
-           "     hand in the data set's level file, then the levels of the level generator, each named with\n"
-           "     its seed. -->\n";
+    out += _firstLevels.empty()
+        ? "<!-- Levels of the level generator, each named with its seed. -->\n"
+        : "<!-- Every level of the game, in level order, written by the build: level 0 as it is written by\n"
+          "     hand in the data set's level file, then the levels of the level generator, each named with\n"
+          "     its seed. -->\n";
     out += std::string("<") + _root + ">\n" + _firstLevels;
     for (const sLevelSpec& spec : _levels) out += generateLevel(spec);
     out += std::string("</") + _root + ">\n";

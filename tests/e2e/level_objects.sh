@@ -1,8 +1,8 @@
 # A new player enters level 0 and looks at its row of level objects: the warehouse and the start
 # point in their own colours, the idol not joined to the player's network in its grey disabled
 # look; resting on the warehouse shows its tooltip panel after the wait; resting at the right edge
-# scrolls the map to its end, every object moved 800 to the left; Back and entering again shows
-# the row as the first time.
+# scrolls the map to its end, every object moved 800 to the left; leaving through Escape, World map
+# and Yes and entering again shows the row as the first time.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -44,8 +44,13 @@ rest_at 798 300
 wait_until "$E2E_DEADLINE" scrolled || fail "the objects did not all move left by the map's scroll"
 rest_at 400 300
 
-click_at "$WID" 680 560   # Back
-wait_until "$E2E_DEADLINE" world_map || fail "Back did not lead to the world map"
+xdotool windowfocus --sync "$WID"
+xdotool key --window "$WID" Escape
+wait_until "$E2E_DEADLINE" screen_shown 290 120 "232,216,176" || fail "Escape did not open the game menu"
+click_at "$WID" 400 315   # World map
+wait_until "$E2E_DEADLINE" screen_shown 250 300 "208,216,232" || fail "World map did not ask"
+click_at "$WID" 330 350   # Yes
+wait_until "$E2E_DEADLINE" world_map || fail "World map and Yes did not lead to the world map"
 click_at "$WID" 140 420
 wait_until "$E2E_DEADLINE" row_shown || fail "level 0 entered again does not show its row"
 

@@ -1,22 +1,20 @@
-# A new player enters level 0 and tries the widget panel beside the level screen's own buttons: the
-# buyable buy button takes its hover frame under the cursor, the not-buyable one keeps its disabled
-# frame there until the toggle makes it buyable, and the bomb's pulse, started by its button,
-# changes the bomb's picture until "osc_scale_time" has passed, when it looks as before the click.
+# The demo program's game kit screen, opened by the demo screen's "Game kit" button, and its widget
+# panel: the buyable buy button takes its hover frame under the cursor, the not-buyable one keeps
+# its disabled frame there until the toggle makes it buyable, and the bomb's pulse, started by its
+# button, changes the bomb's picture until "osc_scale_time" has passed, when it looks as before the
+# click.
 source "$(dirname "$0")/lib.sh"
 
 start_x
-start_game
+start_demo
 wait_window Quorvin
 WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Bob || exit 1
-wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
 
-# The level screen's backdrop and the widget panel's.
+# The game kit screen's backdrop and the widget panel's.
 widget_panel() { screen_shown 50 100 "66,95,141" && screen_shown 497 400 "72,84,94"; }
 
-enter_level0 || exit 1
-wait_until "$E2E_DEADLINE" widget_panel || { echo "level 0 does not show the widget panel" >&2; exit 1; }
+open_game_kit || exit 1
+wait_until "$E2E_DEADLINE" widget_panel || { echo "the game kit screen does not show the widget panel" >&2; exit 1; }
 
 # The buy buttons' frames by the colour left of their letter: disabled, normal, hover.
 DISABLED="106,106,106" NORMAL="47,125,58" HOVER="208,144,32"

@@ -36,10 +36,11 @@ wait_until "$E2E_DEADLINE" screen_shown 215 147 "$PANEL" || fail "the warehouse 
 rest_at 400 590
 wait_until "$E2E_DEADLINE" eval '! screen_shown 215 147 "$PANEL"' || fail "the tooltip stays after the cursor left"
 
-# At the right edge the map scrolls to its end (800 further): the road from 830 stands at 30, the
-# stone mill from 1090 at 290 and the shop from 1298 at 498, all connected, in their colours.
-ROAD="192,128,64" STONE="160,160,192" SHOP="255,96,192"
-scrolled() { screen_shown 30 36 "$ROAD" && screen_shown 290 30 "$STONE" && screen_shown 498 30 "$SHOP"; }
+# At the right edge the map scrolls to its end (800 further): the stone mill from 1090 stands at 290
+# and the shop from 1298 at 498, both connected, in their colours. The row's roads, which join no
+# way points, are not shown.
+STONE="160,160,192" SHOP="255,96,192"
+scrolled() { screen_shown 290 30 "$STONE" && screen_shown 498 30 "$SHOP"; }
 rest_at 798 300
 wait_until "$E2E_DEADLINE" scrolled || fail "the objects did not all move left by the map's scroll"
 rest_at 400 300

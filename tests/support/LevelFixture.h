@@ -4,6 +4,8 @@
 // and a level screen that is shown and active (or one that only exists, hidden and inactive).
 #pragma once
 
+#include "engine/core/FileManager.h"
+#include "engine/core/Profile.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/TutorialManager.h"
@@ -21,7 +23,7 @@ class cLevelFixture : public cWidgetFixture {
 protected:
     void SetUp() override {
         for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets",
-                 "Textures/Level", "Effects", "Textures/Effects", "UI"})
+                 "Textures/Level", "Textures/Map", "Effects", "Textures/Effects", "UI"})
             m_dataDirs.push_back(dir);
         cWidgetFixture::SetUp();
         m_gameSounds = std::make_unique<cGameSounds>();
@@ -48,6 +50,22 @@ protected:
         m_map->hide();
         m_map->disable();
         return m_map;
+    }
+    // A per-user "LevelMap.lvl", which hides the shipped one: the level elements given, in order.
+    void writeLevels(const std::string& _levels) {
+        Engine::cFileManager::instance()->replaceFile("LevelMap.lvl", "<LevelMap>" + _levels + "</LevelMap>");
+    }
+    // A level that passes the level file's check with the least: one point under a start point.
+    static std::string bareLevel() {
+        return "<Level Size='1600,600'><Points><Point Pos='100,300'/></Points><Buildings>"
+               "<Building Type='8'><Points><Point index='0'/></Points></Building></Buildings></Level>";
+    }
+    // A running level of nothing but its graph: no way point, building or background object.
+    void enterBareLevel() {
+        writeLevels(bareLevel());
+        Engine::profileValues["CurrentLevel"] = 0;
+        m_map->setGraphOnly(true);
+        m_map->initialize(false);
     }
     // A test level object read from the element, with the level screen (if any) as parent.
     cTestLevelObject* makeObject(const std::string& _element) {

@@ -7,6 +7,7 @@
 #include "game/level/TacticMap.h"
 #include "game/shell/GameStrings.h"
 #include "game/shell/TutorialManager.h"
+#include "support/LevelMen.h"
 #include "support/WidgetFixture.h"
 
 #include <filesystem>
@@ -61,9 +62,9 @@ protected:
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         for (const char* name : {"GameStrings.xml", "YesNoStrings.xml"})
             std::filesystem::copy(data / name, root() / name);
-        // A level screen of no views whose stock the tests set, an empty widget panel, and the
+        // A level screen of no views whose stock and men the tests set, an empty widget panel, and the
         // level's empty control panel and game menu.
-        writeFile(root() / "GameUI/LevelStandIn.xml", "<L/>");
+        writeFile(root() / "GameUI/TacticMap.xml", "<L/>");
         writeFile(root() / "GameUI/WidgetDemo.xml", "<W/>");
         writeFile(root() / "GameUI/ControlPanel.xml", "<C/>");
         writeFile(root() / "UI/GameMenu.xml", "<G/>");
@@ -117,7 +118,7 @@ protected:
     }
     void setStock(const sResourceCargo& _stock, Int _men) {
         m_level->setGlobalCargo(_stock);
-        m_level->setMenAmount(_men);
+        setLevelMen(*m_level, _men);
     }
 
     std::unique_ptr<cGameStrings> m_strings;

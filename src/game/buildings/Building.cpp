@@ -2,17 +2,73 @@
 #include "game/buildings/Building.h"
 
 #include "engine/core/Guard.h"
+#include "engine/core/Strings.h"
+#include "engine/core/iXML.h"
+#include "engine/ui/Picture.h"
 #include "game/level/TacticMap.h"
+#include "game/level/WayPoint.h"
+#include "game/level/graph/PointInfo.h"
 
 using namespace Engine;
 
-cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {}
+cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
+    guard("cBuilding::cBuilding(cView* _parent)", [&] {
+        m_base = new cPicture(this);
+        m_shadow = new cPicture(this);
+    });
+    if (cTacticMap* map = cTacticMap::instance()) map->addBuilding(this);
+}
+
+cBuilding::~cBuilding() noexcept {
+    if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+}
 
 void cBuilding::loadXML(iXML* _xml_doc) {
     guard("void cBuilding::loadXML(iXML* _xml_doc)", [&] {
         cFieldObject<cLevelObject>::loadXML(_xml_doc);
         aTarget::loadXML();
         cCargoStorage::loadXML(_xml_doc);
+        iXML* element = nullptr;
+        if (_xml_doc->getChild("Base", element) && element) m_base->loadXML(element);
+        element = nullptr;
+        if (_xml_doc->getChild("Shadow", element) && element) m_shadow->loadXML(element);
+        // Children move in depth with the building, so the depths are kept as offsets from its own.
+        m_baseDeep = m_base->getDeep() - getDeep();
+        m_shadowDeep = m_shadow->getDeep() - getDeep();
+        disable();
+        m_base->hide();
+        m_shadow->hide();
+    });
+}
+
+void cBuilding::loadXmlState(iXML* _xml) {
+    guard("void cBuilding::loadXmlState(iXML* _xml)", [&] {
+        m_underPoints.clear();
+        iXML* points = nullptr;
+        if (_xml->getChild("Points", points) && points) {
+            iXML* entry = nullptr;
+            for (UInt i = 0; points->get(i, entry); ++i) {
+                Int index = -1;
+                fromString(index, (*entry)[u"index"]);
+                if (initUnderWayPoint(index)) m_underPoints.push_back(index);
+            }
+        }
+        fromString(m_mapPosition, (*_xml)[u"Position"]);
+        setPosition(m_mapPosition);
+        getCargo().loadXML(_xml);
+    });
+}
+
+void cBuilding::setInitState() {
+    guard("void cBuilding::setInitState()", [&] {
+        hide();
+        updateVisualState();
+    });
+}
+
+void cBuilding::updateVisualState() {
+    guard("void cBuilding::updateVisualState()", [&] {
+        if (const cState* state = findVisualState(getVisualStateName())) changeVisualState(*state);
     });
 }
 
@@ -20,7 +76,52 @@ void cBuilding::updateView(Bool _hide) {
     guard("void cBuilding::updateView(Bool _hide)", [&] {
         cLevelObject::updateView(_hide);
         aTarget::updateView(_hide);
+        if (_hide) {
+            m_base->hide();
+            m_shadow->hide();
+            return;
+        }
+        enable();
+        m_base->setDeep(getDeep() + m_baseDeep);
+        m_shadow->setDeep(getDeep() + m_shadowDeep);
+        if (!m_base->isVisible()) m_base->show();
+        if (!m_shadow->isVisible()) m_shadow->show();
     });
+}
+
+void cBuilding::updateConnections() {
+    guard("void cBuilding::updateConnections()", [&] {
+        Bool player = false;
+        Bool enemy = false;
+        for (Int point : m_underPoints)
+            if (const sPointInfo* record = findPoint(point)) {
+                player = player || record->playerConnected;
+                enemy = enemy || record->enemyConnected;
+            }
+        setConnections(player, enemy);
+    });
+}
+
+Bool cBuilding::initUnderWayPoint(Int _point) {
+    return guard("Bool cBuilding::initUnderWayPoint(Int _point)", [&] {
+        sPointInfo* record = findPoint(_point);
+        // An entry without an index, or one past the table, names no point: nothing is occupied.
+        if (!record) return false;
+        record->building = this;
+        if (record->wayPoint) record->wayPoint->hide();
+        return !record->hasArcOfType9();
+    });
+}
+
+cWayPoint* cBuilding::getUnderWayPoint() {
+    const sPointInfo* record = findPoint(getUnderPointIndex());
+    return record ? record->wayPoint : nullptr;
+}
+
+sPointInfo* cBuilding::findPoint(Int _point) {
+    cTacticMap* map = cTacticMap::instance();
+    if (!map || !map->getGraph().isPoint(_point)) return nullptr;
+    return &map->getGraph().getPoint(_point);
 }
 
 Vector2 cBuilding::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {

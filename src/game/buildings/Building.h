@@ -1,9 +1,11 @@
 // cBuilding: the base of every building of a level, as far as the level world uses it until the
 // buildings exist: a level object standing on the field with a store, an attack target, the men
-// waiting around it and its tooltip's fill; the way points it covers, the first the one it stands
-// on. It is the provider from which deliveries draw.
+// waiting around it and its tooltip's fill; a base and a shadow picture under it; the way points it
+// covers, the first the one it stands on. Its level-file entry names those points, its position and
+// its goods. It is the provider from which deliveries draw.
 #pragma once
 
+#include "engine/ui/ViewHandle.h"
 #include "game/interface/FieldObject.h"
 #include "game/interface/iExtendedInfoTip.h"
 #include "game/level/ArrangementUnit.h"
@@ -13,26 +15,62 @@
 
 #include <vector>
 
+namespace Engine {
+class cPicture;
+}
+struct sPointInfo;
+class cWayPoint;
+
 class cBuilding : public cFieldObject<cLevelObject>,
                   public virtual cCargoStorage,
                   public aTarget,
                   public cArrangementUnit,
                   public iExtendedInfoTip {
 public:
-    // A target, so the level screen must exist.
+    // A target, so the level screen must exist. The base and shadow pictures are its children. Enters
+    // the level's set of buildings.
     explicit cBuilding(Engine::cView* _parent = nullptr);
-    ~cBuilding() noexcept override = default;
+    // Leaves the level's set of buildings.
+    ~cBuilding() noexcept override;
 
-    // The field object's keys, then the target's views, then the store's "CargoProgress".
+    // The field object's keys, then the target's views, then the store's "CargoProgress"; "Base"
+    // and "Shadow" into the two pictures, whose depths are kept. The building is left disabled and
+    // both pictures hidden: the level's updateView shows them.
     void loadXML(Engine::iXML* _xml_doc) override;
-    // The level object's refresh, then the target's.
+    // The entry of the level file: every child of "Points" by its "index" (the point is kept when
+    // initUnderWayPoint takes it), "Position", then the stored goods ("Money" ... "Iron").
+    void loadXmlState(Engine::iXML* _xml) override;
+    // Hidden, then the visual state its class names applied.
+    void setInitState() override;
+    // The level object's refresh, then the target's; hidden: both pictures hidden too. Otherwise
+    // enabled, the pictures back at the depths the prototype gave them relative to the building, and
+    // shown.
     void updateView(Bool _hide) override;
     // The refresh.
     void onResourcesChanged() override { updateView(false); }
+    // Both connection flags from its points' records: set when any of them is connected.
+    void updateConnections() override;
+
+    // Occupies the way point: its record takes the building, its way point is hidden. False when
+    // a ship route leaves the point, and for an index outside the point table, which is not touched.
+    virtual Bool initUnderWayPoint(Int _point);
+    // The name of the look the building shows now; none here, which changes nothing.
+    virtual String getVisualStateName() { return String(); }
+    // The named look applied when the prototype's states have it (only when it differs).
+    virtual void updateVisualState();
 
     // The way point under the building: the first it covers, -1 when it covers none.
     Int getUnderPointIndex() const { return m_underPoints.empty() ? -1 : m_underPoints.front(); }
     std::vector<Int>& getUnderPoints() { return m_underPoints; }
+    // The way point object of that point, none without one.
+    cWayPoint* getUnderWayPoint();
+
+    // Its position on the map ("Position"), where its waiting men gather.
+    const Engine::Vector2& getMapPosition() const { return m_mapPosition; }
+    Engine::Vector2 getCenter() override { return m_mapPosition; }
+
+    Engine::cPicture* getBasePicture() const { return m_base.get(); }
+    Engine::cPicture* getShadowPicture() const { return m_shadow.get(); }
 
     // As a target: its position (the map's scroll taken off x when asked) for every circle, the
     // enemy's when it is an enemy building, never inside a damage area.
@@ -46,6 +84,16 @@ public:
     void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }
     Bool isPlayerConnected() override { return cLevelObject::isPlayerConnected(); }
 
+protected:
+    // The level's record of the point, none outside the table or without a level screen.
+    static sPointInfo* findPoint(Int _point);
+
 private:
     std::vector<Int> m_underPoints;
+    Engine::Vector2 m_mapPosition;
+    Engine::cViewHandle<Engine::cPicture> m_base;
+    Engine::cViewHandle<Engine::cPicture> m_shadow;
+    // The pictures' depths less the building's, as the prototype left them.
+    Float m_baseDeep = 0;
+    Float m_shadowDeep = 0;
 };

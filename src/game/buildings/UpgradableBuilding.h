@@ -1,7 +1,8 @@
 // cUpgradableBuilding: a building that men build up level by level (warehouse, idol, bridge,
 // catapults, mills), as far as the level world uses it until the buildings exist: a building with
-// an upgradable unit whose bar is a child of the building. Its store and the unit's delivered goods
-// are separate stores.
+// an upgradable unit whose bar is a child of the building, its level and lowest level read from the
+// level file, its look named after its level. Its store and the unit's delivered goods are separate
+// stores.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -15,6 +16,12 @@ public:
 
     // The building's keys, then the unit's ("Progress" into its bar).
     void loadXML(Engine::iXML* _xml_doc) override;
+    // The building's entry, then "Level" and "MinLevel" into the unit (absent: 0).
+    void loadXmlState(Engine::iXML* _xml) override;
+    // "wait_state_upgrade_" and the level: level 2 gives wait_state_upgrade_2.
+    String getVisualStateName() override;
+    // The lowest level a bomb can bring it to: the unit's further number.
+    Int getMinLevel() { return getSecondValue(); }
 
     // The goods are delivered where the building stands.
     Int getUnitUnderPoint() override { return getUnderPointIndex(); }

@@ -1,60 +1,77 @@
-// The level screen, as far as a level can run without its world: "GameUI/LevelStandIn.xml" read as
-// a scrolling level map (wider than the screen, it scrolls at the edges and can be dragged), the
-// level's number, a Back button that returns to the world map, Escape and the control panel's
-// button that open the game menu, the ways out of the menu (replay, world map, main menu), the
-// level's saved state (the head the world map reads and how often the level was entered), and the
-// level's stock and men as the document gives them. The widget panel ("GameUI/WidgetDemo.xml") and
-// the effects panel ("GameUI/EffectsDemo.xml") are children of the screen. The targets' clicks and
-// damage are recorded. Until the level's world exists, its goal list lives from initialize to
-// clear; the men being loaded and the map's view offset are what a test sets, "global_pitch" comes
-// from the document, and the global-resource updates are recorded.
+// cTacticMap: the level screen and the owner of the running level. A scrolling level map made once
+// with the world map; each level is built into it from "LevelMap.lvl" (graph, way points,
+// buildings, roads, fences, bridge roads, background), played and cleared. It owns the level's
+// graph (and answers the graph's questions about the level's objects), the set of all buildings,
+// the men lists, the goal list and the tuning of "GameUI/TacticMap.xml".
+//
+//   tuning and the sixteen get/set pairs ... loadXML, sTuning, getAntiGlueDistance ... getGraphOnly
+//   the graph ............................. getGraph, PATH_HOLDER, the forwarded searches, iLevelGraphHost
+//   the level's objects ................... the set of buildings, men, background lists, start point
+//   loading ............................... loadXmlLevel, createRoadAndFences, loadLevelBackground
+//   refreshes ............................. update passes, updateView, onFenceBuilt, updateUpgradableUnits
+//   lifecycle ............................. initialize, clear, process, the ways out, saveBinLevel
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/ui/AnimButton.h"
 #include "engine/ui/Picture.h"
-#include "engine/ui/TextButton.h"
-#include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
-#include "game/interface/WidgetDemo.h"
 #include "game/level/CenteredScrollBack.h"
+#include "game/level/graph/LevelGraph.h"
+#include "game/level/graph/LevelGraphHost.h"
 #include "game/level/graph/ResourceCargo.h"
 
 #include <array>
+#include <map>
 #include <vector>
 
 class aTarget;
+class cBuilding;
 class cControlPanel;
-class cEffectsDemo;
+class cDraggedRoad;
 class cGoalsList;
 class cLevelObject;
 class cMan;
+class cStartPoint;
 
-// A scrolling background: effects and level objects register with it to move with the map.
-class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap> {
+class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap>, public iLevelGraphHost {
 public:
-    using cCaptionButton = Engine::cTextButtonT<Engine::cAnimButton, Engine::cTextLine>;
-    static constexpr const char* DOCUMENT = "GameUI/LevelStandIn.xml";
-    // The level's statistics: nine counters; the factory counts the shops, ports and bunkers made.
+    static constexpr const char* DOCUMENT = "GameUI/TacticMap.xml";
+    static constexpr const char* LEVEL_FILE = "LevelMap.lvl";
+    // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
+    // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
     enum : Int { STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
-    // Creates the game menu (a root view) and the control panel (a child), both hidden, and reads
-    // the document; the creator hides and disables the screen. A second level screen throws
-    // "Object already exist.".
+    using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
+    using POINT_TABLE = cLevelGraph::POINT_TABLE;
+    using iBreadthSearchVisitor = cLevelGraph::iBreadthSearchVisitor;
+    using NFP_Visitor = cLevelGraph::NFP_Visitor;
+    using NCP_Visitor = cLevelGraph::NCP_Visitor;
+    // The level's set of all buildings, ordered by their views' creation serials so that walks
+    // and saves repeat exactly.
+    using BUILDING_SET = std::map<LongLong, cBuilding*>;
+    using CONTROL_LIST = std::vector<Engine::cViewHandle<Engine::cControl>>;
+    using MEN_LIST = std::vector<Engine::cViewHandle<cMan>>;
+
+    // Becomes the instance (a second level screen throws "Object already exist."), creates the
+    // game menu (a hidden root view), the control panel (a hidden child) and the six pictures,
+    // then reads "GameUI/TacticMap.xml". The creator hides and disables the screen.
     explicit cTacticMap(Engine::cView* _parent = nullptr);
+    // Deletes the goal list, empties the lists and the set, unbinds Escape; the children go with
+    // the view.
     ~cTacticMap() noexcept override;
 
-    // The level map's keys, "global_pitch" (degrees; absent: it stays), the tuning keys, "Men" (the men count;
-    // absent: it stays), then "Stock" (the stock, read as a resource record), "LevelNumber" (the
-    // level's number is written after its text), "BackButton", "EffectsPanel" (the effects
-    // panel, made once) and "LevelObjects" (the row of level objects), each when present; then "GameUI/ControlPanel.xml" into the control panel.
+    // ---- tuning ----
+    // The scrolling map's keys, then the root's tuning keys (each absent key keeps its value),
+    // "RoadCost" into the road cost, the six pictures from their elements ("IdolIcon",
+    // "CatapultIcon", "DeepWater", "BottomTile", "NearshoreWater", "TopTile"), all six hidden, the
+    // land-tile texts, and last "GameUI/ControlPanel.xml" into the control panel.
     void loadXML(Engine::iXML* _xml_doc) override;
 
-    // The tuning keys of the document's root, each absent key keeping its default; the distances
-    // are kept squared, the bridge times already multiplied by the zoom time, and a game-speed
-    // period of 0 becomes 1 so that its derived rate stays finite.
+    // The tuning keys that no get/set pair holds; the distances are kept squared, the bridge times
+    // already multiplied by the zoom time, and a game-speed period of 0 becomes 1 so that its
+    // derived rate stays finite.
     struct sTuning {
         Float manIdleTime = 0;
         Float cloudsPeriod = 60;
@@ -76,38 +93,234 @@ public:
         Float newLevelHideBridges = 0;
     };
     const sTuning& getTuning() const { return m_tuning; }
+    // The map's perspective pitch in radians ("global_pitch" in degrees).
+    Float getGlobalPitch() const { return m_globalPitch; }
+    // The price of one road tile ("RoadCost").
+    const sResourceCargo& getRoadCost() const { return m_roadCost; }
+    // The land tiles' paths: the base folder and the prefixes of the top and bottom pictures.
+    const String& getLandBaseDir() const { return m_landBaseDir; }
+    const String& getTopTilePrefix() const { return m_topTilePrefix; }
+    const String& getBottomTilePrefix() const { return m_bottomTilePrefix; }
 
-    // Tuning the men and the road plans read through the screen.
-    Float& getAntiGlueDistance() { return m_antiGlueDistance; }
-    void setAntiGlueDistance(const Float& _value) { m_antiGlueDistance = _value; }
-    Float& getAntiGlueSpeed() { return m_antiGlueSpeed; }
-    void setAntiGlueSpeed(const Float& _value) { m_antiGlueSpeed = _value; }
-    Float& getTasksProcessDelay() { return m_tasksProcessDelay; }
-    void setTasksProcessDelay(const Float& _value) { m_tasksProcessDelay = _value; }
-    Float& getRoadBuildingSpeed() { return m_roadBuildingSpeed; }
-    void setRoadBuildingSpeed(const Float& _value) { m_roadBuildingSpeed = _value; }
+    // The sixteen get/set pairs: each getter answers its field, each setter copies the value in.
+    virtual Float& getAntiGlueDistance() { return m_antiGlueDistance; }
+    virtual void setAntiGlueDistance(const Float& _value) { m_antiGlueDistance = _value; }
+    virtual Float& getAntiGlueSpeed() { return m_antiGlueSpeed; }
+    virtual void setAntiGlueSpeed(const Float& _value) { m_antiGlueSpeed = _value; }
+    // "Size" of the level file.
+    virtual Engine::Vector2& getLevelSize() { return m_levelSize; }
+    virtual void setLevelSize(const Engine::Vector2& _value) { m_levelSize = _value; }
+    // Nothing of the level reads it.
+    virtual Bool& getSpareFlag() { return m_spareFlag; }
+    virtual void setSpareFlag(const Bool& _value) { m_spareFlag = _value; }
+    virtual Bool& getCloudsEnabled() { return m_cloudsEnabled; }
+    virtual void setCloudsEnabled(const Bool& _value) { m_cloudsEnabled = _value; }
+    virtual Float& getTasksProcessDelay() { return m_tasksProcessDelay; }
+    virtual void setTasksProcessDelay(const Float& _value) { m_tasksProcessDelay = _value; }
+    virtual Bool& getBirdsEnabled() { return m_birdsEnabled; }
+    virtual void setBirdsEnabled(const Bool& _value) { m_birdsEnabled = _value; }
+    virtual Float& getRoadBuildingSpeed() { return m_roadBuildingSpeed; }
+    virtual void setRoadBuildingSpeed(const Float& _value) { m_roadBuildingSpeed = _value; }
+    // A catapult is choosing its target.
+    virtual Bool& getTargetMode() { return m_targetMode; }
+    virtual void setTargetMode(const Bool& _value) { m_targetMode = _value; }
+    // Idol places, catapult places are proposed.
+    virtual Bool& getIdolsShown() { return m_idolsShown; }
+    virtual void setIdolsShown(const Bool& _value) { m_idolsShown = _value; }
+    virtual Bool& getCatapultsShown() { return m_catapultsShown; }
+    virtual void setCatapultsShown(const Bool& _value) { m_catapultsShown = _value; }
+    // The level has been finished at its bridge.
+    virtual Bool& getLevelCompleted() { return m_levelCompleted; }
+    virtual void setLevelCompleted(const Bool& _value) { m_levelCompleted = _value; }
+    virtual Float& getCloudTimer() { return m_cloudTimer; }
+    virtual void setCloudTimer(const Float& _value) { m_cloudTimer = _value; }
+    // True unless a level runs: from the moment it was handed over until it is cleared.
+    virtual Bool& getNotRunning() { return m_notRunning; }
+    virtual void setNotRunning(const Bool& _value) { m_notRunning = _value; }
     // The pass-by distance, squared.
-    Float& getPassbyDistance() { return m_passbyDistance; }
-    void setPassbyDistance(const Float& _value) { m_passbyDistance = _value; }
+    virtual Float& getPassbyDistance() { return m_passbyDistance; }
+    virtual void setPassbyDistance(const Float& _value) { m_passbyDistance = _value; }
+    // Only the graph is loaded: no way points, buildings, roads, fences or placed objects; no
+    // saving and no going back.
+    virtual Bool& getGraphOnly() { return m_graphOnly; }
+    virtual void setGraphOnly(const Bool& _value) { m_graphOnly = _value; }
 
-    // One level object of the screen's row ("LevelObjects"): its type id, its point on the map and
-    // whether it is joined to the player's network.
-    struct sRowObject {
-        Int type = 0;
-        Engine::Vector2 position;
-        Bool connected = false;
-    };
+    // ---- further state ----
+    // Where leaving leads: a level id, -2 the world map, -1 the closing comics.
+    Int getNextLevel() const { return m_nextLevel; }
+    Bool getReplay() const { return m_replay; }
+    // A menu or dialog covers the map: Escape does nothing.
+    Bool getDialogOpen() const { return m_dialogOpen; }
+    void setDialogOpen(Bool _open) { m_dialogOpen = _open; }
+    // The tutorial's active flag, put aside while the level is entered.
+    Bool getSavedTutorialFlag() const { return m_savedTutorialFlag; }
+    Float getZoomRemaining() const { return m_zoomRemaining; }
+    Bool isZoomingIn() const { return m_zoomIn; }
+    Bool isZoomingOut() const { return m_zoomOut; }
+    Bool getBridgesShown() const { return m_bridgesShown; }
+    // The level's width exceeds the screen's.
+    Bool isWiderThanScreen() const { return m_widerThanScreen; }
+    // The level's statistics, zeroed when a level starts from its file.
+    STATISTICS& getStatistics() { return m_statistics; }
+    Int getLevel() const { return m_level; }
 
-    // Starts the level that "CurrentLevel" names, from its saved state unless replay is asked, and
-    // hands over to it at once: the statistics zeroed and the start point forgotten, the row of
-    // level objects made through the factory, shown, enabled and connected as the document says,
-    // the world map hidden and disabled, the screen shown and enabled,
-    // the dialog-open and not-running flags cleared, the map's handlers bound, the control panel
-    // enabled and shown.
+    // The six pictures, children of the map: icons of the idol and catapult proposals and the
+    // prototypes of the background's deep water, bottom tile, nearshore water and top tile.
+    Engine::cPicture* getIdolIcon() const { return m_idolIcon.get(); }
+    Engine::cPicture* getCatapultIcon() const { return m_catapultIcon.get(); }
+    Engine::cPicture* getDeepWater() const { return m_deepWater.get(); }
+    Engine::cPicture* getBottomTile() const { return m_bottomTile.get(); }
+    Engine::cPicture* getNearshoreWater() const { return m_nearshoreWater.get(); }
+    Engine::cPicture* getTopTile() const { return m_topTile.get(); }
+    cControlPanel* getControlPanel() const;
+
+    // ---- the graph ----
+    cLevelGraph& getGraph() { return m_graph; }
+    POINT_TABLE& getPoints() { return m_graph.getPoints(); }
+    void createWaypoints() { m_graph.createWaypoints(); }
+    void generateConnectionMap() { m_graph.generateConnectionMap(); }
+    void generatePlayerConnectionMap(Int _base_connected) { m_graph.generatePlayerConnectionMap(_base_connected); }
+    void generateEnemyConnectionMap(Int _base_connected) { m_graph.generateEnemyConnectionMap(_base_connected); }
+    Int getTotalPoints() const { return m_graph.getTotalPoints(); }
+    Int getFreePoints() const { return m_graph.getFreePoints(); }
+    Int getOccupiedPoints() const { return m_graph.getOccupiedPoints(); }
+    Float getFreePointFactor() const { return m_graph.getFreePointFactor(); }
+    Float getOccupiedPointFactor() const { return m_graph.getOccupiedPointFactor(); }
+    Int getPointCapacity(Int _point) { return m_graph.getPointCapacity(_point); }
+    Int breadthSearch(Int _start, iBreadthSearchVisitor* _visitor) { return m_graph.breadthSearch(_start, _visitor); }
+    Int findNearestFreePoint(Int _point) { return m_graph.findNearestFreePoint(_point); }
+    Int findNearestConnectedPoint(Int _point) { return m_graph.findNearestConnectedPoint(_point); }
+    void resetPathInfo(Int _start) { m_graph.resetPathInfo(_start); }
+    void copyPoints(std::vector<sPointInfo*>& _points) { m_graph.copyPoints(_points); }
+    Bool getBestPath(Int _src, Int _dst, PATH_HOLDER& _path, Float _speed, Bool _forPlayer, Bool _avoidFences,
+                     Bool _avoidIdols) {
+        return m_graph.getBestPath(_src, _dst, _path, _speed, _forPlayer, _avoidFences, _avoidIdols);
+    }
+    Bool getBestPathByRoads(const cMan* _man, Int _src, Int _dst, PATH_HOLDER& _path, Bool _forPlayer,
+                            Bool _avoidFences, Bool _avoidIdols) {
+        return m_graph.getBestPathByRoads(_man, _src, _dst, _path, _forPlayer, _avoidFences, _avoidIdols);
+    }
+    Bool getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path) {
+        return m_graph.getBestPathForDraggedRoad(_from, _to, _path);
+    }
+    Bool getBestPathForRoadPlan(Int _src, PATH_HOLDER& _path) { return m_graph.getBestPathForRoadPlan(_src, _path); }
+    Bool getPathFromTargetPoint(Int _start_point, sPointInfo* _target, PATH_HOLDER& _path) {
+        return m_graph.getPathFromTargetPoint(_start_point, _target, _path);
+    }
+    Int getShipPath(Int _from, PATH_HOLDER& _path) { return m_graph.getShipPath(_from, _path); }
+    Float getPathLength(const PATH_HOLDER& _path) { return m_graph.getPathLength(_path); }
+    Float getPathLength(Int _src, Int _dst) { return m_graph.getPathLength(_src, _dst); }
+
+    // What the graph asks of the level: the building on a point (-1 none), an idol there, the
+    // buildings of the set with their under points, the men count, the waiting men's points,
+    // the connection refresh of every way point and then every building, a new way point.
+    Int getBuildingType(Int _point) override;
+    Bool hasIdol(Int _point) override;
+    void getBuildings(std::vector<sGraphBuilding>& _out) override;
+    // While the start point's men are not born its "MenAmount" (0 without a start point),
+    // afterwards the size of the men list.
+    Int getMenAmount() override;
+    Int getMenAmount() const;
+    void getWaitingMenPoints(std::vector<Int>& _out) override;
+    void updateWayPointConnections() override;
+    void updateBuildingConnections() override;
+    cWayPoint* createWayPoint(Int _point, Bool _idolAllowed, Bool _catapultAllowed) override;
+    Float getCrossCountrySpeed(const cMan* _man) override;
+
+    // ---- the level's objects ----
+    // Every building enters the set when it is made and leaves it when it is destroyed.
+    const BUILDING_SET& getBuildingSet() const { return m_buildings; }
+    void addBuilding(cBuilding* _building);
+    void removeBuilding(cBuilding* _building);
+    // The friendly men in creation order, and the enemy men.
+    MEN_LIST& getMen() { return m_men; }
+    MEN_LIST& getEnemies() { return m_enemies; }
+    // The background: the pictures advanced every frame (deep water, nearshore water, placed
+    // objects) and those whose alpha the zoom drives (deep water, bottom tiles, nearshore water).
+    const CONTROL_LIST& getAnimatedBackground() const { return m_animatedBackground; }
+    const CONTROL_LIST& getBackgroundControls() const { return m_backgroundControls; }
+    // The level's start point, remembered by the factory; none while it is not alive.
+    cStartPoint* getStartPoint() const;
+    void setStartPoint(cLevelObject* _point);
+    // The road being dragged, none while none is.
+    cDraggedRoad* getDraggedRoad() const;
+    void setDraggedRoad(cDraggedRoad* _road);
+
+    // The level's stock: the cached total, which a forced query recounts once the stores are
+    // summed; until then the force flag changes nothing.
+    sResourceCargo getGlobalCargo(Bool _force) const {
+        (void)_force;
+        return m_globalCargo;
+    }
+    void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
+    // The stocks changed: recorded with the force flag of each call; the buildings, the player's
+    // fences and bridge roads and the damaged roads refresh.
+    void updateGlobalResources(Bool _force);
+    const std::vector<Bool>& getGlobalResourceUpdates() const { return m_globalResourceUpdates; }
+
+    // The running level's pending goals: made by initialize, deleted by clear and the destructor
+    // (the goals still in it are not); none while no level runs.
+    cGoalsList* getGoalsList() const { return m_goalsList; }
+    // The men carrying the goods of a loading order, those still alive, in the order set.
+    void getLoadingMen(std::vector<cMan*>& _men) const;
+    void setLoadingMen(const std::vector<cMan*>& _men);
+    // Where the map is shown: zero except while the level zooms. A map position p is shown at
+    // p - view offset - (scroll offset, 0).
+    const Engine::Vector2& getViewOffset() const { return m_viewOffset; }
+    void setViewOffset(const Engine::Vector2& _offset) { m_viewOffset = _offset; }
+
+    // A target's marker was clicked (none: its target is gone), a target was damaged; recorded.
+    void targetClicked(aTarget* _target);
+    void targetDamaged(aTarget* _target);
+    const std::vector<aTarget*>& getClickedTargets() const { return m_clickedTargets; }
+    const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
+
+    // ---- loading ----
+    // The current level ("CurrentLevel") of "LevelMap.lvl", checked first (a level that fails the
+    // check builds nothing), then: its size, the point table, the arcs, the way points, the
+    // buildings and the roads, fences and bridge roads of the arcs.
+    void loadXmlLevel();
+    // One object per joined pair of points, the arc stored at the smaller index deciding.
+    void createRoadAndFences();
+    // The current level's "BackGround": deep water, land tiles (three pictures each) and placed
+    // objects, into the two background lists.
+    void loadLevelBackground();
+
+    // ---- refreshes ----
+    void updateBuildings(Bool _hide);
+    void updateDamagedRoads();
+    // The damaged roads, then the roads, then the enemy roads.
+    void updateRoads(Bool _hide);
+    void updateFences(Bool _player, Bool _enemy, Bool _hide);
+    void updateBridgeRoads(Bool _player, Bool _enemy, Bool _hide);
+    void updateWayPoints(Bool _hide);
+    // Every enemy man destroyed, the list emptied.
+    void deleteEnemies();
+    // The buildings, the player's fences and bridge roads, the damaged roads.
+    void updateUpgradableUnits();
+    // After a fence or bridge road was built or degraded: fences, bridge roads and roads refresh
+    // and every walking man checks his path again.
+    void onFenceBuilt();
+    // Every picture of the animated background advances by the frame time.
+    void animateBackground(Float _dt);
+    // After a change of the graph: connection maps, stocks, roads, enemy fences and bridge roads,
+    // way points and men refresh.
+    void updateView(Bool _hide);
+    // The road being dragged is removed.
+    void deleteDraggedRoad();
+
+    // ---- lifecycle ----
+    // Builds the level that "CurrentLevel" names from its level file and hands over to it at
+    // once: the world map hidden and disabled, the map and its panel shown and enabled, the
+    // handlers bound, the start caravan started. A level that cannot be built is cleared, its
+    // error logged to "error" and shown in a message box; the world map stays shown and enabled.
     void initialize(Bool _replay);
-    // Empties the level: not running, a dialog counts as open, the handlers unbound, the panel
-    // hidden; every level object of the row told, hidden, disabled and discarded.
+    // Empties the level: not running, a dialog counts as open, the handlers unbound; men,
+    // buildings, roads, fences, bridge roads, way points and background objects discarded; the
+    // graph and the goal list gone, the panel hidden.
     void clear();
+    // Edge scrolling, then the background animation.
+    void process() override;
     // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
     // the handlers unbound, the menu faded in.
     void showGameMenu();
@@ -119,127 +332,101 @@ public:
     // Back to the world map: the level's state written, the level cleared, the screen hidden and
     // disabled in both senses, the world map refreshed, shown and enabled.
     void showStrategicMap();
-    // Writes the state of the level that "CurrentLevel" names into its record of the game object,
-    // made when there is none: the head the world map reads (a short 0, no bridges, previous level
-    // -1), then the entry count.
+    // Writes the head of the current level's state into its record of the game object (made when
+    // there is none), replacing its bytes: completed, the bridges' marks, the previous level.
+    // Nothing while the graph-only flag is set.
     void saveBinLevel();
 
-    // The map's handlers; the level's own come with its world.
+    // The map's handlers; the level's own come with map input.
     void bindAll();
     void unbindAll();
     Int getBindAllCount() const { return m_bindAllCount; }
     Int getUnbindAllCount() const { return m_unbindAllCount; }
     Bool isBound() const { return m_bound; }
 
-    // True unless a level runs: from the moment it was handed over until it is cleared.
-    Bool getNotRunning() const { return m_notRunning; }
-    void setNotRunning(Bool _notRunning) { m_notRunning = _notRunning; }
-    // A menu or dialog covers the map: Escape does nothing.
-    Bool getDialogOpen() const { return m_dialogOpen; }
-    void setDialogOpen(Bool _open) { m_dialogOpen = _open; }
-    // How often the running level has been entered, this time included.
-    Int getEnterCount() const { return m_enterCount; }
-    Int getLevel() const { return m_level; }
-
-    // A target's marker was clicked (none: its target is gone), a target was damaged; recorded.
-    void targetClicked(aTarget* _target);
-    void targetDamaged(aTarget* _target);
-    const std::vector<aTarget*>& getClickedTargets() const { return m_clickedTargets; }
-    const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
-
-    // The level's stock of the five resources and the number of the player's men. Without the
-    // level's world they are what the document or a test gave, the force flag changing nothing.
-    sResourceCargo getGlobalCargo(Bool _force) const {
-        (void)_force;
-        return m_globalCargo;
-    }
-    Int getMenAmount() const { return m_menAmount; }
-    void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
-    void setMenAmount(Int _men) { m_menAmount = _men; }
-
-    // The running level's pending goals: made by initialize, deleted with the goals still in it
-    // by clear and by the destructor; none while no level runs.
-    cGoalsList* getGoalsList() const { return m_goalsList; }
-    // The men carrying the goods of a loading order, those still alive, in the order set.
-    void getLoadingMen(std::vector<cMan*>& _men) const;
-    void setLoadingMen(const std::vector<cMan*>& _men);
-    // The stocks changed: recorded, with the force flag of each call.
-    void updateGlobalResources(Bool _force) { m_globalResourceUpdates.push_back(_force); }
-    const std::vector<Bool>& getGlobalResourceUpdates() const { return m_globalResourceUpdates; }
-    // Where the map is shown: zero except while the level zooms. A map position p is shown at
-    // p - view offset - (scroll offset, 0).
-    const Engine::Vector2& getViewOffset() const { return m_viewOffset; }
-    void setViewOffset(const Engine::Vector2& _offset) { m_viewOffset = _offset; }
-    // The map's perspective pitch in radians ("global_pitch" in degrees).
-    Float getGlobalPitch() const { return m_globalPitch; }
-
-    // The Back button.
-    static void onBack(Engine::cView* _view);
     // The release of Escape: the game menu, unless a dialog is open.
     static void onEscape(Engine::cView* _view);
 
-    // The row as the document gives it, and its objects that are alive, in that order.
-    const std::vector<sRowObject>& getRowLayout() const { return m_rowLayout; }
-    std::vector<cLevelObject*> getRowObjects() const;
-
-    // The level's statistics, zeroed when a level is entered.
-    STATISTICS& getStatistics() { return m_statistics; }
-    // The level's start point, remembered by the factory; none while it is not alive.
-    cLevelObject* getStartPoint() const;
-    void setStartPoint(cLevelObject* _point);
-
-    Engine::cTextLine* getLevelNumber() const { return m_levelNumber.get(); }
-    cCaptionButton* getBackButton() const { return m_backButton.get(); }
-    cControlPanel* getControlPanel() const;
-    // The effects panel ("GameUI/EffectsDemo.xml"), a child of the screen; none without
-    // "EffectsPanel".
-    cEffectsDemo* getEffectsPanel() const;
-    cWidgetDemo* getWidgetDemo() const { return m_widgetDemo.get(); }
-
 protected:
-    // The row's objects made, placed, connected, shown and enabled; those of the row before are
-    // cleared first.
-    void layOutRow();
-    void clearRow();
     // The tuning keys of the document's root.
     void readTuning(Engine::iXML& _xml);
-
+    // The level's element of the level file, checked; the document is released by the caller.
+    Engine::iXML* levelElement(Engine::iXML& _document, Int _level);
     // Bind and unbind Escape.
     void enabled() override;
     void disabled() override;
 
 private:
-    Engine::cViewHandle<Engine::cTextLine> m_levelNumber;
-    Engine::cViewHandle<cCaptionButton> m_backButton;
-    Engine::cViewHandle<Engine::cView> m_controlPanel;
-    Engine::cViewHandle<cEffectsDemo> m_effectsPanel;
-    Engine::cViewHandle<cWidgetDemo> m_widgetDemo;
-    WString m_levelText;
-    Int m_level = -1;
-    Int m_enterCount = 0;
+    // A level that could not be built: cleared, reported, the world map given back.
+    void reportFailedLevel();
+    // Discards the views of the list that are alive and empties it.
+    void discardControls(CONTROL_LIST& _list);
+
+    cLevelGraph m_graph{*this};
+    sTuning m_tuning;
+    Float m_globalPitch = 0;
+
+    // The sixteen pairs' fields.
+    Float m_antiGlueDistance = 20;
+    Float m_antiGlueSpeed = 0.5f;
+    Engine::Vector2 m_levelSize;
+    Bool m_spareFlag = false;
+    Bool m_cloudsEnabled = true;
+    Float m_tasksProcessDelay = 0.25f;
+    Bool m_birdsEnabled = true;
+    Float m_roadBuildingSpeed = 0;
+    Bool m_targetMode = false;
+    Bool m_idolsShown = false;
+    Bool m_catapultsShown = false;
+    Bool m_levelCompleted = false;
+    Float m_cloudTimer = 0;
     Bool m_notRunning = true;
+    Float m_passbyDistance = 100;
+    Bool m_graphOnly = false;
+
+    // Further state.
+    Int m_nextLevel = -1;
+    Bool m_replay = false;
     Bool m_dialogOpen = false;
-    Bool m_bound = false;
-    Int m_bindAllCount = 0;
-    Int m_unbindAllCount = 0;
+    Bool m_savedTutorialFlag = false;
+    Float m_zoomRemaining = 0;
+    Bool m_zoomIn = false;
+    Bool m_zoomOut = false;
+    Bool m_bridgesShown = true;
+    Bool m_widerThanScreen = false;
+    STATISTICS m_statistics{};
+    Int m_level = -1;
+
+    sResourceCargo m_roadCost;
+    String m_landBaseDir;
+    String m_topTilePrefix;
+    String m_bottomTilePrefix;
+
+    Engine::cViewHandle<Engine::cView> m_controlPanel;
+    Engine::cViewHandle<Engine::cPicture> m_idolIcon;
+    Engine::cViewHandle<Engine::cPicture> m_catapultIcon;
+    Engine::cViewHandle<Engine::cPicture> m_deepWater;
+    Engine::cViewHandle<Engine::cPicture> m_bottomTile;
+    Engine::cViewHandle<Engine::cPicture> m_nearshoreWater;
+    Engine::cViewHandle<Engine::cPicture> m_topTile;
+
+    BUILDING_SET m_buildings;
+    MEN_LIST m_men;
+    MEN_LIST m_enemies;
+    CONTROL_LIST m_animatedBackground;
+    CONTROL_LIST m_backgroundControls;
+    Engine::cViewHandle<cLevelObject> m_startPoint;
+    Engine::cViewHandle<cLevelObject> m_draggedRoad;
+
+    sResourceCargo m_globalCargo;
+    std::vector<Bool> m_globalResourceUpdates;
+    cGoalsList* m_goalsList = nullptr;
+    std::vector<Engine::cViewHandle<cMan>> m_loadingMen;
+    Engine::Vector2 m_viewOffset;
     // Only compared, never called: a target may be gone.
     std::vector<aTarget*> m_clickedTargets;
     std::vector<aTarget*> m_damagedTargets;
-    sResourceCargo m_globalCargo;
-    Int m_menAmount = 0;
-    cGoalsList* m_goalsList = nullptr;
-    std::vector<Engine::cViewHandle<cMan>> m_loadingMen;
-    std::vector<Bool> m_globalResourceUpdates;
-    Engine::Vector2 m_viewOffset;
-    Float m_globalPitch = 0;
-    sTuning m_tuning;
-    Float m_antiGlueDistance = 20;
-    Float m_antiGlueSpeed = 0.5f;
-    Float m_tasksProcessDelay = 0.25f;
-    Float m_roadBuildingSpeed = 0;
-    Float m_passbyDistance = 100;
-    STATISTICS m_statistics{};
-    std::vector<sRowObject> m_rowLayout;
-    std::vector<Engine::cViewHandle<cLevelObject>> m_rowObjects;
-    Engine::cViewHandle<cLevelObject> m_startPoint;
+    Bool m_bound = false;
+    Int m_bindAllCount = 0;
+    Int m_unbindAllCount = 0;
 };

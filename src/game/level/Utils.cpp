@@ -1,5 +1,9 @@
-// The angle helpers of cUtils.
+// The angle helpers and the level-wide queries of cUtils.
 #include "game/level/Utils.h"
+
+#include "game/buildings/Bridge.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/TacticMap.h"
 
 #include <cmath>
 
@@ -41,4 +45,13 @@ Float cUtils::getDegreeAngle(Float cosine, Float sign) {
     Float angle = clampedAcos(cosine);
     if (sign > 0) angle = -angle;
     return angle * 57.29578f + 180.0f;
+}
+
+void cUtils::getLevelBridges(std::vector<cBridge*>& _bridges) {
+    _bridges.clear();
+    cTacticMap* map = cTacticMap::instance();
+    if (!map) return;
+    for (const auto& entry : map->getBuildingSet())
+        if (entry.second->getType() == OT_BRIDGE)
+            if (auto* bridge = dynamic_cast<cBridge*>(entry.second)) _bridges.push_back(bridge);
 }

@@ -4,6 +4,10 @@
 
 #include "engine/math/Vector2.h"
 
+#include <vector>
+
+class cBridge;
+
 class cUtils {
 public:
     static constexpr Float PI = 3.14159265f;
@@ -23,4 +27,7 @@ public:
     static Float getDegreeAngle(Float cosine, Float sign);
     // The same for a unit direction: its x is the cosine, its y the sign.
     static Float getDegreeAngle(const Vector2& direction) { return getDegreeAngle(direction.x, direction.y); }
+
+    // Every bridge (type 14) of the level's set of buildings, in the set's order (the list is replaced).
+    static void getLevelBridges(std::vector<cBridge*>& _bridges);
 };

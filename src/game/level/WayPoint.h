@@ -1,6 +1,11 @@
-// cWayPoint: a point of the level's graph shown on the map (object type 0), as far as the level
-// world uses it until the way points exist: a field object, an attack target and the place where
-// men wait, holding its point index (-1 until it is set). As a target it needs the level screen.
+// cWayPoint: a point of the level's graph shown on the map (object type 0): its look by the state
+// of its point (neutral, player, enemy, border, hidden), its back picture, the gates where a fence
+// line passes through it and their self-closing animation, the tower that rises there while a
+// fence is built, the road plan proposed to it and its price, and its answers as an attack target
+// and as the place where men wait.
+//
+// Index: construction and prototype; the level's set-up and refresh; visual state; gates and the
+// fence tower; arc queries; road plan; flags; mixins' answers; state.
 #pragma once
 
 #include "game/interface/FieldObject.h"
@@ -8,38 +13,207 @@
 #include "game/level/LevelObject.h"
 #include "game/level/Target.h"
 #include "game/level/graph/ObjectType.h"
+#include "engine/ui/State.h"
+#include "engine/ui/ViewHandle.h"
+
+#include <map>
+
+namespace Engine {
+class cPicture;
+}
+class cLevelGraph;
+class cLevelObject;
+class cRoadPlan;
+class cUpgradePrice;
+struct sPointInfo;
 
 class cWayPoint : public cFieldObject<cLevelObject>, public aTarget, public cArrangementUnit {
 public:
     static constexpr Int TYPE = OT_WAY_POINT;
+    // Gate animation states; state 1 (open) is never entered, since opening runs straight into closing.
+    enum eGateState : Int { GATES_CLOSED = 0, GATES_OPEN = 1, GATES_CLOSING = 2, GATES_OPENING = 3 };
+    static constexpr const char* LEVEL_DESIGN_ERROR =
+        "cWayPoint::getFencesInfo(): error in level design: there are more then two fence arcs in way point.";
 
+    // ---- construction and prototype ----
+    // The back picture, the road price and both gate pictures made as its children; no graph yet.
     explicit cWayPoint(Engine::cView* _parent = nullptr, Int _index = -1);
-    ~cWayPoint() noexcept override = default;
+    // The point index becomes -1, the plan is deleted, the mouse-move handler unbound.
+    ~cWayPoint() noexcept override;
 
     Int getType() override { return TYPE; }
 
-    // The field object's keys, the target's views, then "arrangement_radius" (absent: it stays).
+    // The field object's keys, the target's, then "attack_icon_offset" (when present), "Back"
+    // (hidden), "center_offset", "arrangement_radius", "distance_to_gates", "RoadPrice" (enabled and
+    // hidden), "Gates" and "EnemyGates" (the gate extent and the fence height from "Gates").
     void loadXML(Engine::iXML* _xml_doc) override;
-    // The level object's refresh, then the target's.
-    void updateView(Bool _hide) override;
 
+    // ---- the level's set-up and refresh ----
+    // The graph that holds its point; the level screen gives its own before setting the index.
+    void setLevelGraph(cLevelGraph* _graph) { m_graph = _graph; }
+    cLevelGraph* getLevelGraph() const { return m_graph; }
     Int getIndex() const { return m_index; }
     void setIndex(Int _index) { m_index = _index; }
+    // Its point of the graph; none without a graph or with an index outside the table.
+    sPointInfo* getPoint() const;
+    // Placed at its point's position plus the centre offset, its initial look applied, hidden.
+    void setInitState() override;
+    // Hidden when asked or without a point; else its look refreshed and shown unless a building,
+    // idol or catapult stands on it, a ship route leaves it or it ends one fence arc without roads
+    // (then the road plan goes and it is hidden); disabled while an enemy-fence arc touches it.
+    void updateView(Bool _hide) override;
+    // The gates' animation, after the base frame and the tutorial's way-point tip.
+    void process() override;
 
+    // ---- visual state ----
+    // "wp_" and "neutral", "enemy", "player" or "border" by the connection flags; gates and bridge
+    // ends, then the building flags, then two fence arcs without roads replace it.
+    String getVisualStateName();
+    // Only the neutral name with nothing replacing it: the waiting men stand on the circle.
+    Bool isNeutral();
+    // The gates, the bridge ends, then the look of the state name.
+    void updateVisualState();
+    // The back picture takes the state of that name from its own states and starts it.
+    void setBackgroundVisualState();
+    // The object's depth, and the back picture's its own back depth.
+    void setDeep(const Float& _deep) override;
+    Int getBackDeep() const { return m_backDeep; }
+    void setBackDeep(Int _deep) { m_backDeep = _deep; }
+    // The state pictures only while state pictures are on and it is not enemy-connected.
+    void setStatePicture(Engine::eButtonState _state) override;
+
+    // ---- gates and the fence tower ----
+    // The number of arcs of that type at the point; with one, the angle of its arc on the map
+    // flattened by the gate picture's pitch; with two, the bisector and half their difference. A
+    // third throws the level-design error.
+    Int getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle);
+    // Which side's gates stand here and turned how; gate pictures hidden unless two fence arcs.
+    void updateGatesVisualState();
+    // Opening (from closed, or from the current position while closing); they close by themselves.
+    void openGates();
+    // Only an open gate (state 1) starts closing.
+    void closeGates();
+    // One step of the gates' animation by that time (each frame runs it with the frame time).
+    void animateGates(Float _dt);
+    Int getGateState() const { return m_gateState; }
+    Float getGateTimer() const { return m_gateTimer; }
+    Float getGateTime() const { return m_gateTime; }
+    // The tower starts flat and rises to the fence height in that build time; a time not above 0
+    // sets it at full height at once.
+    void setGroundLevel(Float _time);
+    // The tower rises by the frame time at the rise speed, when two fence arcs meet here.
+    void growingUp(Float _dt);
+    Float getRiseLevel() const { return m_riseLevel; }
+    Float getRiseSpeed() const { return m_riseSpeed; }
+    Float getFenceHeight() const { return m_fenceHeight; }
+    // Bridge ends of either side from the point's arcs (11 or 10; 13 or 12).
+    void updateBridgesInfo();
+    Bool getPlayerGates() const { return m_playerGates; }
+    Bool getEnemyGates() const { return m_enemyGates; }
+    Int getFenceArcs() const { return m_fenceArcs; }
+    Bool isPlayerBridgeEnd() const { return m_playerBridgeEnd; }
+    Bool isEnemyBridgeEnd() const { return m_enemyBridgeEnd; }
+    const Engine::Vector2& getGateExtent() const { return m_gateExtent; }
+    Float getDistanceToGates() const { return m_distanceToGates; }
+    Engine::cPicture* getGates() const;
+    Engine::cPicture* getEnemyGatesPicture() const;
+    Engine::cPicture* getBack() const;
+
+    // ---- arc queries ----
+    Bool hasFenceArc(Bool _player, Bool _enemy);
+    // A road of type 1 or 2; with the flag also open land.
+    Bool hasRoadArc(Bool _with_open_land);
+    Bool hasArcOfType9();
+    // No building stands on the point.
+    Bool isFree();
+
+    // ---- road plan ----
+    cRoadPlan* getRoadPlan() const { return m_roadPlan; }
+    // The plan hidden and deleted, the price hidden, the mouse-move handler unbound.
+    void deleteRoadPlan();
+    void hideRoadPrice();
+    Bool isPriceShown() const { return m_priceShown; }
+    cUpgradePrice* getRoadPrice() const;
+
+    // ---- flags ----
+    // A man builds a road to the point; each change refreshes the view.
+    virtual Bool& getBuildingRoad() { return m_buildingRoad; }
+    virtual void setBuildingRoad(Bool _building);
+    // A fence tower rises at the point; clearing it refreshes the view.
+    virtual Bool& getFenceBuilding() { return m_fenceBuilding; }
+    virtual void setFenceBuilding(Bool _building);
+    Bool isIdolAllowed() const { return m_idolAllowed; }
+    Bool isCatapultAllowed() const { return m_catapultAllowed; }
+    void setIdolAllowed(Bool _allowed) { m_idolAllowed = _allowed; }
+    void setCatapultAllowed(Bool _allowed) { m_catapultAllowed = _allowed; }
+    // The idol and the player catapult proposed or built on the point; none until they exist.
+    cLevelObject* getIdol() const;
+    cLevelObject* getCatapult() const;
+    void setIdol(cLevelObject* _idol);
+    void setCatapult(cLevelObject* _catapult);
+
+    // ---- mixins' answers ----
+    // Its point's flags as last copied; false without a point.
+    Bool isPlayerConnected() override;
+    Bool isEnemyConnected() override;
+    void updateConnections() override;
     // As a target: its position (the map's scroll taken off x when asked) for every circle, never
     // the enemy's, never inside a damage area.
     Engine::Vector2 getHitPoint(const Engine::Vector2& _center, Float _radius, Bool _view) override;
     Engine::Vector2 getTargetPosition(Bool _view) override;
     Bool isEnemyTarget() override { return false; }
     Bool inDamageArea(const Engine::Vector2& _center, Float _radius) override;
-
-    // The men wait around the centre that was set, on an ellipse of "arrangement_radius".
-    Engine::Vector2 getCenter() override { return m_arrangementCenter; }
-    void setArrangementCenter(const Engine::Vector2& _center) { m_arrangementCenter = _center; }
+    // Men wait around its point on a circle of "arrangement_radius" while it is neutral, else on it.
+    Engine::Vector2 getEllipsePoint(Float _angle) override;
+    Engine::Vector2 getCenter() override;
     Float getEllipseA() override { return m_arrangementRadius; }
+    Bool getSpread() override;
+    const Engine::Vector2& getCenterOffset() const { return m_centerOffset; }
+    Float getArrangementRadius() const { return m_arrangementRadius; }
+
+    // ---- state ----
+    // The point index alone, four bytes.
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
 
 private:
+    void setGatesAnimPosition(Float _time);
+    void raiseGates(Float _level);
+    Bool isOneArcFenceEnd();
+
     Int m_index;
-    Engine::Vector2 m_arrangementCenter;
-    Float m_arrangementRadius = 0;
+    Engine::cViewHandle<Engine::cPicture> m_back;
+    // The back picture's looks by state name, from its own "States".
+    std::map<String, Engine::cState> m_backStates;
+    Int m_backDeep = 0;
+    Engine::Vector2 m_centerOffset;
+    Float m_arrangementRadius = 10;
+    Engine::cViewHandle<cUpgradePrice> m_roadPrice;
+    Bool m_priceShown = false;
+    cRoadPlan* m_roadPlan = nullptr;
+    Engine::cViewHandle<cLevelObject> m_idol;
+    Engine::cViewHandle<cLevelObject> m_catapult;
+    Bool m_idolAllowed = false;
+    Bool m_catapultAllowed = false;
+    cLevelGraph* m_graph = nullptr;
+    Bool m_playerBridgeEnd = false;
+    Bool m_enemyBridgeEnd = false;
+    Bool m_playerGates = false;
+    Bool m_enemyGates = false;
+    Int m_fenceArcs = 0;
+    Engine::cViewHandle<Engine::cPicture> m_gates;
+    Engine::cViewHandle<Engine::cPicture> m_enemyGatesPicture;
+    Engine::Vector2 m_gateExtent{40, 20};
+    Float m_gateRise = 0;
+    Int m_gateState = GATES_CLOSED;
+    Float m_gateTimer = 0;
+    Float m_gateTime = 0;
+    Float m_distanceToGates = 10;
+    Bool m_buildingRoad = false;
+    Bool m_fenceBuilding = false;
+    Float m_fenceHeight = 0;
+    Float m_riseLevel = 0;
+    Float m_riseSpeed = 0;
+    Int m_failedPlanClicks = 0;
+    Bool m_neutral = true;
 };

@@ -1,6 +1,8 @@
 // The man.
 #include "game/men/Man.h"
 
+#include "engine/core/Guard.h"
+#include "engine/ui/Scavenger.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
 #include "game/men/Goal.h"
@@ -29,4 +31,13 @@ void cMan::waitTask(Bool _rearrange) {
     ++m_waitCount;
     m_lastWaitFlag = _rearrange;
     setTask(nullptr);
+}
+
+void cMan::destroyMe() {
+    Engine::guard("void cMan::destroyMe()", [&] {
+        setTask(nullptr);
+        if (cTacticMap* map = cTacticMap::instance()) map->unRegisterControl(this);
+        hide();
+        if (!Engine::cScavenger::isDiscarded(this)) Engine::discard(this, ENGINE_WHERE);
+    });
 }

@@ -1,7 +1,7 @@
 // cMan: a man on the level, as far as the level world uses him until the men exist: a level object
 // standing on the field with a task holder, the goods he carries, the goal he holds (his own: it
 // dies with him), the yaw offset added to every facing he is given (his yaw is his control's),
-// and a recording wait.
+// his destruction, a recording wait and a recording check of his path.
 #pragma once
 
 #include "game/interface/FieldObject.h"
@@ -32,6 +32,12 @@ public:
     // Ends what the man does: his task is dropped. Recorded with the flag.
     virtual void waitTask(Bool _rearrange);
     Int getWaitCount() const { return m_waitCount; }
+    // Leaves the level: his task dropped, out of the map's scrolling, hidden and handed to the
+    // deferred deletion.
+    virtual void destroyMe();
+    // His walk checks its path again once walks exist. Recorded.
+    void checkCurrentPath() { ++m_checkPathCount; }
+    Int getCheckPathCount() const { return m_checkPathCount; }
     Bool getLastWaitFlag() const { return m_lastWaitFlag; }
 
 private:
@@ -40,4 +46,5 @@ private:
     Float m_yawOffset = 0;
     Int m_waitCount = 0;
     Bool m_lastWaitFlag = false;
+    Int m_checkPathCount = 0;
 };

@@ -1,6 +1,6 @@
-// cBridgeRoad: a road over a bridge, the base of the player's and the enemy's, as far as the level world uses it until
-// its subsystem builds it: a level object, an attack target and an upgradable unit (its bar a child
-// of the bridge road) that fills a tooltip, with nothing in it yet. As a target it needs the level screen.
+// cBridgeRoad: a road over a bridge, the base of the player's and the enemy's, as far as the level world uses it
+// until its subsystem builds it: a level object, an attack target and an upgradable unit (its bar a child) with
+// its two points, its level and needed goods, its picture stretched end to end. As a target it needs the level screen.
 #pragma once
 
 #include "game/interface/iExtendedInfoTip.h"
@@ -16,8 +16,23 @@ public:
 
     // The level object's keys, the target's views, then the unit's.
     void loadXML(Engine::iXML* _xml_doc) override;
-    // The level object's refresh, then the target's.
+    // Hidden, as the level leaves it until its first refresh.
+    void setInitState() override;
+    // The target's refresh; hidden when asked or without two distinct points, else its picture
+    // stretched between the two ends (view coordinates) and the level object's refresh.
     void updateView(Bool _hide) override;
+
+    // The two way points it joins (-1 until they are set).
+    Int getPoint1() const { return m_point1; }
+    Int getPoint2() const { return m_point2; }
+    void setPoints(Int _point1, Int _point2) {
+        m_point1 = _point1;
+        m_point2 = _point2;
+    }
+    // The goods its building needs, as the level file prices its arc; what is still missing of a
+    // type is that less the goods delivered.
+    void setNeededResources(const sResourceCargo& _cargo) override { m_needed = _cargo; }
+    sResourceCargo* getNeededCargo() override { return &m_needed; }
 
     // As a target: its position (the map's scroll taken off x when asked) for every circle, the
     // enemy's when it is an enemy kind, never inside a damage area.
@@ -26,12 +41,17 @@ public:
     Bool isEnemyTarget() override;
     Bool inDamageArea(const Engine::Vector2& _center, Float _radius) override;
 
-    // Its points come with its subsystem.
-    Int getUnitUnderPoint() override { return -1; }
+    // Its goods are delivered at its first point.
+    Int getUnitUnderPoint() override { return m_point1; }
     void upgrade() override {}
     void degrade() override {}
 
     void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
     void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }
     Bool isPlayerConnected() override { return cLevelObject::isPlayerConnected(); }
+
+private:
+    Int m_point1 = -1;
+    Int m_point2 = -1;
+    sResourceCargo m_needed;
 };

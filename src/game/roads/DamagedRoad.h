@@ -1,5 +1,6 @@
 // cDamagedRoad: a road the enemy has damaged (object type 26), as far as the level world uses it
-// until the roads exist: a road that fills a tooltip, with nothing in it yet.
+// until the roads exist: a road that fills a tooltip, with nothing in it yet. It is never shown
+// until its own look comes.
 #pragma once
 
 #include "game/interface/iExtendedInfoTip.h"
@@ -13,6 +14,8 @@ public:
         : cRoad(_parent, _point1, _point2) {}
 
     Int getType() override { return TYPE; }
+    // Hidden whatever is asked.
+    void updateView(Bool _hide) override;
 
     void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
     void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }

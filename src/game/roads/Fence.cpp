@@ -5,6 +5,7 @@
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
 #include "game/level/graph/ObjectType.h"
+#include "game/roads/Road.h"
 
 using namespace Engine;
 
@@ -20,10 +21,18 @@ void cFence::loadXML(iXML* _xml_doc) {
     });
 }
 
+void cFence::setInitState() {
+    guard("void cFence::setInitState()", [&] { hide(); });
+}
+
 void cFence::updateView(Bool _hide) {
     guard("void cFence::updateView(Bool _hide)", [&] {
-        cLevelObject::updateView(_hide);
         aTarget::updateView(_hide);
+        if (_hide || !cRoad::stretchAlong(this, m_point1, m_point2)) {
+            hide();
+            return;
+        }
+        cLevelObject::updateView(false);
     });
 }
 

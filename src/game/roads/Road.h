@@ -1,6 +1,7 @@
 // cRoad: a road between two way points (object type 1), as far as the level world uses it until
 // the roads exist: a level object and an attack target holding its two points (-1 until they are
-// set). As a target it needs the level screen.
+// set) and the distance between their ends. Its own picture is stretched from one end to the other
+// in place of the tiles. As a target it needs the level screen.
 #pragma once
 
 #include "game/level/LevelObject.h"
@@ -18,7 +19,8 @@ public:
 
     // The level object's keys, then the target's views.
     void loadXML(Engine::iXML* _xml_doc) override;
-    // The level object's refresh, then the target's.
+    // The target's refresh; hidden when asked or without two distinct points, else its picture
+    // stretched between the two ends (view coordinates) and the level object's refresh.
     void updateView(Bool _hide) override;
 
     Int getPoint1() const { return m_point1; }
@@ -27,6 +29,20 @@ public:
         m_point1 = _point1;
         m_point2 = _point2;
     }
+    // Both points, then the length between their ends.
+    void setConnectionPoint(Int _point1, Int _point2);
+    Float getLength() const { return m_length; }
+    // The distance between the two ends.
+    Float calcRoadLength();
+    // Where the road ends at the point: the waiting place of the building standing there, else the
+    // point's position; (0, 0) for a point outside the level's table.
+    static Engine::Vector2 getRoadPointPos(Int _point);
+    // The road's own control takes the position, the size and the angle (degrees).
+    void setUpRoadBase(const Engine::Vector2& _position, const Engine::Vector2& _size, Float _angle);
+    // Stretches the control from the end at the first point to the end at the second, in view
+    // coordinates, keeping its height; false, with the control untouched, when the points are not
+    // two distinct points of the level or their ends coincide.
+    static Bool stretchAlong(Engine::cControl* _control, Int _point1, Int _point2);
 
     // As a target: its position (the map's scroll taken off x when asked) for every circle, the
     // player's, never inside a damage area.
@@ -38,4 +54,5 @@ public:
 private:
     Int m_point1;
     Int m_point2;
+    Float m_length = 0;
 };

@@ -115,9 +115,9 @@ class PitchedArrangementTest : public ArrangementUnitTest {
 protected:
     void SetUp() override {
         cLevelFixture::SetUp();
-        const std::filesystem::path document = root() / "GameUI/LevelStandIn.xml";
+        const std::filesystem::path document = root() / "GameUI/TacticMap.xml";
         std::string text = TestSupport::readFile(document);
-        text.replace(text.find("<LevelStandIn "), 14, "<LevelStandIn global_pitch=\"30\" ");
+        text.replace(text.find("global_pitch=\"0\""), 16, "global_pitch=\"30\"");
         std::ofstream(document, std::ios::binary | std::ios::trunc) << text;
         startLevel();
     }

@@ -165,7 +165,7 @@ TEST_F(LevelGoalsTest, TheLevelsGoalListLivesFromInitializeToClearAndLeavingTheL
     const Int live = cGoal::getLiveCount();
     cTacticMap* map = startHiddenLevel();
     EXPECT_EQ(map->getGoalsList(), nullptr);
-    map->initialize(false);
+    enterBareLevel();
     ASSERT_NE(map->getGoalsList(), nullptr);
     for (Long id : {1, 1, 2}) map->getGoalsList()->addGoal(makeGoal(id));
     map->showStrategicMap();

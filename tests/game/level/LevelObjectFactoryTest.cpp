@@ -1,4 +1,4 @@
-// The level-object factory on the level screen's stand-in and the sample prototypes: one table over
+// The level-object factory on the level screen and the sample prototypes: one table over
 // every type id (class, prototype, scrolling, hidden and disabled, registry), the refused ids, a road
 // leaving its registry, the start point and the counters, no level screen, and a prototype whose
 // tooltip fails after the object was made. Then the kinds' stand-ins: targets, stores and bars, the
@@ -105,13 +105,9 @@ class LevelObjectFactoryTest : public TestSupport::cLevelFixture {
 protected:
     void SetUp() override {
         cLevelFixture::SetUp();
-        // Only what a test makes: the screen's own row is left out of its document.
-        const std::filesystem::path path = root() / "GameUI" / "LevelStandIn.xml";
-        const std::string text = TestSupport::readFile(path);
-        std::ofstream(path, std::ios::binary)
-            << std::regex_replace(text, std::regex("<LevelObjects>[^]*</LevelObjects>"), "");
+        // Only what a test makes.
         startHiddenLevel();
-        m_map->initialize(false);
+        enterBareLevel();
     }
     Bool scrolls(cView* _view) {
         const std::vector<cView*> created = m_map->getCreated();
@@ -223,8 +219,8 @@ TEST_F(LevelObjectFactoryTest, TheStartPointIsRememberedAndBunkersPortsAndShopsC
     EXPECT_EQ(m_map->getStartPoint(), start);
     EXPECT_EQ(m_map->getStatistics(), (cTacticMap::STATISTICS{0, 0, 0, 0, 3, 1, 2, 0, 0}));
     m_map->clear();
-    m_map->initialize(false);
     EXPECT_EQ(m_map->getStartPoint(), nullptr);
+    m_map->initialize(false);
     EXPECT_EQ(m_map->getStatistics(), cTacticMap::STATISTICS());
     cLevelObject::create(OT_PORT, m_map);
     EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_PORTS], 1);
@@ -303,16 +299,37 @@ TEST_F(LevelObjectFactoryTest, AnUpgradableBuildingsStockAndItsUnitsGoodsAreSepa
     }
 }
 
-TEST_F(LevelObjectFactoryTest, TheWayPointArrangesAroundItsSettableCentreOnItsRadius) {
+TEST_F(LevelObjectFactoryTest, TheWayPointReadsItsRadiusAndHeightAndHasNoCentreWithoutAPoint) {
     auto* point = dynamic_cast<cWayPoint*>(cLevelObject::create(OT_WAY_POINT, m_map));
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->getEllipseA(), 30.0f);
     EXPECT_EQ(point->getHeightOffset(), 6.0f);
-    point->setArrangementCenter(Vector2(120, 80));
-    EXPECT_EQ(point->getCenter(), Vector2(120, 80));
+    EXPECT_EQ(point->getCenter(), Vector2(0, 0));
 }
 
-// ---- the level screen's row --------------------------------------------------------------------------
+// ---- a row of every kind ----------------------------------------------------------------------------
+
+// One object of every kind but the dragged road, along the top of a level's map and beyond the first
+// screen, made through the factory as a level makes them: its type id, its point on the map and
+// whether it is joined to the player's network (the others show their disabled pictures). The men
+// join the level's men lists, so that leaving the level takes them too.
+struct sRowObject {
+    Int type;
+    Vector2 position;
+    Bool connected;
+};
+
+const std::vector<sRowObject>& rowLayout() {
+    static const std::vector<sRowObject> layout = {
+        {0, {30, 36}, true}, {8, {90, 36}, true}, {9, {150, 36}, true}, {19, {160, 52}, true},
+        {5, {210, 36}, false}, {15, {270, 36}, false}, {6, {330, 36}, true}, {10, {500, 36}, false},
+        {13, {550, 36}, true}, {1, {830, 36}, true}, {2, {882, 36}, false}, {3, {934, 36}, true},
+        {4, {986, 36}, false}, {7, {1038, 36}, false}, {11, {1090, 36}, true}, {12, {1142, 36}, false},
+        {14, {1194, 36}, true}, {16, {1246, 36}, false}, {17, {1298, 36}, true}, {20, {1350, 36}, false},
+        {22, {1402, 36}, true}, {24, {1454, 36}, false}, {25, {1506, 36}, false}, {26, {1558, 36}, false},
+    };
+    return layout;
+}
 
 class LevelRowTest : public TestSupport::cLevelFixture {
 protected:
@@ -320,52 +337,87 @@ protected:
         cLevelFixture::SetUp();
         startHiddenLevel();
     }
+    void layOutRow() {
+        m_row.clear();
+        for (const sRowObject& entry : rowLayout()) {
+            cLevelObject* object = cLevelObject::create(entry.type, m_map);
+            m_row.emplace_back(object);
+            object->setPosition(entry.position);
+            object->setConnections(entry.connected, !entry.connected);
+            object->updateView(false);
+            object->enable();
+            if (entry.type == OT_FRIEND_MAN) m_map->getMen().emplace_back(dynamic_cast<cMan*>(object));
+            if (entry.type == OT_ENEMY_MAN) m_map->getEnemies().emplace_back(dynamic_cast<cMan*>(object));
+        }
+    }
+    // The row's objects that are alive and not handed to the deferred deletion.
+    std::vector<cLevelObject*> rowObjects() const {
+        std::vector<cLevelObject*> out;
+        for (const cViewHandle<cLevelObject>& handle : m_row)
+            if (cLevelObject* object = handle.get(); object && !cScavenger::isDiscarded(object)) out.push_back(object);
+        return out;
+    }
+    std::vector<cViewHandle<cLevelObject>> m_row;
 };
 
-TEST_F(LevelRowTest, EnteringALevelLaysOutOneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
-    m_map->initialize(false);
-    const std::vector<cLevelObject*> row = m_map->getRowObjects();
+TEST_F(LevelRowTest, OneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
+    enterBareLevel();
+    layOutRow();
+    const std::vector<cLevelObject*> row = rowObjects();
     ASSERT_EQ(row.size(), 24u);
     std::vector<Int> types;
     Int connected = 0;
     Float right = 0;
     for (cLevelObject* object : row) {
         types.push_back(object->getType());
-        connected += object->isPlayerConnected() ? 1 : 0;
-        EXPECT_TRUE(object->getVisible());
-        EXPECT_TRUE(object->isEnabled());
         right = std::max(right, object->getPosition().x);
+        // A way point without a point of the level's graph is neither connected nor shown.
+        if (object->getType() == OT_WAY_POINT) {
+            EXPECT_FALSE(object->isPlayerConnected());
+            EXPECT_FALSE(object->getVisible());
+            continue;
+        }
+        connected += object->isPlayerConnected() ? 1 : 0;
+        // The road-like objects stretch between two way points, which the row gives them not.
+        const Int type = object->getType();
+        const Bool roadLike = type == OT_ROAD || type == OT_ENEMY_ROAD || type == OT_DAMAGED_ROAD ||
+                              type == OT_TRANS_ROAD || type == OT_PLAYER_FENCE || type == OT_ENEMY_FENCE ||
+                              type == OT_PLAYER_BRIDGE_ROAD || type == OT_ENEMY_BRIDGE_ROAD;
+        EXPECT_EQ(object->getVisible(), !roadLike) << type;
+        EXPECT_TRUE(object->isEnabled());
     }
     std::sort(types.begin(), types.end());
     std::vector<Int> expected;
     for (Int type = 0; type <= OT_LAST; ++type)
         if (type != 18 && type != OT_MILL && type != OT_DRAGGED_ROAD) expected.push_back(type);
     EXPECT_EQ(types, expected);
-    EXPECT_EQ(connected, 12);
+    EXPECT_EQ(connected, 11);
     EXPECT_GT(right, 800.0f);
-    for (cLevelObject* object : row) {
-        if (object->getType() == OT_WAREHOUSE) {
-            EXPECT_TRUE(object->isPlayerConnected());
-        }
-    }
     EXPECT_NE(m_map->getStartPoint(), nullptr);
     EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_BUNKERS], 1);
 }
 
+// Leaving takes every object of the row but the road under construction, which is the level's
+// temporary work; entering again and laying the row out again leaves the same views alive.
 TEST_F(LevelRowTest, LeavingWithClearAndEnteringAgainLeavesTheSameViewsAliveAsTheFirstTime) {
-    m_map->initialize(false);
+    enterBareLevel();
+    layOutRow();
     frame(16);
     const std::size_t live = cView::getLiveViews().size();
     const REGISTRIES registered = registries();
     for (Int round = 0; round < 2; ++round) {
         m_map->clear();
+        std::vector<cLevelObject*> left = rowObjects();
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front()->getType(), OT_TRANS_ROAD);
+        discard(left.front(), ENGINE_WHERE);
         frame(16);
         frame(16);
-        EXPECT_TRUE(m_map->getRowObjects().empty());
         EXPECT_EQ(m_map->getStartPoint(), nullptr);
         m_map->initialize(round == 1);
+        layOutRow();
         frame(16);
-        EXPECT_EQ(m_map->getRowObjects().size(), 24u);
+        EXPECT_EQ(rowObjects().size(), 24u);
         EXPECT_EQ(cView::getLiveViews().size(), live);
         EXPECT_EQ(registries(), registered);
     }

@@ -22,8 +22,6 @@ protected:
         m_dataDirs.push_back("Models");
         cLevelFixture::SetUp();
         startLevel();
-        // Only the objects of a test are drawn above the screen's backdrop.
-        if (m_map->getWidgetDemo()) m_map->getWidgetDemo()->hide();
         m_object = makeObject(prototype());
     }
     // The centre of the drawn sprite of that width, less the renderer's own shift of every vertex,

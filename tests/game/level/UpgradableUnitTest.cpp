@@ -16,6 +16,7 @@
 #include "game/men/FriendMan.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
+#include "support/LevelMen.h"
 
 #include <filesystem>
 
@@ -65,7 +66,7 @@ protected:
     void SetUp() override {
         cLevelFixture::SetUp();
         startHiddenLevel();
-        m_map->initialize(false);
+        enterBareLevel();
         m_unit = new cTestUnit(m_map);
         m_unit->setProgressBar(new cProgressFloatExt(m_unit));
         m_unit->loadXML(
@@ -206,16 +207,16 @@ TEST_F(UpgradableUnitTest, ADeliveryStraightToAManRegistersItsTransactionAndARef
 
 TEST_F(UpgradableUnitTest, AnUpgradeIsAllowedWithTheGoodsAndMenOfTheStepAndNeverAtTheLastLevel) {
     m_map->setGlobalCargo(sResourceCargo(120, 0, 3, 0, 0));
-    m_map->setMenAmount(2);
+    TestSupport::setLevelMen(*m_map, 2);
     EXPECT_TRUE(m_unit->isUpgradeAllowed());
-    m_map->setMenAmount(1);
+    TestSupport::setLevelMen(*m_map, 1);
     EXPECT_FALSE(m_unit->isUpgradeAllowed());
-    m_map->setMenAmount(2);
+    TestSupport::setLevelMen(*m_map, 2);
     m_map->setGlobalCargo(sResourceCargo(119, 0, 3, 0, 0));
     EXPECT_FALSE(m_unit->isUpgradeAllowed());
 
     m_map->setGlobalCargo(sResourceCargo(9999, 99, 99, 99, 99));
-    m_map->setMenAmount(99);
+    TestSupport::setLevelMen(*m_map, 99);
     m_unit->setUpgradeLevel(1);
     EXPECT_TRUE(m_unit->isUpgradeAllowed());
     m_unit->setUpgradeLevel(2);
@@ -224,7 +225,7 @@ TEST_F(UpgradableUnitTest, AnUpgradeIsAllowedWithTheGoodsAndMenOfTheStepAndNever
 
 TEST_F(UpgradableUnitTest, ALevelPastTheRecordsOrBeforeThemHasNoStep) {
     m_map->setGlobalCargo(sResourceCargo(9999, 99, 99, 99, 99));
-    m_map->setMenAmount(99);
+    TestSupport::setLevelMen(*m_map, 99);
     for (Int level : {3, 50, -1}) {
         m_unit->setUpgradeLevel(level);
         EXPECT_EQ(*m_unit->getNeededCargo(), sResourceCargo());
@@ -270,9 +271,11 @@ TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
 }
 
 TEST_F(UpgradableUnitTest, TheBasesGoalsSizeTheDeliveredStoreToTheWholePriceAndRecountTheLevel) {
+    std::vector<Bool> updates = m_map->getGlobalResourceUpdates();
     EXPECT_TRUE(m_unit->createUpgradeGoals());
     EXPECT_EQ(m_unit->getDelivered().getCapacity(), 123);
-    EXPECT_EQ(m_map->getGlobalResourceUpdates(), (std::vector<Bool>{true}));
+    updates.push_back(true);
+    EXPECT_EQ(m_map->getGlobalResourceUpdates(), updates);
     m_unit->addUpgradeResources(0, 120);
     m_unit->addUpgradeResources(2, 2);
     EXPECT_EQ(m_unit->getNeededResources(2), 1);

@@ -445,7 +445,7 @@ protected:
         writeConstants("app_directory=\"Quorvin\" profiles=\"Profiles\"");
         writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
         writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
-        writeFile(root() / "GameUI/LevelStandIn.xml", "<LevelStandIn/>");
+        writeFile(root() / "GameUI/TacticMap.xml", "<TacticMap/>");
         writeFile(root() / "GameUI/WidgetDemo.xml", "<WidgetDemo/>");
         writeFile(root() / "GameUI/ControlPanel.xml", "<ControlPanel/>");
         writeFile(root() / "UI/GameMenu.xml", "<GameMenu/>");

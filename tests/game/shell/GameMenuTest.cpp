@@ -1,4 +1,4 @@
-// The in-level game menu over the level stand-in, driven by scripted keys and clicks: Escape, Enter
+// The in-level game menu over level 1 of the sample data, driven by scripted keys and clicks: Escape, Enter
 // and Continue, the panel's button, the three confirmations with their keys, Yes and No, the way to
 // the main menu through its loading screen, the screens opened once, and Escape on the level again
 // after every way back into it.
@@ -6,6 +6,7 @@
 
 #include "engine/core/Profile.h"
 #include "game/interface/ControlPanel.h"
+#include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Awards.h"
 #include "game/shell/Game.h"
@@ -174,17 +175,21 @@ TEST_F(GameMenuTest, WhileAConfirmationIsOpenTheDialogTakesTheKeys) {
 }
 
 TEST_F(GameMenuTest, YesOnReplayStartsTheLevelAgainOnceAndSavesNothing) {
-    // Enter twice and Back: the level has a saved state entered twice.
-    click(m_level->getBackButton());
+    // Leave for the world map and enter again: the level has a saved state.
+    openMenu();
+    ask(m_menu->getMapButton());
+    releaseTogether(KEY_SPACE, KEY_ENTER);
+    ASSERT_TRUE(cGame::instance()->getLevelState(1));
+    const std::vector<unsigned char> saved = cGame::instance()->getLevelState(1)->getBytes();
+    ASSERT_TRUE(frames(40, [&] { return !m_menu->isVisible(); }));
     enter(1);
-    EXPECT_EQ(m_level->getEnterCount(), 2);
     openMenu();
     ask(m_menu->getReplayButton());
     const Int binds = m_level->getBindAllCount();
     releaseTogether(KEY_ENTER, KEY_SPACE); // two Yes in one frame
     EXPECT_EQ(m_level->getBindAllCount(), binds + 1);
-    EXPECT_EQ(m_level->getEnterCount(), 1); // from the level file
     expectRunning();
+    EXPECT_EQ(cGame::instance()->getLevelState(1)->getBytes(), saved);
     ASSERT_TRUE(frames(40, [&] { return !m_menu->isVisible() && liveCount<cYesNoExt>() == 0; }));
     EXPECT_FALSE(saveFileWritten());
     // The level takes Escape again.
@@ -197,6 +202,9 @@ TEST_F(GameMenuTest, YesOnWorldMapLeavesTheLevelOnceAndEscapeThereLeavesItAlone)
     ask(m_menu->getMapButton());
     releaseTogether(KEY_SPACE, KEY_ENTER);
     ASSERT_TRUE(cGame::instance()->getLevelState(1));
+    // The head of the level's state: not completed, its one bridge unmarked, previous level 0.
+    EXPECT_EQ(cGame::instance()->getLevelState(1)->getBytes(),
+        (std::vector<unsigned char>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(m_map->isVisible());
     EXPECT_TRUE(m_map->isEnabled());
     EXPECT_FALSE(m_level->isVisible());
@@ -207,7 +215,6 @@ TEST_F(GameMenuTest, YesOnWorldMapLeavesTheLevelOnceAndEscapeThereLeavesItAlone)
     EXPECT_FALSE(m_level->isVisible());
     EXPECT_FALSE(m_menu->isVisible());
     enter(1);
-    EXPECT_EQ(m_level->getEnterCount(), 2);
     expectRunning();
     openMenu();
     expectPaused();

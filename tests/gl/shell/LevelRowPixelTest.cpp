@@ -1,4 +1,4 @@
-// The level screen's row of level objects drawn by the renderer on an offscreen OpenGL context,
+// A row of level objects on the level screen drawn by the renderer on an offscreen OpenGL context,
 // checked at its key pixels: the player's man, lower on the map, drawn over the warehouse; the
 // warehouse drawn its "HeightOffset" above its point; the idol, not joined to the player's network,
 // in its grey disabled picture.
@@ -6,6 +6,7 @@
 #include "engine/core/Timer.h"
 #include "engine/sound/SoundKinds.h"
 #include "engine/ui/Scavenger.h"
+#include "game/level/LevelObject.h"
 #include "game/level/TacticMap.h"
 #include "gl/GlTestSupport.h"
 #include "platform/gl/EglGpu.h"
@@ -65,7 +66,21 @@ protected:
 
 TEST_F(LevelRowPixels, TheLowerObjectIsDrawnOverTheHigherFieldObjectsStandAboveTheirPointsAndUnconnectedOnesAreGrey) {
     auto* map = new cTacticMap(nullptr);
-    map->initialize(false);
+    map->show();
+    map->enable();
+    struct sObject {
+        Int type;
+        Vector2 position;
+        Bool connected;
+    };
+    for (const sObject& entry : {sObject{8, {90, 36}, true}, sObject{9, {150, 36}, true}, sObject{19, {160, 52}, true},
+             sObject{5, {210, 36}, false}}) {
+        cLevelObject* object = cLevelObject::create(entry.type, map);
+        object->setPosition(entry.position);
+        object->setConnections(entry.connected, !entry.connected);
+        object->updateView(false);
+        object->enable();
+    }
     const Platform::sImage out = draw();
     // The warehouse stands at (150, 36), 12 high, 56 × 48: drawn from y 0 to 48.
     EXPECT_TRUE(near(at(out, 135, 44), 0xE08000u));

@@ -1,0 +1,178 @@
+// The level generator: the same bytes from the same seeds, the data set's level file as the build
+// wrote it, generated levels of every size passing the checks a level must pass before it is
+// built, and the checks finding each fault.
+#include "levels/LevelGenerator.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& _path) {
+    std::ifstream in(_path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string handMade() { return readFile(std::string(QUORVIN_SAMPLE_DATA) + "/LevelMap.lvl"); }
+
+std::string allFaults(const std::string& _document, int _level) {
+    std::string all;
+    for (const std::string& f : Levels::levelFaults(_document, _level)) all += f + "\n";
+    return all;
+}
+
+pugi::xml_node levelOf(pugi::xml_document& _doc, const std::string& _text, int _level) {
+    EXPECT_TRUE(_doc.load_string(_text.c_str()));
+    int i = 0;
+    for (pugi::xml_node l : _doc.document_element().children("Level"))
+        if (i++ == _level) return l;
+    return {};
+}
+
+TEST(LevelGeneratorTest, TheSameSeedsGiveTheSameBytesAndAnotherSeedAnotherLevel) {
+    EXPECT_EQ(Levels::writeLevelMap(handMade(), Levels::shippedLevels()),
+              Levels::writeLevelMap(handMade(), Levels::shippedLevels()));
+    for (const int points : {300, 1000}) {
+        const Levels::sLevelSpec spec {0, points, 77, -1, -1, true};
+        EXPECT_EQ(Levels::generateLevel(spec), Levels::generateLevel(spec)) << points;
+        Levels::sLevelSpec other = spec;
+        other.seed = 78;
+        EXPECT_NE(Levels::generateLevel(spec), Levels::generateLevel(other)) << points;
+    }
+}
+
+TEST(LevelGeneratorTest, TheBuildsLevelFileIsLevelZeroAsWrittenThenTheShippedLevels) {
+    const std::string built = readFile(std::string(QUORVIN_DATA_DIR) + "/LevelMap.lvl");
+    EXPECT_EQ(built, Levels::writeLevelMap(handMade(), Levels::shippedLevels()));
+    // Level 0 is copied as written, comments and all.
+    const std::string source = handMade();
+    const std::size_t from = source.find("    <Level Size=\"1600,600\">");
+    const std::size_t to = source.find("</Level>", from);
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_NE(built.find(source.substr(from, to - from)), std::string::npos);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(built.c_str()));
+    EXPECT_EQ(std::distance(doc.document_element().children("Level").begin(),
+                            doc.document_element().children("Level").end()), 5);
+    for (int level = 0; level < 5; ++level) EXPECT_EQ(allFaults(built, level), "") << level;
+}
+
+// Every generated level: the checks pass; the point count is the spec's; every point is reached
+// from the start point; there is a road from it, a warehouse, a wood mill on the road, a bridge at
+// the far end and, when asked for, a bunker with enemy roads; no arc is repeated.
+TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALevelNeeds) {
+    const std::vector<Levels::sLevelSpec> specs {
+        {1, 8, 5, 0, 2, true},    {2, 9, 6, 1, 3, false},  {1, 16, 1001, 0, 2, true}, {3, 41, 9, 2, 4, true},
+        {0, 300, 11, -1, -1, true}, {0, 1000, 12, -1, -1, true},
+    };
+    for (const Levels::sLevelSpec& spec : specs) {
+        SCOPED_TRACE(spec.points);
+        const std::string text = Levels::writeLevelMap({spec});
+        EXPECT_EQ(allFaults(text, 0), "");
+        pugi::xml_document doc;
+        const pugi::xml_node level = levelOf(doc, text, 0);
+        ASSERT_TRUE(level);
+        std::vector<std::pair<int, int>> pos;
+        for (pugi::xml_node p : level.child("Points").children("Point")) {
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(p.attribute("Pos").value(), "%d,%d", &x, &y), 2);
+            pos.emplace_back(x, y);
+        }
+        ASSERT_EQ(static_cast<int>(pos.size()), spec.points);
+        int width = 0;
+        std::sscanf(level.attribute("Size").value(), "%d", &width);
+        std::map<int, std::set<int>> next;
+        std::set<std::pair<int, int>> pairs;
+        std::map<int, int> typeCount;
+        for (pugi::xml_node a : level.child("Arcs").children("Arc")) {
+            const int p1 = a.attribute("p1").as_int(), p2 = a.attribute("p2").as_int();
+            EXPECT_TRUE(pairs.insert(std::minmax(p1, p2)).second) << p1 << "-" << p2;
+            next[p1].insert(p2);
+            next[p2].insert(p1);
+            ++typeCount[a.attribute("Type").as_int()];
+        }
+        std::map<int, int> under;   // building type -> its point
+        for (pugi::xml_node b : level.child("Buildings").children())
+            under[b.attribute("Type").as_int()] = b.child("Points").first_child().attribute("index").as_int();
+        ASSERT_TRUE(under.count(8) && under.count(9) && under.count(12) && under.count(14));
+        EXPECT_EQ(level.child("Buildings").find_child_by_attribute("Type", "8").attribute("PrevLevel").as_int(),
+                  spec.prevLevel);
+        EXPECT_GT(typeCount[1], 0);
+        EXPECT_EQ(under.count(15) == 1, spec.bunker && spec.points >= 16);
+        EXPECT_EQ(typeCount[2] > 0, under.count(15) == 1);
+        // The bridge stands in the last column, the start point in the first.
+        for (const auto& p : pos) EXPECT_LE(p.first, pos[static_cast<std::size_t>(under[14])].first + 80);
+        EXPECT_LT(pos[static_cast<std::size_t>(under[8])].first, 250);
+        EXPECT_LE(pos[static_cast<std::size_t>(under[14])].first, width);
+        std::set<int> reached {under[8]};
+        std::vector<int> todo {under[8]};
+        while (!todo.empty()) {
+            const int p = todo.back();
+            todo.pop_back();
+            for (const int q : next[p])
+                if (reached.insert(q).second) todo.push_back(q);
+        }
+        EXPECT_EQ(static_cast<int>(reached.size()), spec.points);
+        EXPECT_TRUE(level.child("BackGround").find_child_by_attribute("Type", "2"));
+        EXPECT_TRUE(level.child("BackGround").find_child_by_attribute("Type", "0"));
+        EXPECT_TRUE(level.child("BackGround").find_child_by_attribute("Type", "3"));
+    }
+}
+
+// One row per fault the checks find; each message names the file, the level and what is wrong.
+TEST(LevelGeneratorTest, TheChecksFindEveryFaultOfALevel) {
+    const std::string points = "<Points><P Pos='0,0'/><P Pos='10,0'/><P Pos='20,0'/><P Pos='30,0'/></Points>";
+    const std::string start = "<S Type='8'><Points><P index='0'/></Points></S>";
+    const auto doc = [&](const std::string& _arcs, const std::string& _buildings) {
+        return "<LevelMap><Level/><Level>" + points + "<Arcs>" + _arcs + "</Arcs><Buildings>" + _buildings +
+               "</Buildings></Level></LevelMap>";
+    };
+    struct sRow {
+        std::string document;
+        int level;
+        std::string expected;   // "" for a level that may be built
+    };
+    const std::vector<sRow> rows {
+        {doc("<A p1='0' p2='1' Type='1'/>", start), 1, ""},
+        {doc("", start), 2, "LevelMap.lvl has no level 2"},
+        {doc("", start), 0, "LevelMap.lvl, level 0: no start point"},
+        {doc("<A p1='0' p2='99'/>", start), 1, "Wrong arc index: LevelMap.lvl, level 1, arc 0 (0, 99)"},
+        {doc("<A p1='-1' p2='2'/>", start), 1, "Wrong arc index"},
+        {doc("", start + "<B Type='3'><Points><P index='1'/></Points></B>"), 1, "building 1 (B): type 3 is no building"},
+        {doc("", start + "<B><Points><P index='1'/></Points></B>"), 1, "type -1 is no building"},
+        {doc("", start + "<B Type='9'/>"), 1, "building 1 (B): no \"Points\""},
+        {doc("", start + "<B Type='9'><Points><P/></Points></B>"), 1, "without an \"index\" in the point list"},
+        {doc("", start + "<B Type='9'><Points><P index='4'/></Points></B>"), 1, "in the point list"},
+        {doc("<A p1='1' p2='2' Type='9'/>", start + "<B Type='16'><Points><P index='1'/></Points></B>"), 1,
+         "no point without a ship route"},
+        {doc("<A p1='1' p2='2' Type='9'/>", start + "<B Type='16'><Points><P index='1'/><P index='3'/></Points></B>"), 1,
+         ""},
+        {doc("", ""), 1, "level 1: no start point"},
+        {doc("<A p1='0' p2='1' Type='3'/><A p1='0' p2='2' Type='5'/><A p1='0' p2='3' Type='5'/>", start), 1,
+         "error in level design: there are more then two fence arcs in way point: LevelMap.lvl, level 1, point 0"},
+        {doc("<A p1='0' p2='1' Type='4'/><A p1='0' p2='2' Type='6'/><A p1='0' p2='3' Type='6'/>", start), 1,
+         "point 0"},
+        // Two of each side are allowed, and a later arc replaces the earlier one of its pair.
+        {doc("<A p1='0' p2='1' Type='3'/><A p1='0' p2='2' Type='5'/><A p1='0' p2='3' Type='4'/>"
+             "<A p1='3' p2='0' Type='6'/>", start), 1, ""},
+        {doc("<A p1='0' p2='1' Type='3'/><A p1='0' p2='2' Type='5'/><A p1='0' p2='3' Type='5'/>"
+             "<A p1='3' p2='0' Type='0'/>", start), 1, ""},
+    };
+    for (const sRow& row : rows) {
+        const std::string faults = allFaults(row.document, row.level);
+        if (row.expected.empty()) EXPECT_EQ(faults, "") << row.document;
+        else EXPECT_NE(faults.find(row.expected), std::string::npos) << row.document << "\n" << faults;
+    }
+}
+
+}  // namespace

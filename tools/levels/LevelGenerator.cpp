@@ -1,0 +1,419 @@
+// The level generator and the level checks.
+//   - cRandom: the generator's own random numbers (the same on every compiler and library)
+//   - the grid: points, arcs, the roads, fences, buildings and background laid over it
+//   - generateLevel, writeLevelMap: the text
+//   - levelFaults: the checks, over the parsed document
+#include "levels/LevelGenerator.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace Levels {
+
+namespace {
+
+// SplitMix64: small, fast and fully defined, so a seed gives the same level everywhere.
+class cRandom {
+public:
+    explicit cRandom(std::uint64_t _seed) : m_state(_seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A whole number from _low to _high, both included.
+    int between(int _low, int _high) {
+        const auto span = static_cast<std::uint64_t>(_high - _low + 1);
+        return _low + static_cast<int>(next() % span);
+    }
+    // True once in _n times.
+    bool oneIn(int _n) { return next() % static_cast<std::uint64_t>(_n) == 0; }
+
+private:
+    std::uint64_t m_state;
+};
+
+// Arc types and building types of the level file.
+constexpr int kOpenLand = 0, kPlayerRoad = 1, kEnemyRoad = 2, kPlayerFencePlace = 5;
+constexpr int kIronMill = 10, kStoneMill = 11, kWoodMill = 12, kFoodMill = 13;
+constexpr int kStartPoint = 8, kWarehouse = 9, kBridge = 14, kBunker = 15;
+
+constexpr int kMargin = 160;        // from the level's left and right ends to the first and last column
+constexpr int kColumnStep = 200;
+constexpr int kRowStep = 120;
+constexpr int kRoadChain = 2;       // player roads from the start point to the wood mill
+constexpr int kFenceFirst = kRoadChain + 2, kFenceEvery = 4;
+constexpr int kWaterWidth = 400, kWaterHeight = 300;
+constexpr int kTileWidth = 200, kTileBand = 280;   // tiles 200 x 320, bands overlapping a little
+constexpr const char* kLandDir = "Textures/Level/Land/";
+
+struct sPoint {
+    int x = 0, y = 0, opt = 0;
+};
+
+struct sArc {
+    int p1 = 0, p2 = 0, type = kOpenLand;
+};
+
+struct sBuilding {
+    const char* tag;
+    int type;
+    int point;
+    std::string attributes;   // after Type and Position
+    std::string children;     // after Points
+};
+
+class cGrid {
+public:
+    explicit cGrid(const sLevelSpec& _spec);
+    std::string text() const;
+
+private:
+    int index(int _column, int _row) const { return _column * m_rows + _row; }
+    bool exists(int _column, int _row) const {
+        return _column >= 0 && _column < m_columns && _row >= 0 && _row < m_rows && index(_column, _row) < m_count;
+    }
+    int rowY(int _row) const { return m_top + _row * kRowStep; }
+    void join(int _a, int _b, int _type = kOpenLand);
+    void setType(int _a, int _b, int _type);
+    void build(int _tag, int _point, std::string _attributes = {}, std::string _children = {});
+    bool occupied(int _point) const { return m_used.count(_point) != 0; }
+
+    void layPoints();
+    void layArcs();
+    void layBuildings();
+    void layBackground(std::ostringstream& _out) const;
+
+    sLevelSpec m_spec;
+    cRandom m_random;
+    int m_count, m_rows, m_columns, m_top, m_width, m_height;
+    std::vector<sPoint> m_points;
+    std::vector<sArc> m_arcs;
+    std::map<std::pair<int, int>, std::size_t> m_arcOf;   // by (smaller, larger) point
+    std::vector<sBuilding> m_buildings;
+    std::set<int> m_used;                                   // points under buildings
+    std::set<int> m_fenceColumns;
+    std::set<int> m_enemyWay;                               // points on the bunker's roads
+};
+
+cGrid::cGrid(const sLevelSpec& _spec) : m_spec(_spec), m_random(_spec.seed), m_count(std::max(_spec.points, 8)) {
+    // Small levels are two rows on one band of land; big ones grow towards a square-ish grid.
+    m_rows = m_count <= 40 ? 2 : std::clamp(static_cast<int>(std::lround(std::sqrt(m_count / 6.0))), 3, 16);
+    m_columns = (m_count + m_rows - 1) / m_rows;
+    m_top = m_rows == 2 ? 340 : kMargin;
+    m_width = std::max(1600, 2 * kMargin + (m_columns - 1) * kColumnStep);
+    m_height = m_rows == 2 ? 600 : m_top + (m_rows - 1) * kRowStep + kMargin;
+    layPoints();
+    layArcs();
+    layBuildings();
+}
+
+void cGrid::join(int _a, int _b, int _type) {
+    const auto key = std::minmax(_a, _b);
+    if (m_arcOf.count(key)) return;
+    m_arcOf[key] = m_arcs.size();
+    m_arcs.push_back({_a, _b, _type});
+}
+
+void cGrid::setType(int _a, int _b, int _type) {
+    const auto it = m_arcOf.find(std::minmax(_a, _b));
+    if (it == m_arcOf.end()) throw std::logic_error("level generator: no arc between the points to set");
+    m_arcs[it->second].type = _type;
+}
+
+void cGrid::build(int _tag, int _point, std::string _attributes, std::string _children) {
+    static const std::map<int, const char*> tags {{kStartPoint, "StartPoint"}, {kWarehouse, "Warehouse"},
+        {kIronMill, "IronMill"}, {kStoneMill, "StoneMill"}, {kWoodMill, "WoodMill"}, {kFoodMill, "FoodMill"},
+        {kBridge, "Bridge"}, {kBunker, "Bunker"}};
+    m_buildings.push_back({tags.at(_tag), _tag, _point, std::move(_attributes), std::move(_children)});
+    m_used.insert(_point);
+}
+
+void cGrid::layPoints() {
+    m_points.resize(static_cast<std::size_t>(m_count));
+    for (int c = 0; c < m_columns; ++c)
+        for (int r = 0; r < m_rows; ++r) {
+            if (!exists(c, r)) continue;
+            sPoint& p = m_points[static_cast<std::size_t>(index(c, r))];
+            p.x = kMargin + c * kColumnStep + m_random.between(-40, 40);
+            p.y = rowY(r) + m_random.between(-30, 30);
+        }
+}
+
+void cGrid::layArcs() {
+    // Open land to the neighbours below and to the right, and now and then one diagonal of a cell
+    // (never both, so no two arcs cross).
+    for (int c = 0; c < m_columns; ++c)
+        for (int r = 0; r < m_rows; ++r) {
+            if (!exists(c, r)) continue;
+            if (exists(c, r + 1)) join(index(c, r), index(c, r + 1));
+            if (exists(c + 1, r)) join(index(c, r), index(c + 1, r));
+            if (!exists(c + 1, r + 1)) continue;
+            const int pick = m_random.between(0, 2);
+            if (pick == 0) join(index(c, r), index(c + 1, r + 1));
+            else if (pick == 1) join(index(c, r + 1), index(c + 1, r));
+        }
+    // Fence places down whole columns: each point of such a column lies on at most two of them.
+    for (int c = kFenceFirst; c < m_columns - 1; c += kFenceEvery) {
+        if (c == m_columns - 2) continue;   // the bunker's column
+        m_fenceColumns.insert(c);
+    }
+}
+
+void cGrid::layBuildings() {
+    const int startRow = m_rows / 2;
+    const int start = index(0, startRow);
+    for (int c = 0; c < kRoadChain && exists(c + 1, startRow); ++c)
+        setType(index(c, startRow), index(c + 1, startRow), kPlayerRoad);
+    build(kStartPoint, start,
+          " Capacity=\"100\" PrevLevel=\"" + std::to_string(m_spec.prevLevel) +
+              "\" MenAmount=\"3\" MaxAmount=\"" + std::to_string(8 + m_spec.id) +
+              "\" Angle=\"180\" Money=\"300\" Food=\"10\" Wood=\"20\" Stone=\"10\"",
+          "<ManCost Money=\"50\" Food=\"5\"/>");
+    if (exists(kRoadChain, startRow)) build(kWoodMill, index(kRoadChain, startRow));
+    const int storeRow = startRow > 0 ? startRow - 1 : startRow + 1;
+    if (exists(1, storeRow)) build(kWarehouse, index(1, storeRow), " Level=\"1\"");
+
+    // The bridge at the far end, on the start point's row where the last column reaches it.
+    int bridgeRow = startRow;
+    while (!exists(m_columns - 1, bridgeRow)) --bridgeRow;
+    const int bridge = index(m_columns - 1, bridgeRow);
+    build(kBridge, bridge,
+          " BridgeNumber=\"0\" Angle=\"0\" GoldTime=\"" + std::to_string(120 + 60 * m_spec.id) + "\" SilverTime=\"" +
+              std::to_string(240 + 60 * m_spec.id) + "\" NextLevel=\"" + std::to_string(m_spec.nextLevel) + "\"");
+
+    // The bunker near the far end on the top row, its enemy roads leading back along it.
+    const int bunkerColumn = m_columns - 2;
+    if (m_spec.bunker && bunkerColumn > kRoadChain + 2 && !occupied(index(bunkerColumn, 0))) {
+        build(kBunker, index(bunkerColumn, 0));
+        for (int c = bunkerColumn; c > bunkerColumn - 2 && c - 1 > kRoadChain; --c) {
+            setType(index(c, 0), index(c - 1, 0), kEnemyRoad);
+            m_enemyWay.insert(index(c - 1, 0));
+        }
+    }
+
+    // The fence places, then further mills and the building options on the free points.
+    for (const int c : m_fenceColumns)
+        for (int r = 0; r + 1 < m_rows && exists(c, r + 1); ++r) {
+            setType(index(c, r), index(c, r + 1), kPlayerFencePlace);
+        }
+    std::vector<int> free;
+    for (int i = 0; i < m_count; ++i)
+        if (!occupied(i) && !m_enemyWay.count(i) && !m_fenceColumns.count(i / m_rows)) free.push_back(i);
+    static const int kMills[] = {kFoodMill, kStoneMill, kIronMill, kWoodMill};
+    const int mills = std::max(1, m_count / 10);
+    for (int m = 0; m < mills && !free.empty(); ++m) {
+        const auto at = static_cast<std::size_t>(m_random.between(0, static_cast<int>(free.size()) - 1));
+        build(kMills[m % 4], free[at]);
+        free.erase(free.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    for (const int i : free) {
+        const int pick = m_random.between(0, 7);
+        if (pick < 2) m_points[static_cast<std::size_t>(i)].opt = pick == 0 ? 2 : 1;
+    }
+}
+
+void cGrid::layBackground(std::ostringstream& _out) const {
+    for (int y = kWaterHeight / 2; y - kWaterHeight / 2 < m_height; y += kWaterHeight)
+        for (int x = kWaterWidth / 2; x - kWaterWidth / 2 < m_width; x += kWaterWidth)
+            _out << "            <DeepWater Type=\"2\" position=\"" << x << ',' << y << "\"/>\n";
+    // Bands of land tiles over the rows, each band a row of tiles from end to end.
+    const int top = rowY(0) - 70, bottom = rowY(m_rows - 1) + 70;
+    const int bands = std::max(1, (bottom - top + kTileBand - 1) / kTileBand);
+    const int tiles = (m_width + kTileWidth - 1) / kTileWidth;
+    cRandom looks(m_spec.seed ^ 0x5EEDull);
+    for (int b = 0; b < bands; ++b) {
+        const int y = top + (bottom - top) * (2 * b + 1) / (2 * bands);
+        for (int t = 0; t < tiles; ++t) {
+            const char* name = t == 0 ? "land_end_left.png"
+                               : t == tiles - 1 ? "land_end_right.png"
+                               : looks.oneIn(2) ? "land_a.png" : "land_b.png";
+            _out << "            <Land Type=\"0\" position=\"" << kTileWidth / 2 + t * kTileWidth << ',' << y
+                 << "\" Picture=\"" << kLandDir << name << "\"/>\n";
+        }
+    }
+}
+
+std::string cGrid::text() const {
+    std::ostringstream out;
+    out << "    <!-- Level " << m_spec.id << ": made by the level generator from seed " << m_spec.seed << ", "
+        << m_count << " points. -->\n";
+    out << "    <Level Size=\"" << m_width << ',' << m_height << "\">\n";
+    out << "        <Points>\n";
+    for (const sPoint& p : m_points) {
+        out << "            <Point Pos=\"" << p.x << ',' << p.y << '"';
+        if (p.opt) out << " Opt=\"" << p.opt << '"';
+        out << "/>\n";
+    }
+    out << "        </Points>\n        <Arcs>\n";
+    for (const sArc& a : m_arcs) {
+        out << "            <Arc p1=\"" << a.p1 << "\" p2=\"" << a.p2 << "\" Type=\"" << a.type << '"';
+        if (a.type == kPlayerFencePlace) out << " Wood=\"4\" Stone=\"2\"";
+        out << "/>\n";
+    }
+    out << "        </Arcs>\n        <Buildings>\n";
+    for (const sBuilding& b : m_buildings) {
+        const sPoint& p = m_points[static_cast<std::size_t>(b.point)];
+        out << "            <" << b.tag << " Type=\"" << b.type << "\" Position=\"" << p.x << ',' << p.y << '"'
+            << b.attributes << ">\n";
+        out << "                <Points>\n                    <Point index=\"" << b.point
+            << "\"/>\n                </Points>\n";
+        if (!b.children.empty()) out << "                " << b.children << '\n';
+        out << "            </" << b.tag << ">\n";
+    }
+    out << "        </Buildings>\n        <BackGround>\n";
+    layBackground(out);
+    // Trees below the middle of some arcs between two columns.
+    cRandom trees(m_spec.seed ^ 0x7EEull);
+    const int count = std::max(1, m_count / 8);
+    for (int t = 0; t < count; ++t) {
+        const sArc& a = m_arcs[static_cast<std::size_t>(trees.between(0, static_cast<int>(m_arcs.size()) - 1))];
+        const sPoint& p = m_points[static_cast<std::size_t>(a.p1)];
+        const sPoint& q = m_points[static_cast<std::size_t>(a.p2)];
+        out << "            <Tree Type=\"3\" Visible=\"1\" Enable=\"1\" Picture=\"Textures/Level/Background/tree.png\" "
+               "position=\""
+            << (p.x + q.x) / 2 << ',' << (p.y + q.y) / 2 + 40
+            << "\" size=\"64,96\" anim_columns=\"2\" frames_count=\"2\" anim_length=\"1\" PlayAnimation=\"1\"/>\n";
+    }
+    out << "        </BackGround>\n    </Level>\n";
+    return out.str();
+}
+
+constexpr const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string documentOf(const std::string& _firstLevels, const std::vector<sLevelSpec>& _levels, const char* _root) {
+    std::string out = kHead;
+    out += "<!-- Every level of the game, in level order. Made by the build: the levels that come with their\n"
+           "     own comment are written by the level generator. -->\n";
+    out += std::string("<") + _root + ">\n" + _firstLevels;
+    for (const sLevelSpec& spec : _levels) out += generateLevel(spec);
+    out += std::string("</") + _root + ">\n";
+    return out;
+}
+
+// The "index"-th element child of a node, or none.
+pugi::xml_node elementChild(pugi::xml_node _node, int _index) {
+    int i = 0;
+    for (pugi::xml_node child : _node.children())
+        if (child.type() == pugi::node_element && i++ == _index) return child;
+    return {};
+}
+
+}  // namespace
+
+const std::vector<sLevelSpec>& shippedLevels() {
+    static const std::vector<sLevelSpec> levels {
+        {1, 16, 1001, 0, 2, true},
+        {2, 20, 2002, 1, 3, true},
+        {3, 24, 3003, 2, 4, true},
+        {4, 28, 4004, 3, -1, true},
+    };
+    return levels;
+}
+
+std::string generateLevel(const sLevelSpec& _spec) { return cGrid(_spec).text(); }
+
+std::string writeLevelMap(const std::string& _handMade, const std::vector<sLevelSpec>& _levels) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(_handMade.data(), _handMade.size(), pugi::parse_default | pugi::parse_comments);
+    if (!parsed) throw std::runtime_error(std::string("the hand-made level file does not parse: ") + parsed.description());
+    const pugi::xml_node root = doc.document_element();
+    const pugi::xml_node first = elementChild(root, 0);
+    if (!first) throw std::runtime_error("the hand-made level file has no level");
+    // Level 0 is copied as written, with the comments just before it: from the line where they
+    // begin to the line of the next element (or of the root's end).
+    pugi::xml_node from = first;
+    while (from.previous_sibling() && from.previous_sibling().type() == pugi::node_comment) from = from.previous_sibling();
+    pugi::xml_node after = first.next_sibling();
+    while (after && after.type() != pugi::node_element) after = after.next_sibling();
+    const auto lineStart = [&](std::ptrdiff_t _at) {
+        std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(_at, 0));
+        while (at > 0 && _handMade[at - 1] != '\n') --at;
+        return at;
+    };
+    const std::size_t begin = lineStart(from.offset_debug());
+    const std::size_t end = after ? lineStart(after.offset_debug()) : lineStart(static_cast<std::ptrdiff_t>(_handMade.rfind("</")));
+    if (from.offset_debug() < 0 || end <= begin) throw std::runtime_error("the hand-made level file's first level cannot be found");
+    const std::string level0 = _handMade.substr(begin, end - begin);
+    return documentOf(level0, _levels, root.name());
+}
+
+std::string writeLevelMap(const std::vector<sLevelSpec>& _levels) { return documentOf({}, _levels, "LevelMap"); }
+
+std::vector<std::string> levelFaults(const std::string& _document, int _level) {
+    std::vector<std::string> faults;
+    const std::string where = "LevelMap.lvl, level " + std::to_string(_level);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(_document.data(), _document.size())) return {"LevelMap.lvl does not parse"};
+    const pugi::xml_node level = _level < 0 ? pugi::xml_node() : elementChild(doc.document_element(), _level);
+    if (!level) return {"LevelMap.lvl has no level " + std::to_string(_level)};
+
+    int count = 0;
+    for (pugi::xml_node p : level.child("Points").children())
+        if (p.type() == pugi::node_element) ++count;
+    const auto inList = [count](int _i) { return _i >= 0 && _i < count; };
+
+    // The arcs as the level keeps them: the later one between a pair wins.
+    std::map<std::pair<int, int>, int> types;
+    int arc = 0;
+    for (pugi::xml_node a : level.child("Arcs").children()) {
+        if (a.type() != pugi::node_element) continue;
+        const int p1 = a.attribute("p1").as_int(0), p2 = a.attribute("p2").as_int(0);
+        if (!inList(p1) || !inList(p2))
+            faults.push_back("Wrong arc index: " + where + ", arc " + std::to_string(arc) + " (" + std::to_string(p1) +
+                             ", " + std::to_string(p2) + ")");
+        else types[std::minmax(p1, p2)] = a.attribute("Type").as_int(0);
+        ++arc;
+    }
+    std::vector<int> playerFences(static_cast<std::size_t>(count)), enemyFences(static_cast<std::size_t>(count));
+    std::set<int> shipRoutes;
+    for (const auto& [pair, type] : types)
+        for (const int p : {pair.first, pair.second}) {
+            if (type == 3 || type == 5) ++playerFences[static_cast<std::size_t>(p)];
+            if (type == 4 || type == 6) ++enemyFences[static_cast<std::size_t>(p)];
+            if (type == 9) shipRoutes.insert(p);
+        }
+    for (int p = 0; p < count; ++p)
+        if (playerFences[static_cast<std::size_t>(p)] > 2 || enemyFences[static_cast<std::size_t>(p)] > 2)
+            faults.push_back("error in level design: there are more then two fence arcs in way point: " + where +
+                             ", point " + std::to_string(p));
+
+    bool start = false;
+    int building = 0;
+    for (pugi::xml_node b : level.child("Buildings").children()) {
+        if (b.type() != pugi::node_element) continue;
+        const std::string name = where + ", building " + std::to_string(building++) + " (" + b.name() + ")";
+        const int type = b.attribute("Type").as_int(-1);
+        if (type < 5 || type > 17) faults.push_back(name + ": type " + std::to_string(type) + " is no building");
+        if (type == 8) start = true;
+        const pugi::xml_node points = b.child("Points");
+        if (!points) {
+            faults.push_back(name + ": no \"Points\"");
+            continue;
+        }
+        bool landed = false;
+        for (pugi::xml_node p : points.children()) {
+            if (p.type() != pugi::node_element) continue;
+            const pugi::xml_attribute index = p.attribute("index");
+            if (!index || !inList(index.as_int(-1))) {
+                faults.push_back(name + ": a point without an \"index\" in the point list");
+                continue;
+            }
+            if (!shipRoutes.count(index.as_int())) landed = true;
+        }
+        if (!landed) faults.push_back(name + ": no point without a ship route");
+    }
+    if (!start) faults.push_back(where + ": no start point");
+    return faults;
+}
+
+}  // namespace Levels

@@ -1,0 +1,47 @@
+// The level generator: levels of the level file ("LevelMap.lvl") made from a seed, the same text
+// for the same seed on every build, and the checks a level must pass before the game builds it.
+// The build writes the shipped levels after the hand-made level 0; tests and benchmarks make
+// levels of any size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Levels {
+
+// What one generated level is made from.
+struct sLevelSpec {
+    int id = 1;                  // its place in the level file, named in its comment
+    int points = 14;             // number of way points
+    std::uint64_t seed = 1;      // the jitter, the mills' places, the options and the trees
+    int prevLevel = 0;           // the start point's "PrevLevel"
+    int nextLevel = 2;           // the bridge's "NextLevel"
+    bool bunker = true;          // a bunker with its enemy roads
+};
+
+// The shipped levels 1 to 4.
+const std::vector<sLevelSpec>& shippedLevels();
+
+// One "Level" element, indented for its place under the root: a jittered grid of points joined by
+// open land, a road chain from the start point to a wood mill, a warehouse beside it, more mills,
+// fence places across the grid, the bridge at the far end, a bunker with enemy roads when the spec
+// asks for one, and the background (deep water over the level, a band of land tiles under the
+// points, trees). At least 8 points (fewer are raised to 8).
+std::string generateLevel(const sLevelSpec& _spec);
+
+// A whole level file: the first "Level" element of the hand-made document, then the generated
+// levels in order. Throws a std::runtime_error when the document does not parse or has no level.
+std::string writeLevelMap(const std::string& _handMade, const std::vector<sLevelSpec>& _levels);
+
+// A whole level file of generated levels only (for tests and benchmarks: level i is _levels[i]).
+std::string writeLevelMap(const std::vector<sLevelSpec>& _levels);
+
+// The faults that keep the level of that index of a level file from being built, one message each
+// (empty when it may be built): no such level, an arc's "p1" or "p2" outside the point list, a
+// building whose "Type" is no building (5 to 17), a building without "Points", an entry of it
+// without an "index" in the point list, a building whose points all have a ship route, no start
+// point, a point with more than two player-fence (3, 5) or enemy-fence (4, 6) arcs.
+std::vector<std::string> levelFaults(const std::string& _document, int _level);
+
+}  // namespace Levels

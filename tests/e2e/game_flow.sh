@@ -23,7 +23,7 @@ screen_shown() {
     import -window "$WID" "$WORK/screen.png" 2>/dev/null && colour_near "$(pixel "$WORK/screen.png" "$1" "$2")" "$3" 14
 }
 world_map() { screen_shown 50 100 "82,127,69"; }
-level_screen() { screen_shown 50 100 "66,95,141"; }
+level_screen() { screen_shown 300 130 "26,74,138"; }
 exit_question() { screen_shown 250 300 "232,216,176"; }
 game_menu() { screen_shown 290 120 "232,216,176"; }
 question() { screen_shown 250 300 "208,216,232"; }
@@ -55,16 +55,13 @@ save="$PROFILES/00000001.save"
 # records of 24 bytes, 244 bytes of tips and 34 products, each section after its count.
 int_at() { od -A n -t d4 -j "$1" -N 4 "$save" | tr -d ' '; }
 short_at() { od -A n -t d2 -j "$1" -N 2 "$save" | tr -d ' '; }
-# The record's head: not completed, the bridge count and each bridge's mark (0: never crossed), and
-# level 0's previous level, -1.
+# The record holds the head alone: not completed, level 0's one bridge with its mark (0: never
+# crossed), and level 0's previous level, -1.
 levels=$(int_at 772) id=$(int_at 776) bytes=$(int_at 780)
-finished=$(short_at 784) bridges=$(int_at 786)
-marks=""
-for (( k = 0; k < ${bridges:-0} && k < 64; ++k )); do marks="$marks $(int_at $(( 790 + 4 * k )))"; done
-previous=$(int_at $(( 790 + 4 * ${bridges:-0} )))
-if [ "$levels" != 1 ] || [ "$id" != 0 ] || [ "$finished" != 0 ] || [ "$bridges" -lt 0 ] || [ "$bridges" -gt 64 ] ||
-    [ "$bytes" -lt $(( 10 + 4 * bridges )) ] || [ -n "${marks//[ 0]/}" ] || [ "$previous" != -1 ]; then
-    echo "level 0's record: levels $levels, id $id, bytes $bytes, head $finished $bridges [$marks ] $previous" >&2
+finished=$(short_at 784) bridges=$(int_at 786) mark=$(int_at 790) previous=$(int_at 794)
+if [ "$levels" != 1 ] || [ "$id" != 0 ] || [ "$bytes" != 14 ] || [ "$finished" != 0 ] || [ "$bridges" != 1 ] ||
+    [ "$mark" != 0 ] || [ "$previous" != -1 ]; then
+    echo "level 0's record: levels $levels, id $id, bytes $bytes, head $finished $bridges $mark $previous" >&2
     exit 1
 fi
 

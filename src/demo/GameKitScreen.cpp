@@ -2,11 +2,11 @@
 #include "demo/GameKitScreen.h"
 
 #include "demo/DemoScreen.h"
+#include "demo/EffectsDemo.h"
+#include "demo/WidgetDemo.h"
 #include "engine/core/Guard.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/EffectsDemo.h"
-#include "game/interface/WidgetDemo.h"
 
 using namespace Engine;
 

@@ -1,6 +1,6 @@
 // The widget panel and the callbacks of its buttons, which find the panel as the pressed button's
 // parent.
-#include "game/interface/WidgetDemo.h"
+#include "demo/WidgetDemo.h"
 
 #include "engine/core/Guard.h"
 #include "engine/resource/ResourceManager.h"

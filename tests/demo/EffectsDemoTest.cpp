@@ -4,7 +4,7 @@
 // each simple effect made hidden, shown, hidden and gone with its creator, the sparks over their
 // button and the award burst with its comets, tails and glows) leaves the live views as they were;
 // the tick row and the bar with its slider.
-#include "game/interface/EffectsDemo.h"
+#include "demo/EffectsDemo.h"
 
 #include "game/interface/effects/AwardEffect.h"
 #include "game/interface/effects/FlyingNumber.h"

@@ -5,8 +5,8 @@
 #include "demo/GameKitScreen.h"
 
 #include "demo/DemoScreen.h"
-#include "game/interface/EffectsDemo.h"
-#include "game/interface/WidgetDemo.h"
+#include "demo/EffectsDemo.h"
+#include "demo/WidgetDemo.h"
 #include "game/level/TacticMap.h"
 #include "support/EffectsFixture.h"
 

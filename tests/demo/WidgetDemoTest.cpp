@@ -4,7 +4,7 @@
 // the pulse button makes the bomb pulse and give its size back; the tooltip buttons' records, the
 // stock list, the compact list and the road's price filled from the level's stock, and the Blink
 // button pulsing the stock's missing icons.
-#include "game/interface/WidgetDemo.h"
+#include "demo/WidgetDemo.h"
 
 #include "game/interface/IconText.h"
 #include "game/level/TacticMap.h"

@@ -2,7 +2,7 @@
 # panel: the buyable buy button takes its hover frame under the cursor, the not-buyable one keeps
 # its disabled frame there until the toggle makes it buyable, and the bomb's pulse, started by its
 # button, changes the bomb's picture until "osc_scale_time" has passed, when it looks as before the
-# click.
+# click. Back returns to the demo screen, whose button opens the game kit's screen again.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -48,6 +48,12 @@ same_as_before() {
 click_at "$WID" 700 380
 wait_until "$E2E_DEADLINE" eval '! same_as_before' || { echo "the bomb does not pulse" >&2; exit 1; }
 wait_until "$E2E_DEADLINE" same_as_before || { echo "the bomb does not come back to its size" >&2; exit 1; }
+
+# Back returns to the demo screen (its sun), and its button opens the game kit's screen again.
+click_at "$WID" 680 560
+wait_until "$E2E_DEADLINE" screen_shown 140 330 "240,176,32" || { echo "Back does not return to the demo screen" >&2; exit 1; }
+click_at "$WID" 130 40
+wait_until "$E2E_DEADLINE" widget_panel || { echo "the game kit screen does not open again" >&2; exit 1; }
 
 "$XCLOSE" Quorvin >/dev/null
 wait_exit

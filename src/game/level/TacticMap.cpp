@@ -481,10 +481,13 @@ void cTacticMap::loadLevelBackground() {
                 fromString(type, (*item)[u"Type"]);
                 Vector2 position;
                 fromString(position, (*item)[u"position"]);
+                // The background takes no input, and only animateBackground advances its pictures:
+                // disabled, a picture does not run its own animation step as well.
                 const auto copyOf = [&](cPicture* _prototype) -> cLevelBackgroundObject* {
                     auto* object = new cLevelBackgroundStorage(*_prototype);
                     object->setPosition(position);
                     object->show();
+                    object->disable();
                     return object;
                 };
                 if (type == BACK_DEEP_WATER) {
@@ -508,6 +511,7 @@ void cTacticMap::loadLevelBackground() {
                     object->loadXML(item);
                     object->setDeep(object->getPosition().y);
                     object->show();
+                    object->disable();
                     m_animatedBackground.emplace_back(object);
                 } else {
                     (new cLevelBackgroundStorage(this))->loadXML(item);

@@ -1,25 +1,42 @@
-// The level screen's stand-in between the world map's nodes and its way back: entering a level
-// hands over to it at once, Back writes the level's head and entry count into its record and
-// returns to the world map, whose caption then lists the level; the stock and men of the document;
-// the cursor resting at an edge scrolls the level to that end of its map.
+// The level screen over the shipped levels and the world map: level 0 built and handed over at once
+// (its way points, looks and network), leaving through the game menu with the head of the level's
+// state written, leaving one level and entering another with nothing of the first left, every
+// shipped level entering, the tuning keys, and the exit-time save.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
+#include "engine/ui/Letter.h"
+#include "engine/ui/Scavenger.h"
+#include "engine/ui/Storage.h"
+#include "game/buildings/Building.h"
+#include "game/buildings/StartPoint.h"
+#include "game/interface/ControlPanel.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/LevelBackgroundObject.h"
 #include "game/level/LevelState.h"
+#include "game/level/WayPoint.h"
+#include "game/roads/DamagedRoad.h"
+#include "game/roads/PlayerFence.h"
+#include "game/roads/Road.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameMenu.h"
 #include "game/shell/StrategicMap.h"
+#include "game/shell/YesNoExt.h"
 #include "support/ShellFixture.h"
 #include "support/WidgetFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace Engine;
 using namespace TestSupport;
 
 namespace {
+
+constexpr UInt KEY_ESCAPE = 0x01;
 
 class TacticMapTest : public cShellFixture {
 protected:
@@ -37,19 +54,141 @@ protected:
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
         EXPECT_EQ(profileValues["CurrentLevel"], static_cast<Int>(_level));
-        EXPECT_TRUE(profileFlags["LevelOpen" + std::to_string(_level)]);
+        EXPECT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
     }
-    // The record's bytes: a short 0, no bridges, previous level -1, the entry count.
-    static std::vector<unsigned char> record(Int _count) {
-        std::vector<unsigned char> bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<unsigned char>(_count >> (8 * k)));
-        return bytes;
+    // Escape, World map and Yes.
+    void leave() {
+        key(KEY_ESCAPE);
+        cGameMenu* menu = cGameMenu::instance();
+        ASSERT_TRUE(frames(40, [&] { return menu->getAlpha() >= 1; }));
+        click(menu->getMapButton());
+        cYesNoExt* dialog = nullptr;
+        ASSERT_TRUE(frames(40, [&] {
+            for (cView* view : cView::getLiveViews())
+                if (auto* found = dynamic_cast<cYesNoExt*>(view)) dialog = found;
+            return dialog && dialog->getAlpha() >= 1;
+        }));
+        click(dialog->getYesButton());
+        ASSERT_TRUE(frames(40, [&] { return m_map->isEnabled() && !menu->isVisible(); }));
+    }
+    cWayPoint* wayPoint(Int _point) { return m_level->getPoints()[static_cast<std::size_t>(_point)].wayPoint; }
+    // The level's objects: way points, roads, damaged roads, fences, buildings, background objects,
+    // the map's scrolling set and the live views (but the letters of the world map's caption, which
+    // lists the saved levels).
+    auto census() {
+        std::size_t views = 0;
+        for (cView* view : cView::getLiveViews()) views += dynamic_cast<cLetter*>(view) ? 0 : 1;
+        return std::make_tuple(cStorage<cWayPoint, 0>::storage().size(), cStorage<cRoad, 0>::storage().size(),
+            cStorage<cDamagedRoad, 0>::storage().size(), cStorage<cPlayerFence, 0>::storage().size(),
+            m_level->getBuildingSet().size(), cLevelBackgroundStorage::storage().size(), m_level->getCreated().size(),
+            views);
     }
 
     cStrategicMap* m_map = nullptr;
     cTacticMap* m_level = nullptr;
 };
 
+TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAtOnce) {
+    EXPECT_EQ(m_map->getNodeCount(), 5u);
+    EXPECT_FALSE(m_level->isVisible());
+    EXPECT_TRUE(m_level->getNotRunning());
+    enter(0);
+    EXPECT_FALSE(m_map->isVisible());
+    EXPECT_FALSE(m_map->isEnabled());
+    EXPECT_TRUE(m_level->isVisible());
+    EXPECT_TRUE(m_level->isEnabled());
+    EXPECT_TRUE(m_level->isAbsoluteEnabled());
+    EXPECT_TRUE(m_level->getControlPanel()->isVisible());
+    EXPECT_FALSE(m_level->getNotRunning());
+    EXPECT_FALSE(m_level->getDialogOpen());
+    EXPECT_TRUE(m_level->isBound());
+    EXPECT_EQ(m_level->getLevelSize(), Vector2(1600, 600));
+    EXPECT_EQ(m_level->getMapWidth(), 1600);
+    EXPECT_TRUE(m_level->isWiderThanScreen());
+    ASSERT_NE(m_level->getStartPoint(), nullptr);
+    EXPECT_EQ(m_level->getStartPoint()->getStartCaravanCount(), 1);
+    EXPECT_EQ(m_level->getMenAmount(), 3);
+    EXPECT_EQ(m_level->getBuildingSet().size(), 4u);
+
+    // Way points shown on 1, 3, 5 and 6 (1 in the player's look), none on the buildings' points.
+    ASSERT_EQ(m_level->getPoints().size(), 8u);
+    for (Int point = 0; point < 8; ++point) {
+        SCOPED_TRACE(point);
+        cWayPoint* shown = wayPoint(point);
+        ASSERT_NE(shown, nullptr);
+        const Bool expected = point == 1 || point == 3 || point == 5 || point == 6;
+        EXPECT_EQ(shown->getVisible(), expected);
+        EXPECT_EQ(m_level->getPoints()[static_cast<std::size_t>(point)].playerConnected, point <= 2);
+    }
+    EXPECT_EQ(wayPoint(1)->getVisualStateName(), "wp_player");
+    EXPECT_EQ(wayPoint(3)->getVisualStateName(), "wp_neutral");
+    // A road 0-1 and 1-2, a damaged road under every road and open land, the fence place 5-6.
+    EXPECT_EQ((cStorage<cRoad, 0>::storage().size()), 2u);
+    EXPECT_EQ((cStorage<cDamagedRoad, 0>::storage().size()), 7u);
+    EXPECT_EQ((cStorage<cPlayerFence, 0>::storage().size()), 1u);
+    // 8 deep-water pieces, 8 land tiles of three pictures, one placed object.
+    EXPECT_EQ(cLevelBackgroundStorage::storage().size(), 8u + 24u + 1u);
+}
+
+TEST_F(TacticMapTest, LeavingThroughTheGameMenuWritesTheHeadOfTheLevelsStateAndShowsTheWorldMap) {
+    enter(0);
+    leave();
+    ASSERT_TRUE(cGame::instance()->getLevelState(0));
+    // Not completed, one bridge without a mark, no previous level.
+    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes(),
+        (std::vector<unsigned char>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(m_level->getNotRunning());
+    EXPECT_FALSE(m_level->isBound());
+    EXPECT_FALSE(m_level->isVisible());
+    EXPECT_TRUE(m_map->isVisible());
+    EXPECT_EQ(m_map->getCaption()->getText(), u"Saved: 0");
+}
+
+TEST_F(TacticMapTest, LeavingALevelAndEnteringAnotherLeavesOnlyTheSecondLevelsObjects) {
+    // Level 1 entered alone: what it makes.
+    enter(1);
+    leave();
+    frame();
+    frame();
+    const auto empty = census();
+    enter(1);
+    frame();
+    const auto levelOne = census();
+    leave();
+    frame();
+    frame();
+    EXPECT_EQ(census(), empty);
+    // Level 0, then level 1 again: the same as level 1 alone.
+    enter(0);
+    frame();
+    EXPECT_NE(census(), levelOne);
+    leave();
+    enter(1);
+    frame();
+    EXPECT_EQ(census(), levelOne);
+
+    for (const auto& [serial, building] : m_level->getBuildingSet())
+        for (Int point : building->getUnderPoints()) EXPECT_EQ(m_level->getPoints()[static_cast<std::size_t>(point)].building, building);
+}
+
+TEST_F(TacticMapTest, EveryShippedLevelEntersWithoutAnError) {
+    for (std::size_t level = 0; level < 5; ++level) {
+        SCOPED_TRACE(level);
+        enter(level);
+        EXPECT_FALSE(m_level->getNotRunning());
+        EXPECT_NE(m_level->getStartPoint(), nullptr);
+        EXPECT_GT(m_level->getPoints().size(), 0u);
+        EXPECT_GT(cLevelBackgroundStorage::storage().size(), 0u);
+        if (level > 0) {
+            EXPECT_EQ(m_level->getStatistics()[cTacticMap::STAT_BUNKERS], 1);
+        }
+        leave();
+    }
+    EXPECT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
+}
+
+// The root's tuning keys: absent ones keep their values, the distances are squared, a zero
+// game-speed period becomes 1 and the bridge times are shares of the zoom time.
 TEST_F(TacticMapTest, TheTuningKeysAreConvertedAsTheyAreRead) {
     m_level->loadXML(parseXml(R"(<Map game_speed_period="0" new_level_show_bridges="0.5"
         new_level_effect_time="2" push_off_distance="3" anti_glue_speed="1.5"/>)").get());
@@ -67,6 +206,13 @@ TEST_F(TacticMapTest, TheTuningKeysAreConvertedAsTheyAreRead) {
     m_level->loadXML(parseXml(R"(<Map passby_distance="4" game_speed_period="2"/>)").get());
     EXPECT_FLOAT_EQ(m_level->getPassbyDistance(), 16.0f);
     EXPECT_FLOAT_EQ(m_level->getTuning().gameSpeedRate, 3.14159265f / 4);
+}
+
+TEST_F(TacticMapTest, TheExitTimeSaveWritesTheRunningLevelsHead) {
+    enter(0);
+    ASSERT_FALSE(m_level->getNotRunning());
+    m_level->saveBinLevel();
+    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes().size(), 14u);
 }
 
 } // namespace

@@ -12,9 +12,15 @@
 #include "engine/sound/Channel.h"
 #include "engine/ui/NewProfile.h"
 #include "engine/ui/Scavenger.h"
+#include "engine/ui/Storage.h"
 #include "engine/ui/View.h"
+#include "game/buildings/Building.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/LevelBackgroundObject.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
+#include "game/level/WayPoint.h"
+#include "game/roads/Road.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
 #include "game/shell/LogLoad.h"
@@ -351,6 +357,91 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
               0);
     EXPECT_EQ(third.caption, u"Saved: 0");
     EXPECT_FALSE(hasErrorLog()) << errorLog();
+}
+
+// A level that cannot be built, once from a per-user level file whose level 1 has an arc to a point
+// that is not there and once without the bunker's prototype (level 1 has a bunker, level 0 none):
+// entering it writes its message to the error log and shows it once, the world map stays enabled and
+// nothing of the level is left; level 0 is then played, and after the exit the save file holds its
+// record.
+TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromTheWorldMap) {
+    sRun first;
+    firstStart(first);
+    const std::filesystem::path bunker = data() / "GameLogic/Bunker.xml";
+    const std::filesystem::path kept = m_dir.path() / "Bunker.xml";
+    struct sCase {
+        const char* name;
+        const char* message;
+    };
+    for (const sCase& c : {sCase{"an arc to point 99", "Wrong arc index: \"LevelMap.lvl\", level 1, arc "},
+             sCase{"no bunker prototype", "File \"gamelogic/bunker.xml\" not found."}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir.path() / "error.log");
+        std::filesystem::remove(common() / "profiles/00000001.save");
+        m_windows.m_messageBoxes.clear();
+        if (c.name == std::string("an arc to point 99")) {
+            std::string levels = readFile(data() / "LevelMap.lvl");
+            std::size_t arcs = levels.find("<Arcs>");
+            arcs = levels.find("<Arcs>", arcs + 1);
+            ASSERT_NE(arcs, std::string::npos);
+            levels.insert(arcs + 6, "<Arc p1=\"0\" p2=\"99\" Type=\"0\"/>");
+            writeFile(common() / "LevelMap.lvl", levels);
+        } else {
+            std::filesystem::remove(common() / "LevelMap.lvl");
+            std::filesystem::rename(bunker, kept);
+        }
+        sRun run1;
+        bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false;
+        int playedAt = 0;
+        EXPECT_EQ(run(run1, u"", [&](int n) {
+                      if (cMainMenu* menu = shownMenu(); menu && !started) {
+                          cMainMenu::onStart(menu->getStartButton());
+                          started = true;
+                      }
+                      cStrategicMap* map = cStrategicMap::instance();
+                      cTacticMap* level = cTacticMap::instance();
+                      if (!map || !level) return false;
+                      if (!failed) {
+                          cStrategicMap::onStartLevel(map->getNode(1));
+                          failed = true;
+                          mapEnabled = map->isVisible() && map->isEnabled();
+                          nothingLeft = level->getNotRunning() && level->getBuildingSet().empty() &&
+                                        level->getPoints().empty() && cStorage<cWayPoint, 0>::storage().empty() &&
+                                        cLevelBackgroundStorage::storage().empty() && cStorage<cRoad, 0>::storage().empty();
+                          return false;
+                      }
+                      if (!played) {
+                          cStrategicMap::onStartLevel(map->getNode(0));
+                          played = !level->getNotRunning();
+                          playedAt = n;
+                          return false;
+                      }
+                      return n > playedAt + 5;
+                  }),
+                  0);
+        EXPECT_TRUE(played);
+        EXPECT_TRUE(mapEnabled);
+        EXPECT_TRUE(nothingLeft);
+        ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);
+        EXPECT_EQ(m_windows.m_messageBoxes[0].text.find(c.message), 0u) << m_windows.m_messageBoxes[0].text;
+        EXPECT_NE(errorLog().find(c.message), std::string::npos) << errorLog();
+        EXPECT_NE(errorLog().find("void cTacticMap::initialize(Bool _replay)"), std::string::npos) << errorLog();
+        // The save file holds level 0's record: the next start's world map lists it.
+        sRun next;
+        bool nextStarted = false;
+        EXPECT_EQ(run(next, u"", [&](int) {
+                      if (cMainMenu* menu = shownMenu(); menu && !nextStarted) {
+                          cMainMenu::onStart(menu->getStartButton());
+                          nextStarted = true;
+                      }
+                      cStrategicMap* map = cStrategicMap::instance();
+                      if (map) next.caption = map->getCaption()->getText();
+                      return map != nullptr;
+                  }),
+                  0);
+        EXPECT_EQ(next.caption, u"Saved: 0");
+        if (std::filesystem::exists(kept)) std::filesystem::rename(kept, bunker);
+    }
 }
 
 TEST_F(StartUpFlowTest, AMissingShellDocumentEndsTheGameThroughTheGuardAndKeepsThePlayersFiles) {

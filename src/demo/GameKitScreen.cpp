@@ -51,7 +51,8 @@ cEffectsDemo* cGameKitScreen::getEffectsPanel() const { return m_effectsPanel.ge
 void cGameKitScreen::open() {
     guard("static void cGameKitScreen::open()", [&] {
         cGameKitScreen* kit = instance();
-        // One handed to the deferred deletion goes after this frame; the new one comes at the next.
+        // A screen left by Back lives until the end of the frame, and a second one cannot be made
+        // before then: the click does nothing.
         if (kit && !kit->isVisible()) return;
         if (cDemoScreen* demo = cDemoScreen::instance()) {
             demo->hide();

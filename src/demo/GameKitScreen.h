@@ -20,7 +20,8 @@ public:
     cGameKitScreen();
     ~cGameKitScreen() noexcept override;
 
-    // Hides and disables the demo screen and shows this screen, made unless it is shown already.
+    // Hides and disables the demo screen and shows this screen, made unless it is shown already; while
+    // a screen left by Back waits for the deferred deletion, nothing.
     static void open();
     // Hands this screen to the deferred deletion and shows and enables the demo screen again (made
     // when there is none).

@@ -26,7 +26,7 @@ menu() { shown 100 300 "106,68,36" && shown 330 210 "192,128,48"; }
 options() { shown 215 180 "$PANEL"; }
 credits() { shown 215 200 "$PANEL" && ! shown 215 180 "$PANEL" 4; }
 world_map() { shown 50 100 "82,127,69"; }
-level_screen() { shown 300 130 "26,74,138"; }
+level_screen() { shown 50 100 "26,74,138"; }  # level 0's deep water
 game_menu() { shown 290 120 "$PANEL"; }
 help_page() { shown 170 300 "$PANEL" && shown 400 220 "$1" 24; }
 help_gone() { game_menu && ! shown 170 300 "$PANEL" 4; }

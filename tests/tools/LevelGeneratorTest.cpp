@@ -1,7 +1,11 @@
 // The level generator: the same bytes from the same seeds, the data set's level file as the build
 // wrote it, generated levels of every size passing the checks a level must pass before it is
-// built, and the checks finding each fault.
+// built (those of the generator and the game's own), and the generator's checks finding each fault.
 #include "levels/LevelGenerator.h"
+
+#include "engine/core/XML.h"
+#include "game/level/LevelCheck.h"
+#include "support/MemoryFile.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -79,6 +83,13 @@ TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALeve
         SCOPED_TRACE(spec.points);
         const std::string text = Levels::writeLevelMap({spec});
         EXPECT_EQ(allFaults(text, 0), "");
+        {
+            TestSupport::cMemoryFile file(text);
+            Engine::cXML document(&file, "LevelMap.lvl");
+            Engine::iXML* element = nullptr;
+            ASSERT_TRUE(document.get(0, element));
+            EXPECT_NO_THROW(cLevelCheck::check(element, 0));
+        }
         pugi::xml_document doc;
         const pugi::xml_node level = levelOf(doc, text, 0);
         ASSERT_TRUE(level);

@@ -48,7 +48,7 @@ constexpr int kStartPoint = 8, kWarehouse = 9, kBridge = 14, kBunker = 15;
 
 constexpr int kMargin = 160;        // from the level's left and right ends to the first and last column
 constexpr int kColumnStep = 200;
-constexpr int kRowStep = 120;
+constexpr int kRowStep = 100;
 constexpr int kRoadChain = 2;       // player roads from the start point to the wood mill
 constexpr int kFenceFirst = kRoadChain + 2, kFenceEvery = 4;
 constexpr int kWaterWidth = 400, kWaterHeight = 300;
@@ -108,7 +108,7 @@ cGrid::cGrid(const sLevelSpec& _spec) : m_spec(_spec), m_random(_spec.seed), m_c
     // Small levels are two rows on one band of land; big ones grow towards a square-ish grid.
     m_rows = m_count <= 40 ? 2 : std::clamp(static_cast<int>(std::lround(std::sqrt(m_count / 6.0))), 3, 16);
     m_columns = (m_count + m_rows - 1) / m_rows;
-    m_top = m_rows == 2 ? 340 : kMargin;
+    m_top = m_rows == 2 ? 350 : kMargin;
     m_width = std::max(1600, 2 * kMargin + (m_columns - 1) * kColumnStep);
     m_height = m_rows == 2 ? 600 : m_top + (m_rows - 1) * kRowStep + kMargin;
     layPoints();
@@ -144,7 +144,7 @@ void cGrid::layPoints() {
             if (!exists(c, r)) continue;
             sPoint& p = m_points[static_cast<std::size_t>(index(c, r))];
             p.x = kMargin + c * kColumnStep + m_random.between(-40, 40);
-            p.y = rowY(r) + m_random.between(-30, 30);
+            p.y = rowY(r) + m_random.between(-20, 20);
         }
 }
 
@@ -226,7 +226,7 @@ void cGrid::layBackground(std::ostringstream& _out) const {
         for (int x = kWaterWidth / 2; x - kWaterWidth / 2 < m_width; x += kWaterWidth)
             _out << "            <DeepWater Type=\"2\" position=\"" << x << ',' << y << "\"/>\n";
     // Bands of land tiles over the rows, each band a row of tiles from end to end.
-    const int top = rowY(0) - 70, bottom = rowY(m_rows - 1) + 70;
+    const int top = rowY(0) - 50, bottom = rowY(m_rows - 1) + 50;
     const int bands = std::max(1, (bottom - top + kTileBand - 1) / kTileBand);
     const int tiles = (m_width + kTileWidth - 1) / kTileWidth;
     cRandom looks(m_spec.seed ^ 0x5EEDull);

@@ -56,6 +56,7 @@ void cBuilding::loadXmlState(iXML* _xml) {
         fromString(m_mapPosition, (*_xml)[u"Position"]);
         setPosition(m_mapPosition);
         getCargo().loadXML(_xml);
+        updateCargoProgress();
     });
 }
 
@@ -68,7 +69,23 @@ void cBuilding::setInitState() {
 
 void cBuilding::updateVisualState() {
     guard("void cBuilding::updateVisualState()", [&] {
-        if (const cState* state = findVisualState(getVisualStateName())) changeVisualState(*state);
+        const String name = getVisualStateName();
+        if (const cState* state = findVisualState(name)) {
+            changeVisualState(*state);
+            setBackgroundVisualState(name);
+        }
+    });
+}
+
+void cBuilding::setBackgroundVisualState(const String& _name) {
+    guard("void cBuilding::setBackgroundVisualState(const String& _name)", [&] {
+        // The pictures are controls, and a control is its own look.
+        const auto take = [](cPicture* picture, const cState* state) {
+            if (picture && state && static_cast<const cState&>(*picture) != *state)
+                static_cast<cControl&>(*picture) = *state;
+        };
+        take(m_base.get(), findVisualState("common_base"));
+        take(m_shadow.get(), findVisualState(_name + "_base"));
     });
 }
 

@@ -56,8 +56,12 @@ public:
     virtual Bool initUnderWayPoint(Int _point);
     // The name of the look the building shows now; none here, which changes nothing.
     virtual String getVisualStateName() { return String(); }
-    // The named look applied when the prototype's states have it (only when it differs).
+    // The named look applied when the prototype's states have it (only when it differs), then the
+    // pictures' looks of that name; an unknown name changes nothing.
     virtual void updateVisualState();
+    // The base picture takes the state "common_base", the shadow the state of the name followed by
+    // "_base", each when the prototype has it and it differs from the picture's own.
+    virtual void setBackgroundVisualState(const String& _name);
 
     // The way point under the building: the first it covers, -1 when it covers none.
     Int getUnderPointIndex() const { return m_underPoints.empty() ? -1 : m_underPoints.front(); }

@@ -100,7 +100,7 @@ void clearRegistry() {
     cStorage<T, 0>::storage().clear();
 }
 
-// The same field read from a second name: the keys of the picture elements.
+// One of the screen's six pictures and the element of the document it is read from.
 struct sPictureKey {
     const char* element;
     cViewHandle<cPicture> cTacticMap::*picture;

@@ -13,9 +13,12 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "game/interface/UpgradePrice.h"
+#include "game/interface/effects/SimpleEffect.h"
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/LevelGraph.h"
+#include "game/roads/DraggedRoad.h"
+#include "game/roads/RoadPlan.h"
 #include "game/shell/TutorialManager.h"
 
 #include <cmath>
@@ -28,8 +31,6 @@ namespace {
 constexpr Int WAY_POINT_TIP = 43;
 constexpr Float ANGLE_EPSILON = 0.0001f;
 constexpr Float RADIANS_TO_DEGREES = 180.0f / cUtils::PI;
-
-Bool isNear(Float _a, Float _b) { return std::fabs(_a - _b) < ANGLE_EPSILON; }
 
 // The way point's handler of the mouse's moves while its price follows the cursor.
 void wayPointMouseMove(eControl _axis, Long _delta, cView* _view) {
@@ -47,6 +48,9 @@ cWayPoint::cWayPoint(cView* _parent, Int _index) : cFieldObject<cLevelObject>(_p
         m_back = new cPicture(this);
         m_gates = new cPicture(this);
         m_enemyGatesPicture = new cPicture(this);
+        auto* effect = new cSimpleEffect(this, BUILD_FENCE_EFFECT);
+        effect->hide();
+        m_buildFenceEffect = effect;
         // The price follows the cursor over the whole map, so it belongs to the map, not to the
         // way point, whose visibility and depth it must not share.
         cView* priceParent = cTacticMap::instance() ? static_cast<cView*>(cTacticMap::instance()) : this;
@@ -125,9 +129,16 @@ void cWayPoint::loadXML(iXML* _xml_doc) {
 
 // ---- set-up and refresh -----------------------------------------------------------------------------
 
+cLevelGraph* cWayPoint::getLevelGraph() const {
+    if (m_graph) return m_graph;
+    cTacticMap* map = cTacticMap::instance();
+    return map ? &map->getGraph() : nullptr;
+}
+
 sPointInfo* cWayPoint::getPoint() const {
-    if (!m_graph || !m_graph->isPoint(m_index)) return nullptr;
-    return &m_graph->getPoint(m_index);
+    cLevelGraph* graph = getLevelGraph();
+    if (!graph || !graph->isPoint(m_index)) return nullptr;
+    return &graph->getPoint(m_index);
 }
 
 void cWayPoint::setInitState() {
@@ -157,13 +168,15 @@ void cWayPoint::updateView(Bool _hide) {
         updateVisualState();
         const Bool shown = isFree() && !getIdol() && !getCatapult() && !point->hasArcOfType9() && !isOneArcFenceEnd();
         if (!shown) {
+            // A road dragged over it comes back in place of the plan that goes.
+            if (cTacticMap* map = cTacticMap::instance())
+                if (cDraggedRoad* road = map->getDraggedRoad()) road->show();
             deleteRoadPlan();
             hide();
             return;
         }
         if (!getVisible()) show();
         if (cPicture* back = m_back.get(); back && !back->getVisible()) back->show();
-        setStatePicture(getState());
         if (point->hasFenceArc(false, true)) {
             disable();
         } else {
@@ -257,6 +270,7 @@ Int cWayPoint::getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle) {
     return guard("Int cWayPoint::getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle)", [&] {
         sPointInfo* point = getPoint();
         if (!point) return 0;
+        cLevelGraph& graph = *getLevelGraph();
         const Float pitch = m_gates ? m_gates->getPitch() : 0.0f;
         Int count = 0;
         Float flat[2] = {0, 0};
@@ -264,7 +278,7 @@ Int cWayPoint::getFencesInfo(Int _arc_type, Float& _half_angle, Float& _angle) {
         for (const auto& [neighbour, arc] : point->getArcs()) {
             if (arc.type != _arc_type) continue;
             if (count == 2) throw String(LEVEL_DESIGN_ERROR);
-            const Vector2& to = m_graph->getPoint(neighbour).Pos;
+            const Vector2& to = graph.getPoint(neighbour).Pos;
             const Float dx = to.x - point->Pos.x, dy = to.y - point->Pos.y;
             flat[count] = cUtils::getEllipseAngle(dx, dy, pitch);
             plain[count] = std::atan2(dy, dx);
@@ -326,28 +340,31 @@ void cWayPoint::updateGatesVisualState() {
                 if (shown) {
                     Float halfAngle = 0, angle = 0;
                     getFencesInfo(type, halfAngle, angle);
-                    shown->setAngle(-angle * RADIANS_TO_DEGREES);
-                    Vector2 at = getPosition();
-                    Float a = angle;
-                    cUtils::normalizeAngle(a);
-                    const Float absA = std::fabs(a);
-                    if (!isNear(absA, 0) && !isNear(absA, cUtils::PI * 0.5f) && !isNear(absA, cUtils::PI)) {
-                        // A slanted gate leans back along its angle by the tilt of the map.
-                        const Float lean = m_gateExtent.y * 0.5f * std::sin(shown->getPitch());
-                        at.x += std::cos(angle) * lean;
-                        at.y += std::sin(angle) * lean;
-                    }
-                    shown->setPosition(at);
-                    const Float height = m_fenceBuilding ? m_riseLevel : m_fenceHeight;
-                    shown->setSize(Vector2(m_gateExtent.x, height));
+                    // The gates stand across the bisector, along the fence line, never upside down.
+                    Float along = angle + cUtils::PI * 0.5f;
+                    cUtils::normalizeAngle(along);
+                    if (along > cUtils::PI * 0.5f + ANGLE_EPSILON) along -= cUtils::PI;
+                    if (along < -cUtils::PI * 0.5f + ANGLE_EPSILON) along += cUtils::PI;
+                    m_gateTurn = -along;
+                    shown->setAngle(m_gateTurn * RADIANS_TO_DEGREES);
+                    placeGates(shown, m_fenceBuilding ? m_riseLevel : m_fenceHeight);
                     shown->show();
                     m_gateTime = shown->getAnimLength() * 0.5f;
+                }
+                if (cSimpleEffect* effect = m_buildFenceEffect.get()) {
+                    effect->setPosition(getPosition());
+                    if (m_fenceBuilding) {
+                        effect->show();
+                    } else {
+                        effect->hide();
+                    }
                 }
                 return;
             }
         }
         if (gates) gates->hide();
         if (enemyGates) enemyGates->hide();
+        if (cSimpleEffect* effect = m_buildFenceEffect.get()) effect->hide();
     });
 }
 
@@ -403,9 +420,19 @@ void cWayPoint::animateGates(Float _dt) {
     setGatesAnimPosition(0);
 }
 
+void cWayPoint::placeGates(cPicture* _gates, Float _height) {
+    // The foot of the gates (the middle of the picture's lower edge) stays on the way point
+    // whatever their turn and height, so a rising tower grows up from the ground.
+    m_gateRise = _height;
+    const Vector2& at = getPosition();
+    const Float half = _height * 0.5f;
+    _gates->setSize(Vector2(m_gateExtent.x, _height));
+    _gates->setPosition(Vector2(at.x - half * std::sin(m_gateTurn), at.y - half * std::cos(m_gateTurn)));
+}
+
 void cWayPoint::raiseGates(Float _level) {
     cPicture* gates = m_playerGates ? m_gates.get() : m_enemyGates ? m_enemyGatesPicture.get() : nullptr;
-    if (gates) gates->setSize(Vector2(m_gateExtent.x, _level));
+    if (gates) placeGates(gates, _level);
 }
 
 void cWayPoint::setGroundLevel(Float _time) {
@@ -420,7 +447,7 @@ void cWayPoint::setGroundLevel(Float _time) {
             m_riseLevel = 0;
         }
         for (cPicture* gates : {m_gates.get(), m_enemyGatesPicture.get()})
-            if (gates) gates->setSize(Vector2(m_gateExtent.x, m_riseLevel));
+            if (gates) placeGates(gates, m_riseLevel);
     });
 }
 
@@ -440,6 +467,7 @@ void cWayPoint::updateBridgesInfo() {
 cPicture* cWayPoint::getGates() const { return m_gates.get(); }
 cPicture* cWayPoint::getEnemyGatesPicture() const { return m_enemyGatesPicture.get(); }
 cPicture* cWayPoint::getBack() const { return m_back.get(); }
+cSimpleEffect* cWayPoint::getBuildFenceEffect() const { return m_buildFenceEffect.get(); }
 
 // ---- arc queries ------------------------------------------------------------------------------------
 
@@ -467,9 +495,21 @@ Bool cWayPoint::isFree() {
 
 // ---- road plan --------------------------------------------------------------------------------------
 
+void cWayPoint::setRoadPlan(cRoadPlan* _plan) {
+    guard("void cWayPoint::setRoadPlan(cRoadPlan* _plan)", [&] {
+        if (m_roadPlan == _plan) return;
+        delete m_roadPlan;
+        m_roadPlan = _plan;
+    });
+}
+
 void cWayPoint::deleteRoadPlan() {
     guard("void cWayPoint::deleteRoadPlan()", [&] {
-        m_roadPlan = nullptr;
+        if (cRoadPlan* plan = m_roadPlan) {
+            m_roadPlan = nullptr;
+            plan->hide();
+            delete plan;
+        }
         hideRoadPrice();
         if (cInput* input = cInput::instance()) input->unbindMouse(&wayPointMouseMove, this);
     });

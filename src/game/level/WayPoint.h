@@ -24,6 +24,7 @@ class cPicture;
 class cLevelGraph;
 class cLevelObject;
 class cRoadPlan;
+class cSimpleEffect;
 class cUpgradePrice;
 struct sPointInfo;
 
@@ -32,11 +33,13 @@ public:
     static constexpr Int TYPE = OT_WAY_POINT;
     // Gate animation states; state 1 (open) is never entered, since opening runs straight into closing.
     enum eGateState : Int { GATES_CLOSED = 0, GATES_OPEN = 1, GATES_CLOSING = 2, GATES_OPENING = 3 };
+    static constexpr const char* BUILD_FENCE_EFFECT = "Effects/BuildFenceEffect.xml";
     static constexpr const char* LEVEL_DESIGN_ERROR =
         "cWayPoint::getFencesInfo(): error in level design: there are more then two fence arcs in way point.";
 
     // ---- construction and prototype ----
-    // The back picture, the road price and both gate pictures made as its children; no graph yet.
+    // The back picture, both gate pictures and the build-fence effect made as its children (hidden),
+    // the road price as the level screen's; no graph yet.
     explicit cWayPoint(Engine::cView* _parent = nullptr, Int _index = -1);
     // The point index becomes -1, the plan is deleted, the mouse-move handler unbound.
     ~cWayPoint() noexcept override;
@@ -49,9 +52,9 @@ public:
     void loadXML(Engine::iXML* _xml_doc) override;
 
     // ---- the level's set-up and refresh ----
-    // The graph that holds its point; the level screen gives its own before setting the index.
+    // The graph that holds its point: the one given, else the level screen's.
     void setLevelGraph(cLevelGraph* _graph) { m_graph = _graph; }
-    cLevelGraph* getLevelGraph() const { return m_graph; }
+    cLevelGraph* getLevelGraph() const;
     Int getIndex() const { return m_index; }
     void setIndex(Int _index) { m_index = _index; }
     // Its point of the graph; none without a graph or with an index outside the table.
@@ -118,6 +121,8 @@ public:
     Engine::cPicture* getGates() const;
     Engine::cPicture* getEnemyGatesPicture() const;
     Engine::cPicture* getBack() const;
+    // The dust shown at the gates while a fence rises through the point.
+    cSimpleEffect* getBuildFenceEffect() const;
 
     // ---- arc queries ----
     Bool hasFenceArc(Bool _player, Bool _enemy);
@@ -129,6 +134,8 @@ public:
 
     // ---- road plan ----
     cRoadPlan* getRoadPlan() const { return m_roadPlan; }
+    // The way point takes the plan over; a plan it held before is deleted.
+    void setRoadPlan(cRoadPlan* _plan);
     // The plan hidden and deleted, the price hidden, the mouse-move handler unbound.
     void deleteRoadPlan();
     void hideRoadPrice();
@@ -178,6 +185,7 @@ public:
 
 private:
     void setGatesAnimPosition(Float _time);
+    void placeGates(Engine::cPicture* _gates, Float _height);
     void raiseGates(Float _level);
     Bool isOneArcFenceEnd();
 
@@ -205,6 +213,7 @@ private:
     Engine::cViewHandle<Engine::cPicture> m_enemyGatesPicture;
     Engine::Vector2 m_gateExtent{40, 20};
     Float m_gateRise = 0;
+    Float m_gateTurn = 0; // the gate pictures' turn, radians as the renderer turns them
     Int m_gateState = GATES_CLOSED;
     Float m_gateTimer = 0;
     Float m_gateTime = 0;
@@ -215,5 +224,6 @@ private:
     Float m_riseLevel = 0;
     Float m_riseSpeed = 0;
     Int m_failedPlanClicks = 0;
+    Engine::cViewHandle<cSimpleEffect> m_buildFenceEffect;
     Bool m_neutral = true;
 };

@@ -22,8 +22,10 @@ struct sState {
     cPaths paths;
     cSingleInstance instance;
 
-    // The temporary directory of this process, made by cPaths, goes when the process ends.
+    // The temporary directory of this process, made by cPaths, goes when the process ends: the one
+    // it made, never the parent of a per-user directory a test or benchmark put in its place.
     ~sState() {
+        paths.restoreDefaults();
         const std::string home = cp1252ToUtf8(paths.m_userDataHome);
         const auto slash = home.rfind('/');
         if (slash == std::string::npos || slash == 0) return;

@@ -1,18 +1,24 @@
-// The buildings' entries of the level file on the sample prototypes: the upgradable building's level
-// and lowest level and the look they name, the start point's keys, its initial states and the
-// level's largest number of men, the caravan and bridge recordings, the exit bridge's mark, and the
-// base and shadow pictures through hiding and showing.
+// The buildings' entries of the level file on the sample prototypes: the points they occupy (a ship
+// route, a missing or foreign index), their connections, the upgradable building's level and lowest
+// level and the look they name, the start point's keys, its initial states and the level's largest
+// number of men, the caravan and bridge recordings, the exit bridge's mark, and the base and shadow
+// pictures through their looks, hiding and showing.
 #include "game/buildings/Bridge.h"
 
 #include "engine/ui/Picture.h"
+#include "engine/ui/Scavenger.h"
 #include "game/buildings/StartPoint.h"
 #include "game/buildings/Warehouse.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
+#include "game/level/WayPoint.h"
 #include "game/level/graph/ObjectType.h"
 #include "support/LevelFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -31,7 +37,82 @@ protected:
         if (object) object->loadXmlState(TestSupport::parseXml(_entry).get());
         return object;
     }
+    // Four points, each with a shown way point; a ship route leaves point 1.
+    void makePoints() {
+        cTacticMap::POINT_TABLE& points = m_map->getPoints();
+        points.assign(4, sPointInfo());
+        for (Int i = 0; i < 4; ++i) {
+            points[static_cast<std::size_t>(i)].index = i;
+            points[static_cast<std::size_t>(i)].Pos = Vector2(100.0f * static_cast<Float>(i), 300);
+            points[static_cast<std::size_t>(i)].wayPoint = dynamic_cast<cWayPoint*>(cLevelObject::create(OT_WAY_POINT, m_map));
+            points[static_cast<std::size_t>(i)].wayPoint->show();
+        }
+        points[1].addArc(3, ARC_SHIP_ROUTE, 300);
+        points[3].addArc(1, ARC_SHIP_ROUTE, 300);
+    }
 };
+
+TEST_F(BuildingStateTest, TheEntryOccupiesItsPointsAndKeepsThoseWithoutAShipRoute) {
+    struct sCase {
+        const char* points;
+        std::vector<Int> under;
+        std::vector<Int> occupied;
+    };
+    const sCase cases[] = {
+        {R"(<Point index="0"/><Point index="2"/>)", {0, 2}, {0, 2}},
+        // The first has a ship route: the second becomes the building's own point.
+        {R"(<Point index="1"/><Point index="2"/>)", {2}, {1, 2}},
+        // No index, or one outside the table, names no point: nothing is occupied or written.
+        {R"(<Point/><Point index="4"/><Point index="-3"/><Point index="2"/>)", {2}, {2}},
+        {R"(<Point/>)", {}, {}},
+    };
+    for (const sCase& c : cases) {
+        makePoints();
+        auto* mill = make<cBuilding>(OT_WOOD_MILL,
+            std::string(R"(<B Type="12" Position="480,300" Wood="7"><Points>)") + c.points + "</Points></B>");
+        ASSERT_NE(mill, nullptr);
+        EXPECT_EQ(mill->getUnderPoints(), c.under) << c.points;
+        EXPECT_EQ(mill->getUnderPointIndex(), c.under.empty() ? -1 : c.under.front()) << c.points;
+        ASSERT_EQ(m_map->getPoints().size(), 4u);
+        for (Int i = 0; i < 4; ++i) {
+            const sPointInfo& point = m_map->getPoints()[static_cast<std::size_t>(i)];
+            const Bool occupied = std::find(c.occupied.begin(), c.occupied.end(), i) != c.occupied.end();
+            EXPECT_EQ(point.building, occupied ? mill : nullptr) << c.points << " point " << i;
+            EXPECT_EQ(point.wayPoint->getVisible(), !occupied) << c.points << " point " << i;
+        }
+        EXPECT_EQ(mill->getUnderWayPoint(), c.under.empty() ? nullptr : m_map->getPoints()[c.under.front()].wayPoint);
+        EXPECT_EQ(mill->getMapPosition(), Vector2(480, 300));
+        EXPECT_EQ(mill->getCenter(), Vector2(480, 300));
+        EXPECT_EQ(mill->getCargo()[sResourceCargo::WOOD], 7);
+        discardAtOnce(mill, ENGINE_WHERE);
+    }
+}
+
+TEST_F(BuildingStateTest, ABuildingIsConnectedWhenAnyOfItsPointsIs) {
+    makePoints();
+    auto* mill = make<cBuilding>(OT_WOOD_MILL, R"(<B Type="12"><Points><Point index="0"/><Point index="2"/></Points></B>)");
+    ASSERT_NE(mill, nullptr);
+    struct sCase {
+        Bool player0, enemy0, player2, enemy2, player, enemy;
+    };
+    const sCase cases[] = {
+        {false, false, false, false, false, false},
+        {false, false, true, false, true, false},
+        {true, false, false, true, true, true},
+        {false, true, false, false, false, true},
+    };
+    for (const sCase& c : cases) {
+        m_map->getPoints()[0].setPlayerConnected(c.player0);
+        m_map->getPoints()[0].setEnemyConnected(c.enemy0);
+        m_map->getPoints()[2].setPlayerConnected(c.player2);
+        m_map->getPoints()[2].setEnemyConnected(c.enemy2);
+        // A point the building does not stand on counts for nothing.
+        m_map->getPoints()[3].setPlayerConnected(true);
+        mill->updateConnections();
+        EXPECT_EQ(mill->isPlayerConnected(), c.player);
+        EXPECT_EQ(mill->isEnemyConnected(), c.enemy);
+    }
+}
 
 TEST_F(BuildingStateTest, TheUpgradableBuildingReadsItsLevelAndLowestLevelAndNamesItsLook) {
     struct sCase {
@@ -151,6 +232,41 @@ TEST_F(BuildingStateTest, TheBasePicturesHideWithTheBuildingAndComeBackAtTheirDe
     EXPECT_FALSE(warehouse->getVisible());
     EXPECT_FALSE(base->getVisible());
     EXPECT_FALSE(shadow->getVisible());
+}
+
+TEST_F(BuildingStateTest, TheInitialStateAppliesTheLookOfTheLevelAndThePicturesLooksOfItsName) {
+    const std::string plain = "Textures/Level/Objects/warehouse.png";
+    const std::string grey = "Textures/Level/Objects/warehouse_disabled.png";
+    auto* warehouse = make<cWarehouse>(OT_WAREHOUSE, R"(<B Type="9"/>)");
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->loadXML(TestSupport::parseXml("<Warehouse size='56,48' Picture='" + plain + "'><States>"
+                                             "<State id='wait_state_upgrade_0' Picture='" + grey + "'/>"
+                                             "<State id='common_base' Picture='" + grey + "'/>"
+                                             "<State id='wait_state_upgrade_1_base' Picture='" + grey + "'/>"
+                                             "</States></Warehouse>").get());
+    cState greyLook = *warehouse->findVisualState("common_base");
+    const iResource* greyPicture = greyLook.getPicture();
+    ASSERT_NE(greyPicture, nullptr);
+    const iResource* plainPicture = warehouse->getPicture();
+    ASSERT_NE(plainPicture, greyPicture);
+
+    // Level 1 has no look: nothing changes, though its "_base" state exists.
+    warehouse->setUpgradeLevel(1);
+    warehouse->setInitState();
+    EXPECT_EQ(warehouse->getPicture(), plainPicture);
+    EXPECT_EQ(warehouse->getBasePicture()->getPicture(), nullptr);
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), nullptr);
+
+    // Level 0: its look, the common base; no state of the shadow for it.
+    warehouse->setUpgradeLevel(0);
+    warehouse->setInitState();
+    EXPECT_FALSE(warehouse->getVisible());
+    EXPECT_EQ(warehouse->getPicture(), greyPicture);
+    EXPECT_EQ(warehouse->getBasePicture()->getPicture(), greyPicture);
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), nullptr);
+
+    warehouse->setBackgroundVisualState("wait_state_upgrade_1");
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), greyPicture);
 }
 
 } // namespace

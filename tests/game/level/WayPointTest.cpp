@@ -9,8 +9,13 @@
 #include "engine/core/BufferWriter.h"
 #include "engine/ui/Picture.h"
 #include "game/interface/UpgradePrice.h"
+#include "game/interface/effects/SimpleEffect.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/GraphFixture.h"
+#include "game/roads/DraggedRoad.h"
+#include "game/roads/RoadPlan.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/roads/TransRoad.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 
@@ -171,6 +176,21 @@ TEST_F(WayPointTest, WithoutItsPointItIsHiddenAndConnectedToNothing) {
     EXPECT_FALSE(point->getVisible());
 }
 
+TEST_F(WayPointTest, HiddenUnderABuildingItShowsTheRoadDraggedOverItAgain) {
+    cWayPoint* point = makeWayPoint();
+    auto* road = dynamic_cast<cDraggedRoad*>(cLevelObject::create(OT_DRAGGED_ROAD, m_map));
+    ASSERT_NE(road, nullptr);
+    road->hide();
+    m_map->setDraggedRoad(road);
+    point->updateView(false);
+    EXPECT_FALSE(road->getVisible());
+    m_graph.graph.getPoint(0).building = makeObject(prototype());
+    point->updateView(false);
+    EXPECT_TRUE(road->getVisible());
+    EXPECT_FALSE(point->getVisible());
+    m_map->setDraggedRoad(nullptr);
+}
+
 TEST_F(WayPointTest, SettingTheBuildingFlagsRefreshesItExceptForARisingFence) {
     cWayPoint* point = makeWayPoint();
     m_graph.arc(0, 1, ARC_OPEN_LAND);
@@ -204,10 +224,12 @@ TEST_F(WayPointTest, TwoFenceArcsTurnTheGatesToTheBisectorOfTheFlattenedAnglesAn
     cPicture* gates = point->getGates();
     EXPECT_TRUE(gates->getVisible());
     EXPECT_FALSE(point->getEnemyGatesPicture()->getVisible());
-    Float shown = -gates->getAngle() / 180.0f * cUtils::PI;
-    cUtils::normalizeAngle(shown);
-    EXPECT_NEAR(shown, -3 * cUtils::PI / 4, 1e-4f);
+    // Across the bisector: from lower left to upper right, standing with its foot on the way point.
+    const Float turn = gates->getAngle() / 180.0f * cUtils::PI;
+    EXPECT_NEAR(turn, cUtils::PI / 4, 1e-4f);
     EXPECT_EQ(gates->getSize(), Vector2(48, 40));
+    EXPECT_NEAR(gates->getPosition().x + 20 * std::sin(turn), point->getPosition().x, 1e-3f);
+    EXPECT_NEAR(gates->getPosition().y + 20 * std::cos(turn), point->getPosition().y, 1e-3f);
     EXPECT_FLOAT_EQ(point->getGateTime(), 0.4f);
 
     // One arc alone: its own angle on the flattened map, up right at 1.5 times the slope.
@@ -234,8 +256,10 @@ TEST_F(WayPointTest, GatesOfOneSideOnlyAndNoneWithOneFenceArc) {
     EXPECT_FALSE(point->getPlayerGates());
     EXPECT_TRUE(point->getEnemyGatesPicture()->getVisible());
     EXPECT_FALSE(point->getGates()->getVisible());
-    // A straight line: the bisector is upright, the gates stand unshifted on the way point.
-    EXPECT_EQ(point->getEnemyGatesPicture()->getPosition(), point->getPosition());
+    // A straight line: the bisector is upright, the gates stand level along the line, upright.
+    EXPECT_NEAR(point->getEnemyGatesPicture()->getAngle(), 0.0f, 1e-4f);
+    EXPECT_NEAR(point->getEnemyGatesPicture()->getPosition().x, point->getPosition().x, 1e-3f);
+    EXPECT_NEAR(point->getEnemyGatesPicture()->getPosition().y, point->getPosition().y - 20, 1e-3f);
 
     m_graph.graph.getPoint(0).setArcType(3, ARC_OPEN_LAND);
     point->updateView(false);
@@ -306,11 +330,17 @@ TEST_F(WayPointTest, TheTowerRisesInHalfItsBuildTimeAndStandsAtOnceWithoutOne) {
     cWayPoint* point = makeWayPoint();
     point->updateView(false);
     ASSERT_EQ(point->getFenceHeight(), 40.0f);
+    EXPECT_FALSE(point->getBuildFenceEffect()->getVisible());
     point->setGroundLevel(2.0f);
+    point->setFenceBuilding(true);
+    point->updateView(false);
+    EXPECT_TRUE(point->getBuildFenceEffect()->getVisible());
     EXPECT_EQ(point->getGates()->getSize().y, 0.0f);
     point->growingUp(0.5f);
     EXPECT_FLOAT_EQ(point->getRiseLevel(), 5.0f);
     EXPECT_FLOAT_EQ(point->getGates()->getSize().y, 5.0f);
+    // It grows up from the ground: its foot stays on the way point.
+    EXPECT_NEAR(point->getGates()->getPosition().y, point->getPosition().y - 2.5f, 1e-3f);
     for (Float time : {0.0f, -1.0f, NAN}) {
         SCOPED_TRACE(time);
         point->setGroundLevel(time);
@@ -321,6 +351,8 @@ TEST_F(WayPointTest, TheTowerRisesInHalfItsBuildTimeAndStandsAtOnceWithoutOne) {
         frame(50);
         for (const sSpriteVertex& v : drawnVertices()) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
     }
+    point->setFenceBuilding(false);
+    EXPECT_FALSE(point->getBuildFenceEffect()->getVisible());
     // With one fence arc the tower is the fence's own: nothing rises here.
     m_graph.graph.getPoint(0).setArcType(3, ARC_OPEN_LAND);
     point->updateView(false);
@@ -400,6 +432,27 @@ TEST_F(WayPointTest, ThePrototypeGivesTheBackTheGatesAndTheHiddenRoadPrice) {
     EXPECT_EQ(point->getRoadPlan(), nullptr);
 }
 
+TEST_F(WayPointTest, DeletingTheRoadPlanHidesItsTilesAndThePrice) {
+    cWayPoint* point = makeWayPoint();
+    auto* plan = new cRoadPlan();
+    auto* tile = dynamic_cast<cTransRoad*>(cLevelObject::create(OT_TRANS_ROAD, m_map));
+    ASSERT_NE(tile, nullptr);
+    tile->show();
+    plan->addTile(tile);
+    point->setRoadPlan(plan);
+    point->getRoadPrice()->show();
+    point->deleteRoadPlan();
+    EXPECT_EQ(point->getRoadPlan(), nullptr);
+    EXPECT_FALSE(tile->getVisible());
+    EXPECT_FALSE(point->getRoadPrice()->getVisible());
+    EXPECT_FALSE(point->isPriceShown());
+    // A way point that goes takes its plan along.
+    point->setRoadPlan(new cRoadPlan());
+    m_made.pop_back();
+    discardAtOnce(point, ENGINE_WHERE);
+    cScavenger::free();
+}
+
 // ---- drawing -----------------------------------------------------------------------------------------------
 
 TEST_F(WayPointTest, ItIsDrawnAtItsPointPlusTheCentreOffsetLiftedByItsHeightWithItsBackUnderIt) {
@@ -431,6 +484,28 @@ TEST_F(WayPointTest, ItIsDrawnAtItsPointPlusTheCentreOffsetLiftedByItsHeightWith
     EXPECT_NEAR(back.y - shift.y, 296.0f, 1e-3f);
     EXPECT_LT(backDepth, wayPointDepth); // drawn first
     discardAtOnce(reference, ENGINE_WHERE);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WayPointTest, ItsPicturesScrollWithItAsItsChildren) {
+    m_graph.arc(0, 1, ARC_PLAYER_FENCE);
+    m_graph.arc(0, 3, ARC_PLAYER_FENCE);
+    m_graph.arc(0, 2, ARC_PLAYER_ROAD);
+    cWayPoint* point = makeWayPoint();
+    point->updateView(false);
+    const Vector2 before = point->getPosition();
+    const Vector2 back = point->getBack()->getPosition(), gates = point->getGates()->getPosition();
+    // The cursor resting at the right edge scrolls the content left.
+    moveTo(799, 300);
+    for (int k = 0; k < 4; ++k) frame(100);
+    const Float d = point->getPosition().x - before.x;
+    ASSERT_LT(d, 0.0f);
+    EXPECT_FLOAT_EQ(point->getBack()->getPosition().x, back.x + d);
+    EXPECT_FLOAT_EQ(point->getGates()->getPosition().x, gates.x + d);
+    EXPECT_FLOAT_EQ(point->getGates()->getPosition().y, gates.y);
 }
 
 } // namespace

@@ -1,0 +1,171 @@
+// The road-like objects as the level sets them up: a road's points and length (ending at a building's
+// waiting place), each kind's one picture stretched between its ends in view coordinates or hidden,
+// the fences' and bridge roads' points, level and needed goods, the road plan's hiding.
+#include "game/roads/Road.h"
+
+#include "engine/ui/Scavenger.h"
+#include "game/buildings/Warehouse.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/TacticMap.h"
+#include "game/level/Utils.h"
+#include "game/level/graph/ObjectType.h"
+#include "game/roads/BridgeRoad.h"
+#include "game/roads/DamagedRoad.h"
+#include "game/roads/Fence.h"
+#include "game/roads/RoadPlan.h"
+#include "game/roads/TransRoad.h"
+#include "support/LevelFixture.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace {
+
+// Points 0 (100, 100), 1 (400, 500), 2 (400, 100) and 3, on top of point 0.
+class RoadStandInTest : public TestSupport::cLevelFixture {
+protected:
+    void SetUp() override {
+        cLevelFixture::SetUp();
+        startLevel();
+        cTacticMap::POINT_TABLE& points = m_map->getPoints();
+        points.assign(4, sPointInfo());
+        const Vector2 at[] = {{100, 100}, {400, 500}, {400, 100}, {100, 100}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            points[i].index = static_cast<Int>(i);
+            points[i].Pos = at[i];
+        }
+    }
+    template <class T>
+    T* make(Int _type) {
+        auto* object = dynamic_cast<T*>(cLevelObject::create(_type, m_map));
+        EXPECT_NE(object, nullptr);
+        return object;
+    }
+};
+
+TEST_F(RoadStandInTest, ARoadsLengthRunsBetweenItsEndsAndEndsAtABuildingsWaitingPlace) {
+    auto* road = make<cRoad>(OT_ROAD);
+    ASSERT_NE(road, nullptr);
+    road->setConnectionPoint(1, 0);
+    EXPECT_EQ(road->getPoint1(), 1);
+    EXPECT_EQ(road->getPoint2(), 0);
+    EXPECT_FLOAT_EQ(road->getLength(), 500.0f);
+
+    // A warehouse on point 0 whose place lies 100 further left: the road ends there.
+    auto* warehouse = make<cWarehouse>(OT_WAREHOUSE);
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->loadXmlState(TestSupport::parseXml(R"(<B Position="0,100"><Points><Point index="0"/></Points></B>)").get());
+    EXPECT_EQ(cRoad::getRoadPointPos(0), Vector2(0, 100));
+    road->setConnectionPoint(2, 0);
+    EXPECT_FLOAT_EQ(road->getLength(), 400.0f);
+    // No point: no length to speak of.
+    road->setConnectionPoint(-1, 7);
+    EXPECT_FLOAT_EQ(road->getLength(), 0.0f);
+}
+
+TEST_F(RoadStandInTest, EveryRoadLikeKindButTheDamagedRoadStretchesOnePictureEndToEnd) {
+    struct sKind {
+        Int type;
+        Bool shown;
+    };
+    const sKind kinds[] = {{OT_ROAD, true}, {OT_ENEMY_ROAD, true}, {OT_TRANS_ROAD, true},
+        {OT_PLAYER_FENCE, true}, {OT_ENEMY_FENCE, true}, {OT_PLAYER_BRIDGE_ROAD, true},
+        {OT_ENEMY_BRIDGE_ROAD, true}, {OT_DAMAGED_ROAD, false}};
+    m_map->setViewOffset(Vector2(50, 20));
+    for (const sKind& kind : kinds) {
+        cLevelObject* object = cLevelObject::create(kind.type, m_map);
+        ASSERT_NE(object, nullptr);
+        const Float height = object->getSize().y;
+        if (auto* road = dynamic_cast<cRoad*>(object)) road->setConnectionPoint(1, 0);
+        if (auto* fence = dynamic_cast<cFence*>(object)) fence->setPoints(1, 0);
+        if (auto* bridge = dynamic_cast<cBridgeRoad*>(object)) bridge->setPoints(1, 0);
+        object->setInitState();
+        EXPECT_FALSE(object->getVisible()) << kind.type;
+        object->updateView(false);
+        EXPECT_EQ(object->getVisible(), kind.shown) << kind.type;
+        if (!kind.shown) continue;
+        // From (400, 500) to (100, 100), both 50 left and 20 up: centred between them, as long as
+        // they lie apart, as high as before, turned along them.
+        EXPECT_EQ(object->getPosition(), Vector2(200, 280)) << kind.type;
+        EXPECT_EQ(object->getSize(), Vector2(500, height)) << kind.type;
+        EXPECT_FLOAT_EQ(object->getAngle(), cUtils::getDegreeAngle(Vector2(-0.6f, -0.8f))) << kind.type;
+        ASSERT_NE(object->getOverlay(), nullptr);
+        EXPECT_EQ(object->getOverlay()->getSize(), Vector2(500, height)) << kind.type;
+        object->updateView(true);
+        EXPECT_FALSE(object->getVisible()) << kind.type;
+    }
+}
+
+TEST_F(RoadStandInTest, ARoadWithoutTwoDistinctPointsApartIsHidden) {
+    const std::pair<Int, Int> ends[] = {{-1, 0}, {0, -1}, {2, 2}, {0, 3}, {0, 9}};
+    for (const auto& [a, b] : ends) {
+        auto* road = make<cRoad>(OT_ROAD);
+        auto* fence = make<cFence>(OT_PLAYER_FENCE);
+        ASSERT_NE(road, nullptr);
+        ASSERT_NE(fence, nullptr);
+        road->setConnectionPoint(a, b);
+        fence->setPoints(a, b);
+        const Vector2 position = road->getPosition();
+        road->show();
+        fence->show();
+        road->updateView(false);
+        fence->updateView(false);
+        EXPECT_FALSE(road->getVisible()) << a << "," << b;
+        EXPECT_FALSE(fence->getVisible()) << a << "," << b;
+        EXPECT_EQ(road->getPosition(), position) << a << "," << b;
+    }
+}
+
+TEST_F(RoadStandInTest, FencesAndBridgeRoadsKeepTheirEndsLevelAndNeededGoods) {
+    for (Int type : {OT_PLAYER_FENCE, OT_ENEMY_FENCE, OT_PLAYER_BRIDGE_ROAD, OT_ENEMY_BRIDGE_ROAD}) {
+        cLevelObject* object = cLevelObject::create(type, m_map);
+        auto* unit = dynamic_cast<cUpgradableUnit*>(object);
+        ASSERT_NE(unit, nullptr);
+        if (auto* fence = dynamic_cast<cFence*>(object)) {
+            EXPECT_EQ(fence->getPoint1(), -1);
+            fence->setPoints(2, 0);
+            EXPECT_EQ(fence->getPoint2(), 0);
+        }
+        if (auto* bridge = dynamic_cast<cBridgeRoad*>(object)) {
+            EXPECT_EQ(bridge->getPoint1(), -1);
+            bridge->setPoints(2, 0);
+            EXPECT_EQ(bridge->getPoint2(), 0);
+        }
+        EXPECT_EQ(unit->getUnitUnderPoint(), 2) << type;
+        unit->setUpgradeLevel(0);
+        unit->setNeededResources(sResourceCargo(0, 0, 4, 2, 0));
+        EXPECT_EQ(unit->getUpgradeLevel(), 0);
+        EXPECT_EQ(unit->getNeededResources(sResourceCargo::WOOD), 4) << type;
+        EXPECT_EQ(unit->getNeededResources(sResourceCargo::STONE), 2) << type;
+        EXPECT_EQ(unit->getNeededResources(sResourceCargo::MONEY), 0) << type;
+    }
+}
+
+TEST_F(RoadStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
+    auto* first = make<cTransRoad>(OT_TRANS_ROAD);
+    auto* second = make<cTransRoad>(OT_TRANS_ROAD);
+    auto* third = make<cTransRoad>(OT_TRANS_ROAD);
+    ASSERT_NE(third, nullptr);
+    first->show();
+    second->show();
+    cRoadPlan plan;
+    plan.addTile(first);
+    plan.addTile(nullptr);
+    plan.addTile(second);
+    plan.addTile(third);
+    EXPECT_EQ(plan.getTiles().size(), 3u);
+    // One segment already gone, one already handed over.
+    delete first;
+    discard(third, ENGINE_WHERE);
+    plan.hide();
+    EXPECT_TRUE(plan.getTiles().empty());
+    EXPECT_FALSE(second->getVisible());
+    EXPECT_TRUE(cScavenger::isDiscarded(second));
+    EXPECT_TRUE(cScavenger::isDiscarded(third));
+    plan.hide();
+    cScavenger::free();
+    EXPECT_FALSE(cView::isValid(second));
+}
+
+} // namespace

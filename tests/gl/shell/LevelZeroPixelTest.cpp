@@ -1,0 +1,88 @@
+// Level 0 of the shipped level file drawn by the renderer on an offscreen OpenGL context, the map
+// dragged 200 to the left so that way points 1 and 5 are both on the screen, checked at its key
+// pixels: the deep water above the land, the grass of a land tile's top picture, way point 1
+// (joined to the start point by road) in the player's look and way point 5 in the neutral one.
+#include "engine/app/Logic.h"
+#include "engine/core/Profile.h"
+#include "engine/core/Timer.h"
+#include "engine/sound/SoundKinds.h"
+#include "engine/ui/Scavenger.h"
+#include "engine/ui/UI.h"
+#include "game/level/TacticMap.h"
+#include "gl/GlTestSupport.h"
+#include "platform/gl/EglGpu.h"
+#include "support/GraphicsFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Engine;
+using namespace TestSupport;
+
+namespace {
+
+::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 6) {
+    return GlTest::near(a, b, tolerance, false);
+}
+
+class LevelZeroPixels : public cGraphicsFixture {
+protected:
+    void SetUp() override {
+        cGraphicsFixture::SetUp();
+        Platform::services().gpu = &m_gpu;
+        settings("width='800' height='600'");
+        constants("<game profiles='Profiles'/>");
+        std::filesystem::copy(QUORVIN_DATA_DIR, root(), std::filesystem::copy_options::recursive);
+        registerSoundResourceKinds();
+        start();
+        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
+        m_logic = std::make_unique<cLogic>();
+    }
+    void TearDown() override {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+        m_logic.reset();
+        m_timer.reset();
+        cGraphicsFixture::TearDown();
+    }
+    Platform::sImage draw() {
+        for (Int k = 0; k < 4; ++k) {
+            Platform::Headless::clock().m_now += 50;
+            m_logic->process();
+        }
+        Platform::sImage out;
+        EXPECT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
+        EXPECT_EQ(out.width, 800);
+        return out;
+    }
+    static UInt at(const Platform::sImage& image, Int x, Int y) {
+        return image.pixels[std::size_t(y) * image.width + x];
+    }
+
+    Platform::Gl::cEglGpu m_gpu;
+    std::unique_ptr<cTimer> m_timer;
+    std::unique_ptr<cLogic> m_logic;
+};
+
+TEST_F(LevelZeroPixels, DeepWaterALandTileAndTheWayPointsInThePlayersAndTheNeutralLook) {
+    // The cursor in the middle of the screen, away from the edges that scroll the map.
+    UI::getCursorPosition() = Vector2(400, 300);
+    profileValues["CurrentLevel"] = 0;
+    auto* map = new cTacticMap(nullptr);
+    map->initialize(false);
+    ASSERT_EQ(map->getPoints().size(), 8u);
+    map->dragMap(-200);
+    const Platform::sImage out = draw();
+    // Deep water above the row of land tiles, between the ripples of its picture.
+    EXPECT_TRUE(near(at(out, 300, 130), 0x1A4A8Au));
+    // The grass of a top tile: map (600, 470), away from the points and arcs.
+    EXPECT_TRUE(near(at(out, 400, 470), 0x5A9A3Au));
+    // Way point 1 at map (320, 400), drawn 6 left of and 10 above its point: the player's blue.
+    EXPECT_TRUE(near(at(out, 116, 386), 0x2060E0u));
+    // Way point 5 at map (900, 380): the neutral grey of a point the player has not reached.
+    EXPECT_TRUE(near(at(out, 694, 370), 0xC7C7C7u));
+    EXPECT_FALSE(near(at(out, 690, 366), 0x2060E0u, 40));
+}
+
+} // namespace

@@ -3,7 +3,8 @@
 //   - loading: a level of 300 and one of 1,000 points entered from the level file (the check, the
 //     graph, the way points, buildings, roads and fences, the background, the connection maps and
 //     the first refresh: `cTacticMap::initialize`), the level cleared between two loads, untimed;
-//     goal: 300 points in 50 ms or less;
+//     goal: 300 points in 50 ms or less; beside it the time of the level file, the connection maps
+//     and the background alone;
 //   - `cTacticMap::updateView(false)` on the level of 300 points: connection maps, stocks, roads,
 //     fences, bridge roads, way points and men refreshed after a change of the graph; goal 1 ms
 //     or less;
@@ -83,8 +84,8 @@ public:
         Platform::Headless::paths().m_userDataHome = (m_home / "data").string();
         std::filesystem::create_directories(m_home / "data");
         m_files = std::make_unique<cFileManager>(QUORVIN_DATA_DIR, "pack");
-        m_files->replaceFile("LevelMap.lvl", Levels::writeLevelMap({{0, 300, 300, -1, 1, true},
-                                                                    {1, 1000, 1000, 0, -1, true}}));
+        m_files->replaceFile(
+            "LevelMap.lvl", Levels::writeLevelMap({{0, 300, 300, -1, 1, true}, {1, 1000, 1000, 0, -1, true}}));
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
         m_settings = std::make_unique<cSettings>("sys/settings.xml");
@@ -132,13 +133,19 @@ public:
         m_map->initialize(false);
         if (m_map->getPoints().size() != _points || wayPoints() == 0) {
             std::fprintf(stderr, "level %d was not built: %zu points, %zu way points\n", _level,
-                         m_map->getPoints().size(), wayPoints());
+                m_map->getPoints().size(), wayPoints());
             std::exit(1);
         }
     }
+    // The level cleared and its views deleted: a deletion can hand children to the next one, so
+    // deletions run until nothing more goes, as frames would.
     void leave() {
         m_map->clear();
-        cScavenger::free();
+        std::size_t live = 0;
+        do {
+            live = cView::getLiveViews().size();
+            cScavenger::free();
+        } while (cView::getLiveViews().size() < live);
     }
     static std::size_t wayPoints() { return cStorage<cWayPoint, 0>::storage().size(); }
     void dropRecords() {
@@ -203,21 +210,20 @@ void report(benchmark::State& _state, const char* _what, const std::vector<doubl
     std::printf("\n%s, %zu runs\n", _what, _ms.size());
     if (_goal > 0) {
         std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms; goal: %.1f ms or less)\n",
-                    kBudgetMs, _goal);
+            kBudgetMs, _goal);
         std::printf("        %8.3f %8.3f %8.3f   %s\n\n", s.mean, s.p99, s.max,
-                    s.mean <= _goal ? "within the goal" : "over the goal");
+            s.mean <= _goal ? "within the goal" : "over the goal");
     } else {
         std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms)\n", kBudgetMs);
         std::printf("        %8.3f %8.3f %8.3f\n\n", s.mean, s.p99, s.max);
     }
 }
 
-
 void BM_LoadLevel(benchmark::State& _state) {
     const Int points = static_cast<Int>(_state.range(0));
     const Int level = points == 300 ? kLevel300 : kLevel1000;
     cWorld w;
-    w.enter(level, static_cast<std::size_t>(points));   // warm: the documents and pictures cached
+    w.enter(level, static_cast<std::size_t>(points)); // warm: the documents and pictures cached
     w.leave();
     std::vector<double> ms;
     std::size_t objects = 0;
@@ -233,7 +239,37 @@ void BM_LoadLevel(benchmark::State& _state) {
     }
     char what[128];
     std::snprintf(what, sizeof what, "loading a level of %d points (%zu live views while it runs)", points, objects);
-    report(_state, what, ms, points == 300 ? 50.0 : 0.0);   // the goal is set for 300 points
+    report(_state, what, ms, points == 300 ? 50.0 : 0.0); // the goal is set for 300 points
+
+    // Where the time goes: the steps of the load one by one, in the order the level screen runs
+    // them, on a level entered and cleared first (so that the screen's state is a fresh level's).
+    double file = 0, connections = 0, background = 0, refresh = 0, shown = 0;
+    constexpr int kSteps = 5;
+    for (int k = 0; k < kSteps; ++k) {
+        w.enter(level, static_cast<std::size_t>(points));
+        w.leave();
+        auto t = std::chrono::steady_clock::now();
+        w.map().loadXmlLevel();
+        file += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().generateConnectionMap();
+        connections += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().loadLevelBackground();
+        background += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().updateView(false);
+        refresh += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().hide();
+        w.map().show();
+        shown += msSince(t);
+        w.leave();
+    }
+    std::printf("  of which, mean ms: the level file (check, graph, way points, buildings, roads and fences) %.3f,\n"
+                "  the connection maps %.3f, the background %.3f, the first refresh (updateView) %.3f, the\n"
+                "  screen shown with the level %.3f\n\n",
+        file / kSteps, connections / kSteps, background / kSteps, refresh / kSteps, shown / kSteps);
 }
 BENCHMARK(BM_LoadLevel)->Arg(300)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The demo screen and the callbacks of its buttons.
 #include "demo/DemoScreen.h"
 
+#include "demo/GameKitScreen.h"
 #include "engine/core/Guard.h"
 #include "engine/resource/ResourceManager.h"
 
@@ -21,6 +22,9 @@ void onSlide(cScrollBox*, Float _value) {
     progress->m_currentValue = _value;
     progress->progressChanged();
 }
+
+// The kit button leads to the game kit's screen.
+void onKitClick(cView*) { cGameKitScreen::open(); }
 
 } // namespace
 
@@ -66,6 +70,8 @@ cDemoScreen::cDemoScreen() : cBack(nullptr) {
         m_scrollBox = create<cScrollBox>("ScrollBox", this);
         if (m_scrollBox) m_scrollBox->setOnChange(&onSlide);
         m_list = create<cListBox>("List", this);
+        m_kitButton = create<cTextButton>("KitButton", this);
+        if (m_kitButton) m_kitButton->setOnClick(&onKitClick);
 
         m_document = nullptr;
         document->release();

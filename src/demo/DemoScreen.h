@@ -2,7 +2,8 @@
 // a screen root (its pictures, one of them a frame animation), an alpha panel that fades in, a
 // progress bar with its lid, a lit 3D box, and a button of every kind: a plain one whose clicks a
 // two-digit counter counts, an animated one, an overlay one, two overlapping deep ones, a round one
-// hit only on its disc, a check box and a slider that sets the progress bar.
+// hit only on its disc, a check box and a slider that sets the progress bar; the "Game kit" button
+// leads to the game kit's screen.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/OverlayButton.h"
 #include "engine/ui/ProgressFloat.h"
 #include "engine/ui/ScrollBox.h"
+#include "engine/ui/TextButton.h"
 #include "engine/ui/ViewHandle.h"
 
 class cDemoScreen : public Engine::cBack, public Engine::cSingleton<cDemoScreen> {
@@ -42,6 +44,7 @@ public:
     Engine::cCheckButton* getCheckButton() const { return m_checkButton.get(); }
     Engine::cScrollBox* getScrollBox() const { return m_scrollBox.get(); }
     Engine::cListBox* getList() const { return m_list.get(); }
+    Engine::cTextButton* getKitButton() const { return m_kitButton.get(); }
     // The clicks counted; the counter's digits show it modulo 100.
     Int getCount() const { return m_count; }
     Engine::cPicture* getTens() const { return m_tens.get(); }
@@ -72,6 +75,7 @@ private:
     Engine::cViewHandle<Engine::cCheckButton> m_checkButton;
     Engine::cViewHandle<Engine::cScrollBox> m_scrollBox;
     Engine::cViewHandle<Engine::cListBox> m_list;
+    Engine::cViewHandle<Engine::cTextButton> m_kitButton;
     Int m_count = 0;
     // The element the children are read from while the constructor runs.
     Engine::iXML* m_document = nullptr;

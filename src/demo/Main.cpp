@@ -1,5 +1,6 @@
-// The demo program: the engine on the sample data with the UI framework's demo screen as its only
-// screen, until the window closes. Exit code 0 after a normal exit, 1 after a fatal error.
+// The demo program: the engine on the sample data with the UI framework's demo screen and the game
+// kit's screen behind its button, until the window closes. The game's texts are loaded for the
+// kit's tooltips; no level screen runs. Exit code 0 after a normal exit, 1 after a fatal error.
 #include "demo/DemoScreen.h"
 
 #include "engine/app/Engine.h"
@@ -8,11 +9,15 @@
 #include "engine/core/Guard.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
+#include "game/shell/GameStrings.h"
+
+#include <memory>
 
 using namespace Engine;
 
 int main() {
     cEngine* engine = nullptr;
+    std::unique_ptr<cGameStrings> strings;
     int exitCode = 0;
     try {
         sContext context;
@@ -22,6 +27,7 @@ int main() {
             return 0;
         }
         try {
+            strings = std::make_unique<cGameStrings>();
             cDemoScreen::open();
             engine->process();
         } catch (...) {
@@ -41,6 +47,7 @@ int main() {
         for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
         cScavenger::free();
     } catch (...) {}
+    strings.reset();
     delete engine;
     return exitCode;
 }

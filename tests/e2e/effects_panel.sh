@@ -1,23 +1,20 @@
-# A new player enters level 0 and tries the effects panel beside the widget panel: a click on the
-# price's button shows its flying numbers above the button while they fly (that area differs from
-# the screenshot taken before the click), and once they are gone the window is as before; the same
-# for the new product's sparks at the effects' point. No error is logged.
+# The demo program's game kit screen, opened by the demo screen's "Game kit" button, and its effects
+# panel beside the widget panel, where no level screen runs: a click on the price's button shows its
+# flying numbers above the button while they fly (that area differs from the screenshot taken before
+# the click), and once they are gone the window is as before; the same for the new product's sparks
+# at the effects' point. No error is logged.
 source "$(dirname "$0")/lib.sh"
 
 start_x
-start_game
+start_demo
 wait_window Quorvin
 WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Bob || exit 1
-wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
 
 # The panel's backdrop left of the progress bar.
 effects_panel() { screen_shown 90 505 "44,38,30"; }
 
-enter_level0 || exit 1
-wait_until "$E2E_DEADLINE" effects_panel || { echo "the level screen shows no effects panel" >&2; exit 1; }
-
+open_game_kit || exit 1
+wait_until "$E2E_DEADLINE" effects_panel || { echo "the game kit screen shows no effects panel" >&2; exit 1; }
 
 # Tries one button: x and y of the button, the area its effect shows in, a name for the messages.
 try_button() {

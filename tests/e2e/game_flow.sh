@@ -1,9 +1,10 @@
 # A new player's way through the game's screens: the logos skipped, the profile Bob made in the
 # creation screen, his main menu (screenshot kept); Start leads through the loading screen to the
-# world map, level 0 opens the level screen, Back returns to the world map, its main-menu button
-# leads to a new main menu, and Exit with Yes ends the program with code 0. "profiles.xml" names
-# Bob, his property file is there and his save file holds level 0's record; a second start shows
-# his main menu without the creation screen.
+# world map, level 0 opens the level screen, Escape opens the game menu, whose World map button and
+# Yes return to the world map, its main-menu button leads to a new main menu, and Exit with Yes ends
+# the program with code 0. "profiles.xml" names Bob, his property file is there and his save file
+# holds level 0's record, its head the level as left; a second start shows his main menu without
+# the creation screen.
 source "$(dirname "$0")/lib.sh"
 
 PROFILES="$WORK/home/.local/share/Quorvin/profiles"
@@ -24,13 +25,20 @@ screen_shown() {
 world_map() { screen_shown 50 100 "82,127,69"; }
 level_screen() { screen_shown 50 100 "26,74,138"; }   # level 0's deep water
 exit_question() { screen_shown 250 300 "232,216,176"; }
+game_menu() { screen_shown 290 120 "232,216,176"; }
+question() { screen_shown 250 300 "208,216,232"; }
 
 click_at "$WID" 400 210   # Start
 wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; exit 1; }
 click_at "$WID" 140 420   # the node of level 0
 wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; exit 1; }
-click_at "$WID" 680 560   # Back
-wait_until "$E2E_DEADLINE" world_map || { echo "Back did not return to the world map" >&2; exit 1; }
+xdotool windowfocus --sync "$WID"
+xdotool key --window "$WID" Escape
+wait_until "$E2E_DEADLINE" game_menu || { echo "Escape did not open the game menu" >&2; exit 1; }
+click_at "$WID" 400 315   # World map
+wait_until "$E2E_DEADLINE" question || { echo "World map did not ask" >&2; exit 1; }
+click_at "$WID" 330 350   # Yes
+wait_until "$E2E_DEADLINE" world_map || { echo "World map and Yes did not return to the world map" >&2; exit 1; }
 click_at "$WID" 680 560   # the main-menu button
 wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the world map" >&2; exit 1; }
 click_at "$WID" 400 485   # Exit
@@ -47,11 +55,13 @@ save="$PROFILES/00000001.save"
 # records of 24 bytes, 244 bytes of tips and 34 products, each section after its count.
 int_at() { od -A n -t d4 -j "$1" -N 4 "$save" | tr -d ' '; }
 short_at() { od -A n -t d2 -j "$1" -N 2 "$save" | tr -d ' '; }
+# The record holds the head alone: not completed, level 0's one bridge with its mark (0: never
+# crossed), and level 0's previous level, -1.
 levels=$(int_at 772) id=$(int_at 776) bytes=$(int_at 780)
-finished=$(short_at 784) bridges=$(int_at 786) previous=$(int_at 790) entered=$(int_at 794)
-if [ "$levels" != 1 ] || [ "$id" != 0 ] || [ "$bytes" != 14 ] || [ "$finished" != 0 ] || [ "$bridges" != 0 ] ||
-    [ "$previous" != -1 ] || [ "$entered" != 1 ]; then
-    echo "level 0's record: levels $levels, id $id, bytes $bytes, head $finished $bridges $previous, entered $entered" >&2
+finished=$(short_at 784) bridges=$(int_at 786) mark=$(int_at 790) previous=$(int_at 794)
+if [ "$levels" != 1 ] || [ "$id" != 0 ] || [ "$bytes" != 14 ] || [ "$finished" != 0 ] || [ "$bridges" != 1 ] ||
+    [ "$mark" != 0 ] || [ "$previous" != -1 ]; then
+    echo "level 0's record: levels $levels, id $id, bytes $bytes, head $finished $bridges $mark $previous" >&2
     exit 1
 fi
 

@@ -229,6 +229,16 @@ enter_level0() {
     wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; return 1; }
 }
 
+# In the demo program: the demo screen's "Game kit" button, until the game kit's screen shows (its
+# backdrop left of the effects panel).
+kit_screen() { screen_shown 50 100 "66,95,141"; }
+open_game_kit() {
+    demo_up() { shot && [ "$(pixel "$WORK/window.png" 400 300)" != "0,0,0" ]; }
+    wait_until "$E2E_DEADLINE" demo_up || { echo "the demo screen was not drawn" >&2; return 1; }
+    click_at "$WID" 130 40   # Game kit
+    wait_until "$E2E_DEADLINE" kit_screen || { echo "the Game kit button did not open the game kit's screen" >&2; return 1; }
+}
+
 # More than a few pixels of the area ("WxH+X+Y") differ from the same area of the picture: the area
 # alone is taken from the window, so that the check is quick enough to see a short effect. The count
 # is left in $differing for the messages.

@@ -1,22 +1,20 @@
-# A new player enters level 0 and tries the widget panel beside the level screen's own buttons: the
-# buyable buy button takes its hover frame under the cursor, the not-buyable one keeps its disabled
-# frame there until the toggle makes it buyable, and the bomb's pulse, started by its button,
-# changes the bomb's picture until "osc_scale_time" has passed, when it looks as before the click.
+# The demo program's game kit screen, opened by the demo screen's "Game kit" button, and its widget
+# panel: the buyable buy button takes its hover frame under the cursor, the not-buyable one keeps
+# its disabled frame there until the toggle makes it buyable, and the bomb's pulse, started by its
+# button, changes the bomb's picture until "osc_scale_time" has passed, when it looks as before the
+# click. Back returns to the demo screen, whose button opens the game kit's screen again.
 source "$(dirname "$0")/lib.sh"
 
 start_x
-start_game
+start_demo
 wait_window Quorvin
 WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Bob || exit 1
-wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
 
-# The level screen's backdrop and the widget panel's.
+# The game kit screen's backdrop and the widget panel's.
 widget_panel() { screen_shown 50 100 "66,95,141" && screen_shown 497 400 "72,84,94"; }
 
-enter_level0 || exit 1
-wait_until "$E2E_DEADLINE" widget_panel || { echo "level 0 does not show the widget panel" >&2; exit 1; }
+open_game_kit || exit 1
+wait_until "$E2E_DEADLINE" widget_panel || { echo "the game kit screen does not show the widget panel" >&2; exit 1; }
 
 # The buy buttons' frames by the colour left of their letter: disabled, normal, hover.
 DISABLED="106,106,106" NORMAL="47,125,58" HOVER="208,144,32"
@@ -50,6 +48,12 @@ same_as_before() {
 click_at "$WID" 700 380
 wait_until "$E2E_DEADLINE" eval '! same_as_before' || { echo "the bomb does not pulse" >&2; exit 1; }
 wait_until "$E2E_DEADLINE" same_as_before || { echo "the bomb does not come back to its size" >&2; exit 1; }
+
+# Back returns to the demo screen (its sun), and its button opens the game kit's screen again.
+click_at "$WID" 680 560
+wait_until "$E2E_DEADLINE" screen_shown 140 330 "240,176,32" || { echo "Back does not return to the demo screen" >&2; exit 1; }
+click_at "$WID" 130 40
+wait_until "$E2E_DEADLINE" widget_panel || { echo "the game kit screen does not open again" >&2; exit 1; }
 
 "$XCLOSE" Quorvin >/dev/null
 wait_exit

@@ -62,10 +62,9 @@ protected:
         const std::filesystem::path data = QUORVIN_DATA_DIR;
         for (const char* name : {"GameStrings.xml", "YesNoStrings.xml"})
             std::filesystem::copy(data / name, root() / name);
-        // A level screen of no views whose stock and men the tests set, an empty widget panel, and the
-        // level's empty control panel and game menu.
+        // A level screen of no views whose stock and men the tests set, and the level's empty
+        // control panel and game menu.
         writeFile(root() / "GameUI/TacticMap.xml", "<L/>");
-        writeFile(root() / "GameUI/WidgetDemo.xml", "<W/>");
         writeFile(root() / "GameUI/ControlPanel.xml", "<C/>");
         writeFile(root() / "UI/GameMenu.xml", "<G/>");
         m_dataDirs.push_back("Tutorial");

@@ -552,7 +552,6 @@ protected:
         writeFile(root() / "Game.xml", "<Game Visible='1' Enable='1'/>");
         writeFile(root() / "Ui/Load.xml", "<Load Visible='1' Enable='1'/>");
         writeFile(root() / "GameUI/TacticMap.xml", "<TacticMap/>");
-        writeFile(root() / "GameUI/WidgetDemo.xml", "<WidgetDemo/>");
         writeFile(root() / "GameUI/ControlPanel.xml", "<ControlPanel/>");
         writeFile(root() / "UI/GameMenu.xml", "<GameMenu/>");
         start();

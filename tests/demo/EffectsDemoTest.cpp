@@ -1,10 +1,10 @@
-// The effects panel from the sample data under the level screen's stand-in (a second one beside
-// the screen's own), on 0.25 s frames: every effect document the game ships run to its end from
-// the panel's actions (the flying numbers of its price, each timed effect, each simple effect made
-// hidden, shown, hidden and gone with its creator, the sparks over their button and the award
-// burst with its comets, tails and glows) leaves the live views as they were; the tick row and the
-// bar with its slider.
-#include "game/interface/EffectsDemo.h"
+// The effects panel from the sample data on a screen of its own, as the demo program shows it, with
+// no level screen, on 0.25 s frames: every effect document the game ships run to its end from the
+// panel's actions (the flying numbers of its price, each timed effect staying where it was made,
+// each simple effect made hidden, shown, hidden and gone with its creator, the sparks over their
+// button and the award burst with its comets, tails and glows) leaves the live views as they were;
+// the tick row and the bar with its slider.
+#include "demo/EffectsDemo.h"
 
 #include "game/interface/effects/AwardEffect.h"
 #include "game/interface/effects/FlyingNumber.h"
@@ -24,16 +24,11 @@ protected:
     void SetUp() override {
         cEffectsFixture::SetUp();
         begin();
-        m_map = new cTacticMap();
-        m_map->show();
-        m_map->enable();
+        m_screen = new cView(nullptr);
+        m_screen->show();
+        m_screen->enable();
         m_beforePanel = liveCount();
-        m_members = m_map->getCreated().size();
-        m_panel = new cEffectsDemo(m_map);
-    }
-    void TearDown() override {
-        cEffectsFixture::TearDown();
-        delete cTacticMap::instance();
+        m_panel = new cEffectsDemo(m_screen);
     }
     // The flying numbers under the numbers' button.
     std::vector<cFlyingNumber*> numbers() {
@@ -44,11 +39,9 @@ protected:
         return found;
     }
 
-    cTacticMap* m_map = nullptr;
+    cView* m_screen = nullptr;
     cEffectsDemo* m_panel = nullptr;
     std::size_t m_beforePanel = 0;
-    // The level map's moving set before the panel.
-    std::size_t m_members = 0;
 };
 
 TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
@@ -74,13 +67,14 @@ TEST_F(EffectsDemoTest, ThePricesNumbersFlyOnePerResourceThatIsNotZeroAndGo) {
     EXPECT_EQ(liveCount(), live);
 }
 
-TEST_F(EffectsDemoTest, EachTimedEffectRunsAtThePointScrollingWithTheMapAndGoes) {
+TEST_F(EffectsDemoTest, EachTimedEffectRunsUnregisteredAtThePointAndGoes) {
+    ASSERT_EQ(cTacticMap::instance(), nullptr);
     for (Int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const std::size_t live = liveCount();
         m_panel->makeTimedEffect(k);
-        std::vector<cTimedEffect*> running; // the panel's own views do not scroll
-        for (cView* view : m_map->getCreated()) {
+        std::vector<cTimedEffect*> running;
+        for (const auto& [serial, view] : m_panel->getChildren()) {
             if (auto* effect = dynamic_cast<cTimedEffect*>(view)) running.push_back(effect);
         }
         ASSERT_EQ(running.size(), 1u);
@@ -88,9 +82,11 @@ TEST_F(EffectsDemoTest, EachTimedEffectRunsAtThePointScrollingWithTheMapAndGoes)
         EXPECT_TRUE(running[0]->isVisible());
         EXPECT_EQ(running[0]->getAlpha(), 0); // every shipped timed effect fades in
         EXPECT_NE(running[0]->getTexture(), nullptr);
-        frames(10); // the longest runs 1.1 s
+        frames(2);
+        EXPECT_EQ(running[0]->getPosition(), m_panel->getEffectPoint());
+        EXPECT_GT(running[0]->getAlpha(), 0);
+        frames(8); // the longest runs 1.1 s
         EXPECT_EQ(liveCount(), live);
-        EXPECT_EQ(m_map->getCreated().size(), m_members);
     }
 }
 
@@ -116,7 +112,6 @@ TEST_F(EffectsDemoTest, EachSimpleEffectIsMadeHiddenShownHiddenAndGoesWithItsCre
     discard(m_panel, ENGINE_WHERE);
     frames(2);
     EXPECT_EQ(liveCount(), m_beforePanel);
-    EXPECT_EQ(m_map->getCreated().size(), m_members);
 }
 
 TEST_F(EffectsDemoTest, TheTickButtonsGrowAndShrinkTheRowUnderItsPicture) {

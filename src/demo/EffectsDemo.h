@@ -1,8 +1,8 @@
-// The effects panel of the level screen's stand-in ("GameUI/EffectsDemo.xml"): buttons that make
-// each effect as its creators in the level will (the flying numbers of a price, each timed effect
-// at a point, each simple effect shown and hidden, sparks over a button, an award burst at a point),
-// a row of ticks under a picture that two buttons grow and shrink, and a progress bar with a back whose value a slider sets. Like a mill, the panel
-// is itself the holder of its tick row.
+// The effects panel of the demo program's game kit screen ("GameUI/EffectsDemo.xml"): buttons that
+// make each effect as its creators in the level will (the flying numbers of a price, each timed
+// effect at a point, each simple effect shown and hidden, sparks over a button, an award burst at a
+// point), a row of ticks under a picture that two buttons grow and shrink, and a progress bar with
+// a back whose value a slider sets. Like a mill, the panel is itself the holder of its tick row.
 #pragma once
 
 #include "engine/ui/Back.h"

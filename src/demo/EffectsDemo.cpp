@@ -1,5 +1,5 @@
 // The effects panel and the callbacks of its buttons.
-#include "game/interface/EffectsDemo.h"
+#include "demo/EffectsDemo.h"
 
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"

@@ -4,7 +4,7 @@
 // the pulse button makes the bomb pulse and give its size back; the tooltip buttons' records, the
 // stock list, the compact list and the road's price filled from the level's stock, and the Blink
 // button pulsing the stock's missing icons.
-#include "game/interface/WidgetDemo.h"
+#include "demo/WidgetDemo.h"
 
 #include "game/interface/IconText.h"
 #include "game/level/TacticMap.h"
@@ -109,11 +109,13 @@ TEST_F(WidgetDemoTest, TheTooltipButtonsAndTheListsAreFilledFromTheStockAndBlink
     EXPECT_FALSE(m_panel->getLockedTipButton()->getBuyable());
     EXPECT_EQ(buy->getTipViews().size(), 5u);
     buy->updateTipData();
-    EXPECT_EQ(buy->getPriceList()->getPrice(0), 20);
-    EXPECT_EQ(buy->getPriceList()->getPrice(2), 10);
+    // The affordable one costs nothing, so it stays affordable with no stock; the short one is not.
+    for (Int i = 0; i < buy->getPriceList()->getItemCount(); ++i) EXPECT_EQ(buy->getPriceList()->getPrice(i), 0) << i;
     EXPECT_EQ(buy->getCargoList()->getPrice(5), 1);
     EXPECT_EQ(buy->getCargoText()->getText(), u"A new man");
-    EXPECT_FALSE(buy->isAffordable());
+    EXPECT_TRUE(buy->isAffordable());
+    m_panel->getShortBuyButton()->updateTipData();
+    EXPECT_FALSE(m_panel->getShortBuyButton()->isAffordable());
     EXPECT_EQ(m_panel->getUpgradeButton()->getTipViews().size(), 5u);
     EXPECT_EQ(m_panel->getTileButton()->getTipViews().size(), 5u);
 

@@ -1,10 +1,9 @@
 // The widget panel and the callbacks of its buttons, which find the panel as the pressed button's
 // parent.
-#include "game/interface/WidgetDemo.h"
+#include "demo/WidgetDemo.h"
 
 #include "engine/core/Guard.h"
 #include "engine/resource/ResourceManager.h"
-#include "game/level/TacticMap.h"
 
 using namespace Engine;
 
@@ -135,17 +134,21 @@ void cWidgetDemo::setUpgradeUsable(Bool _usable) {
 
 void cWidgetDemo::fill() {
     guard("void cWidgetDemo::fill()", [&] {
-        const cTacticMap* level = cTacticMap::instance();
-        const sResourceCargo stock = level ? level->getGlobalCargo(false) : sResourceCargo();
-        const Int men = level ? level->getMenAmount() : 0;
-        // What each button gives and costs, as the control panel and the buildings put it in.
+        // The stock the tooltips compare with: zero stock and men where no level screen runs.
+        std::array<Int, sResourceCargo::COUNT> amounts{};
+        Int men = 0;
+        TipsDetail::levelStock(amounts, men);
+        sResourceCargo stock;
+        for (Int i = 0; i < sResourceCargo::COUNT; ++i) stock[i] = amounts[static_cast<std::size_t>(i)];
+        // What each button gives and costs, as the control panel and the buildings put it in; the
+        // affordable one costs nothing, so it stays affordable with any stock.
         if (cTips<cBuyButton>* buy = m_tipBuyButton.get()) {
             buy->setBuyable(true);
             buy->refreshStatePicture();
             sInfoTipData gives = tipRecord(u"A new man", sResourceCargo(), 1, false);
             gives.showWithPlus = true;
             buy->setInfoTipCargo(gives);
-            buy->setInfoTipPrice(tipRecord(u"Costs", sResourceCargo(20, 0, 10, 0, 0), -1, true));
+            buy->setInfoTipPrice(tipRecord(u"Costs", sResourceCargo(), -1, true));
         }
         if (cTips<cBuyButton>* buy = m_shortBuyButton.get()) {
             buy->setBuyable(true);

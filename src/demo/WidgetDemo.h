@@ -1,10 +1,12 @@
-// The widget panel of the level screen: "GameUI/WidgetDemo.xml" read as a panel of the widget kit's
-// pieces. A buyable and a not-buyable buy button with a button that toggles the second's flag, an
-// upgrade button whose usable flag a check box sets, a tile button, a picture standing on the field
-// lifted by its height offset beside a marker at its position, and a bomb with a button that starts
-// its pulse. Tooltips on three buy buttons (affordable, buyable but short, not buyable) and on the
-// upgrade and tile buttons, filled as their owners in the game fill them; the level's stock as a
-// price list whose missing icons a button makes pulse; a compact price list; a road's price.
+// The widget panel of the demo program's game kit screen: "GameUI/WidgetDemo.xml" read as a panel
+// of the widget kit's pieces. A buyable and a not-buyable buy button with a button that toggles the
+// second's flag, an upgrade button whose usable flag a check box sets, a tile button, a picture
+// standing on the field lifted by its height offset beside a marker at its position, and a bomb
+// with a button that starts its pulse. Tooltips on three buy buttons (affordable, buyable but
+// short, not buyable) and on the upgrade and tile buttons, filled as their owners in the game fill
+// them (the affordable one costs nothing, so it stays affordable with no stock); the stock the
+// tooltips compare with as a price list whose missing icons a button makes pulse; a compact price
+// list; a road's price.
 #pragma once
 
 #include "engine/ui/Back.h"
@@ -62,7 +64,8 @@ private:
     // A child of the kind read from the document's element of that tag, when there is one.
     template <class T>
     T* create(const char* _tag);
-    // The tooltip records and the lists, from the level screen's stock (none: zero stock).
+    // The tooltip records and the lists, from the stock the tooltips compare with (zero stock and men
+    // without a level screen).
     void fill();
 
     Engine::cViewHandle<cBuyButton> m_buyButton;

@@ -62,7 +62,7 @@ click_logical 440 340                         # the full-screen box
 step "the window did not take the screen's size" full_screen
 SCALE=128
 step "the options screen is not shown full screen" options
-shown 440 340 "48,208,64" 20 || fail "no tick in the full-screen box"
+step "no tick in the full-screen box" shown 440 340 "48,208,64" 20
 click_logical 400 405                         # Ok
 step "Ok did not bring the main menu back" menu
 click_logical 400 430                         # Credits

@@ -93,9 +93,24 @@ void cStrategicMap::updateView() {
 
 void cStrategicMap::startLevel(Int _level, Bool _replay) {
     guard("void cStrategicMap::startLevel(Int _level, Bool _replay)", [&] {
-        profileFlags[getStaticString("LevelOpen", _level)] = true;
+        // A level that cannot be built leaves the profile as it was.
+        const String open = getStaticString("LevelOpen", _level);
+        const auto openBefore = profileFlags.find(open);
+        const Bool hadOpen = openBefore != profileFlags.end();
+        const Bool wasOpen = hadOpen && openBefore->second;
+        const auto currentBefore = profileValues.find("CurrentLevel");
+        const Bool hadCurrent = currentBefore != profileValues.end();
+        const Int wasCurrent = hadCurrent ? currentBefore->second : 0;
+        profileFlags[open] = true;
         profileValues["CurrentLevel"] = _level;
-        if (cTacticMap* level = cTacticMap::instance()) level->initialize(_replay);
+        cTacticMap* level = cTacticMap::instance();
+        if (!level) return;
+        level->initialize(_replay);
+        if (!level->getNotRunning()) return;
+        if (hadOpen) profileFlags[open] = wasOpen;
+        else profileFlags.erase(open);
+        if (hadCurrent) profileValues["CurrentLevel"] = wasCurrent;
+        else profileValues.erase("CurrentLevel");
     });
 }
 

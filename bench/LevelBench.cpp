@@ -83,8 +83,8 @@ public:
         Platform::Headless::paths().m_userDataHome = (m_home / "data").string();
         std::filesystem::create_directories(m_home / "data");
         m_files = std::make_unique<cFileManager>(QUORVIN_DATA_DIR, "pack");
-        m_files->replaceFile("LevelMap.lvl", Levels::writeLevelMap({{0, 300, 300, -1, 1, true},
-                                                                    {1, 1000, 1000, 0, -1, true}}));
+        m_files->replaceFile(
+            "LevelMap.lvl", Levels::writeLevelMap({{0, 300, 300, -1, 1, true}, {1, 1000, 1000, 0, -1, true}}));
         m_cache = std::make_unique<cResourceManager>();
         m_constants = std::make_unique<cConstants>("sys/constants.xml");
         m_settings = std::make_unique<cSettings>("sys/settings.xml");
@@ -132,13 +132,19 @@ public:
         m_map->initialize(false);
         if (m_map->getPoints().size() != _points || wayPoints() == 0) {
             std::fprintf(stderr, "level %d was not built: %zu points, %zu way points\n", _level,
-                         m_map->getPoints().size(), wayPoints());
+                m_map->getPoints().size(), wayPoints());
             std::exit(1);
         }
     }
+    // The level cleared and its views deleted: a deletion can hand children to the next one, so
+    // deletions run until nothing more goes, as frames would.
     void leave() {
         m_map->clear();
-        cScavenger::free();
+        std::size_t live = 0;
+        do {
+            live = cView::getLiveViews().size();
+            cScavenger::free();
+        } while (cView::getLiveViews().size() < live);
     }
     static std::size_t wayPoints() { return cStorage<cWayPoint, 0>::storage().size(); }
     void dropRecords() {
@@ -203,21 +209,20 @@ void report(benchmark::State& _state, const char* _what, const std::vector<doubl
     std::printf("\n%s, %zu runs\n", _what, _ms.size());
     if (_goal > 0) {
         std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms; goal: %.1f ms or less)\n",
-                    kBudgetMs, _goal);
+            kBudgetMs, _goal);
         std::printf("        %8.3f %8.3f %8.3f   %s\n\n", s.mean, s.p99, s.max,
-                    s.mean <= _goal ? "within the goal" : "over the goal");
+            s.mean <= _goal ? "within the goal" : "over the goal");
     } else {
         std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms)\n", kBudgetMs);
         std::printf("        %8.3f %8.3f %8.3f\n\n", s.mean, s.p99, s.max);
     }
 }
 
-
 void BM_LoadLevel(benchmark::State& _state) {
     const Int points = static_cast<Int>(_state.range(0));
     const Int level = points == 300 ? kLevel300 : kLevel1000;
     cWorld w;
-    w.enter(level, static_cast<std::size_t>(points));   // warm: the documents and pictures cached
+    w.enter(level, static_cast<std::size_t>(points)); // warm: the documents and pictures cached
     w.leave();
     std::vector<double> ms;
     std::size_t objects = 0;
@@ -233,7 +238,7 @@ void BM_LoadLevel(benchmark::State& _state) {
     }
     char what[128];
     std::snprintf(what, sizeof what, "loading a level of %d points (%zu live views while it runs)", points, objects);
-    report(_state, what, ms, points == 300 ? 50.0 : 0.0);   // the goal is set for 300 points
+    report(_state, what, ms, points == 300 ? 50.0 : 0.0); // the goal is set for 300 points
 }
 BENCHMARK(BM_LoadLevel)->Arg(300)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 

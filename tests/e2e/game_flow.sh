@@ -22,7 +22,7 @@ screen_shown() {
     import -window "$WID" "$WORK/screen.png" 2>/dev/null && colour_near "$(pixel "$WORK/screen.png" "$1" "$2")" "$3" 14
 }
 world_map() { screen_shown 50 100 "82,127,69"; }
-level_screen() { screen_shown 50 100 "66,95,141"; }
+level_screen() { screen_shown 50 100 "26,74,138"; }   # level 0's deep water
 exit_question() { screen_shown 250 300 "232,216,176"; }
 
 click_at "$WID" 400 210   # Start

@@ -217,9 +217,9 @@ click_at() {
 screen_shown() {
     shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14
 }
-# The world map's stand-in and the level screen, by their backdrops.
+# The world map's stand-in by its backdrop, and the level screen by level 0's deep water.
 world_map() { screen_shown 50 100 "82,127,69"; }
-level_screen() { screen_shown 50 100 "66,95,141"; }
+level_screen() { screen_shown 50 100 "26,74,138"; }
 
 # From the main menu: Start, then level 0's node on the world map, until the level screen shows.
 enter_level0() {

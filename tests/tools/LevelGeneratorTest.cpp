@@ -44,9 +44,9 @@ pugi::xml_node levelOf(pugi::xml_document& _doc, const std::string& _text, int _
 
 TEST(LevelGeneratorTest, TheSameSeedsGiveTheSameBytesAndAnotherSeedAnotherLevel) {
     EXPECT_EQ(Levels::writeLevelMap(handMade(), Levels::shippedLevels()),
-              Levels::writeLevelMap(handMade(), Levels::shippedLevels()));
+        Levels::writeLevelMap(handMade(), Levels::shippedLevels()));
     for (const int points : {300, 1000}) {
-        const Levels::sLevelSpec spec {0, points, 77, -1, -1, true};
+        const Levels::sLevelSpec spec{0, points, 77, -1, -1, true};
         EXPECT_EQ(Levels::generateLevel(spec), Levels::generateLevel(spec)) << points;
         Levels::sLevelSpec other = spec;
         other.seed = 78;
@@ -66,8 +66,9 @@ TEST(LevelGeneratorTest, TheBuildsLevelFileIsLevelZeroAsWrittenThenTheShippedLev
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(built.c_str()));
-    EXPECT_EQ(std::distance(doc.document_element().children("Level").begin(),
-                            doc.document_element().children("Level").end()), 5);
+    EXPECT_EQ(
+        std::distance(doc.document_element().children("Level").begin(), doc.document_element().children("Level").end()),
+        5);
     for (int level = 0; level < 5; ++level) EXPECT_EQ(allFaults(built, level), "") << level;
 }
 
@@ -75,9 +76,13 @@ TEST(LevelGeneratorTest, TheBuildsLevelFileIsLevelZeroAsWrittenThenTheShippedLev
 // from the start point; there is a road from it, a warehouse, a wood mill on the road, a bridge at
 // the far end and, when asked for, a bunker with enemy roads; no arc is repeated.
 TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALevelNeeds) {
-    const std::vector<Levels::sLevelSpec> specs {
-        {1, 8, 5, 0, 2, true},    {2, 9, 6, 1, 3, false},  {1, 16, 1001, 0, 2, true}, {3, 41, 9, 2, 4, true},
-        {0, 300, 11, -1, -1, true}, {0, 1000, 12, -1, -1, true},
+    const std::vector<Levels::sLevelSpec> specs{
+        {1, 8, 5, 0, 2, true},
+        {2, 9, 6, 1, 3, false},
+        {1, 16, 1001, 0, 2, true},
+        {3, 41, 9, 2, 4, true},
+        {0, 300, 11, -1, -1, true},
+        {0, 1000, 12, -1, -1, true},
     };
     for (const Levels::sLevelSpec& spec : specs) {
         SCOPED_TRACE(spec.points);
@@ -112,12 +117,12 @@ TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALeve
             next[p2].insert(p1);
             ++typeCount[a.attribute("Type").as_int()];
         }
-        std::map<int, int> under;   // building type -> its point
+        std::map<int, int> under; // building type -> its point
         for (pugi::xml_node b : level.child("Buildings").children())
             under[b.attribute("Type").as_int()] = b.child("Points").first_child().attribute("index").as_int();
         ASSERT_TRUE(under.count(8) && under.count(9) && under.count(12) && under.count(14));
         EXPECT_EQ(level.child("Buildings").find_child_by_attribute("Type", "8").attribute("PrevLevel").as_int(),
-                  spec.prevLevel);
+            spec.prevLevel);
         EXPECT_GT(typeCount[1], 0);
         EXPECT_EQ(under.count(15) == 1, spec.bunker && spec.points >= 16);
         EXPECT_EQ(typeCount[2] > 0, under.count(15) == 1);
@@ -125,8 +130,8 @@ TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALeve
         for (const auto& p : pos) EXPECT_LE(p.first, pos[static_cast<std::size_t>(under[14])].first + 80);
         EXPECT_LT(pos[static_cast<std::size_t>(under[8])].first, 250);
         EXPECT_LE(pos[static_cast<std::size_t>(under[14])].first, width);
-        std::set<int> reached {under[8]};
-        std::vector<int> todo {under[8]};
+        std::set<int> reached{under[8]};
+        std::vector<int> todo{under[8]};
         while (!todo.empty()) {
             const int p = todo.back();
             todo.pop_back();
@@ -146,44 +151,50 @@ TEST(LevelGeneratorTest, TheChecksFindEveryFaultOfALevel) {
     const std::string start = "<S Type='8'><Points><P index='0'/></Points></S>";
     const auto doc = [&](const std::string& _arcs, const std::string& _buildings) {
         return "<LevelMap><Level/><Level>" + points + "<Arcs>" + _arcs + "</Arcs><Buildings>" + _buildings +
-               "</Buildings></Level></LevelMap>";
+            "</Buildings></Level></LevelMap>";
     };
     struct sRow {
         std::string document;
         int level;
-        std::string expected;   // "" for a level that may be built
+        std::string expected; // "" for a level that may be built
     };
-    const std::vector<sRow> rows {
+    const std::vector<sRow> rows{
         {doc("<A p1='0' p2='1' Type='1'/>", start), 1, ""},
         {doc("", start), 2, "LevelMap.lvl has no level 2"},
         {doc("", start), 0, "LevelMap.lvl, level 0: no start point"},
         {doc("<A p1='0' p2='99'/>", start), 1, "Wrong arc index: LevelMap.lvl, level 1, arc 0 (0, 99)"},
         {doc("<A p1='-1' p2='2'/>", start), 1, "Wrong arc index"},
-        {doc("", start + "<B Type='3'><Points><P index='1'/></Points></B>"), 1, "building 1 (B): type 3 is no building"},
+        {doc("", start + "<B Type='3'><Points><P index='1'/></Points></B>"), 1,
+            "building 1 (B): type 3 is no building"},
         {doc("", start + "<B><Points><P index='1'/></Points></B>"), 1, "type -1 is no building"},
         {doc("", start + "<B Type='9'/>"), 1, "building 1 (B): no \"Points\""},
         {doc("", start + "<B Type='9'><Points><P/></Points></B>"), 1, "without an \"index\" in the point list"},
         {doc("", start + "<B Type='9'><Points><P index='4'/></Points></B>"), 1, "in the point list"},
         {doc("<A p1='1' p2='2' Type='9'/>", start + "<B Type='16'><Points><P index='1'/></Points></B>"), 1,
-         "no point without a ship route"},
-        {doc("<A p1='1' p2='2' Type='9'/>", start + "<B Type='16'><Points><P index='1'/><P index='3'/></Points></B>"), 1,
-         ""},
+            "no point without a ship route"},
+        {doc("<A p1='1' p2='2' Type='9'/>", start + "<B Type='16'><Points><P index='1'/><P index='3'/></Points></B>"),
+            1, ""},
         {doc("", ""), 1, "level 1: no start point"},
         {doc("<A p1='0' p2='1' Type='3'/><A p1='0' p2='2' Type='5'/><A p1='0' p2='3' Type='5'/>", start), 1,
-         "error in level design: there are more then two fence arcs in way point: LevelMap.lvl, level 1, point 0"},
-        {doc("<A p1='0' p2='1' Type='4'/><A p1='0' p2='2' Type='6'/><A p1='0' p2='3' Type='6'/>", start), 1,
-         "point 0"},
+            "error in level design: there are more then two fence arcs in way point: LevelMap.lvl, level 1, point 0"},
+        {doc("<A p1='0' p2='1' Type='4'/><A p1='0' p2='2' Type='6'/><A p1='0' p2='3' Type='6'/>", start), 1, "point 0"},
         // Two of each side are allowed, and a later arc replaces the earlier one of its pair.
         {doc("<A p1='0' p2='1' Type='3'/><A p1='0' p2='2' Type='5'/><A p1='0' p2='3' Type='4'/>"
-             "<A p1='3' p2='0' Type='6'/>", start), 1, ""},
+             "<A p1='3' p2='0' Type='6'/>",
+             start),
+            1, ""},
         {doc("<A p1='0' p2='1' Type='3'/><A p1='0' p2='2' Type='5'/><A p1='0' p2='3' Type='5'/>"
-             "<A p1='3' p2='0' Type='0'/>", start), 1, ""},
+             "<A p1='3' p2='0' Type='0'/>",
+             start),
+            1, ""},
     };
     for (const sRow& row : rows) {
         const std::string faults = allFaults(row.document, row.level);
-        if (row.expected.empty()) EXPECT_EQ(faults, "") << row.document;
-        else EXPECT_NE(faults.find(row.expected), std::string::npos) << row.document << "\n" << faults;
+        if (row.expected.empty())
+            EXPECT_EQ(faults, "") << row.document;
+        else
+            EXPECT_NE(faults.find(row.expected), std::string::npos) << row.document << "\n" << faults;
     }
 }
 
-}  // namespace
+} // namespace

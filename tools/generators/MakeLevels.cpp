@@ -39,7 +39,7 @@ void writeFile(const std::string& _path, const std::string& _text) {
     if (std::rename(temporary.c_str(), _path.c_str()) != 0) throw std::runtime_error("cannot rename " + temporary);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         std::string out;
         int levels = 0;
         if (argc >= 4 && std::string(argv[1]) == "--points") {
-            Levels::sLevelSpec spec {0, std::atoi(argv[2]), 1, -1, -1, true};
+            Levels::sLevelSpec spec{0, std::atoi(argv[2]), 1, -1, -1, true};
             int next = 3;
             if (argc == 6 && std::string(argv[3]) == "--seed") {
                 spec.seed = std::strtoull(argv[4], nullptr, 10);

@@ -46,13 +46,13 @@ constexpr int kOpenLand = 0, kPlayerRoad = 1, kEnemyRoad = 2, kPlayerFencePlace 
 constexpr int kIronMill = 10, kStoneMill = 11, kWoodMill = 12, kFoodMill = 13;
 constexpr int kStartPoint = 8, kWarehouse = 9, kBridge = 14, kBunker = 15;
 
-constexpr int kMargin = 160;        // from the level's left and right ends to the first and last column
+constexpr int kMargin = 160; // from the level's left and right ends to the first and last column
 constexpr int kColumnStep = 200;
 constexpr int kRowStep = 100;
-constexpr int kRoadChain = 2;       // player roads from the start point to the wood mill
+constexpr int kRoadChain = 2; // player roads from the start point to the wood mill
 constexpr int kFenceFirst = kRoadChain + 2, kFenceEvery = 4;
 constexpr int kWaterWidth = 400, kWaterHeight = 300;
-constexpr int kTileWidth = 200, kTileBand = 280;   // tiles 200 x 320, bands overlapping a little
+constexpr int kTileWidth = 200, kTileBand = 280; // tiles 200 x 320, bands overlapping a little
 constexpr const char* kLandDir = "Textures/Level/Land/";
 
 struct sPoint {
@@ -67,8 +67,8 @@ struct sBuilding {
     const char* tag;
     int type;
     int point;
-    std::string attributes;   // after Type and Position
-    std::string children;     // after Points
+    std::string attributes; // after Type and Position
+    std::string children; // after Points
 };
 
 class cGrid {
@@ -97,11 +97,11 @@ private:
     int m_count, m_rows, m_columns, m_top, m_width, m_height;
     std::vector<sPoint> m_points;
     std::vector<sArc> m_arcs;
-    std::map<std::pair<int, int>, std::size_t> m_arcOf;   // by (smaller, larger) point
+    std::map<std::pair<int, int>, std::size_t> m_arcOf; // by (smaller, larger) point
     std::vector<sBuilding> m_buildings;
-    std::set<int> m_used;                                   // points under buildings
+    std::set<int> m_used; // points under buildings
     std::set<int> m_fenceColumns;
-    std::set<int> m_enemyWay;                               // points on the bunker's roads
+    std::set<int> m_enemyWay; // points on the bunker's roads
 };
 
 cGrid::cGrid(const sLevelSpec& _spec) : m_spec(_spec), m_random(_spec.seed), m_count(std::max(_spec.points, 8)) {
@@ -130,7 +130,7 @@ void cGrid::setType(int _a, int _b, int _type) {
 }
 
 void cGrid::build(int _tag, int _point, std::string _attributes, std::string _children) {
-    static const std::map<int, const char*> tags {{kStartPoint, "StartPoint"}, {kWarehouse, "Warehouse"},
+    static const std::map<int, const char*> tags{{kStartPoint, "StartPoint"}, {kWarehouse, "Warehouse"},
         {kIronMill, "IronMill"}, {kStoneMill, "StoneMill"}, {kWoodMill, "WoodMill"}, {kFoodMill, "FoodMill"},
         {kBridge, "Bridge"}, {kBunker, "Bunker"}};
     m_buildings.push_back({tags.at(_tag), _tag, _point, std::move(_attributes), std::move(_children)});
@@ -158,12 +158,14 @@ void cGrid::layArcs() {
             if (exists(c + 1, r)) join(index(c, r), index(c + 1, r));
             if (!exists(c + 1, r + 1)) continue;
             const int pick = m_random.between(0, 2);
-            if (pick == 0) join(index(c, r), index(c + 1, r + 1));
-            else if (pick == 1) join(index(c, r + 1), index(c + 1, r));
+            if (pick == 0)
+                join(index(c, r), index(c + 1, r + 1));
+            else if (pick == 1)
+                join(index(c, r + 1), index(c + 1, r));
         }
     // Fence places down whole columns: each point of such a column lies on at most two of them.
     for (int c = kFenceFirst; c < m_columns - 1; c += kFenceEvery) {
-        if (c == m_columns - 2) continue;   // the bunker's column
+        if (c == m_columns - 2) continue; // the bunker's column
         m_fenceColumns.insert(c);
     }
 }
@@ -174,10 +176,9 @@ void cGrid::layBuildings() {
     for (int c = 0; c < kRoadChain && exists(c + 1, startRow); ++c)
         setType(index(c, startRow), index(c + 1, startRow), kPlayerRoad);
     build(kStartPoint, start,
-          " Capacity=\"100\" PrevLevel=\"" + std::to_string(m_spec.prevLevel) +
-              "\" MenAmount=\"3\" MaxAmount=\"" + std::to_string(8 + m_spec.id) +
-              "\" Angle=\"180\" Money=\"300\" Food=\"10\" Wood=\"20\" Stone=\"10\"",
-          "<ManCost Money=\"50\" Food=\"5\"/>");
+        " Capacity=\"100\" PrevLevel=\"" + std::to_string(m_spec.prevLevel) + "\" MenAmount=\"3\" MaxAmount=\"" +
+            std::to_string(8 + m_spec.id) + "\" Angle=\"180\" Money=\"300\" Food=\"10\" Wood=\"20\" Stone=\"10\"",
+        "<ManCost Money=\"50\" Food=\"5\"/>");
     if (exists(kRoadChain, startRow)) build(kWoodMill, index(kRoadChain, startRow));
     const int storeRow = startRow > 0 ? startRow - 1 : startRow + 1;
     if (exists(1, storeRow)) build(kWarehouse, index(1, storeRow), " Level=\"1\"");
@@ -187,8 +188,8 @@ void cGrid::layBuildings() {
     while (!exists(m_columns - 1, bridgeRow)) --bridgeRow;
     const int bridge = index(m_columns - 1, bridgeRow);
     build(kBridge, bridge,
-          " BridgeNumber=\"0\" Angle=\"0\" GoldTime=\"" + std::to_string(120 + 60 * m_spec.id) + "\" SilverTime=\"" +
-              std::to_string(240 + 60 * m_spec.id) + "\" NextLevel=\"" + std::to_string(m_spec.nextLevel) + "\"");
+        " BridgeNumber=\"0\" Angle=\"0\" GoldTime=\"" + std::to_string(120 + 60 * m_spec.id) + "\" SilverTime=\"" +
+            std::to_string(240 + 60 * m_spec.id) + "\" NextLevel=\"" + std::to_string(m_spec.nextLevel) + "\"");
 
     // The bunker near the far end on the top row, its enemy roads leading back along it.
     const int bunkerColumn = m_columns - 2;
@@ -234,8 +235,9 @@ void cGrid::layBackground(std::ostringstream& _out) const {
         const int y = top + (bottom - top) * (2 * b + 1) / (2 * bands);
         for (int t = 0; t < tiles; ++t) {
             const char* name = t == 0 ? "land_end_left.png"
-                               : t == tiles - 1 ? "land_end_right.png"
-                               : looks.oneIn(2) ? "land_a.png" : "land_b.png";
+                : t == tiles - 1      ? "land_end_right.png"
+                : looks.oneIn(2)      ? "land_a.png"
+                                      : "land_b.png";
             _out << "            <Land Type=\"0\" position=\"" << kTileWidth / 2 + t * kTileWidth << ',' << y
                  << "\" Picture=\"" << kLandDir << name << "\"/>\n";
         }
@@ -289,11 +291,14 @@ std::string cGrid::text() const {
 
 constexpr const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-std::string documentOf(const std::string& _firstLevels, const std::vector<sLevelSpec>& _levels, const char* _root) {
+std::string documentOf(const std::string& _first_levels, const std::vector<sLevelSpec>& _levels, const char* _root) {
     std::string out = kHead;
-    out += "<!-- Every level of the game, in level order. Made by the build: the levels that come with their\n"
-           "     own comment are written by the level generator. -->\n";
-    out += std::string("<") + _root + ">\n" + _firstLevels;
+    out += _first_levels.empty()
+        ? "<!-- Levels of the level generator, each named with its seed. -->\n"
+        : "<!-- Every level of the game, in level order, written by the build: level 0 as it is written by\n"
+          "     hand in the data set's level file, then the levels of the level generator, each named with\n"
+          "     its seed. -->\n";
+    out += std::string("<") + _root + ">\n" + _first_levels;
     for (const sLevelSpec& spec : _levels) out += generateLevel(spec);
     out += std::string("</") + _root + ">\n";
     return out;
@@ -307,10 +312,10 @@ pugi::xml_node elementChild(pugi::xml_node _node, int _index) {
     return {};
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<sLevelSpec>& shippedLevels() {
-    static const std::vector<sLevelSpec> levels {
+    static const std::vector<sLevelSpec> levels{
         {1, 16, 1001, 0, 2, true},
         {2, 20, 2002, 1, 3, true},
         {3, 24, 3003, 2, 4, true},
@@ -321,29 +326,33 @@ const std::vector<sLevelSpec>& shippedLevels() {
 
 std::string generateLevel(const sLevelSpec& _spec) { return cGrid(_spec).text(); }
 
-std::string writeLevelMap(const std::string& _handMade, const std::vector<sLevelSpec>& _levels) {
+std::string writeLevelMap(const std::string& _hand_made, const std::vector<sLevelSpec>& _levels) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(_handMade.data(), _handMade.size(), pugi::parse_default | pugi::parse_comments);
-    if (!parsed) throw std::runtime_error(std::string("the hand-made level file does not parse: ") + parsed.description());
+        doc.load_buffer(_hand_made.data(), _hand_made.size(), pugi::parse_default | pugi::parse_comments);
+    if (!parsed)
+        throw std::runtime_error(std::string("the hand-made level file does not parse: ") + parsed.description());
     const pugi::xml_node root = doc.document_element();
     const pugi::xml_node first = elementChild(root, 0);
     if (!first) throw std::runtime_error("the hand-made level file has no level");
     // Level 0 is copied as written, with the comments just before it: from the line where they
     // begin to the line of the next element (or of the root's end).
     pugi::xml_node from = first;
-    while (from.previous_sibling() && from.previous_sibling().type() == pugi::node_comment) from = from.previous_sibling();
+    while (from.previous_sibling() && from.previous_sibling().type() == pugi::node_comment)
+        from = from.previous_sibling();
     pugi::xml_node after = first.next_sibling();
     while (after && after.type() != pugi::node_element) after = after.next_sibling();
     const auto lineStart = [&](std::ptrdiff_t _at) {
         std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(_at, 0));
-        while (at > 0 && _handMade[at - 1] != '\n') --at;
+        while (at > 0 && _hand_made[at - 1] != '\n') --at;
         return at;
     };
     const std::size_t begin = lineStart(from.offset_debug());
-    const std::size_t end = after ? lineStart(after.offset_debug()) : lineStart(static_cast<std::ptrdiff_t>(_handMade.rfind("</")));
-    if (from.offset_debug() < 0 || end <= begin) throw std::runtime_error("the hand-made level file's first level cannot be found");
-    const std::string level0 = _handMade.substr(begin, end - begin);
+    const std::size_t end =
+        after ? lineStart(after.offset_debug()) : lineStart(static_cast<std::ptrdiff_t>(_hand_made.rfind("</")));
+    if (from.offset_debug() < 0 || end <= begin)
+        throw std::runtime_error("the hand-made level file's first level cannot be found");
+    const std::string level0 = _hand_made.substr(begin, end - begin);
     return documentOf(level0, _levels, root.name());
 }
 
@@ -370,8 +379,9 @@ std::vector<std::string> levelFaults(const std::string& _document, int _level) {
         const int p1 = a.attribute("p1").as_int(0), p2 = a.attribute("p2").as_int(0);
         if (!inList(p1) || !inList(p2))
             faults.push_back("Wrong arc index: " + where + ", arc " + std::to_string(arc) + " (" + std::to_string(p1) +
-                             ", " + std::to_string(p2) + ")");
-        else types[std::minmax(p1, p2)] = a.attribute("Type").as_int(0);
+                ", " + std::to_string(p2) + ")");
+        else
+            types[std::minmax(p1, p2)] = a.attribute("Type").as_int(0);
         ++arc;
     }
     std::vector<int> playerFences(static_cast<std::size_t>(count)), enemyFences(static_cast<std::size_t>(count));
@@ -385,7 +395,7 @@ std::vector<std::string> levelFaults(const std::string& _document, int _level) {
     for (int p = 0; p < count; ++p)
         if (playerFences[static_cast<std::size_t>(p)] > 2 || enemyFences[static_cast<std::size_t>(p)] > 2)
             faults.push_back("error in level design: there are more then two fence arcs in way point: " + where +
-                             ", point " + std::to_string(p));
+                ", point " + std::to_string(p));
 
     bool start = false;
     int building = 0;
@@ -416,4 +426,4 @@ std::vector<std::string> levelFaults(const std::string& _document, int _level) {
     return faults;
 }
 
-}  // namespace Levels
+} // namespace Levels

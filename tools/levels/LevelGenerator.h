@@ -12,12 +12,12 @@ namespace Levels {
 
 // What one generated level is made from.
 struct sLevelSpec {
-    int id = 1;                  // its place in the level file, named in its comment
-    int points = 14;             // number of way points
-    std::uint64_t seed = 1;      // the jitter, the mills' places, the options and the trees
-    int prevLevel = 0;           // the start point's "PrevLevel"
-    int nextLevel = 2;           // the bridge's "NextLevel"
-    bool bunker = true;          // a bunker with its enemy roads
+    int id = 1; // its place in the level file, named in its comment
+    int points = 14; // number of way points
+    std::uint64_t seed = 1; // the jitter, the mills' places, the options and the trees
+    int prevLevel = 0; // the start point's "PrevLevel"
+    int nextLevel = 2; // the bridge's "NextLevel"
+    bool bunker = true; // a bunker with its enemy roads
 };
 
 // The shipped levels 1 to 4.
@@ -32,7 +32,7 @@ std::string generateLevel(const sLevelSpec& _spec);
 
 // A whole level file: the first "Level" element of the hand-made document, then the generated
 // levels in order. Throws a std::runtime_error when the document does not parse or has no level.
-std::string writeLevelMap(const std::string& _handMade, const std::vector<sLevelSpec>& _levels);
+std::string writeLevelMap(const std::string& _hand_made, const std::vector<sLevelSpec>& _levels);
 
 // A whole level file of generated levels only (for tests and benchmarks: level i is _levels[i]).
 std::string writeLevelMap(const std::vector<sLevelSpec>& _levels);
@@ -44,4 +44,4 @@ std::string writeLevelMap(const std::vector<sLevelSpec>& _levels);
 // point, a point with more than two player-fence (3, 5) or enemy-fence (4, 6) arcs.
 std::vector<std::string> levelFaults(const std::string& _document, int _level);
 
-}  // namespace Levels
+} // namespace Levels

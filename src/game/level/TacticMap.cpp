@@ -325,6 +325,8 @@ void cTacticMap::setLoadingMen(const std::vector<cMan*>& _men) { m_loadingMen.as
 
 void cTacticMap::updateGlobalResources(Bool _force) {
     guard("void cTacticMap::updateGlobalResources(Bool _force)", [&] {
+        // Only the latest are kept: every refresh of a long level records one.
+        if (m_globalResourceUpdates.size() >= 256) m_globalResourceUpdates.erase(m_globalResourceUpdates.begin());
         m_globalResourceUpdates.push_back(_force);
         updateUpgradableUnits();
     });

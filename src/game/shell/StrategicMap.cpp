@@ -12,6 +12,8 @@
 #include "game/shell/LogLoad.h"
 #include "game/shell/MainMenu.h"
 
+#include <optional>
+
 using namespace Engine;
 
 namespace {
@@ -93,9 +95,24 @@ void cStrategicMap::updateView() {
 
 void cStrategicMap::startLevel(Int _level, Bool _replay) {
     guard("void cStrategicMap::startLevel(Int _level, Bool _replay)", [&] {
-        profileFlags[getStaticString("LevelOpen", _level)] = true;
+        // A level that cannot be built leaves the profile as it was.
+        const String open = getStaticString("LevelOpen", _level);
+        const auto openBefore = profileFlags.find(open);
+        const std::optional<Bool> wasOpen =
+            openBefore == profileFlags.end() ? std::nullopt : std::optional<Bool>(openBefore->second);
+        const auto currentBefore = profileValues.find("CurrentLevel");
+        const std::optional<Int> wasCurrent =
+            currentBefore == profileValues.end() ? std::nullopt : std::optional<Int>(currentBefore->second);
+        profileFlags[open] = true;
         profileValues["CurrentLevel"] = _level;
-        if (cTacticMap* level = cTacticMap::instance()) level->initialize(_replay);
+        cTacticMap* level = cTacticMap::instance();
+        if (!level) return;
+        level->initialize(_replay);
+        if (!level->getNotRunning()) return;
+        if (wasOpen) profileFlags[open] = *wasOpen;
+        else profileFlags.erase(open);
+        if (wasCurrent) profileValues["CurrentLevel"] = *wasCurrent;
+        else profileValues.erase("CurrentLevel");
     });
 }
 

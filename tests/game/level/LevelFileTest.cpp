@@ -7,15 +7,21 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
+#include "engine/core/FileManager.h"
+#include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
+#include "game/buildings/StartPoint.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/LevelBackgroundObject.h"
+#include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
+#include "game/men/EnemyMan.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/PlayerFence.h"
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "support/LevelFixture.h"
+#include "support/LevelMen.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +261,85 @@ TEST_F(LevelFileTest, AFaultyLevelBuildsNothingAndItsMessageNamesTheFileTheLevel
         frame(16);
         EXPECT_EQ(state(), before);
     }
+}
+
+// ---- the level's objects and refreshes --------------------------------------------------------------
+
+// The set of buildings holds every building from its construction to its destruction, by creation
+// serial; the bridges are found in that order; the men count is the start point's until its men are
+// born, then the men list's.
+TEST_F(LevelFileTest, TheSetOfBuildingsFollowsTheirLivesInCreationOrder) {
+    ASSERT_TRUE(enter(level("", "", "",
+        "<Building Type='14'><Points><Point index='3'/></Points></Building>"
+        "<Building Type='9'><Points><Point index='1'/></Points></Building>"
+        "<Building Type='14'><Points><Point index='2'/></Points></Building>")))
+        << message();
+    std::vector<LongLong> serials;
+    std::vector<Int> types;
+    for (const auto& [serial, building] : m_map->getBuildingSet()) {
+        EXPECT_EQ(serial, building->getSerial());
+        serials.push_back(serial);
+        types.push_back(building->getType());
+    }
+    EXPECT_TRUE(std::is_sorted(serials.begin(), serials.end()));
+    ASSERT_EQ(types.size(), 4u);
+    std::vector<cBridge*> bridges;
+    cUtils::getLevelBridges(bridges);
+    ASSERT_EQ(bridges.size(), 2u);
+    EXPECT_LT(bridges[0]->getSerial(), bridges[1]->getSerial());
+    // One made outside the level file enters; destroyed, it leaves.
+    cLevelObject* mill = cLevelObject::create(OT_STONE_MILL, m_map);
+    EXPECT_EQ(m_map->getBuildingSet().size(), 5u);
+    EXPECT_EQ(m_map->getBuildingSet().rbegin()->second, dynamic_cast<cBuilding*>(mill));
+    discard(mill, ENGINE_WHERE);
+    cScavenger::free();
+    EXPECT_EQ(m_map->getBuildingSet().size(), 4u);
+
+    cStartPoint* start = m_map->getStartPoint();
+    ASSERT_NE(start, nullptr);
+    start->setMenAmount(3);
+    EXPECT_EQ(m_map->getMenAmount(), 3);
+    TestSupport::setLevelMen(*m_map, 2);
+    EXPECT_EQ(m_map->getMenAmount(), 3);
+    start->setMenBorn(1);
+    EXPECT_EQ(m_map->getMenAmount(), 2);
+}
+
+// After a fence was built every man and enemy checks his path; leaving destroys both lists' men.
+TEST_F(LevelFileTest, AFenceBuiltHasTheWalkingMenCheckTheirPathsAndLeavingDestroysTheMen) {
+    ASSERT_TRUE(enter(level("<Arc p1='0' p2='1' Type='5'/>"))) << message();
+    TestSupport::setLevelMen(*m_map, 2);
+    auto* enemy = new cEnemyMan();
+    m_map->getEnemies().emplace_back(enemy);
+    m_map->onFenceBuilt();
+    for (const cViewHandle<cMan>& man : m_map->getMen()) EXPECT_EQ(man.get()->getCheckPathCount(), 1);
+    EXPECT_EQ(enemy->getCheckPathCount(), 1);
+    const cViewHandle<cMan> first = m_map->getMen().front();
+    m_map->clear();
+    EXPECT_TRUE(m_map->getMen().empty());
+    EXPECT_TRUE(m_map->getEnemies().empty());
+    EXPECT_TRUE(cScavenger::isDiscarded(first.get()));
+    EXPECT_TRUE(cScavenger::isDiscarded(enemy));
+    frame(16);
+    EXPECT_EQ(first.get(), nullptr);
+}
+
+// With the graph-only flag the shipped level 0 gives its graph and its water and land, but no way
+// point, building, road, fence or placed object, and nothing is saved.
+TEST_F(LevelFileTest, TheGraphOnlyFlagLoadsTheGraphAndNoObject) {
+    Engine::cFileManager::instance()->replaceFile(
+        "LevelMap.lvl", TestSupport::readFile(std::filesystem::path(QUORVIN_DATA_DIR) / "LevelMap.lvl"));
+    m_map->setGraphOnly(true);
+    m_map->initialize(false);
+    ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty()) << message();
+    EXPECT_EQ(m_map->getPoints().size(), 8u);
+    EXPECT_TRUE(m_map->getPoints()[0].playerConnected == false);
+    EXPECT_TRUE((cStorage<cWayPoint, 0>::storage().empty()));
+    EXPECT_TRUE((cStorage<cRoad, 0>::storage().empty()));
+    EXPECT_TRUE((cStorage<cDamagedRoad, 0>::storage().empty()));
+    EXPECT_TRUE(m_map->getBuildingSet().empty());
+    EXPECT_EQ(background().size(), 8u + 24u);
+    EXPECT_FALSE(m_map->getNotRunning());
 }
 
 // ---- level 0 of the sample data drawn ------------------------------------------------------------

@@ -8,12 +8,14 @@
 #include "engine/ui/Letter.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
+#include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/LevelBackgroundObject.h"
 #include "game/level/LevelState.h"
+#include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/PlayerFence.h"
@@ -137,6 +139,17 @@ TEST_F(TacticMapTest, LeavingThroughTheGameMenuWritesTheHeadOfTheLevelsStateAndS
     // Not completed, one bridge without a mark, no previous level.
     EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes(),
         (std::vector<unsigned char>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    // A finished level's bridge gives its mark.
+    enter(0);
+    std::vector<cBridge*> bridges;
+    cUtils::getLevelBridges(bridges);
+    ASSERT_EQ(bridges.size(), 1u);
+    bridges[0]->setMark(2);
+    bridges[0]->setLoaded(true);
+    m_level->setLevelCompleted(true);
+    leave();
+    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes(),
+        (std::vector<unsigned char>{1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(m_level->getNotRunning());
     EXPECT_FALSE(m_level->isBound());
     EXPECT_FALSE(m_level->isVisible());

@@ -453,6 +453,29 @@ TEST_F(WayPointTest, DeletingTheRoadPlanHidesItsTilesAndThePrice) {
     cScavenger::free();
 }
 
+TEST_F(WayPointTest, TheBackTakesItsOwnLookOfTheStateName) {
+    cWayPoint* point = makeWayPoint();
+    point->loadXML(TestSupport::parseXml(
+        "<WayPoint size='24,24'><Back Picture='Textures/card.png' size='40,20' deep='5'><States>"
+        "<State id='wp_neutral' Picture='Textures/solid.png'/><State id='wp_player' Picture='Textures/grey.jpg'/>"
+        "</States></Back></WayPoint>")
+                       .get());
+    point->updateVisualState();
+    cState neutral, player;
+    neutral.setPicture("Textures/solid.png");
+    player.setPicture("Textures/grey.jpg");
+    EXPECT_EQ(point->getBack()->getPicture(), neutral.getPicture());
+    connect(0, true, false);
+    point->updateConnections();
+    point->updateVisualState();
+    EXPECT_EQ(point->getBack()->getPicture(), player.getPicture());
+    // A state the back has no look for leaves its look.
+    connect(0, false, true);
+    point->updateConnections();
+    point->updateVisualState();
+    EXPECT_EQ(point->getBack()->getPicture(), player.getPicture());
+}
+
 // ---- drawing -----------------------------------------------------------------------------------------------
 
 TEST_F(WayPointTest, ItIsDrawnAtItsPointPlusTheCentreOffsetLiftedByItsHeightWithItsBackUnderIt) {

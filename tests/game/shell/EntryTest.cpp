@@ -361,8 +361,8 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
 
 // A level that cannot be built, once from a per-user level file whose level 1 has an arc to a point
 // that is not there and once without the bunker's prototype (level 1 has a bunker, level 0 none):
-// entering it writes its message to the error log and shows it once, the world map stays enabled and
-// nothing of the level is left; level 0 is then played, and after the exit the save file holds its
+// entering it writes its message to the error log and shows it once, the world map stays enabled,
+// the profile keeps its current level and open levels, and nothing of the level is left; level 0 is then played, and after the exit the save file holds its
 // record.
 TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromTheWorldMap) {
     sRun first;
@@ -392,6 +392,7 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
         }
         sRun run1;
         bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false;
+        bool profileKept = false;
         int playedAt = 0;
         EXPECT_EQ(run(run1, u"", [&](int n) {
                       if (cMainMenu* menu = shownMenu(); menu && !started) {
@@ -402,8 +403,12 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
                       cTacticMap* level = cTacticMap::instance();
                       if (!map || !level) return false;
                       if (!failed) {
+                          const Int current = profileValues["CurrentLevel"];
+                          const Bool open = profileFlags.count("LevelOpen1") != 0;
                           cStrategicMap::onStartLevel(map->getNode(1));
                           failed = true;
+                          profileKept = profileValues["CurrentLevel"] == current &&
+                                        (profileFlags.count("LevelOpen1") != 0) == open;
                           mapEnabled = map->isVisible() && map->isEnabled();
                           nothingLeft = level->getNotRunning() && level->getBuildingSet().empty() &&
                                         level->getPoints().empty() && cStorage<cWayPoint, 0>::storage().empty() &&
@@ -420,6 +425,7 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
                   }),
                   0);
         EXPECT_TRUE(played);
+        EXPECT_TRUE(profileKept);
         EXPECT_TRUE(mapEnabled);
         EXPECT_TRUE(nothingLeft);
         ASSERT_EQ(m_windows.m_messageBoxes.size(), 1u);

@@ -22,9 +22,7 @@ using namespace TestSupport;
 
 namespace {
 
-::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 6) {
-    return GlTest::near(a, b, tolerance, false);
-}
+::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 6) { return GlTest::near(a, b, tolerance, false); }
 
 class LevelZeroPixels : public cGraphicsFixture {
 protected:

@@ -33,6 +33,7 @@
 #include "game/level/UpgradableUnit.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
+#include "game/men/FriendMan.h"
 #include "game/men/Man.h"
 #include "game/roads/BridgeRoad.h"
 #include "game/roads/DamagedRoad.h"
@@ -880,4 +881,45 @@ void cTacticMap::onEscape(cView*) {
         if (!map || map->m_notRunning || map->m_dialogOpen) return;
         map->showGameMenu();
     });
+}
+
+// ---- stand-ins until the men's queries are built ---------------------------------------------------
+
+void cTacticMap::setFreeMan(cFriendMan* _man) {
+    guard("void cTacticMap::setFreeMan(cFriendMan* _man)", [&] {
+        if (!_man) return;
+        m_busyMen.erase(_man->getSerial());
+        m_freeMen[_man->getSerial()] = cViewHandle<cFriendMan>(_man);
+    });
+}
+
+void cTacticMap::setBusyMan(cFriendMan* _man) {
+    guard("void cTacticMap::setBusyMan(cFriendMan* _man)", [&] {
+        if (!_man) return;
+        m_freeMen.erase(_man->getSerial());
+        m_busyMen[_man->getSerial()] = cViewHandle<cFriendMan>(_man);
+    });
+}
+
+cFriendMan* cTacticMap::setUpInitMan(Int _point) {
+    return guard("cFriendMan* cTacticMap::setUpInitMan(Int _point)", [&]() -> cFriendMan* {
+        auto* man = dynamic_cast<cFriendMan*>(cLevelObject::create(cFriendMan::TYPE, this));
+        if (!man) throw "cTacticMap::setUpInitMan(): the factory made no friendly man";
+        m_men.emplace_back(man);
+        man->setCurrentPoint(_point);
+        man->setInitState();
+        if (cControlPanel* panel = getControlPanel()) {
+            panel->setMen(static_cast<Int>(m_men.size()));
+            panel->updateView();
+        }
+        return man;
+    });
+}
+
+cArrangementUnit* cTacticMap::getArrangementUnit(Int _point) {
+    POINT_TABLE& points = getPoints();
+    if (_point < 0 || _point >= static_cast<Int>(points.size())) return nullptr;
+    sPointInfo& point = points[static_cast<size_t>(_point)];
+    if (auto* unit = dynamic_cast<cArrangementUnit*>(point.building)) return unit;
+    return point.wayPoint;
 }

@@ -25,9 +25,11 @@
 #include <vector>
 
 class aTarget;
+class cArrangementUnit;
 class cBuilding;
 class cControlPanel;
 class cDraggedRoad;
+class cFriendMan;
 class cGoalsList;
 class cLevelObject;
 class cMan;
@@ -347,6 +349,26 @@ public:
     // The release of Escape: the game menu, unless a dialog is open.
     static void onEscape(Engine::cView* _view);
 
+    // ---- stand-ins until the men's queries are built ----
+    // The smallest forms the men, the start point and the control panel call; the men's and the
+    // level queries replace them.
+    // The friendly men without a goal and those with one, each by creation serial.
+    using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
+    MEN_SET& getFreeMen() { return m_freeMen; }
+    MEN_SET& getBusyMen() { return m_busyMen; }
+    // The man leaves the busy set and enters the free set; setBusyMan the reverse.
+    void setFreeMan(cFriendMan* _man);
+    void setBusyMan(cFriendMan* _man);
+    // A new friendly man (the factory's type 19, a child of the map) on the point: appended to the
+    // men list, his current point set, his initial state, the panel's men count refreshed.
+    // Returns him.
+    cFriendMan* setUpInitMan(Int _point);
+    // The waiting men of the point: its building's, else its way point's; none outside the table.
+    cArrangementUnit* getArrangementUnit(Int _point);
+    // The control panel's buy button: nothing yet.
+    void buyMan() {}
+    // ---- end of the stand-ins ----
+
 protected:
     // The tuning keys of the document's root.
     void readTuning(Engine::iXML& _xml);
@@ -357,6 +379,9 @@ protected:
     void disabled() override;
 
 private:
+    MEN_SET m_freeMen;
+    MEN_SET m_busyMen;
+
     // A level that could not be built: cleared, reported, the world map given back.
     void reportFailedLevel();
     // Discards the views of the list that are alive and empties it.

@@ -12,8 +12,6 @@
 #include "game/shell/LogLoad.h"
 #include "game/shell/MainMenu.h"
 
-#include <optional>
-
 using namespace Engine;
 
 namespace {
@@ -98,20 +96,20 @@ void cStrategicMap::startLevel(Int _level, Bool _replay) {
         // A level that cannot be built leaves the profile as it was.
         const String open = getStaticString("LevelOpen", _level);
         const auto openBefore = profileFlags.find(open);
-        const std::optional<Bool> wasOpen =
-            openBefore == profileFlags.end() ? std::nullopt : std::optional<Bool>(openBefore->second);
+        const Bool hadOpen = openBefore != profileFlags.end();
+        const Bool wasOpen = hadOpen && openBefore->second;
         const auto currentBefore = profileValues.find("CurrentLevel");
-        const std::optional<Int> wasCurrent =
-            currentBefore == profileValues.end() ? std::nullopt : std::optional<Int>(currentBefore->second);
+        const Bool hadCurrent = currentBefore != profileValues.end();
+        const Int wasCurrent = hadCurrent ? currentBefore->second : 0;
         profileFlags[open] = true;
         profileValues["CurrentLevel"] = _level;
         cTacticMap* level = cTacticMap::instance();
         if (!level) return;
         level->initialize(_replay);
         if (!level->getNotRunning()) return;
-        if (wasOpen) profileFlags[open] = *wasOpen;
+        if (hadOpen) profileFlags[open] = wasOpen;
         else profileFlags.erase(open);
-        if (wasCurrent) profileValues["CurrentLevel"] = *wasCurrent;
+        if (hadCurrent) profileValues["CurrentLevel"] = wasCurrent;
         else profileValues.erase("CurrentLevel");
     });
 }

@@ -8,6 +8,7 @@
 #include "game/level/TacticMap.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/level/WayPoint.h"
+#include "game/men/Man.h"
 #include "game/roads/EnemyBridgeRoad.h"
 #include "game/roads/EnemyFence.h"
 #include "game/roads/PlayerBridgeRoad.h"
@@ -149,6 +150,14 @@ void cUtils::getLevelTargets(std::vector<aTarget*>& _targets, Bool _enemy) {
     }
 }
 
+void cUtils::makeOurFencesInvalid() {
+    for (cPlayerFence* fence : Engine::cStorage<cPlayerFence, 0>::snapshot()) fence->setValid(false);
+}
+
+void cUtils::makeEnemyFencesInvalid() {
+    for (cEnemyFence* fence : Engine::cStorage<cEnemyFence, 0>::snapshot()) fence->setValid(false);
+}
+
 void cUtils::clearRoadPlans() {
     for (cWayPoint* point : Engine::cStorage<cWayPoint, 0>::snapshot()) point->deleteRoadPlan();
 }
@@ -171,4 +180,20 @@ Bool cUtils::isArcOfType2Between(Int _p1, Int _p2) {
 
 Bool cUtils::isRoadInProgress(Int _p1, Int _p2) {
     return arcType(_p1, _p2) == ARC_ROAD_UNDER_CONSTRUCTION || arcType(_p2, _p1) == ARC_ROAD_UNDER_CONSTRUCTION;
+}
+
+Int cUtils::getClosestPointForEnemy(cMan* _man, Int _p0, Int _p1) {
+    cTacticMap* map = cTacticMap::instance();
+    if (!map || !_man) return -1;
+    const Int from = _man->getCurrentPoint();
+    // Each search overwrites the distances the path's cost is read from: read at once.
+    cTacticMap::PATH_HOLDER path;
+    const Bool found0 = map->getBestPathByRoads(_man, from, _p0, path, false, false, false);
+    const Float cost0 = found0 ? map->getPathLength(path) : 0;
+    const Bool found1 = map->getBestPathByRoads(_man, from, _p1, path, false, false, false);
+    const Float cost1 = found1 ? map->getPathLength(path) : 0;
+    if (found0 && found1) return cost1 < cost0 ? _p1 : _p0;
+    if (found0) return _p0;
+    if (found1) return _p1;
+    return -1;
 }

@@ -12,6 +12,8 @@
 #include "game/level/UpgradableUnit.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/ObjectType.h"
+#include "game/men/Man.h"
+#include "game/roads/Fence.h"
 #include "game/roads/RoadPlan.h"
 #include "support/LevelFixture.h"
 
@@ -96,7 +98,14 @@ protected:
         for (Int k = 0; k < _n; ++k) m_map->getPoints()[static_cast<std::size_t>(k)].index = k;
     }
     // An arc stored at one end only.
-    void arc(Int _from, Int _to, Int _type) { m_map->getGraph().getPoint(_from).addArc(_to, _type, 10); }
+    void arc(Int _from, Int _to, Int _type, Float _length = 10) {
+        m_map->getGraph().getPoint(_from).addArc(_to, _type, _length);
+    }
+    // An arc stored at both ends.
+    void join(Int _a, Int _b, Int _type, Float _length) {
+        arc(_a, _b, _type, _length);
+        arc(_b, _a, _type, _length);
+    }
     std::size_t arcCount() {
         std::size_t count = 0;
         for (const sPointInfo& point : m_map->getPoints()) count += point.getArcs().size();
@@ -223,6 +232,20 @@ TEST_F(UtilsLevelTest, TargetsComeRoadsFencesBridgeRoadsThenBuildingsEachInCreat
     ASSERT_EQ(targets.size(), 10u);
 }
 
+TEST_F(UtilsLevelTest, OnlyTheFencesOfTheSideAskedAreMarkedOutOfDate) {
+    auto* ours = make<cFence>(OT_PLAYER_FENCE);
+    auto* theirs = make<cFence>(OT_ENEMY_FENCE);
+    ours->setValid(true);
+    theirs->setValid(true);
+    cUtils::makeOurFencesInvalid();
+    EXPECT_FALSE(ours->isValid());
+    EXPECT_TRUE(theirs->isValid());
+    ours->setValid(true);
+    cUtils::makeEnemyFencesInvalid();
+    EXPECT_TRUE(ours->isValid());
+    EXPECT_FALSE(theirs->isValid());
+}
+
 TEST_F(UtilsLevelTest, EveryWayPointDropsTheRoadItProposes) {
     auto* first = make<cWayPoint>(OT_WAY_POINT);
     auto* second = make<cWayPoint>(OT_WAY_POINT);
@@ -301,6 +324,40 @@ TEST_F(UtilsLevelTest, ArcQueriesReadTheArcsBetweenTwoPointsAndNeverMakeOne) {
         EXPECT_EQ(arcCount(), arcs);
         EXPECT_EQ(m_map->getGraph().getPoint(2).getArcs().size(), 0u);
     }
+}
+
+TEST_F(UtilsLevelTest, AnEnemyWalksToTheCheaperEndAndToTheFirstOnEqualCosts) {
+    // 0 -10- 1 -10- 2 =10= 4 (an enemy road), 1 -5- 5 over an enemy fence, 3 alone.
+    makePoints(6);
+    join(0, 1, ARC_OPEN_LAND, 10);
+    join(1, 2, ARC_PLAYER_ROAD, 10);
+    join(2, 4, ARC_ENEMY_ROAD, 10);
+    join(1, 5, ARC_ENEMY_FENCE, 5);
+    auto* man = make<cMan>(OT_ENEMY_MAN);
+    ASSERT_NE(man, nullptr);
+    man->setCurrentPoint(1);
+
+    struct sRow {
+        const char* what;
+        Int p0, p1, closest;
+    };
+    const sRow rows[] = {
+        {"equal costs give the first", 0, 2, 0},
+        {"equal costs give the first, either way round", 2, 0, 2},
+        {"the second is cheaper", 4, 2, 2},
+        {"the first is cheaper, over an enemy road too", 0, 4, 0},
+        {"only the second is found", 3, 4, 4},
+        {"only the first is found", 0, 3, 0},
+        {"no fence is crossed", 5, 3, -1},
+        {"neither is in the table", -1, 9, -1},
+    };
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(cUtils::getClosestPointForEnemy(man, row.p0, row.p1), row.closest);
+    }
+    EXPECT_EQ(cUtils::getClosestPointForEnemy(nullptr, 0, 2), -1);
+    man->setCurrentPoint(-1);
+    EXPECT_EQ(cUtils::getClosestPointForEnemy(man, 0, 2), -1);
 }
 
 } // namespace

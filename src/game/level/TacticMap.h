@@ -10,6 +10,7 @@
 //   loading ............................... loadXmlLevel, createRoadAndFences, loadLevelBackground
 //   refreshes ............................. update passes, updateView, onFenceBuilt, updateUpgradableUnits
 //   lifecycle ............................. initialize, clear, process, the ways out, saveBinLevel
+//   global resources ...................... updateGlobalResources, consumeGlobalResources, buyMan, products
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -33,6 +34,7 @@ class cFriendMan;
 class cGoalsList;
 class cLevelObject;
 class cMan;
+class cMarketTask;
 class cStartPoint;
 
 class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap>, public iLevelGraphHost {
@@ -42,7 +44,7 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    enum : Int { STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
+    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6, STAT_MEN_CREATED = 7 };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
@@ -255,10 +257,6 @@ public:
         return m_globalCargo;
     }
     void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
-    // The stocks changed: recorded with the force flag of each call; the buildings, the player's
-    // fences and bridge roads and the damaged roads refresh.
-    void updateGlobalResources(Bool _force);
-    const std::vector<Bool>& getGlobalResourceUpdates() const { return m_globalResourceUpdates; }
 
     // The running level's pending goals: made by initialize, deleted by clear and the destructor
     // (the goals still in it are not); none while no level runs.
@@ -349,6 +347,35 @@ public:
     // The release of Escape: the game menu, unless a dialog is open.
     static void onEscape(Engine::cView* _view);
 
+    // ---- global resources, products and buying men ----
+    // The stock counted again (force) or taken from the cache, shown on the panel with the men
+    // count and the capacity; then the panel's refresh, the upgradable units and every shown road
+    // plan's affordability.
+    void updateGlobalResources(Bool _force);
+    // The man's price, whether one may be bought, the men limit, the idol and catapult plans owned,
+    // the panel redrawn; nothing while only the graph is loaded.
+    void updateControlPanel();
+    // Pays the price from the stores nearest to the point (by path over roads), then from the men
+    // carrying loaded goods, and counts the stock again. When all of them together cannot cover
+    // the price nothing is taken and the answer is false.
+    Bool consumeGlobalResources(const sResourceCargo& _price, Int _under_point);
+    // One man bought at the start point when the level allows it and he is paid; the panel is
+    // refreshed in every case. Nothing while only the graph is loaded.
+    void buyMan();
+    // The player's right click: the orders not yet begun are dropped, the independent goals of the
+    // busy men cancelled, the stock counted again.
+    void clearTasks();
+    // The profile's count of a product ("Product" and the id): added to, set, read. Adding an
+    // upgrade plan (1 to 33) takes it off sale on this level. An id never set reads 0 and is
+    // created; a negative id reads 0 and creates nothing.
+    void addProduct(Int _product_id, Int _amount);
+    void setProduct(Int _product_id, Int _value);
+    Int getProduct(Int _product_id);
+    // A market's tasks by id, in that order: each upgrade plan not yet sold sets the product's
+    // count to 0 (a plan not bought on this level must be bought again) and is put on sale; a
+    // later task of one id replaces an earlier one.
+    void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
+
     // ---- stand-ins until the men's queries are built ----
     // The smallest forms the men, the start point and the control panel call; the men's and the
     // level queries replace them.
@@ -365,8 +392,6 @@ public:
     cFriendMan* setUpInitMan(Int _point);
     // The waiting men of the point: its building's, else its way point's; none outside the table.
     cArrangementUnit* getArrangementUnit(Int _point);
-    // The control panel's buy button: nothing yet.
-    void buyMan() {}
     // ---- end of the stand-ins ----
 
 protected:
@@ -444,7 +469,6 @@ private:
     Engine::cViewHandle<cLevelObject> m_draggedRoad;
 
     sResourceCargo m_globalCargo;
-    std::vector<Bool> m_globalResourceUpdates;
     cGoalsList* m_goalsList = nullptr;
     std::vector<Engine::cViewHandle<cMan>> m_loadingMen;
     Engine::Vector2 m_viewOffset;

@@ -323,14 +323,6 @@ cDraggedRoad* cTacticMap::getDraggedRoad() const { return dynamic_cast<cDraggedR
 
 void cTacticMap::setDraggedRoad(cDraggedRoad* _road) { m_draggedRoad = _road; }
 
-void cTacticMap::getLoadingMen(std::vector<cMan*>& _men) const {
-    _men.clear();
-    for (const cViewHandle<cMan>& man : m_loadingMen)
-        if (cMan* alive = man.get()) _men.push_back(alive);
-}
-
-void cTacticMap::setLoadingMen(const std::vector<cMan*>& _men) { m_loadingMen.assign(_men.begin(), _men.end()); }
-
 void cTacticMap::targetClicked(aTarget* _target) {
     guard("void cTacticMap::targetClicked(aTarget* _target)", [&] {
         // Only the latest are kept: a long level clicks many.
@@ -1036,10 +1028,35 @@ cFriendMan* cTacticMap::setUpInitMan(Int _point) {
     });
 }
 
+// ---- queries ---------------------------------------------------------------------------------------
+
 cArrangementUnit* cTacticMap::getArrangementUnit(Int _point) {
-    POINT_TABLE& points = getPoints();
-    if (_point < 0 || _point >= static_cast<Int>(points.size())) return nullptr;
-    sPointInfo& point = points[static_cast<size_t>(_point)];
+    if (!m_graph.isPoint(_point)) return nullptr;
+    sPointInfo& point = m_graph.getPoint(_point);
     if (auto* unit = dynamic_cast<cArrangementUnit*>(point.building)) return unit;
     return point.wayPoint;
+}
+
+void cTacticMap::getSortedResourceProviders(std::vector<cBuilding*>& _buildings, Int _src_point) {
+    (void)_buildings;
+    (void)_src_point;
+}
+
+sResourceCargo cTacticMap::getGlobalCargo(Bool _force) {
+    (void)_force;
+    return m_globalCargo;
+}
+
+sResourceCargo cTacticMap::getGlobalCargo(Bool _force) const {
+    (void)_force;
+    return m_globalCargo;
+}
+
+// ---- men -------------------------------------------------------------------------------------------
+
+void cTacticMap::getLoadingMen(std::vector<cMan*>& _men) { _men.clear(); }
+
+Int cTacticMap::consumeResourcesFromLoadingMen(Int _cargo_type, Int _amount) {
+    (void)_cargo_type;
+    return _amount;
 }

@@ -13,6 +13,7 @@
 //                                           providers, the stock, fence and bridge ends, goals, plans
 //   men ................................... the sets, limits, setUpInitMan, sorts, loading men, meetings
 //   lifecycle ............................. initialize, clear, process, the ways out, saveBinLevel
+//   global resources ...................... updateGlobalResources, consumeGlobalResources, buyMan, products
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -51,7 +52,7 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    enum : Int { STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
+    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6, STAT_MEN_CREATED = 7 };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
@@ -259,10 +260,6 @@ public:
 
     // The cached stock (the level's queries recount it); tests set it.
     void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
-    // The stocks changed: recorded with the force flag of each call; the buildings, the player's
-    // fences and bridge roads and the damaged roads refresh.
-    void updateGlobalResources(Bool _force);
-    const std::vector<Bool>& getGlobalResourceUpdates() const { return m_globalResourceUpdates; }
 
     // The running level's pending goals: made by initialize, deleted by clear and the destructor
     // (the goals still in it are not); none while no level runs.
@@ -413,8 +410,6 @@ public:
     // ---- end of the queries ----
 
     // ---- men ----
-    // The statistic of the men set up on the level.
-    static constexpr Int STAT_MEN_CREATED = 7;
     // The friendly men without a goal and those with one, each by creation serial.
     using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
     MEN_SET& getFreeMen() { return m_freeMen; }
@@ -457,10 +452,34 @@ public:
     void rearrangeGoals(cFriendMan* _man);
     // ---- end of the men ----
 
-    // ---- stand-ins until the men's queries are built ----
-    // The control panel's buy button: nothing yet.
-    void buyMan() {}
-    // ---- end of the stand-ins ----
+    // ---- global resources, products and buying men ----
+    // The stock counted again (force) or taken from the cache, shown on the panel with the men
+    // count and the capacity; then the panel's refresh, the upgradable units and every shown road
+    // plan's affordability.
+    void updateGlobalResources(Bool _force);
+    // The man's price, whether one may be bought, the men limit, the idol and catapult plans owned,
+    // the panel redrawn; nothing while only the graph is loaded.
+    void updateControlPanel();
+    // Pays the price from the stores nearest to the point (by path over roads), then from the men
+    // carrying loaded goods, and counts the stock again. When all of them together cannot cover
+    // the price nothing is taken and the answer is false.
+    Bool consumeGlobalResources(const sResourceCargo& _price, Int _under_point);
+    // One man bought at the start point when the level allows it and he is paid; the panel is
+    // refreshed in every case. Nothing while only the graph is loaded.
+    void buyMan();
+    // The player's right click: the orders not yet begun are dropped, the independent goals of the
+    // busy men cancelled, the stock counted again.
+    void clearTasks();
+    // The profile's count of a product ("Product" and the id): added to, set, read. Adding an
+    // upgrade plan (1 to 33) takes it off sale on this level. An id never set reads 0 and is
+    // created; a negative id reads 0 and creates nothing.
+    void addProduct(Int _product_id, Int _amount);
+    void setProduct(Int _product_id, Int _value);
+    Int getProduct(Int _product_id);
+    // A market's tasks by id, in that order: each upgrade plan not yet sold sets the product's
+    // count to 0 (a plan not bought on this level must be bought again) and is put on sale; a
+    // later task of one id replaces an earlier one.
+    void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
 
 protected:
     // The tuning keys of the document's root.
@@ -540,7 +559,6 @@ private:
     Engine::cViewHandle<cLevelObject> m_draggedRoad;
 
     sResourceCargo m_globalCargo;
-    std::vector<Bool> m_globalResourceUpdates;
     cGoalsList* m_goalsList = nullptr;
     Int m_totalCapacity = 0;
     PLAN_MAP m_planMap;

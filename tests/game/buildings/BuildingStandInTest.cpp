@@ -71,7 +71,6 @@ TEST_F(BuildingStandInTest, TheCaravanComesAtOnceBearsTheFirstMenAndShowsThePane
     cControlPanel* panel = m_map->getControlPanel();
     ASSERT_NE(panel, nullptr);
     panel->hide();
-    const std::size_t updates = m_map->getGlobalResourceUpdates().size();
     start->startCaravan();
     EXPECT_EQ(start->getStartCaravanCount(), 1);
     EXPECT_EQ(start->getMenBorn(), 1);
@@ -85,8 +84,8 @@ TEST_F(BuildingStandInTest, TheCaravanComesAtOnceBearsTheFirstMenAndShowsThePane
     EXPECT_EQ(start->cArrangementUnit::getMen().size(), 3u);
     EXPECT_EQ(m_map->getFreeMen().size(), 3u);
     EXPECT_EQ(m_map->getMenAmount(), 3);
-    ASSERT_EQ(m_map->getGlobalResourceUpdates().size(), updates + 1);
-    EXPECT_TRUE(m_map->getGlobalResourceUpdates().back());
+    // The level's stock counted again: the panel shows the men against the start point's limit.
+    EXPECT_EQ(panel->getMenText(), u"3/8");
     EXPECT_TRUE(panel->getVisible());
     EXPECT_EQ(panel->getMen(), 3);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/BufferWriter.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/Upgrade.h"
+#include "game/interface/ControlPanel.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/interface/effects/SimpleEffect.h"
 #include "game/level/GoalsList.h"
@@ -283,11 +284,12 @@ TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
 }
 
 TEST_F(UpgradableUnitTest, TheBasesGoalsSizeTheDeliveredStoreToTheWholePriceAndRecountTheLevel) {
-    std::vector<Bool> updates = m_map->getGlobalResourceUpdates();
+    // The panel shows a stock the level does not hold until the level counts its stock again.
+    cControlPanel* panel = m_map->getControlPanel();
+    panel->setGlobalResources(sResourceCargo(1, 2, 3, 4, 5), 0, 0);
     EXPECT_TRUE(m_unit->createUpgradeGoals());
     EXPECT_EQ(m_unit->getDelivered().getCapacity(), 123);
-    updates.push_back(true);
-    EXPECT_EQ(m_map->getGlobalResourceUpdates(), updates);
+    EXPECT_EQ(panel->getStock(), m_map->getGlobalCargo(false));
     m_unit->addUpgradeResources(0, 120);
     m_unit->addUpgradeResources(2, 2);
     EXPECT_EQ(m_unit->getNeededResources(2), 1);

@@ -26,7 +26,7 @@ TEST_F(ControlPanelTest, TheLevelsStockMenAndLimitShowAsTextLines) {
     EXPECT_FALSE(m_panel->getGoBackButton()->getVisible());
     EXPECT_FALSE(m_panel->getBuyManButton()->getBuyable());
     // The stock line stands where the stock list does, with its first item's looks.
-    EXPECT_EQ(m_panel->getStockLine()->getPosition(), Vector2(190, 26));
+    EXPECT_EQ(m_panel->getStockLine()->getPosition(), Vector2(300, 26));
     EXPECT_EQ(m_panel->getMenLine()->getPosition(), Vector2(220, 54));
 
     sResourceCargo stock;

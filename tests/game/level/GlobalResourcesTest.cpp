@@ -11,6 +11,7 @@
 #include "game/buildings/StartPoint.h"
 #include "game/buildings/Warehouse.h"
 #include "game/interface/ControlPanel.h"
+#include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/GoalsList.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"

@@ -17,6 +17,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
+#include "game/men/Man.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/PlayerFence.h"
 #include "game/roads/Road.h"

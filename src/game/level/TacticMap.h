@@ -9,6 +9,9 @@
 //   the level's objects ................... the set of buildings, men, background lists, start point
 //   loading ............................... loadXmlLevel, createRoadAndFences, loadLevelBackground
 //   refreshes ............................. update passes, updateView, onFenceBuilt, updateUpgradableUnits
+//   queries ............................... isRoadBetween ... getRoadPlan: what joins or stands on points,
+//                                           providers, the stock, fence and bridge ends, goals, plans
+//   men ................................... the sets, limits, setUpInitMan, sorts, loading men, meetings
 //   lifecycle ............................. initialize, clear, process, the ways out, saveBinLevel
 //   global resources ...................... updateGlobalResources, consumeGlobalResources, buyMan, products
 #pragma once
@@ -49,7 +52,7 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6, STAT_MEN_CREATED = 7 };
+    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
@@ -407,6 +410,19 @@ public:
     // ---- end of the queries ----
 
     // ---- men ----
+    // The statistic of the men set up on the level.
+    static constexpr Int STAT_MEN_CREATED = 7;
+    // The friendly men without a goal and those with one, each by creation serial.
+    using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
+    MEN_SET& getFreeMen() { return m_freeMen; }
+    MEN_SET& getBusyMen() { return m_busyMen; }
+    // The man leaves the busy set and enters the free set; setBusyMan the reverse.
+    void setFreeMan(cFriendMan* _man);
+    void setBusyMan(cFriendMan* _man);
+    // A new friendly man (the factory's type 19, a child of the map) on the point: appended to the
+    // men list, his current point set, his initial state, the panel's men count refreshed, the
+    // men set up counted. Returns him.
+    cFriendMan* setUpInitMan(Int _point);
     // A man may be added once the start point's men are born and the men list is shorter than
     // its "MaxAmount" (below 1: no limit); false without a start point.
     Bool canAddMan();
@@ -467,21 +483,6 @@ public:
     // later task of one id replaces an earlier one.
     void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
 
-    // ---- stand-ins until the men's queries are built ----
-    // The smallest forms the men, the start point and the control panel call; the men's and the
-    // level queries replace them.
-    // The friendly men without a goal and those with one, each by creation serial.
-    using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
-    MEN_SET& getFreeMen() { return m_freeMen; }
-    MEN_SET& getBusyMen() { return m_busyMen; }
-    // The man leaves the busy set and enters the free set; setBusyMan the reverse.
-    void setFreeMan(cFriendMan* _man);
-    void setBusyMan(cFriendMan* _man);
-    // A new friendly man (the factory's type 19, a child of the map) on the point: appended to the
-    // men list, his current point set, his initial state, the panel's men count refreshed.
-    // Returns him.
-    cFriendMan* setUpInitMan(Int _point);
-    // ---- end of the stand-ins ----
 
 protected:
     // The tuning keys of the document's root.
@@ -493,6 +494,9 @@ protected:
     void disabled() override;
 
 private:
+    // The friendly path cost for the man (none: speed 1) from src to dst, 100000 without a path.
+    Float friendlyPathCost(const cMan* _man, Int _src, Int _dst);
+
     MEN_SET m_freeMen;
     MEN_SET m_busyMen;
 

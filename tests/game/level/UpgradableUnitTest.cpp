@@ -15,11 +15,13 @@
 #include "game/level/GoalsList.h"
 #include "game/men/DeliveryGoal.h"
 #include "game/men/FriendMan.h"
+#include "game/men/LoadGoal.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
 
 #include <filesystem>
+#include <memory>
 
 using namespace Engine;
 using TestSupport::errorOf;
@@ -81,6 +83,14 @@ protected:
     cFriendMan* man(const sResourceCargo& _cargo) {
         auto* friendMan = new cFriendMan();
         friendMan->getCargo() = _cargo;
+        return friendMan;
+    }
+    // A man on his way from a load with the goods: busy with a load goal past its source.
+    cFriendMan* loadingMan(const sResourceCargo& _cargo) {
+        cFriendMan* friendMan = man(_cargo);
+        auto* goal = new cLoadGoal(7, 42, 1);
+        goal->setHeadingForSource(false);
+        friendMan->setGlobalGoal(goal);
         return friendMan;
     }
     // A man holding a goal of that type and transaction.
@@ -159,19 +169,21 @@ TEST_F(UpgradableUnitTest, ANegativeAmountIsRefusedWithItsText) {
 TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryMoreAtOnce) {
     const Long id = cGoalsList::newTransaction();
     m_unit->updateUpgradeCargoCapacity();
-    cFriendMan* four = man(sResourceCargo(0, 4, 0, 0, 0));
-    m_map->setLoadingMen({four});
+    cFriendMan* four = loadingMan(sResourceCargo(0, 4, 0, 0, 0));
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 3), 0);
     EXPECT_EQ(four->getCargo()[1], 1);
     EXPECT_EQ(m_unit->getDelivered().getCargo()[1], 3);
     EXPECT_EQ(four->getWaitCount(), 0);
+    // He stops loading.
+    delete four->getGlobalGoal();
+    four->setGlobalGoal(nullptr);
 
     // One who carries a single item gets the delivery; one emptied stops loading; a dead one is
     // skipped.
-    cFriendMan* single = man(sResourceCargo(0, 1, 0, 0, 0));
-    cFriendMan* two = man(sResourceCargo(0, 2, 0, 0, 0));
-    cFriendMan* gone = man(sResourceCargo(0, 5, 0, 0, 0));
-    m_map->setLoadingMen({gone, two, single});
+    cFriendMan* gone = loadingMan(sResourceCargo(0, 5, 0, 0, 0));
+    cFriendMan* two = loadingMan(sResourceCargo(0, 2, 0, 0, 0));
+    cFriendMan* single = loadingMan(sResourceCargo(0, 1, 0, 0, 0));
+    const std::unique_ptr<cGoal> singleLoad(single->getGlobalGoal());
     delete gone;
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 4), 1);
     EXPECT_EQ(two->getCargo()[1], 0);

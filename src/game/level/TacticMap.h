@@ -52,7 +52,7 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
+    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6, STAT_MEN_CREATED = 7 };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
@@ -410,8 +410,6 @@ public:
     // ---- end of the queries ----
 
     // ---- men ----
-    // The statistic of the men set up on the level.
-    static constexpr Int STAT_MEN_CREATED = 7;
     // The friendly men without a goal and those with one, each by creation serial.
     using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
     MEN_SET& getFreeMen() { return m_freeMen; }
@@ -482,7 +480,6 @@ public:
     // count to 0 (a plan not bought on this level must be bought again) and is put on sale; a
     // later task of one id replaces an earlier one.
     void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
-
 
 protected:
     // The tuning keys of the document's root.

@@ -26,7 +26,7 @@ TEST_F(ControlPanelTest, TheLevelsStockMenAndLimitShowAsTextLines) {
     EXPECT_FALSE(m_panel->getGoBackButton()->getVisible());
     EXPECT_FALSE(m_panel->getBuyManButton()->getBuyable());
     // The stock line stands where the stock list does, with its first item's looks.
-    EXPECT_EQ(m_panel->getStockLine()->getPosition(), Vector2(190, 26));
+    EXPECT_EQ(m_panel->getStockLine()->getPosition(), Vector2(300, 26));
     EXPECT_EQ(m_panel->getMenLine()->getPosition(), Vector2(220, 54));
 
     sResourceCargo stock;
@@ -68,14 +68,14 @@ TEST_F(ControlPanelTest, TheLevelsStockMenAndLimitShowAsTextLines) {
 }
 
 TEST_F(ControlPanelTest, APointIsOverThePanelOnItsBackgroundEdgesIncluded) {
-    // The shipped backgrounds: 200 by 60 around (690, 40) and 420 by 60 around (370, 40).
+    // The shipped backgrounds: 200 by 60 around (690, 40) and 570 by 60 around (305, 40).
     struct sCase {
         Vector2 point;
         Bool inside;
     };
     const sCase cases[] = {
         {{690, 40}, true}, {{590, 10}, true},  {{790, 70}, true},  {{790.5f, 40}, false},
-        {{585, 40}, false}, {{160, 40}, true}, {{370, 70.5f}, false}, {{0, 0}, false},
+        {{19.5f, 40}, false}, {{20, 40}, true}, {{305, 70.5f}, false}, {{0, 0}, false},
     };
     for (const sCase& c : cases) EXPECT_EQ(m_panel->pointInRect(c.point), c.inside) << c.point.x << "," << c.point.y;
 }

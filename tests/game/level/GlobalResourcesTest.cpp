@@ -122,8 +122,8 @@ TEST_F(GlobalResourcesTest, APriceIsTakenFromTheNearestStoresFirstAndThenFromThe
     EXPECT_EQ(store(2).getCargo()[2], 4);
     EXPECT_EQ(store(3).getCargo()[2], 10);
     EXPECT_EQ(store(4).getCargo()[2], 10);
-    // The stock is counted again and shown.
-    EXPECT_EQ(m_map->getControlPanel()->getStock()[2], 14);   // the store beyond open land is not joined
+    // The stock is counted again and shown: the stores joined to the player's network.
+    EXPECT_EQ(m_map->getControlPanel()->getStock()[2], 14);
 
     // 4 in the store on 2 and 3 with the loading men cover 7: the store gives first.
     cFriendMan* first = loadingMan(1);

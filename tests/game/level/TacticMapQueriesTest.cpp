@@ -12,6 +12,7 @@
 #include "game/level/graph/ObjectType.h"
 #include "game/men/FriendMan.h"
 #include "game/men/LoadGoal.h"
+#include "game/roads/BridgeRoad.h"
 #include "game/roads/Fence.h"
 #include "game/roads/Road.h"
 #include "game/roads/RoadPlan.h"
@@ -268,6 +269,15 @@ TEST_F(ProvidersTest, TheClosestFenceEndIsTheCheapestReachableOneOrNone) {
     EXPECT_EQ(m_map->findClosestFencePoint(nullptr, 3, fence, true), 3);
     EXPECT_EQ(m_map->findClosestFencePoint(nullptr, 7, fence, true), -1);
     EXPECT_EQ(m_map->findClosestFencePoint(nullptr, 0, nullptr, true), -1);
+}
+
+TEST_F(ProvidersTest, TheClosestBridgeRoadEndIsTheCheapestEndOfItsJoinedBridgeRoads) {
+    auto* bridge = between<cBridgeRoad>(OT_PLAYER_BRIDGE_ROAD, 3, 1);
+    between<cBridgeRoad>(OT_PLAYER_BRIDGE_ROAD, 2, 1);
+    between<cBridgeRoad>(OT_PLAYER_BRIDGE_ROAD, 0, 4);   // joined to neither
+    EXPECT_EQ(m_map->findClosestBridgePoint(nullptr, 0, bridge), 1);
+    EXPECT_EQ(m_map->findClosestBridgePoint(nullptr, 2, bridge), 2);
+    EXPECT_EQ(m_map->findClosestBridgePoint(nullptr, 7, bridge), -1);
 }
 
 TEST_F(ProvidersTest, ARoadPlanNeedsAPathOfTwoPointsAndBelongsToTheCaller) {

@@ -779,6 +779,7 @@ void cTacticMap::process() {
         else cBack::process();
         const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
         animateBackground(dt);
+        testWalkingMen();
     });
 }
 
@@ -1426,13 +1427,17 @@ Int cTacticMap::consumeResourcesFromLoadingMen(Int _cargo_type, Int _amount) {
 
 void cTacticMap::testWalkingMen() {
     guard("void cTacticMap::testWalkingMen()", [&] {
-        // One flat table per frame: the pairs loop reads positions and sides without a call.
+        // One flat table per frame, friends then enemies: the pairs read positions and sides
+        // without a call. Only pairs closer than the larger of the two distances can do anything;
+        // a sweep along x finds them, and they are handled in the order of the pairs of the list.
         struct sMeeting {
             cMan* man;
             Vector2 position;
             Bool isFriend;
         };
         static thread_local std::vector<sMeeting> table;
+        static thread_local std::vector<UInt> byX;
+        static thread_local std::vector<std::pair<UInt, UInt>> pairs;
         table.clear();
         for (const MEN_LIST* list : {&m_men, &m_enemies})
             for (const cViewHandle<cMan>& handle : *list)
@@ -1441,6 +1446,27 @@ void cTacticMap::testWalkingMen() {
         const Float pushOff = m_tuning.pushOffDistance;
         const Float ringOuter = m_passbyDistance;
         const Float ringInner = m_tuning.passbyBufferZone * m_passbyDistance;
+        const Float reach = std::max(pushOff, ringOuter);
+        const UInt count = static_cast<UInt>(table.size());
+        byX.resize(count);
+        for (UInt k = 0; k < count; ++k) byX[k] = k;
+        std::sort(byX.begin(), byX.end(), [](UInt _a, UInt _b) {
+            const Float xa = table[_a].position.x, xb = table[_b].position.x;
+            return xa < xb || (xa == xb && _a < _b);
+        });
+        pairs.clear();
+        for (UInt a = 0; a < count; ++a) {
+            const Vector2& p = table[byX[a]].position;
+            for (UInt b = a + 1; b < count; ++b) {
+                const Vector2& q = table[byX[b]].position;
+                const Float dx = q.x - p.x;
+                if (dx * dx >= reach) break;
+                const Float dy = q.y - p.y;
+                if (dx * dx + dy * dy < reach) pairs.emplace_back(std::min(byX[a], byX[b]), std::max(byX[a], byX[b]));
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+
         const auto freeWalk = [](cMan* _man) -> cManWalkTask* {
             cManWalkTask* walk = _man->getWalkTask();
             if (!walk || walk->isPassingBy() || walk->isPushedOff() || walk->isPraying()) return nullptr;
@@ -1449,36 +1475,33 @@ void cTacticMap::testWalkingMen() {
         const auto headOn = [](cManWalkTask* _a, cManWalkTask* _b) {
             return _a->getSrcPoint() == _b->getDstPoint() && _a->getDstPoint() == _b->getSrcPoint();
         };
-        const std::size_t count = table.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const sMeeting& a = table[i];
-            for (std::size_t j = i + 1; j < count; ++j) {
-                const sMeeting& b = table[j];
-                const Float dx = b.position.x - a.position.x;
-                const Float dy = b.position.y - a.position.y;
-                const Float d2 = dx * dx + dy * dy;
-                if (d2 < pushOff && a.isFriend != b.isFriend) {
-                    auto* enemy = dynamic_cast<cEnemyMan*>(a.isFriend ? b.man : a.man);
-                    if (enemy && enemy->canPushOff()) {
-                        a.man->startPushOff(m_tuning.pushOffTime);
-                        b.man->startPushOff(m_tuning.pushOffTime);
-                    }
-                    continue;
+        for (const auto& [first, second] : pairs) {
+            const sMeeting& a = table[first];
+            const sMeeting& b = table[second];
+            const Float dx = b.position.x - a.position.x;
+            const Float dy = b.position.y - a.position.y;
+            const Float d2 = dx * dx + dy * dy;
+            if (d2 < pushOff && a.isFriend != b.isFriend) {
+                auto* enemy = dynamic_cast<cEnemyMan*>(a.isFriend ? b.man : a.man);
+                if (enemy && enemy->canPushOff()) {
+                    a.man->startPushOff(m_tuning.pushOffTime);
+                    b.man->startPushOff(m_tuning.pushOffTime);
                 }
-                if (!(ringInner < d2 && d2 < ringOuter) || a.isFriend != b.isFriend) continue;
-                cManWalkTask* walkA = freeWalk(a.man);
-                cManWalkTask* walkB = walkA ? freeWalk(b.man) : nullptr;
-                if (!walkB) continue;
-                if (a.isFriend) {
-                    if (headOn(walkA, walkB)) a.man->exchangeGoals(b.man, false);
-                    else if (walkA->getSrcPoint() == walkB->getSrcPoint() && walkA->getDstPoint() != walkB->getDstPoint() &&
-                             walkA->isCircling() && walkB->isCircling())
-                        a.man->exchangeGoals(b.man, true);
-                } else if (headOn(walkA, walkB)) {
-                    const Vector2 centre(a.position.x + 0.5f * dx, a.position.y + 0.5f * dy);
-                    walkA->startPassBy(centre);
-                    walkB->startPassBy(centre);
-                }
+                continue;
+            }
+            if (!(ringInner < d2 && d2 < ringOuter) || a.isFriend != b.isFriend) continue;
+            cManWalkTask* walkA = freeWalk(a.man);
+            cManWalkTask* walkB = walkA ? freeWalk(b.man) : nullptr;
+            if (!walkB) continue;
+            if (a.isFriend) {
+                if (headOn(walkA, walkB)) a.man->exchangeGoals(b.man, false);
+                else if (walkA->getSrcPoint() == walkB->getSrcPoint() && walkA->getDstPoint() != walkB->getDstPoint() &&
+                         walkA->isCircling() && walkB->isCircling())
+                    a.man->exchangeGoals(b.man, true);
+            } else if (headOn(walkA, walkB)) {
+                const Vector2 centre(a.position.x + 0.5f * dx, a.position.y + 0.5f * dy);
+                walkA->startPassBy(centre);
+                walkB->startPassBy(centre);
             }
         }
     });

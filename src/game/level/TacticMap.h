@@ -319,7 +319,7 @@ public:
     // buildings, roads, fences, bridge roads, way points and background objects discarded; the
     // graph and the goal list gone, the panel hidden.
     void clear();
-    // Edge scrolling, then the background animation.
+    // Edge scrolling, then the background animation, then the men's meetings.
     void process() override;
     // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
     // the handlers unbound, the menu faded in.

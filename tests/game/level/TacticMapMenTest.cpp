@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace Engine;
 
 namespace {
@@ -360,6 +363,64 @@ TEST_F(TacticMapMeetingTest, PairsPushOffExchangeOrPassByByTheirSidesDistanceAnd
         a->destroyMe();
         b->destroyMe();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A crowd in a small square, every pair within reach of another: what each man records is what the
+// plain loop over all pairs of the list gives.
+TEST_F(TacticMapMeetingTest, ACrowdMeetsAsThePlainLoopOverAllPairsSays) {
+    m_map->setPassbyDistance(12 * 12);
+    const_cast<cTacticMap::sTuning&>(m_map->getTuning()).pushOffDistance = 4 * 4;
+    const_cast<cTacticMap::sTuning&>(m_map->getTuning()).passbyBufferZone = 0.25f;
+    std::vector<cMan*> list;
+    std::vector<sWalkConfig> walks;
+    for (Int k = 0; k < 60; ++k) {
+        const Bool isFriend = k % 3 != 0;
+        // Enemies stand: their pass-bys would change the walks the later pairs read.
+        const sWalkConfig config{isFriend && k % 2 ? WALK : NONE, k % 4, (k / 4) % 4, k % 5 == 0};
+        cMan* made = place(isFriend, static_cast<Float>((k * 37) % 41), config);
+        made->setPosition(Vector2(made->getPosition().x, static_cast<Float>(100 + (k * 53) % 29)));
+        list.push_back(made);
+        walks.push_back(config);
+    }
+    // The list's order: friends, then enemies.
+    std::stable_partition(list.begin(), list.end(), [](cMan* _man) { return _man->isFriend(); });
+    std::map<cMan*, std::vector<std::pair<cMan*, Bool>>> exchanges;
+    std::map<cMan*, std::size_t> pushOffs;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            cMan* a = list[i];
+            cMan* b = list[j];
+            const Vector2 d(b->getPosition().x - a->getPosition().x, b->getPosition().y - a->getPosition().y);
+            const Float d2 = d.x * d.x + d.y * d.y;
+            if (d2 < 16 && a->isFriend() != b->isFriend()) {
+                ++pushOffs[a];
+                ++pushOffs[b];
+                continue;
+            }
+            if (!(0.25f * 144 < d2 && d2 < 144) || !a->isFriend() || !b->isFriend()) continue;
+            cManWalkTask* wa = a->getWalkTask();
+            cManWalkTask* wb = b->getWalkTask();
+            if (!wa || !wb) continue;
+            if (wa->getSrcPoint() == wb->getDstPoint() && wa->getDstPoint() == wb->getSrcPoint())
+                exchanges[a].emplace_back(b, false);
+            else if (wa->getSrcPoint() == wb->getSrcPoint() && wa->getDstPoint() != wb->getDstPoint() && wa->isCircling() &&
+                     wb->isCircling())
+                exchanges[a].emplace_back(b, true);
+        }
+    m_map->testWalkingMen();
+    std::size_t met = 0;
+    for (cMan* man : list) {
+        std::vector<std::pair<cMan*, Bool>> recorded;
+        for (const cMan::sExchange& e : man->getExchanges()) recorded.emplace_back(e.other, e.keepPoints);
+        EXPECT_EQ(recorded, exchanges[man]);
+        EXPECT_EQ(man->getPushOffs().size(), pushOffs[man]);
+        met += recorded.size() + man->getPushOffs().size();
+    }
+    EXPECT_GT(met, 10u);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
+#include "game/buildings/Building.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/TutorialManager.h"
@@ -180,6 +181,26 @@ void BM_UpdateGlobalResources(benchmark::State& _state) {
     std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms; goal: %.1f ms or less)\n", kBudgetMs,
         kGoalMs);
     std::printf("        %8.3f %8.3f %8.3f   %s\n\n", mean, p99, ms.back(), mean <= kGoalMs ? "within the goal" : "over the goal");
+
+    // Where the time goes: the steps one by one, in the order the refresh runs them.
+    double count = 0, panel = 0, units = 0;
+    constexpr int kSteps = 200;
+    for (int k = 0; k < kSteps; ++k) {
+        auto t = std::chrono::steady_clock::now();
+        w.map().getGlobalCargo(true);
+        count += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().updateControlPanel();
+        panel += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().updateUpgradableUnits();
+        units += msSince(t);
+        w.dropRecords();
+    }
+    std::printf("  of which, mean ms: the stock counted %.3f, the panel's refresh %.3f, the buildings, player fences\n"
+                "  and bridge roads and damaged roads refreshed %.3f; the rest is the panel's stock line and the\n"
+                "  way points' road plans\n\n",
+        count / kSteps, panel / kSteps, units / kSteps);
 }
 BENCHMARK(BM_UpdateGlobalResources)->Iterations(1000)->Unit(benchmark::kMillisecond);
 

@@ -72,8 +72,12 @@ void cControlPanel::setGlobalResources(const sResourceCargo& _stock, Int _men, I
             if (i > 0) text += "  ";
             text += String(kResourceNames[static_cast<size_t>(i)]) + " " + std::to_string(_stock[i]);
         }
-        m_stockText = stringToWString(text);
-        m_stockLine->setText(m_stockText);
+        // A line is laid out again only when its text changes: the stock is shown after every refresh.
+        const WString shown = stringToWString(text);
+        if (shown != m_stockText || m_stockLine->getText() != shown) {
+            m_stockText = shown;
+            m_stockLine->setText(m_stockText);
+        }
         setMen(_men);
     });
 }
@@ -96,8 +100,11 @@ void cControlPanel::updateView() {
         m_stockLine->show();
         String text = std::to_string(m_men);
         if (m_maxMen >= 1) text += "/" + std::to_string(m_maxMen);
-        m_menText = stringToWString(text);
-        m_menLine->setText(m_menText);
+        const WString shown = stringToWString(text);
+        if (shown != m_menText || m_menLine->getText() != shown) {
+            m_menText = shown;
+            m_menLine->setText(m_menText);
+        }
         m_menLine->show();
     });
 }

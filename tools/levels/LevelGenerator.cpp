@@ -210,7 +210,7 @@ void cGrid::layBuildings() {
     for (int i = 0; i < m_count; ++i)
         if (!occupied(i) && !m_enemyWay.count(i) && !m_fenceColumns.count(i / m_rows)) free.push_back(i);
     static const int kMills[] = {kFoodMill, kStoneMill, kIronMill, kWoodMill};
-    const int mills = std::max(1, m_count / 10);
+    const int mills = m_spec.mills >= 0 ? m_spec.mills : std::max(1, m_count / 10);
     for (int m = 0; m < mills && !free.empty(); ++m) {
         const auto at = static_cast<std::size_t>(m_random.between(0, static_cast<int>(free.size()) - 1));
         build(kMills[m % 4], free[at]);

@@ -18,6 +18,7 @@ struct sLevelSpec {
     int prevLevel = 0; // the start point's "PrevLevel"
     int nextLevel = 2; // the bridge's "NextLevel"
     bool bunker = true; // a bunker with its enemy roads
+    int mills = -1; // the mills besides the wood mill by the road; below 0, one for every ten points
 };
 
 // The shipped levels 1 to 4.

@@ -9,6 +9,8 @@
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
 
+#include <cmath>
+
 using namespace Engine;
 
 cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
@@ -35,10 +37,21 @@ void cBuilding::loadXML(iXML* _xml_doc) {
         // Children move in depth with the building, so the depths are kept as offsets from its own.
         m_baseDeep = m_base->getDeep() - getDeep();
         m_shadowDeep = m_shadow->getDeep() - getDeep();
+        fromString(m_ellipseA, (*_xml_doc)[u"ellipse_a"]);
+        fromString(m_ellipseB, (*_xml_doc)[u"ellipse_b"]);
         disable();
         m_base->hide();
         m_shadow->hide();
     });
+}
+
+Vector2 cBuilding::getEllipsePoint(Float _angle) {
+    Vector2 centre = m_mapPosition;
+    if (cTacticMap* map = cTacticMap::instance()) {
+        centre.x -= map->getViewOffset().x + map->getScrollOffset();
+        centre.y -= map->getViewOffset().y;
+    }
+    return Vector2(centre.x + std::cos(_angle) * m_ellipseA, centre.y + std::sin(_angle) * m_ellipseB);
 }
 
 void cBuilding::loadXmlState(iXML* _xml) {

@@ -34,7 +34,7 @@ public:
     ~cBuilding() noexcept override;
 
     // The field object's keys, then the target's views, then the store's "CargoProgress"; "Base"
-    // and "Shadow" into the two pictures, whose depths are kept. The building is left disabled and
+    // and "Shadow" into the two pictures, whose depths are kept; "ellipse_a" and "ellipse_b". The building is left disabled and
     // both pictures hidden: the level's updateView shows them.
     void loadXML(Engine::iXML* _xml_doc) override;
     // The entry of the level file: every child of "Points" by its "index" (the point is kept when
@@ -69,6 +69,20 @@ public:
     // The way point object of that point, none without one.
     cWayPoint* getUnderWayPoint();
 
+    // The path cost the provider search wrote last.
+    virtual Float getDistance() { return m_distance; }
+    virtual void setDistance(Float _distance) { m_distance = _distance; }
+
+    // The place of a waiting man at that angle: the building's position as the map shows it now
+    // plus (cos angle * a, sin angle * b), with the half-axes "ellipse_a" and "ellipse_b".
+    Engine::Vector2 getEllipsePoint(Float _angle) override;
+    Float getEllipseA() override { return m_ellipseA; }
+    Float getEllipseB() const { return m_ellipseB; }
+    void setEllipse(Float _a, Float _b) {
+        m_ellipseA = _a;
+        m_ellipseB = _b;
+    }
+
     // Its position on the map ("Position"), where its waiting men gather.
     const Engine::Vector2& getMapPosition() const { return m_mapPosition; }
     Engine::Vector2 getCenter() override { return m_mapPosition; }
@@ -100,4 +114,7 @@ private:
     // The pictures' depths less the building's, as the prototype left them.
     Float m_baseDeep = 0;
     Float m_shadowDeep = 0;
+    Float m_distance = 0;
+    Float m_ellipseA = 0;
+    Float m_ellipseB = 0;
 };

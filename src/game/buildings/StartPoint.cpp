@@ -4,7 +4,9 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
+#include "game/interface/ControlPanel.h"
 #include "game/level/TacticMap.h"
+#include "game/men/FriendMan.h"
 
 using namespace Engine;
 
@@ -44,7 +46,32 @@ void cStartPoint::setInitState() {
     });
 }
 
-void cStartPoint::startCaravan() { ++m_startCaravanCount; }
+void cStartPoint::startCaravan() {
+    guard("void cStartPoint::startCaravan()", [&] {
+        ++m_startCaravanCount;
+        onCaravanCame();
+    });
+}
+
+void cStartPoint::onCaravanCame() {
+    guard("void cStartPoint::onCaravanCame()", [&] {
+        updateVisualState();
+        bornStartUpMen();
+        if (cTacticMap* map = cTacticMap::instance())
+            if (cControlPanel* panel = map->getControlPanel()) panel->show();
+    });
+}
+
+void cStartPoint::bornStartUpMen() {
+    guard("void cStartPoint::bornStartUpMen()", [&] {
+        cTacticMap* map = cTacticMap::instance();
+        if (!map) return;
+        for (Int i = 0; i < m_menAmount; ++i)
+            if (cFriendMan* man = map->setUpInitMan(getUnderPointIndex())) man->updateView(false);
+        m_menBorn = 1;
+        map->updateGlobalResources(true);
+    });
+}
 
 void cStartPoint::hideCaravan() { ++m_hideCaravanCount; }
 

@@ -2,7 +2,8 @@
 // it until its subsystem builds it: its level-file entry (the store's capacity, the previous level,
 // the men it starts with and allows, the price of a man, the bridge's angle), the count of its
 // initial states, whether its men are born, the level's largest number of men given to the ninth
-// statistic; the caravan's start and hiding and the bridge's showing are recorded.
+// statistic, the birth of its first men; the caravan's start (it comes at once) and hiding and the
+// bridge's showing are recorded.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -26,8 +27,14 @@ public:
     // ninth statistic, hidden.
     void setInitState() override;
 
-    // A fresh level: the caravan is to drive in. Recorded.
+    // A fresh level: the caravan is to drive in; until it drives it has come at once (recorded,
+    // then onCaravanCame).
     void startCaravan();
+    // The caravan is there: the men are born and the level's control panel is shown.
+    void onCaravanCame();
+    // "MenAmount" men set up on the start point's way point, each refreshed; then the men are born
+    // and the level's global resources are counted again.
+    void bornStartUpMen();
     // A restored level whose men were born: no caravan. Recorded.
     void hideCaravan();
     // Shows or hides the bridge back to the previous level. Recorded.

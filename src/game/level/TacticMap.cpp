@@ -7,6 +7,9 @@
 //   the level file .................. levelElement, loadXmlLevel, createRoadAndFences, loadLevelBackground
 //   refreshes ....................... update passes, updateView, onFenceBuilt, animateBackground
 //   lifecycle ....................... initialize, clear, process, the ways out, saveBinLevel, input
+//   queries ......................... roads and fences between points, point objects, providers, stock
+//   men ............................. sets, limits, sorts, loading men, testWalkingMen, rearrangeGoals
+//   global resources ................ updateGlobalResources, consumeGlobalResources, buyMan, products
 #include "game/level/TacticMap.h"
 
 #include "engine/core/BufferWriter.h"
@@ -22,6 +25,7 @@
 #include "engine/ui/Storage.h"
 #include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
+#include "game/buildings/MarketTask.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/effects/ProgressFloatExt.h"
@@ -33,19 +37,28 @@
 #include "game/level/UpgradableUnit.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
+#include "game/buildings/MarketTask.h"
+#include "game/men/EnemyMan.h"
+#include "game/men/FriendMan.h"
+#include "game/men/Goal.h"
 #include "game/men/Man.h"
+#include "game/men/ManWalkTask.h"
 #include "game/roads/BridgeRoad.h"
+#include "game/roads/BridgesPlan.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/roads/EnemyBridgeRoad.h"
 #include "game/roads/EnemyFence.h"
 #include "game/roads/Fence.h"
+#include "game/roads/FencePlan.h"
 #include "game/roads/PlayerBridgeRoad.h"
 #include "game/roads/PlayerFence.h"
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
+#include "game/roads/RoadPlan.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
+#include "game/shell/GameSounds.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/StrategicMap.h"
 #include "game/shell/TutorialManager.h"
@@ -60,6 +73,10 @@ using namespace Engine;
 namespace {
 
 constexpr eControl KEY_ESCAPE = static_cast<eControl>(0x01);
+
+// The upgrade plans among the products; the idol's and the catapult's plans make their buttons
+// available.
+enum : Int { FIRST_PLAN = 1, IDOL_PLAN = 26, CATAPULT_PLAN = 31, LAST_PLAN = 33 };
 
 // Background item types of the level file; any other value is a free object.
 enum : Int { BACK_LAND_TILE = 0, BACK_DEEP_WATER = 2, BACK_PLACED_OBJECT = 3 };
@@ -260,8 +277,17 @@ Int cTacticMap::getMenAmount() const {
     return men;
 }
 
-// The men carry no way point of their own yet, so none of them waits anywhere.
-void cTacticMap::getWaitingMenPoints(std::vector<Int>& _out) { _out.clear(); }
+// A walking man waits where his path ends, a man without a task where he stands; a man busy with
+// another task is not counted.
+void cTacticMap::getWaitingMenPoints(std::vector<Int>& _out) {
+    _out.clear();
+    for (const cViewHandle<cMan>& handle : m_men) {
+        cMan* man = handle.get();
+        if (!man) continue;
+        if (cManWalkTask* walk = man->getWalkTask(); walk && !walk->getPath().empty()) _out.push_back(walk->getPath().back());
+        else if (!man->getTask()) _out.push_back(man->getCurrentPoint());
+    }
+}
 
 void cTacticMap::updateWayPointConnections() {
     forEachOf<cWayPoint>([](cWayPoint& _point) { _point.updateConnections(); });
@@ -290,10 +316,7 @@ cWayPoint* cTacticMap::createWayPoint(Int _point, Bool _idol_allowed, Bool _cata
                  });
 }
 
-Float cTacticMap::getCrossCountrySpeed(const cMan* _man) {
-    (void)_man;
-    return 1.0f;
-}
+Float cTacticMap::getCrossCountrySpeed(const cMan* _man) { return _man ? _man->getCrossCountrySpeed() : 1.0f; }
 
 // ---- the level's objects ---------------------------------------------------------------------------
 
@@ -314,23 +337,6 @@ void cTacticMap::setStartPoint(cLevelObject* _point) { m_startPoint = _point; }
 cDraggedRoad* cTacticMap::getDraggedRoad() const { return dynamic_cast<cDraggedRoad*>(m_draggedRoad.get()); }
 
 void cTacticMap::setDraggedRoad(cDraggedRoad* _road) { m_draggedRoad = _road; }
-
-void cTacticMap::getLoadingMen(std::vector<cMan*>& _men) const {
-    _men.clear();
-    for (const cViewHandle<cMan>& man : m_loadingMen)
-        if (cMan* alive = man.get()) _men.push_back(alive);
-}
-
-void cTacticMap::setLoadingMen(const std::vector<cMan*>& _men) { m_loadingMen.assign(_men.begin(), _men.end()); }
-
-void cTacticMap::updateGlobalResources(Bool _force) {
-    guard("void cTacticMap::updateGlobalResources(Bool _force)", [&] {
-        // Only the latest are kept: every refresh of a long level records one.
-        if (m_globalResourceUpdates.size() >= 256) m_globalResourceUpdates.erase(m_globalResourceUpdates.begin());
-        m_globalResourceUpdates.push_back(_force);
-        updateUpgradableUnits();
-    });
-}
 
 void cTacticMap::targetClicked(aTarget* _target) {
     guard("void cTacticMap::targetClicked(aTarget* _target)", [&] {
@@ -759,6 +765,7 @@ void cTacticMap::clear() {
             m_backgroundControls.clear();
         }
         getPoints().clear();
+        m_planMap.clear();
         m_startPoint.reset();
         delete m_goalsList;
         m_goalsList = nullptr;
@@ -772,6 +779,7 @@ void cTacticMap::process() {
         else cBack::process();
         const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
         animateBackground(dt);
+        testWalkingMen();
     });
 }
 
@@ -879,5 +887,649 @@ void cTacticMap::onEscape(cView*) {
         cTacticMap* map = instance();
         if (!map || map->m_notRunning || map->m_dialogOpen) return;
         map->showGameMenu();
+    });
+}
+
+// ---- global resources, products and buying men -----------------------------------------------------
+
+void cTacticMap::updateGlobalResources(Bool _force) {
+    guard("void cTacticMap::updateGlobalResources(Bool _force)", [&] {
+        const sResourceCargo cargo = getGlobalCargo(_force);
+        const cStartPoint* start = getStartPoint();
+        const Int men = start && start->getMenBorn() < 1 ? start->getMenAmount() : static_cast<Int>(m_men.size());
+        if (cControlPanel* panel = getControlPanel()) panel->setGlobalResources(cargo, men, getTotalCapacity());
+        updateControlPanel();
+        updateUpgradableUnits();
+        forEachOf<cWayPoint>([](cWayPoint& _point) { _point.updateRoadPlan(); });
+    });
+}
+
+void cTacticMap::updateControlPanel() {
+    guard("void cTacticMap::updateControlPanel()", [&] {
+        if (m_graphOnly) return;
+        cControlPanel* panel = getControlPanel();
+        if (!panel) return;
+        // The way back to the previous level is the start point's bridge, never the panel's.
+        if (cControlPanel::cGoBackButton* back = panel->getGoBackButton()) back->hide();
+        const cStartPoint* start = getStartPoint();
+        panel->setManCost(start ? start->getManCost() : sResourceCargo());
+        panel->setCanBuyMan(canBuyMan());
+        panel->setMaxMen(start ? start->getMaxAmount() : 0);
+        // The idol and catapult plans, once owned, make their buttons available.
+        panel->setIdolAllowed(getProduct(IDOL_PLAN) > 0);
+        panel->setCatapultAllowed(getProduct(CATAPULT_PLAN) > 0);
+        panel->updateView();
+    });
+}
+
+Bool cTacticMap::consumeGlobalResources(const sResourceCargo& _price, Int _under_point) {
+    return guard("Bool cTacticMap::consumeGlobalResources(const sResourceCargo& _price, Int _under_point)", [&] {
+        std::vector<cBuilding*> providers;
+        getSortedResourceProviders(providers, _under_point);
+        std::vector<cMan*> loading;
+        getLoadingMen(loading);
+        // The cached stock counts every store joined to the player's network, but only those a
+        // path reaches can pay: what they and the loading men hold is added up first, so that a
+        // price they cannot cover takes nothing.
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            const Int need = _price[type];
+            if (need <= 0) continue;
+            LongLong available = 0;
+            for (cBuilding* provider : providers) available += std::max(0, provider->getCargo()[type]);
+            for (cMan* man : loading) available += std::max(0, man->getCargo()[type]);
+            if (available < need) return false;
+        }
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            Int need = _price[type];
+            if (need <= 0) continue;
+            for (cBuilding* provider : providers) {
+                if (need <= 0) break;
+                if (provider->getCargo()[type] > 0) need -= provider->removeResourceItems(type, need);
+            }
+            if (need > 0) need = consumeResourcesFromLoadingMen(type, need);
+            if (need > 0) throw "cTacticMap::consumeGlobalResources(): there is not enough global resources on the level";
+        }
+        updateGlobalResources(true);
+        return true;
+    });
+}
+
+void cTacticMap::buyMan() {
+    guard("void cTacticMap::buyMan()", [&] {
+        if (m_graphOnly) return;
+        cStartPoint* start = getStartPoint();
+        // The man is paid first: one whose price the reachable stores cannot cover is not made.
+        if (start && canBuyMan() && consumeGlobalResources(start->getManCost(), start->getUnderPointIndex())) {
+            setUpInitMan(start->getUnderPointIndex());
+            ++m_statistics[STAT_MEN_BOUGHT];
+            if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately("market_action");
+        }
+        updateControlPanel();
+    });
+}
+
+void cTacticMap::clearTasks() {
+    guard("void cTacticMap::clearTasks()", [&] {
+        clearGoalList();
+        freeBusyMen();
+        updateGlobalResources(true);
+    });
+}
+
+void cTacticMap::addProduct(Int _product_id, Int _amount) {
+    guard("void cTacticMap::addProduct(Int _product_id, Int _amount)", [&] {
+        if (_product_id < 0) return;
+        profileValues[getStaticString("Product", _product_id)] += _amount;
+        if (_product_id >= FIRST_PLAN && _product_id <= LAST_PLAN) removeUpgrade(_product_id);
+    });
+}
+
+void cTacticMap::setProduct(Int _product_id, Int _value) {
+    guard("void cTacticMap::setProduct(Int _product_id, Int _value)", [&] {
+        if (_product_id < 0) return;
+        profileValues[getStaticString("Product", _product_id)] = _value;
+    });
+}
+
+Int cTacticMap::getProduct(Int _product_id) {
+    return guard("Int cTacticMap::getProduct(Int _product_id)", [&]() -> Int {
+        if (_product_id < 0) return 0;
+        return profileValues[getStaticString("Product", _product_id)];
+    });
+}
+
+void cTacticMap::saveUpgrades(const std::map<String, cMarketTask*>& _schedule) {
+    guard("void cTacticMap::saveUpgrades(const std::map<String, cMarketTask*>& _schedule)", [&] {
+        for (const auto& [id, task] : _schedule) {
+            (void)id;
+            if (!task) continue;
+            const Int product = task->getProductId();
+            if (product < FIRST_PLAN || product > LAST_PLAN || task->isCompleted()) continue;
+            setProduct(product, 0);
+            m_planMap[product] = task;
+        }
+    });
+}
+
+// ---- queries ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The storage buildings: the start point, the warehouse and the four mills.
+Bool isProviderType(Int _type) { return _type >= OT_START_POINT && _type <= OT_FOOD_MILL; }
+
+// The (p1, p2) query matches the ends (a, b): both in either order, or with -1 in one place the
+// other end in its own place only.
+Bool endsMatch(Int _p1, Int _p2, Int _a, Int _b) {
+    if (_p1 == -1) return _b == _p2;
+    if (_p2 == -1) return _a == _p1;
+    return (_a == _p1 && _b == _p2) || (_a == _p2 && _b == _p1);
+}
+
+Bool sameEnds(Int _p1, Int _p2, Int _a, Int _b) { return (_a == _p1 && _b == _p2) || (_a == _p2 && _b == _p1); }
+
+// A proposed idol or catapult: one still at level 0.
+cLevelObject* proposed(cLevelObject* _object) {
+    auto* unit = dynamic_cast<cUpgradableUnit*>(_object);
+    return unit && unit->getUpgradeLevel() == 0 ? _object : nullptr;
+}
+
+template <class T>
+T* findByEnds(Int _p1, Int _p2, Bool (*_match)(Int, Int, Int, Int)) {
+    for (const auto& [serial, object] : cStorage<T, 0>::storage()) {
+        (void)serial;
+        if (_match(_p1, _p2, object->getPoint1(), object->getPoint2())) return object;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Float cTacticMap::friendlyPathCost(const cMan* _man, Int _src, Int _dst) {
+    PATH_HOLDER path;
+    if (!getBestPathByRoads(_man, _src, _dst, path, true, true, false) || path.empty()) return 100000.0f;
+    return getPathLength(path);
+}
+
+Bool cTacticMap::isRoadBetween(Int _p1, Int _p2, Bool _player_only) {
+    return guard("Bool cTacticMap::isRoadBetween(Int _p1, Int _p2, Bool _player_only)", [&]() -> Bool {
+        if (m_graph.isPoint(_p1) && m_graph.isPoint(_p2)) {
+            const cLevelObject* building = m_graph.getPoint(_p1).building;
+            if (building && building == m_graph.getPoint(_p2).building) return true;
+        }
+        if (findByEnds<cRoad>(_p1, _p2, &endsMatch)) return true;
+        return !_player_only && findByEnds<cRoadEnemy>(_p1, _p2, &endsMatch);
+    });
+}
+
+Bool cTacticMap::isFenceBetween(Int _p1, Int _p2, Bool _player_only) {
+    return guard("Bool cTacticMap::isFenceBetween(Int _p1, Int _p2, Bool _player_only)", [&]() -> Bool {
+        if (findByEnds<cPlayerFence>(_p1, _p2, &sameEnds)) return true;
+        return !_player_only && findByEnds<cEnemyFence>(_p1, _p2, &sameEnds);
+    });
+}
+
+cRoad* cTacticMap::findRoadByPoints(Int _p1, Int _p2, Bool _enemy) {
+    return guard("cRoad* cTacticMap::findRoadByPoints(Int _p1, Int _p2, Bool _enemy)", [&]() -> cRoad* {
+        if (_enemy) return findByEnds<cRoadEnemy>(_p1, _p2, &sameEnds);
+        return findByEnds<cRoad>(_p1, _p2, &sameEnds);
+    });
+}
+
+cFence* cTacticMap::findFenceByPoints(Int _p1, Int _p2, Bool _enemy) {
+    return guard("cFence* cTacticMap::findFenceByPoints(Int _p1, Int _p2, Bool _enemy)", [&]() -> cFence* {
+        if (_enemy) return findByEnds<cEnemyFence>(_p1, _p2, &sameEnds);
+        // Any player fence with the first point at either end.
+        const auto eitherEnd = [](Int _q1, Int _q2, Int _a, Int _b) -> Bool {
+            return _q2 == -1 ? (_a == _q1 || _b == _q1) : sameEnds(_q1, _q2, _a, _b);
+        };
+        return findByEnds<cPlayerFence>(_p1, _p2, +eitherEnd);
+    });
+}
+
+cBuilding* cTacticMap::getPointObjects(Int _point, cWayPoint** _way_point) {
+    if (_way_point) *_way_point = nullptr;
+    if (!m_graph.isPoint(_point)) return nullptr;
+    sPointInfo& point = m_graph.getPoint(_point);
+    if (_way_point) *_way_point = point.wayPoint;
+    return dynamic_cast<cBuilding*>(point.building);
+}
+
+cLevelObject* cTacticMap::getLevelObject(Int _point) {
+    if (!m_graph.isPoint(_point)) return nullptr;
+    sPointInfo& point = m_graph.getPoint(_point);
+    if (point.building) return point.building;
+    const cWayPoint* wayPoint = point.wayPoint;
+    if (!wayPoint) return nullptr;
+    if (cLevelObject* catapult = proposed(wayPoint->getCatapult())) return catapult;
+    return proposed(wayPoint->getIdol());
+}
+
+cArrangementUnit* cTacticMap::getArrangementUnit(Int _point) {
+    if (!m_graph.isPoint(_point)) return nullptr;
+    sPointInfo& point = m_graph.getPoint(_point);
+    if (auto* unit = dynamic_cast<cArrangementUnit*>(point.building)) return unit;
+    return point.wayPoint;
+}
+
+cBridge* cTacticMap::getBridgeBuilding() {
+    for (const auto& [serial, building] : m_buildings) {
+        (void)serial;
+        if (building->getType() == OT_BRIDGE) return dynamic_cast<cBridge*>(building);
+    }
+    return nullptr;
+}
+
+Int cTacticMap::getPointByPosition(const Vector2& _pos) {
+    return guard("Int cTacticMap::getPointByPosition(const Vector2& _pos)", [&]() -> Int {
+        for (const auto& [serial, building] : m_buildings) {
+            (void)serial;
+            if (building->pointInRect(_pos)) return building->getUnderPointIndex();
+        }
+        for (const auto& [serial, point] : cStorage<cWayPoint, 0>::storage()) {
+            (void)serial;
+            if (point->pointInRect(_pos)) return point->getIndex();
+        }
+        return -1;
+    });
+}
+
+void cTacticMap::getSortedResourceProviders(std::vector<cBuilding*>& _buildings, Int _src_point) {
+    guard("void cTacticMap::getSortedResourceProviders(std::vector<cBuilding*>& _buildings, Int _src_point)", [&] {
+        const std::size_t first = _buildings.size();
+        PATH_HOLDER path;
+        for (const auto& [serial, building] : m_buildings) {
+            (void)serial;
+            if (!isProviderType(building->getType()) || !building->isPlayerConnected()) continue;
+            const Int point = building->getUnderPointIndex();
+            if (!getBestPathByRoads(nullptr, _src_point, point, path, true, true, false) || path.empty()) continue;
+            building->setDistance(getPathLength(path));
+            _buildings.push_back(building);
+        }
+        std::stable_sort(_buildings.begin() + static_cast<std::ptrdiff_t>(first), _buildings.end(),
+                         [](cBuilding* _a, cBuilding* _b) { return _a->getDistance() < _b->getDistance(); });
+    });
+}
+
+cBuilding* cTacticMap::getClosestWarehouse(cMan* _man, Int _src, Bool _need_free_space) {
+    return guard("cBuilding* cTacticMap::getClosestWarehouse(cMan* _man, Int _src, Bool _need_free_space)",
+                 [&]() -> cBuilding* {
+                     cBuilding* best = nullptr;
+                     Float bestCost = 100000.0f;
+                     for (const auto& [serial, building] : m_buildings) {
+                         (void)serial;
+                         const Int type = building->getType();
+                         if (type != OT_START_POINT && type != OT_WAREHOUSE) continue;
+                         if (!building->isPlayerConnected()) continue;
+                         if (_need_free_space && !building->hasFreeSpace()) continue;
+                         const Float cost = friendlyPathCost(_man, _src, building->getUnderPointIndex());
+                         if (cost < bestCost) {
+                             best = building;
+                             bestCost = cost;
+                         }
+                     }
+                     return best;
+                 });
+}
+
+sResourceCargo cTacticMap::getGlobalCargo(Bool _force) {
+    return guard("sResourceCargo cTacticMap::getGlobalCargo(Bool _force)", [&]() -> sResourceCargo {
+        if (!_force) return m_globalCargo;
+        sResourceCargo cargo;
+        Int capacity = 0;
+        for (const auto& [serial, building] : m_buildings) {
+            (void)serial;
+            if (!isProviderType(building->getType()) || !building->isPlayerConnected()) continue;
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) cargo[type] += building->getCargo()[type];
+            capacity += building->getCapacity();
+        }
+        std::vector<cMan*> loading;
+        getLoadingMen(loading);
+        for (cMan* man : loading)
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) cargo[type] += man->getCargo()[type];
+        m_globalCargo = cargo;
+        m_totalCapacity = capacity;
+        return m_globalCargo;
+    });
+}
+
+sResourceCargo cTacticMap::getGlobalCargo(Bool _force) const {
+    (void)_force;
+    return m_globalCargo;
+}
+
+namespace {
+
+// The end point of the plan that the man reaches most cheaply, the lower index on ties.
+template <class POINTS, class COST>
+Int closestOf(const POINTS& _points, COST&& _cost) {
+    Int best = -1;
+    Float bestCost = 100000.0f;
+    for (const Int point : _points) {
+        const Float cost = _cost(point);
+        if (cost < bestCost) {
+            best = point;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+Int cTacticMap::findClosestFencePoint(cMan* _man, Int _src, cFence* _fence, Bool _is_for_player) {
+    return guard("Int cTacticMap::findClosestFencePoint(cMan* _man, Int _src, cFence* _fence, Bool _is_for_player)",
+                 [&]() -> Int {
+                     if (!_fence) return -1;
+                     // The plan lives for this call only.
+                     const cFencePlan plan(_fence);
+                     PATH_HOLDER path;
+                     return closestOf(plan.getPoints(), [&](Int _point) {
+                         if (!getBestPathByRoads(_man, _src, _point, path, _is_for_player, true, false) || path.empty())
+                             return 100000.0f;
+                         return getPathLength(path);
+                     });
+                 });
+}
+
+Int cTacticMap::findClosestBridgePoint(cMan* _man, Int _src, cBridgeRoad* _bridge) {
+    return guard("Int cTacticMap::findClosestBridgePoint(cMan* _man, Int _src, cBridgeRoad* _bridge)", [&]() -> Int {
+        if (!_bridge) return -1;
+        cBridgesPlan::POINTS points;
+        {
+            const cBridgesPlan plan(_bridge);
+            points = plan.getPoints();
+        }
+        return closestOf(points, [&](Int _point) { return friendlyPathCost(_man, _src, _point); });
+    });
+}
+
+Bool cTacticMap::isAnyGoalOfType(Int _type) {
+    return guard("Bool cTacticMap::isAnyGoalOfType(Int _type)", [&]() -> Bool {
+        if (m_goalsList)
+            for (cGoal* goal : m_goalsList->getGoals())
+                if (goal && goal->getType() == _type) return true;
+        for (const auto& [serial, handle] : m_busyMen) {
+            (void)serial;
+            const cFriendMan* man = handle.get();
+            if (cGoal* goal = man ? man->getGlobalGoal() : nullptr; goal && goal->getType() == _type) return true;
+        }
+        return false;
+    });
+}
+
+void cTacticMap::clearGoalList() {
+    guard("void cTacticMap::clearGoalList()", [&] {
+        if (m_goalsList) m_goalsList->deleteTransactions();
+    });
+}
+
+cMarketTask* cTacticMap::getUpgradeTask(Int _product_id) {
+    const auto it = m_planMap.find(_product_id);
+    return it == m_planMap.end() ? nullptr : it->second;
+}
+
+void cTacticMap::removeUpgrade(Int _product_id) { m_planMap.erase(_product_id); }
+
+cRoadPlan* cTacticMap::getRoadPlan(Int _src_point, Int _dst_point) {
+    return guard("cRoadPlan* cTacticMap::getRoadPlan(Int _src_point, Int _dst_point)", [&]() -> cRoadPlan* {
+        PATH_HOLDER path;
+        const Bool found = _dst_point == -1 ? getBestPathForRoadPlan(_src_point, path)
+                                            : getBestPathForDraggedRoad(_src_point, _dst_point, path);
+        if (!found || path.size() < 2) return nullptr;
+        return new cRoadPlan(PATH_HOLDER(path), m_roadCost, m_roadBuildingSpeed);
+    });
+}
+
+// ---- men -------------------------------------------------------------------------------------------
+
+void cTacticMap::setFreeMan(cFriendMan* _man) {
+    guard("void cTacticMap::setFreeMan(cFriendMan* _man)", [&] {
+        if (!_man) return;
+        m_busyMen.erase(_man->getSerial());
+        m_freeMen[_man->getSerial()] = cViewHandle<cFriendMan>(_man);
+    });
+}
+
+void cTacticMap::setBusyMan(cFriendMan* _man) {
+    guard("void cTacticMap::setBusyMan(cFriendMan* _man)", [&] {
+        if (!_man) return;
+        m_freeMen.erase(_man->getSerial());
+        m_busyMen[_man->getSerial()] = cViewHandle<cFriendMan>(_man);
+    });
+}
+
+cFriendMan* cTacticMap::setUpInitMan(Int _point) {
+    return guard("cFriendMan* cTacticMap::setUpInitMan(Int _point)", [&]() -> cFriendMan* {
+        auto* man = dynamic_cast<cFriendMan*>(cLevelObject::create(cFriendMan::TYPE, this));
+        if (!man) throw "cTacticMap::setUpInitMan(): the factory made no friendly man";
+        m_men.emplace_back(man);
+        man->setCurrentPoint(_point);
+        man->setInitState();
+        if (cControlPanel* panel = getControlPanel()) {
+            panel->setMen(static_cast<Int>(m_men.size()));
+            panel->updateView();
+        }
+        ++m_statistics[STAT_MEN_CREATED];
+        return man;
+    });
+}
+
+Bool cTacticMap::canAddMan() {
+    const cStartPoint* start = getStartPoint();
+    if (!start || start->getMenBorn() < 1) return false;
+    const Int limit = start->getMaxAmount();
+    return limit < 1 || getMenAmount() < limit;
+}
+
+Bool cTacticMap::canBuyMan() {
+    return guard("Bool cTacticMap::canBuyMan()", [&]() -> Bool {
+        if (m_graphOnly || !canAddMan()) return false;
+        const cStartPoint* start = getStartPoint();
+        return start && getGlobalCargo(false) >= start->getManCost();
+    });
+}
+
+Int cTacticMap::getIdleMenAmountAtPoint(Int _point) {
+    Int count = 0;
+    for (const cViewHandle<cMan>& handle : m_men)
+        if (cMan* man = handle.get(); man && man->getTask() == nullptr && man->getCurrentPoint() == _point) ++count;
+    return count;
+}
+
+Bool cTacticMap::canWaitAtObjectType(Int _type) { return !cLevelGraph::isBlockingType(_type); }
+
+void cTacticMap::freeBusyMen() {
+    guard("void cTacticMap::freeBusyMen()", [&] {
+        const MEN_SET busy = m_busyMen;
+        for (const auto& [serial, handle] : busy) {
+            (void)serial;
+            cFriendMan* man = handle.get();
+            if (cGoal* goal = man ? man->getGlobalGoal() : nullptr; goal && goal->isIndependent()) goal->cancel();
+        }
+    });
+}
+
+void cTacticMap::freeBusyMen(Long _trans_id) {
+    guard("void cTacticMap::freeBusyMen(Long _trans_id)", [&] {
+        const MEN_SET busy = m_busyMen;
+        for (const auto& [serial, handle] : busy) {
+            (void)serial;
+            cFriendMan* man = handle.get();
+            if (cGoal* goal = man ? man->getGlobalGoal() : nullptr; goal && goal->getTransaction() == _trans_id)
+                goal->cancel();
+        }
+    });
+}
+
+namespace {
+
+void sortByDistance(std::vector<cMan*>& _men, Bool _descending) {
+    if (_descending)
+        std::stable_sort(_men.begin(), _men.end(), [](cMan* _a, cMan* _b) { return _a->getDistance() > _b->getDistance(); });
+    else
+        std::stable_sort(_men.begin(), _men.end(), [](cMan* _a, cMan* _b) { return _a->getDistance() < _b->getDistance(); });
+}
+
+} // namespace
+
+void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending) {
+    guard("void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending)", [&] {
+        for (cMan* man : _men) man->setDistance(friendlyPathCost(man, man->getCurrentPoint(), _src_point));
+        sortByDistance(_men, _descending);
+    });
+}
+
+void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, const Vector2& _src_pos, Bool _descending) {
+    guard("void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, const Vector2& _src_pos, Bool _descending)", [&] {
+        const Float scroll = getScrollOffset();
+        for (cMan* man : _men) {
+            const Vector2 at(man->getPosition().x + scroll, man->getPosition().y);
+            const Float dx = at.x - _src_pos.x;
+            const Float dy = at.y - _src_pos.y;
+            man->setDistance(std::sqrt(dx * dx + dy * dy));
+        }
+        sortByDistance(_men, _descending);
+    });
+}
+
+void cTacticMap::getLoadingMen(std::vector<cMan*>& _men) {
+    guard("void cTacticMap::getLoadingMen(std::vector<cMan*>& _men)", [&] {
+        _men.clear();
+        for (const auto& [serial, handle] : m_busyMen) {
+            (void)serial;
+            cFriendMan* man = handle.get();
+            if (!man) continue;
+            cGoal* goal = man->getGlobalGoal();
+            if (!goal) throw "cTacticMap::getLoadingMen() - busy man hasn't goal";
+            if (goal->getType() == GT_LOAD && !goal->isHeadingForSource()) _men.push_back(man);
+        }
+    });
+}
+
+Int cTacticMap::consumeResourcesFromLoadingMen(Int _cargo_type, Int _amount) {
+    return guard("Int cTacticMap::consumeResourcesFromLoadingMen(Int _cargo_type, Int _amount)", [&]() -> Int {
+        if (!cCargoStorage::isResourceType(_cargo_type)) return _amount;
+        std::vector<cMan*> men;
+        getLoadingMen(men);
+        for (cMan* man : men) {
+            if (_amount <= 0) break;
+            Int& carried = man->getCargo()[_cargo_type];
+            const Int take = std::min(_amount, carried);
+            if (take <= 0) continue;
+            carried -= take;
+            _amount -= take;
+            if (man->getCargo() == sResourceCargo()) man->waitTask(true);
+        }
+        return _amount;
+    });
+}
+
+void cTacticMap::testWalkingMen() {
+    guard("void cTacticMap::testWalkingMen()", [&] {
+        // One flat table per frame, friends then enemies: the pairs read positions and sides
+        // without a call. Only pairs closer than the larger of the two distances can do anything;
+        // a sweep along x finds them, and they are handled in the order of the pairs of the list.
+        struct sMeeting {
+            cMan* man;
+            Vector2 position;
+            Bool isFriend;
+        };
+        static thread_local std::vector<sMeeting> table;
+        static thread_local std::vector<UInt> byX;
+        static thread_local std::vector<std::pair<UInt, UInt>> pairs;
+        table.clear();
+        for (const MEN_LIST* list : {&m_men, &m_enemies})
+            for (const cViewHandle<cMan>& handle : *list)
+                if (cMan* man = handle.get()) table.push_back(sMeeting{man, man->getPosition(), man->isFriend()});
+
+        const Float pushOff = m_tuning.pushOffDistance;
+        const Float ringOuter = m_passbyDistance;
+        const Float ringInner = m_tuning.passbyBufferZone * m_passbyDistance;
+        const Float reach = std::max(pushOff, ringOuter);
+        const UInt count = static_cast<UInt>(table.size());
+        byX.resize(count);
+        for (UInt k = 0; k < count; ++k) byX[k] = k;
+        std::sort(byX.begin(), byX.end(), [](UInt _a, UInt _b) {
+            const Float xa = table[_a].position.x, xb = table[_b].position.x;
+            return xa < xb || (xa == xb && _a < _b);
+        });
+        pairs.clear();
+        for (UInt a = 0; a < count; ++a) {
+            const Vector2& p = table[byX[a]].position;
+            for (UInt b = a + 1; b < count; ++b) {
+                const Vector2& q = table[byX[b]].position;
+                const Float dx = q.x - p.x;
+                if (dx * dx >= reach) break;
+                const Float dy = q.y - p.y;
+                if (dx * dx + dy * dy < reach) pairs.emplace_back(std::min(byX[a], byX[b]), std::max(byX[a], byX[b]));
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+
+        const auto freeWalk = [](cMan* _man) -> cManWalkTask* {
+            cManWalkTask* walk = _man->getWalkTask();
+            if (!walk || walk->isPassingBy() || walk->isPushedOff() || walk->isPraying()) return nullptr;
+            return walk;
+        };
+        const auto headOn = [](cManWalkTask* _a, cManWalkTask* _b) {
+            return _a->getSrcPoint() == _b->getDstPoint() && _a->getDstPoint() == _b->getSrcPoint();
+        };
+        for (const auto& [first, second] : pairs) {
+            const sMeeting& a = table[first];
+            const sMeeting& b = table[second];
+            const Float dx = b.position.x - a.position.x;
+            const Float dy = b.position.y - a.position.y;
+            const Float d2 = dx * dx + dy * dy;
+            if (d2 < pushOff && a.isFriend != b.isFriend) {
+                auto* enemy = dynamic_cast<cEnemyMan*>(a.isFriend ? b.man : a.man);
+                if (enemy && enemy->canPushOff()) {
+                    a.man->startPushOff(m_tuning.pushOffTime);
+                    b.man->startPushOff(m_tuning.pushOffTime);
+                }
+                continue;
+            }
+            if (!(ringInner < d2 && d2 < ringOuter) || a.isFriend != b.isFriend) continue;
+            cManWalkTask* walkA = freeWalk(a.man);
+            cManWalkTask* walkB = walkA ? freeWalk(b.man) : nullptr;
+            if (!walkB) continue;
+            if (a.isFriend) {
+                if (headOn(walkA, walkB)) a.man->exchangeGoals(b.man, false);
+                else if (walkA->getSrcPoint() == walkB->getSrcPoint() && walkA->getDstPoint() != walkB->getDstPoint() &&
+                         walkA->isCircling() && walkB->isCircling())
+                    a.man->exchangeGoals(b.man, true);
+            } else if (headOn(walkA, walkB)) {
+                const Vector2 centre(a.position.x + 0.5f * dx, a.position.y + 0.5f * dy);
+                walkA->startPassBy(centre);
+                walkB->startPassBy(centre);
+            }
+        }
+    });
+}
+
+void cTacticMap::rearrangeGoals(cFriendMan* _man) {
+    guard("void cTacticMap::rearrangeGoals(cFriendMan* _man)", [&] {
+        if (!_man) return;
+        const MEN_SET busy = m_busyMen;
+        for (const auto& [serial, handle] : busy) {
+            (void)serial;
+            cFriendMan* other = handle.get();
+            if (!other || other == _man || !other->isWalking()) continue;
+            cGoal* goal = other->getGlobalGoal();
+            if (!goal) continue;
+            const Int type = goal->getType();
+            const Bool delivery = type == GT_DELIVERY || type == GT_MARKET_DELIVERY || type == GT_ROAD_DELIVERY ||
+                                  type == GT_FENCE_DELIVERY || type == GT_BRIDGE_DELIVERY;
+            const Int source = goal->getSrcPoint();
+            if (!goal->isHeadingForSource() && !(source == -1 && !delivery)) continue;
+            const Int target = source != -1 ? source : goal->getDstPoint();
+            const Float mine = friendlyPathCost(_man, _man->getCurrentPoint(), target);
+            const Float theirs = friendlyPathCost(other, other->getCurrentPoint(), target);
+            if (mine < theirs && goal->assign(_man)) {
+                _man->setGlobalGoal(goal);
+                other->setGlobalGoal(nullptr);
+                return;
+            }
+        }
     });
 }

@@ -9,7 +9,11 @@
 //   the level's objects ................... the set of buildings, men, background lists, start point
 //   loading ............................... loadXmlLevel, createRoadAndFences, loadLevelBackground
 //   refreshes ............................. update passes, updateView, onFenceBuilt, updateUpgradableUnits
+//   queries ............................... isRoadBetween ... getRoadPlan: what joins or stands on points,
+//                                           providers, the stock, fence and bridge ends, goals, plans
+//   men ................................... the sets, limits, setUpInitMan, sorts, loading men, meetings
 //   lifecycle ............................. initialize, clear, process, the ways out, saveBinLevel
+//   global resources ...................... updateGlobalResources, consumeGlobalResources, buyMan, products
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -25,12 +29,20 @@
 #include <vector>
 
 class aTarget;
+class cArrangementUnit;
+class cBridge;
+class cBridgeRoad;
 class cBuilding;
 class cControlPanel;
 class cDraggedRoad;
+class cFence;
+class cFriendMan;
 class cGoalsList;
 class cLevelObject;
 class cMan;
+class cMarketTask;
+class cRoad;
+class cRoadPlan;
 class cStartPoint;
 
 class cTacticMap : public cCenteredScrollBack, public Engine::cSingleton<cTacticMap>, public iLevelGraphHost {
@@ -40,7 +52,7 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    enum : Int { STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6 };
+    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6, STAT_MEN_CREATED = 7 };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
@@ -246,24 +258,12 @@ public:
     cDraggedRoad* getDraggedRoad() const;
     void setDraggedRoad(cDraggedRoad* _road);
 
-    // The level's stock: the cached total, which a forced query recounts once the stores are
-    // summed; until then the force flag changes nothing.
-    sResourceCargo getGlobalCargo(Bool _force) const {
-        (void)_force;
-        return m_globalCargo;
-    }
+    // The cached stock (the level's queries recount it); tests set it.
     void setGlobalCargo(const sResourceCargo& _cargo) { m_globalCargo = _cargo; }
-    // The stocks changed: recorded with the force flag of each call; the buildings, the player's
-    // fences and bridge roads and the damaged roads refresh.
-    void updateGlobalResources(Bool _force);
-    const std::vector<Bool>& getGlobalResourceUpdates() const { return m_globalResourceUpdates; }
 
     // The running level's pending goals: made by initialize, deleted by clear and the destructor
     // (the goals still in it are not); none while no level runs.
     cGoalsList* getGoalsList() const { return m_goalsList; }
-    // The men carrying the goods of a loading order, those still alive, in the order set.
-    void getLoadingMen(std::vector<cMan*>& _men) const;
-    void setLoadingMen(const std::vector<cMan*>& _men);
     // Where the map is shown: zero except while the level zooms. A map position p is shown at
     // p - view offset - (scroll offset, 0).
     const Engine::Vector2& getViewOffset() const { return m_viewOffset; }
@@ -319,7 +319,7 @@ public:
     // buildings, roads, fences, bridge roads, way points and background objects discarded; the
     // graph and the goal list gone, the panel hidden.
     void clear();
-    // Edge scrolling, then the background animation.
+    // Edge scrolling, then the background animation, then the men's meetings.
     void process() override;
     // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
     // the handlers unbound, the menu faded in.
@@ -347,6 +347,140 @@ public:
     // The release of Escape: the game menu, unless a dialog is open.
     static void onEscape(Engine::cView* _view);
 
+    // ---- queries ----
+    // What joins two points: a road when one building stands on both, a player road joins them,
+    // or (unless player only) an enemy road does. A road joins (p1, p2) built either way; -1 is a
+    // wildcard in one place only: (p1, -1) matches a road whose first end is p1, (-1, p2) one
+    // whose second end is p2.
+    Bool isRoadBetween(Int _p1, Int _p2, Bool _player_only);
+    // A player fence (or, unless player only, an enemy fence) with these ends in either order,
+    // built or only planned.
+    Bool isFenceBetween(Int _p1, Int _p2, Bool _player_only);
+    // The player's (enemy: the enemy's) road with these ends in either order, else none.
+    cRoad* findRoadByPoints(Int _p1, Int _p2, Bool _enemy);
+    // The fence with these ends in either order, else none; for the player's fences a second
+    // point of -1 matches any fence with the first point at either end.
+    cFence* findFenceByPoints(Int _p1, Int _p2, Bool _enemy);
+    // The building on the point (none if none) and, through the out parameter when given, the
+    // point's way point; none of either outside the point table.
+    cBuilding* getPointObjects(Int _point, cWayPoint** _way_point);
+    // The building on the point; without one the catapult, else the idol, proposed on its way
+    // point (at level 0); else none (also outside the table).
+    cLevelObject* getLevelObject(Int _point);
+    // The waiting men of the point: its building's, else its way point's; none outside the table.
+    cArrangementUnit* getArrangementUnit(Int _point);
+    // The first bridge (the level's exit) of the set of buildings, else none.
+    cBridge* getBridgeBuilding();
+    // The point under a map position: the first building of the set hit gives its way point, else
+    // the first way point hit; -1 when nothing is.
+    Int getPointByPosition(const Engine::Vector2& _pos);
+    // Appends every player-connected storage building (start point, warehouse, the four mills)
+    // that a friendly path reaches from the source, each given the path's cost as its distance,
+    // sorted nearest first (ties keep the set's order). Stock is not looked at.
+    void getSortedResourceProviders(std::vector<cBuilding*>& _buildings, Int _src_point);
+    // The nearest player-connected start point or warehouse (with free space when asked) that the
+    // man reaches from the source; the first of strictly smallest cost, none when none is reached.
+    cBuilding* getClosestWarehouse(cMan* _man, Int _src, Bool _need_free_space);
+    // The level's stock: with force recounted (and the total capacity with it) over every
+    // player-connected storage building and the goods of the loading men; without, the cache. A
+    // const map answers the cache.
+    sResourceCargo getGlobalCargo(Bool _force);
+    sResourceCargo getGlobalCargo(Bool _force) const;
+    // The stores' capacity as last recounted.
+    Int getTotalCapacity() const { return m_totalCapacity; }
+    // The end point of the fence's plan (the fences joined to it) that the man reaches from the
+    // source most cheaply, the lower index on ties; -1 when he reaches none.
+    Int findClosestFencePoint(cMan* _man, Int _src, cFence* _fence, Bool _is_for_player);
+    // The same over the ends of the bridge road's plan, always for the player.
+    Int findClosestBridgePoint(cMan* _man, Int _src, cBridgeRoad* _bridge);
+    // A goal of the type waits in the goal list or is held by a busy man.
+    Bool isAnyGoalOfType(Int _type);
+    // The pending goals of transactions not yet begun are cancelled and deleted.
+    void clearGoalList();
+    // For each upgrade plan still on sale on this level, the market task that sells it.
+    using PLAN_MAP = std::map<Int, cMarketTask*>;
+    PLAN_MAP& getPlanMap() { return m_planMap; }
+    // The task selling the plan, else none.
+    cMarketTask* getUpgradeTask(Int _product_id);
+    // The plan has been bought: it leaves the map.
+    void removeUpgrade(Int _product_id);
+    // A road plan from the source to the destination, or with -1 to the nearest player-connected
+    // point; none when no path of two points or more is found. The caller owns it.
+    cRoadPlan* getRoadPlan(Int _src_point, Int _dst_point);
+    // ---- end of the queries ----
+
+    // ---- men ----
+    // The friendly men without a goal and those with one, each by creation serial.
+    using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
+    MEN_SET& getFreeMen() { return m_freeMen; }
+    MEN_SET& getBusyMen() { return m_busyMen; }
+    // The man leaves the busy set and enters the free set; setBusyMan the reverse.
+    void setFreeMan(cFriendMan* _man);
+    void setBusyMan(cFriendMan* _man);
+    // A new friendly man (the factory's type 19, a child of the map) on the point: appended to the
+    // men list, his current point set, his initial state, the panel's men count refreshed, the
+    // men set up counted. Returns him.
+    cFriendMan* setUpInitMan(Int _point);
+    // A man may be added once the start point's men are born and the men list is shorter than
+    // its "MaxAmount" (below 1: no limit); false without a start point.
+    Bool canAddMan();
+    // Not graph-only, a man may be added and the cached stock covers the start point's "ManCost".
+    Bool canBuyMan();
+    // The men of the list standing on the point without any task.
+    Int getIdleMenAmountAtPoint(Int _point);
+    // No man waits under a port, a player catapult, an idol or a player fence.
+    static Bool canWaitAtObjectType(Int _type);
+    // Every busy man (over a copy of the set) whose goal is independent has it cancelled; the
+    // second form: every busy man whose goal belongs to the transaction.
+    void freeBusyMen();
+    void freeBusyMen(Long _trans_id);
+    // Stores each man's friendly path cost from his current point to the source (100000 without a
+    // path) as his distance and sorts by it, nearest first or (descending) farthest first; ties
+    // keep their order.
+    void sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending = false);
+    // The same with the straight distance to a map position (the man's x taken with the scroll).
+    void sortMenByDistance(std::vector<cMan*>& _men, const Engine::Vector2& _src_pos, Bool _descending = false);
+    // The busy men whose load goal no longer heads for its source (the list is replaced); a busy
+    // man without a goal throws.
+    void getLoadingMen(std::vector<cMan*>& _men);
+    // Takes up to the amount of the cargo type from the loading men in their order, sends a man
+    // left empty to wait, and returns what is still missing.
+    Int consumeResourcesFromLoadingMen(Int _cargo_type, Int _amount);
+    // Every frame: men that meet push each other off, exchange goals or step aside.
+    void testWalkingMen();
+    // A man became free: he takes over the goal of a busy man farther from it, if any accepts him.
+    void rearrangeGoals(cFriendMan* _man);
+    // ---- end of the men ----
+
+    // ---- global resources, products and buying men ----
+    // The stock counted again (force) or taken from the cache, shown on the panel with the men
+    // count and the capacity; then the panel's refresh, the upgradable units and every shown road
+    // plan's affordability.
+    void updateGlobalResources(Bool _force);
+    // The man's price, whether one may be bought, the men limit, the idol and catapult plans owned,
+    // the panel redrawn; nothing while only the graph is loaded.
+    void updateControlPanel();
+    // Pays the price from the stores nearest to the point (by path over roads), then from the men
+    // carrying loaded goods, and counts the stock again. When all of them together cannot cover
+    // the price nothing is taken and the answer is false.
+    Bool consumeGlobalResources(const sResourceCargo& _price, Int _under_point);
+    // One man bought at the start point when the level allows it and he is paid; the panel is
+    // refreshed in every case. Nothing while only the graph is loaded.
+    void buyMan();
+    // The player's right click: the orders not yet begun are dropped, the independent goals of the
+    // busy men cancelled, the stock counted again.
+    void clearTasks();
+    // The profile's count of a product ("Product" and the id): added to, set, read. Adding an
+    // upgrade plan (1 to 33) takes it off sale on this level. An id never set reads 0 and is
+    // created; a negative id reads 0 and creates nothing.
+    void addProduct(Int _product_id, Int _amount);
+    void setProduct(Int _product_id, Int _value);
+    Int getProduct(Int _product_id);
+    // A market's tasks by id, in that order: each upgrade plan not yet sold sets the product's
+    // count to 0 (a plan not bought on this level must be bought again) and is put on sale; a
+    // later task of one id replaces an earlier one.
+    void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
+
 protected:
     // The tuning keys of the document's root.
     void readTuning(Engine::iXML& _xml);
@@ -357,6 +491,12 @@ protected:
     void disabled() override;
 
 private:
+    // The friendly path cost for the man (none: speed 1) from src to dst, 100000 without a path.
+    Float friendlyPathCost(const cMan* _man, Int _src, Int _dst);
+
+    MEN_SET m_freeMen;
+    MEN_SET m_busyMen;
+
     // A level that could not be built: cleared, reported, the world map given back.
     void reportFailedLevel();
     // Discards the views of the list that are alive and empties it.
@@ -419,9 +559,9 @@ private:
     Engine::cViewHandle<cLevelObject> m_draggedRoad;
 
     sResourceCargo m_globalCargo;
-    std::vector<Bool> m_globalResourceUpdates;
     cGoalsList* m_goalsList = nullptr;
-    std::vector<Engine::cViewHandle<cMan>> m_loadingMen;
+    Int m_totalCapacity = 0;
+    PLAN_MAP m_planMap;
     Engine::Vector2 m_viewOffset;
     // Only compared, never called: a target may be gone.
     std::vector<aTarget*> m_clickedTargets;

@@ -1,12 +1,21 @@
 // cUtils: level-wide queries and the angle helpers that lay out tiles, gates, bullets, bridges and
-// waiting men. Static operations only; angles in radians unless stated.
+// waiting men. Static operations only; angles in radians unless stated. The queries walk the
+// running level's set of buildings, the instance registries and the point table, each in creation
+// order; without a level screen they find nothing and broadcast to nobody.
+//
+//   angles ......................... getVectorAngle ... getDegreeAngle
+//   objects of the level ........... levelHasFreeStorages ... clearRoadPlans
+//   paths and arcs ................. pathHasIdol ... getClosestPointForEnemy
 #pragma once
 
 #include "engine/math/Vector2.h"
 
 #include <vector>
 
+class aTarget;
 class cBridge;
+class cBuilding;
+class cMan;
 
 class cUtils {
 public:
@@ -28,6 +37,40 @@ public:
     // The same for a unit direction: its x is the cosine, its y the sign.
     static Float getDegreeAngle(const Vector2& direction) { return getDegreeAngle(direction.x, direction.y); }
 
+    // ---- objects of the level ----
     // Every bridge (type 14) of the level's set of buildings, in the set's order (the list is replaced).
     static void getLevelBridges(std::vector<cBridge*>& _bridges);
+    // Some start point or warehouse other than the given building is joined to the player's
+    // network and has room left.
+    static Bool levelHasFreeStorages(cBuilding* _except);
+    // Every warehouse and start point, joined or not, starts its scale pulse: a hint that the
+    // stores are full.
+    static void oscillateWarehouses();
+    // The same on every shop.
+    static void oscillateShops();
+    // Shows or hides the bridges of the level's exits and of its start points.
+    static void showLevelBridges(Bool _show);
+    // What a catapult of the one side may aim at (the list is replaced). For the enemy's targets:
+    // every enemy road, enemy fence and enemy bridge road, then every bunker and enemy catapult.
+    // For the player's: every player road, player fence and player bridge road, then every
+    // building but bridges, start points, bunkers, enemy catapults, idols, shops and ports.
+    static void getLevelTargets(std::vector<aTarget*>& _targets, Bool _enemy);
+    // Every player fence, respectively every enemy fence, builds its tiles again at its next refresh.
+    static void makeOurFencesInvalid();
+    static void makeEnemyFencesInvalid();
+    // Every way point drops the road it proposes (the in-level menu opens).
+    static void clearRoadPlans();
+
+    // ---- paths and arcs ----
+    // The way point of some point of the path carries a built idol (level above 0); a proposed one
+    // does not count.
+    static Bool pathHasIdol(const std::vector<Int>& _path);
+    // The arc from p1 to p2, or, when there is none, the arc from p2 to p1 is an enemy road.
+    static Bool isArcOfType2Between(Int _p1, Int _p2);
+    // The arc from p1 to p2 or the one from p2 to p1 is a road under construction; a missing arc
+    // counts as none and is not made.
+    static Bool isRoadInProgress(Int _p1, Int _p2);
+    // Which of the two points the man reaches more cheaply from his current point, by any way an
+    // enemy may take; p0 on equal costs, the one found when only one is, -1 when neither is.
+    static Int getClosestPointForEnemy(cMan* _man, Int _p0, Int _p1);
 };

@@ -521,6 +521,12 @@ void cWayPoint::deleteRoadPlan() {
     });
 }
 
+void cWayPoint::updateRoadPlan() {
+    guard("void cWayPoint::updateRoadPlan()", [&] {
+        if (cRoadPlan* plan = m_roadPlan) plan->setAllowed(plan->isBuildingStarted() || plan->canBeBuilt());
+    });
+}
+
 void cWayPoint::hideRoadPrice() {
     guard("void cWayPoint::hideRoadPrice()", [&] {
         m_priceShown = false;

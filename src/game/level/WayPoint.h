@@ -140,6 +140,9 @@ public:
     void setRoadPlan(cRoadPlan* _plan);
     // The plan hidden and deleted, the price hidden, the mouse-move handler unbound.
     void deleteRoadPlan();
+    // The stock changed: a plan held is shown affordable once its building has started or while the
+    // level's stock covers its price.
+    void updateRoadPlan();
     void hideRoadPrice();
     Bool isPriceShown() const { return m_priceShown; }
     cUpgradePrice* getRoadPrice() const;

@@ -4,3 +4,13 @@
 #include "game/level/TacticMap.h"
 
 cEnemyMan::cEnemyMan() : cMan(cTacticMap::instance()) {}
+
+Bool cEnemyMan::isWalking() {
+    const cTask* task = getTask();
+    return task && task->getType() == WALK_TASK;
+}
+
+Bool cEnemyMan::canPushOff() {
+    const cTask* task = getTask();
+    return !m_noPushOff && !(task && task->getType() == DESTROY_ROAD_TASK);
+}

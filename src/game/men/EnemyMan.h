@@ -1,5 +1,7 @@
 // cEnemyMan: the enemy's man (object type 20), a child of the level screen, as far as the level
-// world uses him until the men exist: he answers his id.
+// world uses him until the men exist: he answers his id, walks with task type 2, never builds
+// roads, can be pushed off unless his own flag says no or he destroys a road (task type 3), and
+// records the push-offs he is asked for (which do nothing to him).
 #pragma once
 
 #include "game/level/graph/ObjectType.h"
@@ -8,9 +10,25 @@
 class cEnemyMan : public cMan {
 public:
     static constexpr Int TYPE = OT_ENEMY_MAN;
+    // The task types of his walk and of destroying a road.
+    static constexpr Int WALK_TASK = 2;
+    static constexpr Int DESTROY_ROAD_TASK = 3;
 
     // A child of the level screen, when there is one.
     cEnemyMan();
 
     Int getType() override { return TYPE; }
+
+    Bool isFriend() override { return false; }
+    Bool isWalking() override;
+    Bool isBuildingRoad() override { return false; }
+    void startPushOff(Float _time) override { m_pushOffs.push_back(_time); }
+
+    // False while his no-push-off flag is set or he destroys a road.
+    Bool canPushOff();
+    Bool getNoPushOff() const { return m_noPushOff; }
+    void setNoPushOff(Bool _no) { m_noPushOff = _no; }
+
+private:
+    Bool m_noPushOff = false;
 };

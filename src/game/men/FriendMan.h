@@ -1,6 +1,7 @@
-// cFriendMan: the player's man (object type 19), a child of the level screen, as far as the
-// upgradable unit uses him: his work on a unit (recorded), whether he can deliver (as the test
-// says) and the delivery handed to him straight.
+// cFriendMan: the player's man (object type 19), a child of the level screen, as far as the level
+// world uses him: the level's free or busy set he belongs to by his goal, his walk (task type 1)
+// and road work (task type 4), his push-off, his work on a unit (recorded), whether he can deliver
+// (as the test says) and the delivery handed to him straight.
 #pragma once
 
 #include "game/men/Man.h"
@@ -16,7 +17,19 @@ public:
     // A child of the level screen, when there is one.
     cFriendMan();
 
+    // The task types of his walk and of his road work.
+    static constexpr Int WALK_TASK = 1;
+    static constexpr Int BUILD_ROAD_TASK = 4;
+
     Int getType() override { return TYPE; }
+
+    Bool isFriend() override { return true; }
+    Bool isWalking() override;
+    Bool isBuildingRoad() override;
+    // The man's goal, then the level's busy set with a goal, its free set without.
+    void setGlobalGoal(cGoal* _goal) override;
+    // Recorded when he is not pushed off already and has no task or walks.
+    void startPushOff(Float _time) override;
 
     // Starts his work on the unit: recorded.
     virtual void upgrade(cUpgradableUnit* _unit);

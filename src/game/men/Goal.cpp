@@ -8,8 +8,8 @@ cGoal::cGoal() { ++s_liveCount; }
 cGoal::~cGoal() { --s_liveCount; }
 
 Bool cGoal::assign(cMan* _man) {
-    (void)_man;
-    return false;
+    ++m_assignCount;
+    return m_assignScript ? m_assignScript(*this, _man) : false;
 }
 
 void cGoal::cancel() {
@@ -19,8 +19,7 @@ void cGoal::cancel() {
 }
 
 Bool cGoal::filter(Long _current_transaction) {
-    (void)_current_transaction;
-    return false;
+    return m_filterScript ? m_filterScript(*this, _current_transaction) : false;
 }
 
 void cGoal::doFinalWork() {

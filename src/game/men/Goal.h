@@ -57,11 +57,12 @@ public:
     virtual Long& getTransaction() { return m_transaction; }
     virtual void setTransaction(const Long& _transaction) { m_transaction = _transaction; }
 
-    // Whether the man takes the goal; nobody does here.
+    // Whether the man takes the goal: as the script says, else nobody does. Counted.
     virtual Bool assign(cMan* _man);
     // Marks the goal cancelled, counts, then runs the script, if any.
     virtual void cancel();
-    // Whether to hold the goal back in a dispatch with that current transaction: never here.
+    // Whether to hold the goal back in a dispatch with that current transaction: as the script
+    // says, else never.
     virtual Bool filter(Long _current_transaction);
     // Keeps no transaction bookkeeping.
     virtual Bool isIndependent() { return true; }
@@ -73,6 +74,9 @@ public:
     void setHeadingForSource(Bool _heading) { m_headingForSource = _heading; }
 
     // Scripts the tests give.
+    void setAssignScript(std::function<Bool(cGoal&, cMan*)> _script) { m_assignScript = std::move(_script); }
+    void setFilterScript(std::function<Bool(cGoal&, Long)> _script) { m_filterScript = std::move(_script); }
+    Int getAssignCount() const { return m_assignCount; }
     void setCancelScript(std::function<void(cGoal&)> _script) { m_cancelScript = std::move(_script); }
     void setFinalWorkScript(std::function<void(cGoal&)> _script) { m_finalWorkScript = std::move(_script); }
     Int getCancelCount() const { return m_cancelCount; }
@@ -90,8 +94,11 @@ private:
     Bool m_cancelled = false;
     Long m_transaction = -1;
     Bool m_headingForSource = true;
+    Int m_assignCount = 0;
     Int m_cancelCount = 0;
     Int m_finalWorkCount = 0;
+    std::function<Bool(cGoal&, cMan*)> m_assignScript;
+    std::function<Bool(cGoal&, Long)> m_filterScript;
     std::function<void(cGoal&)> m_cancelScript;
     std::function<void(cGoal&)> m_finalWorkScript;
 

@@ -1,6 +1,6 @@
 // cFence: a fence between two way points, the base of the player's and the enemy's, as far as the level world uses it
 // until its subsystem builds it: a level object, an attack target and an upgradable unit (its bar a child) with
-// its two points, its level and needed goods, its picture stretched end to end. As a target it needs the level screen.
+// its two points, its level and needed goods, its picture stretched end to end, whether that picture is up to date. As a target it needs the level screen.
 #pragma once
 
 #include "game/interface/iExtendedInfoTip.h"
@@ -21,6 +21,10 @@ public:
     // The target's refresh; hidden when asked or without two distinct points, else its picture
     // stretched between the two ends (view coordinates) and the level object's refresh.
     void updateView(Bool _hide) override;
+
+    // False once the level changed around it: its next refresh builds its tiles again and sets it.
+    virtual Bool& isValid() { return m_valid; }
+    virtual void setValid(const Bool& _valid) { m_valid = _valid; }
 
     // The two way points it joins (-1 until they are set).
     Int getPoint1() const { return m_point1; }
@@ -54,4 +58,5 @@ private:
     Int m_point1 = -1;
     Int m_point2 = -1;
     sResourceCargo m_needed;
+    Bool m_valid = false;
 };

@@ -1,9 +1,12 @@
 // cRoadPlan: a proposed road along a path of way points, as far as the level world uses it until
-// the road plans exist: the roads under construction it proposes (none until plans are made), which
-// its hiding destroys.
+// the road plans exist: one road under construction (a tile) for each pair of consecutive points of
+// the path not yet joined, with the tile price and the building speed; the plan's price, whether
+// the level's stock covers it, the tiles' affordable look, showing them and hiding (destroying)
+// them.
 #pragma once
 
 #include "engine/ui/ViewHandle.h"
+#include "game/level/graph/ResourceCargo.h"
 #include "platform/Types.h"
 
 #include <vector>
@@ -13,8 +16,14 @@ class cTransRoad;
 class cRoadPlan {
 public:
     using TILES = std::vector<Engine::cViewHandle<cTransRoad>>;
+    using PATH_HOLDER = std::vector<Int>;
 
+    // No tiles.
     cRoadPlan() = default;
+    // A tile (a child of the level screen, hidden until show) for every pair of consecutive points
+    // of the path that no road, fence or bridge road joins yet, each given the two points, the
+    // speed and the price. Without a level screen no tile is made.
+    cRoadPlan(const PATH_HOLDER& _path, const sResourceCargo& _tile_price, Float _speed);
     cRoadPlan(const cRoadPlan&) = delete;
     cRoadPlan& operator=(const cRoadPlan&) = delete;
     // Releases the tile list; the tiles themselves go with hide or with the level.
@@ -23,9 +32,23 @@ public:
     // A segment of the plan, kept weakly (the level owns it as a view).
     void addTile(cTransRoad* _tile);
     const TILES& getTiles() const { return m_tiles; }
+    // The tile price times the tiles still alive.
+    sResourceCargo getPrice() const;
+    const sResourceCargo& getTilePrice() const { return m_tilePrice; }
+    Float getSpeed() const { return m_speed; }
+    // The level's cached stock covers the price in all five amounts (false without a level).
+    Bool canBeBuilt() const;
+    // Every tile shows itself affordable or not.
+    void setAllowed(Bool _allowed);
+    // Every tile shown and enabled.
+    void show();
     // Every tile still alive is hidden and handed to the deferred deletion; the list is emptied.
     void hide();
+    Bool isBuildingStarted() const { return m_buildingStarted; }
 
 private:
     TILES m_tiles;
+    sResourceCargo m_tilePrice;
+    Float m_speed = 0;
+    Bool m_buildingStarted = false;
 };

@@ -17,3 +17,10 @@ void cTransRoad::loadXML(iXML* _xml_doc) {
         cUpgradableUnit::loadXML(_xml_doc);
     });
 }
+
+void cTransRoad::setAllowed(Bool _allowed) {
+    guard("void cTransRoad::setAllowed(Bool _allowed)", [&] {
+        m_allowed = _allowed;
+        updateView(false);
+    });
+}

@@ -1,5 +1,6 @@
 // cTransRoad: a road under construction (object type 22), as far as the level world uses it until
-// the roads exist: a road with an upgradable unit whose bar is a child of the road.
+// the roads exist: a road with an upgradable unit whose bar is a child of the road, the price of
+// its building, its building speed and whether the level can afford it.
 #pragma once
 
 #include "game/level/UpgradableUnit.h"
@@ -17,8 +18,22 @@ public:
     // The road's keys, then the unit's.
     void loadXML(Engine::iXML* _xml_doc) override;
 
+    // The goods its building needs.
+    void setNeededResources(const sResourceCargo& _cargo) override { m_needed = _cargo; }
+    sResourceCargo* getNeededCargo() override { return &m_needed; }
+    Float getBuildingSpeed() const { return m_buildingSpeed; }
+    void setBuildingSpeed(Float _speed) { m_buildingSpeed = _speed; }
+    // Affordable or not: kept, and the tile refreshed.
+    void setAllowed(Bool _allowed);
+    Bool isAllowed() const { return m_allowed; }
+
     // The goods are delivered at its first point.
     Int getUnitUnderPoint() override { return getPoint1(); }
     void upgrade() override {}
     void degrade() override {}
+
+private:
+    sResourceCargo m_needed;
+    Float m_buildingSpeed = 0;
+    Bool m_allowed = true;
 };

@@ -17,6 +17,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
+#include "game/men/Man.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/PlayerFence.h"
 #include "game/roads/Road.h"
@@ -130,6 +131,37 @@ TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAtOnce) {
     EXPECT_EQ((cStorage<cPlayerFence, 0>::storage().size()), 1u);
     // 8 deep-water pieces, 8 land tiles of three pictures, one placed object.
     EXPECT_EQ(cLevelBackgroundStorage::storage().size(), 8u + 24u + 1u);
+}
+
+TEST_F(TacticMapTest, LevelZerosStartPointBearsThreeMenAndThePanelsBuyButtonBuysAFourth) {
+    enter(0);
+    cStartPoint* start = m_level->getStartPoint();
+    ASSERT_NE(start, nullptr);
+    // Each man waits on the start point's ellipse, each at a place of his own.
+    ASSERT_EQ(m_level->getMen().size(), 3u);
+    std::vector<Vector2> places;
+    for (const auto& man : m_level->getMen()) {
+        ASSERT_TRUE(man.isValid());
+        EXPECT_EQ(man->getCurrentPoint(), 0);
+        EXPECT_TRUE(man->getVisible());
+        const Vector2 at = man->getPosition();
+        const Float dx = (at.x - 160) / start->getEllipseA(), dy = (at.y - 420) / start->getEllipseB();
+        EXPECT_NEAR(dx * dx + dy * dy, 1.0f, 1e-3f);
+        for (const Vector2& other : places) EXPECT_NE(at, other);
+        places.push_back(at);
+    }
+    cControlPanel* panel = m_level->getControlPanel();
+    EXPECT_TRUE(panel->getVisible());
+    EXPECT_EQ(panel->getStockText(), u"Money 300  Food 10  Wood 20  Stone 10  Iron 0");
+    EXPECT_EQ(panel->getMenText(), u"3/8");
+    EXPECT_TRUE(panel->getCanBuyMan());
+
+    click(panel->getBuyManButton());
+    ASSERT_EQ(m_level->getMen().size(), 4u);
+    EXPECT_EQ(m_level->getMen().back()->getCurrentPoint(), 0);
+    EXPECT_EQ(panel->getStockText(), u"Money 250  Food 5  Wood 20  Stone 10  Iron 0");
+    EXPECT_EQ(panel->getMenText(), u"4/8");
+    EXPECT_EQ(m_level->getStatistics()[cTacticMap::STAT_MEN_BOUGHT], 1);
 }
 
 TEST_F(TacticMapTest, LeavingThroughTheGameMenuWritesTheHeadOfTheLevelsStateAndShowsTheWorldMap) {

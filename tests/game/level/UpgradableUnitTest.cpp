@@ -9,16 +9,19 @@
 #include "engine/core/BufferWriter.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/Upgrade.h"
+#include "game/interface/ControlPanel.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/interface/effects/SimpleEffect.h"
 #include "game/level/GoalsList.h"
 #include "game/men/DeliveryGoal.h"
 #include "game/men/FriendMan.h"
+#include "game/men/LoadGoal.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
 
 #include <filesystem>
+#include <memory>
 
 using namespace Engine;
 using TestSupport::errorOf;
@@ -80,6 +83,14 @@ protected:
     cFriendMan* man(const sResourceCargo& _cargo) {
         auto* friendMan = new cFriendMan();
         friendMan->getCargo() = _cargo;
+        return friendMan;
+    }
+    // A man on his way from a load with the goods: busy with a load goal past its source.
+    cFriendMan* loadingMan(const sResourceCargo& _cargo) {
+        cFriendMan* friendMan = man(_cargo);
+        auto* goal = new cLoadGoal(7, 42, 1);
+        goal->setHeadingForSource(false);
+        friendMan->setGlobalGoal(goal);
         return friendMan;
     }
     // A man holding a goal of that type and transaction.
@@ -158,19 +169,21 @@ TEST_F(UpgradableUnitTest, ANegativeAmountIsRefusedWithItsText) {
 TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryMoreAtOnce) {
     const Long id = cGoalsList::newTransaction();
     m_unit->updateUpgradeCargoCapacity();
-    cFriendMan* four = man(sResourceCargo(0, 4, 0, 0, 0));
-    m_map->setLoadingMen({four});
+    cFriendMan* four = loadingMan(sResourceCargo(0, 4, 0, 0, 0));
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 3), 0);
     EXPECT_EQ(four->getCargo()[1], 1);
     EXPECT_EQ(m_unit->getDelivered().getCargo()[1], 3);
     EXPECT_EQ(four->getWaitCount(), 0);
+    // He stops loading.
+    delete four->getGlobalGoal();
+    four->setGlobalGoal(nullptr);
 
     // One who carries a single item gets the delivery; one emptied stops loading; a dead one is
     // skipped.
-    cFriendMan* single = man(sResourceCargo(0, 1, 0, 0, 0));
-    cFriendMan* two = man(sResourceCargo(0, 2, 0, 0, 0));
-    cFriendMan* gone = man(sResourceCargo(0, 5, 0, 0, 0));
-    m_map->setLoadingMen({gone, two, single});
+    cFriendMan* gone = loadingMan(sResourceCargo(0, 5, 0, 0, 0));
+    cFriendMan* two = loadingMan(sResourceCargo(0, 2, 0, 0, 0));
+    cFriendMan* single = loadingMan(sResourceCargo(0, 1, 0, 0, 0));
+    const std::unique_ptr<cGoal> singleLoad(single->getGlobalGoal());
     delete gone;
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 4), 1);
     EXPECT_EQ(two->getCargo()[1], 0);
@@ -271,11 +284,12 @@ TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
 }
 
 TEST_F(UpgradableUnitTest, TheBasesGoalsSizeTheDeliveredStoreToTheWholePriceAndRecountTheLevel) {
-    std::vector<Bool> updates = m_map->getGlobalResourceUpdates();
+    // The panel shows a stock the level does not hold until the level counts its stock again.
+    cControlPanel* panel = m_map->getControlPanel();
+    panel->setGlobalResources(sResourceCargo(1, 2, 3, 4, 5), 0, 0);
     EXPECT_TRUE(m_unit->createUpgradeGoals());
     EXPECT_EQ(m_unit->getDelivered().getCapacity(), 123);
-    updates.push_back(true);
-    EXPECT_EQ(m_map->getGlobalResourceUpdates(), updates);
+    EXPECT_EQ(panel->getStock(), m_map->getGlobalCargo(false));
     m_unit->addUpgradeResources(0, 120);
     m_unit->addUpgradeResources(2, 2);
     EXPECT_EQ(m_unit->getNeededResources(2), 1);

@@ -1,0 +1,83 @@
+# A new player enters level 0: the start point's three men stand around it and the control panel
+# shows the level's stock (white text on its strip) and the men against their limit. A click on the
+# panel's buy button buys a fourth man, who appears beside the start point, and the stock and the
+# men count change. Escape, World map and Yes return to the world map; its main-menu button, Exit
+# and Yes end the game with code 0 and no "error.log".
+source "$(dirname "$0")/lib.sh"
+
+fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
+step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
+
+# A man's body: grey with a cross while he stands outside the player's network, green inside.
+man_at() {
+    local c
+    c=$(pixel "$WORK/window.png" "$1" "$2")
+    colour_near "$c" "128,128,128" 14 || colour_near "$c" "64,255,64" 14
+}
+# The men's bodies (each 6 above the crossing of his picture's diagonals) around the start point on
+# point 0 (160, 420): three from the caravan, and where the bought one stands.
+three_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420; }
+fourth_man() { shot && three_men && man_at 165 421; }
+STOCK="550x22+30+15" MEN="60x20+190+44"
+# The stock line's text: many white pixels on the strip.
+stock_shown() {
+    shot || return 1
+    [ "$(count_colour "$WORK/window.png" 30 15 550 22 "#FFFFFF" 10%)" -gt 150 ]
+}
+
+start_x
+start_game
+wait_window Quorvin
+WID=$(game_window Quorvin)
+skip_logos || exit 1
+make_profile "$WID" Iris || exit 1
+step "no main menu after the profile" main_menu_shown "$WID"
+
+click_at "$WID" 400 210   # Start
+step "Start did not lead to the world map" world_map
+click_at "$WID" 140 420   # the node of level 0
+xdotool mousemove --window "$WID" 400 300
+step "level 0 does not show three men around the start point" three_men
+step "the panel does not show the stock" stock_shown
+man_at 165 421 && fail "a fourth man stands at the start point before one was bought"
+cp "$WORK/window.png" "$WORK/before.png"
+convert "$WORK/before.png" -crop "$STOCK" +repage "$WORK/stock_before.png"
+convert "$WORK/before.png" -crop "$MEN" +repage "$WORK/men_before.png"
+
+click_at "$WID" 520 54    # the buy button
+step "the buy button did not bring a fourth man" fourth_man
+step "the stock did not change after the purchase" area_differs_from "$WORK/stock_before.png" "$STOCK"
+step "the men count did not change after the purchase" area_differs_from "$WORK/men_before.png" "$MEN"
+xdotool mousemove --window "$WID" 400 300
+
+# Escape, World map, Yes: the world map again.
+PANEL="232,216,176"
+all_at() { shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14; }
+game_menu() { all_at 290 120 "$PANEL"; }
+question() { all_at 250 300 "208,216,232"; }
+xdotool windowfocus --sync "$WID"
+xdotool key --window "$WID" Escape
+step "Escape did not open the game menu" game_menu
+click_at "$WID" 400 315   # World map
+step "World map did not ask" question
+click_at "$WID" 330 350   # Yes
+step "Yes did not return to the world map" world_map
+
+# The world map's main-menu button, Exit and Yes.
+click_at "$WID" 680 560
+step "no main menu after the world map" main_menu_shown "$WID"
+exit_question() { all_at 250 300 "$PANEL"; }
+click_at "$WID" 400 485   # Exit
+step "Exit did not ask" exit_question
+for x in 160 180 200 220 240 260 280 300 310; do
+    xdotool mousemove --window "$WID" "$x" 360
+    sleep 0.05
+done
+sleep 0.3
+xdotool click 1
+wait_exit
+expect_exit_zero
+if [ -e "$WORK/cwd/error.log" ]; then
+    cat "$WORK/cwd/error.log" >&2
+    exit 1
+fi

@@ -3,7 +3,8 @@
 //   - loading: a level of 300 and one of 1,000 points entered from the level file (the check, the
 //     graph, the way points, buildings, roads and fences, the background, the connection maps and
 //     the first refresh: `cTacticMap::initialize`), the level cleared between two loads, untimed;
-//     goal: 300 points in 50 ms or less;
+//     goal: 300 points in 50 ms or less; beside it the time of the level file, the connection maps
+//     and the background alone;
 //   - `cTacticMap::updateView(false)` on the level of 300 points: connection maps, stocks, roads,
 //     fences, bridge roads, way points and men refreshed after a change of the graph; goal 1 ms
 //     or less;
@@ -239,6 +240,36 @@ void BM_LoadLevel(benchmark::State& _state) {
     char what[128];
     std::snprintf(what, sizeof what, "loading a level of %d points (%zu live views while it runs)", points, objects);
     report(_state, what, ms, points == 300 ? 50.0 : 0.0); // the goal is set for 300 points
+
+    // Where the time goes: the steps of the load one by one, in the order the level screen runs
+    // them, on a level entered and cleared first (so that the screen's state is a fresh level's).
+    double file = 0, connections = 0, background = 0, refresh = 0, shown = 0;
+    constexpr int kSteps = 5;
+    for (int k = 0; k < kSteps; ++k) {
+        w.enter(level, static_cast<std::size_t>(points));
+        w.leave();
+        auto t = std::chrono::steady_clock::now();
+        w.map().loadXmlLevel();
+        file += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().generateConnectionMap();
+        connections += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().loadLevelBackground();
+        background += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().updateView(false);
+        refresh += msSince(t);
+        t = std::chrono::steady_clock::now();
+        w.map().hide();
+        w.map().show();
+        shown += msSince(t);
+        w.leave();
+    }
+    std::printf("  of which, mean ms: the level file (check, graph, way points, buildings, roads and fences) %.3f,\n"
+                "  the connection maps %.3f, the background %.3f, the first refresh (updateView) %.3f, the\n"
+                "  screen shown with the level %.3f\n\n",
+        file / kSteps, connections / kSteps, background / kSteps, refresh / kSteps, shown / kSteps);
 }
 BENCHMARK(BM_LoadLevel)->Arg(300)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -277,16 +277,16 @@ void cTacticMap::updateBuildingConnections() {
         building->updateConnections();
 }
 
-cWayPoint* cTacticMap::createWayPoint(Int _point, Bool _idolAllowed, Bool _catapultAllowed) {
-    return guard("cWayPoint* cTacticMap::createWayPoint(Int _point, Bool _idolAllowed, Bool _catapultAllowed)",
+cWayPoint* cTacticMap::createWayPoint(Int _point, Bool _idol_allowed, Bool _catapult_allowed) {
+    return guard("cWayPoint* cTacticMap::createWayPoint(Int _point, Bool _idol_allowed, Bool _catapult_allowed)",
                  [&]() -> cWayPoint* {
                      auto* point = dynamic_cast<cWayPoint*>(cLevelObject::create(OT_WAY_POINT, this));
                      if (!point) throw "cTacticMap::createWayPoint(): the factory made no way point";
                      point->setLevelGraph(&m_graph);
                      point->setIndex(_point);
                      point->setInitState();
-                     point->setIdolAllowed(_idolAllowed);
-                     point->setCatapultAllowed(_catapultAllowed);
+                     point->setIdolAllowed(_idol_allowed);
+                     point->setCatapultAllowed(_catapult_allowed);
                      return point;
                  });
 }

@@ -194,13 +194,13 @@ public:
     Int findNearestConnectedPoint(Int _point) { return m_graph.findNearestConnectedPoint(_point); }
     void resetPathInfo(Int _start) { m_graph.resetPathInfo(_start); }
     void copyPoints(std::vector<sPointInfo*>& _points) { m_graph.copyPoints(_points); }
-    Bool getBestPath(Int _src, Int _dst, PATH_HOLDER& _path, Float _speed, Bool _forPlayer, Bool _avoidFences,
-                     Bool _avoidIdols) {
-        return m_graph.getBestPath(_src, _dst, _path, _speed, _forPlayer, _avoidFences, _avoidIdols);
+    Bool getBestPath(Int _src, Int _dst, PATH_HOLDER& _path, Float _speed, Bool _for_player, Bool _avoid_fences,
+                     Bool _avoid_idols) {
+        return m_graph.getBestPath(_src, _dst, _path, _speed, _for_player, _avoid_fences, _avoid_idols);
     }
-    Bool getBestPathByRoads(const cMan* _man, Int _src, Int _dst, PATH_HOLDER& _path, Bool _forPlayer,
-                            Bool _avoidFences, Bool _avoidIdols) {
-        return m_graph.getBestPathByRoads(_man, _src, _dst, _path, _forPlayer, _avoidFences, _avoidIdols);
+    Bool getBestPathByRoads(const cMan* _man, Int _src, Int _dst, PATH_HOLDER& _path, Bool _for_player,
+                            Bool _avoid_fences, Bool _avoid_idols) {
+        return m_graph.getBestPathByRoads(_man, _src, _dst, _path, _for_player, _avoid_fences, _avoid_idols);
     }
     Bool getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _path) {
         return m_graph.getBestPathForDraggedRoad(_from, _to, _path);
@@ -226,7 +226,7 @@ public:
     void getWaitingMenPoints(std::vector<Int>& _out) override;
     void updateWayPointConnections() override;
     void updateBuildingConnections() override;
-    cWayPoint* createWayPoint(Int _point, Bool _idolAllowed, Bool _catapultAllowed) override;
+    cWayPoint* createWayPoint(Int _point, Bool _idol_allowed, Bool _catapult_allowed) override;
     Float getCrossCountrySpeed(const cMan* _man) override;
 
     // ---- the level's objects ----

@@ -39,7 +39,7 @@ public:
 
     // ---- construction and prototype ----
     // The back picture, both gate pictures and the build-fence effect made as its children (hidden),
-    // the road price as the level screen's; no graph yet.
+    // the road price as the level screen's; no graph of its own.
     explicit cWayPoint(Engine::cView* _parent = nullptr, Int _index = -1);
     // The point index becomes -1, the plan is deleted, the mouse-move handler unbound.
     ~cWayPoint() noexcept override;
@@ -63,7 +63,8 @@ public:
     void setInitState() override;
     // Hidden when asked or without a point; else its look refreshed and shown unless a building,
     // idol or catapult stands on it, a ship route leaves it or it ends one fence arc without roads
-    // (then the road plan goes and it is hidden); disabled while an enemy-fence arc touches it.
+    // (then a road dragged over it shows again, the road plan goes and it is hidden); disabled
+    // while an enemy-fence arc touches it.
     void updateView(Bool _hide) override;
     // The gates' animation, after the base frame and the tutorial's way-point tip.
     void process() override;

@@ -5,9 +5,13 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
+#include "game/buildings/Building.h"
 #include "game/level/ArrangementUnit.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
+#include "game/level/Utils.h"
+#include "game/level/WayPoint.h"
+#include "game/level/graph/PointInfo.h"
 #include "game/men/Goal.h"
 #include "game/men/ManWalkTask.h"
 
@@ -33,8 +37,23 @@ void cMan::setInitState() {
     guard("void cMan::setInitState()", [&] {
         m_cargo = sResourceCargo();
         setGlobalGoal(nullptr);
+        setNearWayPointPosition();
         arrange();
         show();
+    });
+}
+
+void cMan::setNearWayPointPosition() {
+    guard("void cMan::setNearWayPointPosition()", [&] {
+        cTacticMap* map = cTacticMap::instance();
+        if (!map || m_currentPoint < 0 || m_currentPoint >= static_cast<Int>(map->getPoints().size())) return;
+        const sPointInfo& point = map->getPoints()[static_cast<size_t>(m_currentPoint)];
+        if (auto* building = dynamic_cast<cBuilding*>(point.building)) {
+            setPosition(building->getEllipsePoint(getYaw() - m_yawOffset - cUtils::PI));
+        } else if (cWayPoint* wayPoint = point.wayPoint) {
+            const Vector2& at = wayPoint->getPosition();
+            setPosition(Vector2(at.x + wayPoint->getEllipseA(), at.y));
+        }
     });
 }
 

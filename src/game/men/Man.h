@@ -31,7 +31,7 @@ public:
 
     // The field object's keys, then "cross_country_speed" and "default_capacity" when present.
     void loadXML(Engine::iXML* _xml_doc) override;
-    // Empty-handed and free, then arranged on his current point and shown.
+    // Empty-handed and free, put beside his current point, arranged there and shown.
     void setInitState() override;
 
     virtual Bool isFriend() = 0;
@@ -70,6 +70,9 @@ public:
     Float getYawOffset() const { return m_yawOffset; }
     void setYawOffset(Float _offset) { m_yawOffset = _offset; }
 
+    // Put beside his current point: on its building's ellipse on the side he faces away from, else
+    // right of its way point by the way point's half-axis.
+    void setNearWayPointPosition();
     // He joins the men waiting at his current point: the building standing there, else its way
     // point. Nothing without a level or outside the point table.
     void arrange();

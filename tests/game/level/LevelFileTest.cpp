@@ -297,6 +297,8 @@ TEST_F(LevelFileTest, TheSetOfBuildingsFollowsTheirLivesInCreationOrder) {
 
     cStartPoint* start = m_map->getStartPoint();
     ASSERT_NE(start, nullptr);
+    // The caravan came at once and bore the men; back to before their birth.
+    start->setMenBorn(0);
     start->setMenAmount(3);
     EXPECT_EQ(m_map->getMenAmount(), 3);
     TestSupport::setLevelMen(*m_map, 2);

@@ -17,6 +17,7 @@
 #include "game/buildings/Building.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/LevelBackgroundObject.h"
+#include "game/level/LevelObject.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
@@ -392,7 +393,7 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
         }
         sRun run1;
         bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false;
-        bool profileKept = false;
+        bool profileKept = false, checkedAlive = false;
         int playedAt = 0;
         EXPECT_EQ(run(run1, u"", [&](int n) {
                       if (cMainMenu* menu = shownMenu(); menu && !started) {
@@ -413,6 +414,14 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
                           nothingLeft = level->getNotRunning() && level->getBuildingSet().empty() &&
                                         level->getPoints().empty() && cStorage<cWayPoint, 0>::storage().empty() &&
                                         cLevelBackgroundStorage::storage().empty() && cStorage<cRoad, 0>::storage().empty();
+                          return false;
+                      }
+                      if (!checkedAlive) {
+                          // A frame later the discarded objects are gone too.
+                          checkedAlive = true;
+                          for (cView* view : cView::getLiveViews())
+                              if (dynamic_cast<cLevelObject*>(view) || dynamic_cast<cLevelBackgroundObject*>(view))
+                                  nothingLeft = false;
                           return false;
                       }
                       if (!played) {

@@ -1,0 +1,219 @@
+// The men as the level world drives them until their subsystem is built: what each kind of task
+// makes of a friend and an enemy, the free and busy sets his goal moves him between, push-offs,
+// his first place beside his point and among its waiting men, the walk's arc and recordings.
+#include "game/men/Man.h"
+
+#include "game/buildings/Warehouse.h"
+#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/TacticMap.h"
+#include "game/level/graph/ObjectType.h"
+#include "game/men/EnemyMan.h"
+#include "game/men/FriendMan.h"
+#include "game/men/Goal.h"
+#include "game/men/ManWalkByEllipseTask.h"
+#include "game/men/ManWalkTask.h"
+#include "support/LevelFixture.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace {
+
+class cTypedTask : public cTaskDealer::cTask {
+public:
+    explicit cTypedTask(Int _type) { m_type = _type; }
+    Bool onProcess() override { return false; }
+};
+
+class MenStandInTest : public TestSupport::cLevelFixture {
+protected:
+    void SetUp() override {
+        cLevelFixture::SetUp();
+        startLevel();
+        cTacticMap::POINT_TABLE& points = m_map->getPoints();
+        points.assign(3, sPointInfo());
+        for (Int i = 0; i < 3; ++i) {
+            points[static_cast<std::size_t>(i)].index = i;
+            points[static_cast<std::size_t>(i)].Pos = Vector2(200.0f * static_cast<Float>(i + 1), 300);
+        }
+    }
+    template <class T>
+    T* make(Int _type) {
+        auto* object = dynamic_cast<T*>(cLevelObject::create(_type, m_map));
+        EXPECT_NE(object, nullptr);
+        return object;
+    }
+};
+
+TEST_F(MenStandInTest, TheTaskTellsWhetherAManWalksBuildsARoadOrCanBePushedOff) {
+    // Task type (-1: none) -> walking, building a road, idle, and for an enemy whether he can be
+    // pushed off.
+    struct sCase {
+        Int man;
+        Int task;
+        Bool walking;
+        Bool building;
+        Bool idle;
+        Bool pushable;
+    };
+    const sCase cases[] = {
+        {OT_FRIEND_MAN, -1, false, false, true, false}, {OT_FRIEND_MAN, 1, true, false, false, false},
+        {OT_FRIEND_MAN, 2, false, false, false, false}, {OT_FRIEND_MAN, 4, false, true, false, false},
+        {OT_ENEMY_MAN, -1, false, false, true, true},   {OT_ENEMY_MAN, 2, true, false, false, true},
+        {OT_ENEMY_MAN, 1, false, false, false, true},   {OT_ENEMY_MAN, 3, false, false, false, false},
+        {OT_ENEMY_MAN, 4, false, false, false, true},
+    };
+    for (const sCase& c : cases) {
+        auto* man = make<cMan>(c.man);
+        ASSERT_NE(man, nullptr);
+        if (c.task == 1)
+            man->setTask(new cManWalkTask(man, 0, false));
+        else if (c.task == 2 && c.man == OT_ENEMY_MAN)
+            man->setTask(new cEnemyWalkTask(man, 0, false));
+        else if (c.task >= 0)
+            man->setTask(new cTypedTask(c.task));
+        const std::string at = std::to_string(c.man) + "/" + std::to_string(c.task);
+        EXPECT_EQ(man->isFriend(), c.man == OT_FRIEND_MAN) << at;
+        EXPECT_EQ(man->isWalking(), c.walking) << at;
+        EXPECT_EQ(man->getWalkTask() != nullptr, c.walking) << at;
+        EXPECT_EQ(man->isBuildingRoad(), c.building) << at;
+        EXPECT_EQ(man->isIdle(), c.idle) << at;
+        if (auto* enemy = dynamic_cast<cEnemyMan*>(man)) {
+            EXPECT_EQ(enemy->canPushOff(), c.pushable) << at;
+            enemy->setNoPushOff(true);
+            EXPECT_FALSE(enemy->canPushOff()) << at;
+        }
+    }
+    // A goal alone makes a man busy too.
+    auto* man = make<cMan>(OT_FRIEND_MAN);
+    cGoal goal;
+    man->setGlobalGoal(&goal);
+    EXPECT_FALSE(man->isIdle());
+    man->setGlobalGoal(nullptr);
+}
+
+TEST_F(MenStandInTest, AFriendsGoalMovesHimBetweenTheFreeAndBusySetsAndIsNotDeletedWhenReplaced) {
+    auto* first = make<cFriendMan>(OT_FRIEND_MAN);
+    auto* second = make<cFriendMan>(OT_FRIEND_MAN);
+    auto* enemy = make<cEnemyMan>(OT_ENEMY_MAN);
+    ASSERT_TRUE(first && second && enemy);
+    // The shipped prototype's speed off the roads; the enemy keeps the default.
+    EXPECT_FLOAT_EQ(first->getCrossCountrySpeed(), 0.5f);
+    EXPECT_FLOAT_EQ(enemy->getCrossCountrySpeed(), 1.0f);
+
+    const Int live = cGoal::getLiveCount();
+    auto* goal = new cGoal();
+    second->setCapacity(5);
+    second->setGlobalGoal(goal);
+    first->setGlobalGoal(nullptr);
+    enemy->setGlobalGoal(goal);
+    EXPECT_EQ(m_map->getFreeMen().size(), 1u);
+    EXPECT_EQ(m_map->getFreeMen().begin()->second.get(), first);
+    EXPECT_EQ(m_map->getBusyMen().size(), 1u);
+    EXPECT_EQ(m_map->getBusyMen().begin()->second.get(), second);
+    EXPECT_EQ(second->getCapacity(), 5);
+    // The goal passes to the first man: the second gives it up without deleting it.
+    first->setGlobalGoal(goal);
+    second->setGlobalGoal(nullptr);
+    enemy->setGlobalGoal(nullptr);
+    EXPECT_EQ(cGoal::getLiveCount(), live + 1);
+    EXPECT_EQ(second->getCapacity(), second->getDefaultCapacity());
+    EXPECT_EQ(m_map->getBusyMen().begin()->second.get(), first);
+    EXPECT_EQ(m_map->getFreeMen().begin()->second.get(), second);
+    first->deleteGlobalGoal();
+    EXPECT_EQ(cGoal::getLiveCount(), live);
+    EXPECT_EQ(m_map->getBusyMen().size(), 0u);
+    EXPECT_EQ(m_map->getFreeMen().size(), 2u);
+}
+
+TEST_F(MenStandInTest, AFriendFallsOnlyWhenIdleOrWalkingAndNotDownAlready) {
+    auto* friendMan = make<cFriendMan>(OT_FRIEND_MAN);
+    auto* enemy = make<cEnemyMan>(OT_ENEMY_MAN);
+    ASSERT_TRUE(friendMan && enemy);
+    friendMan->startPushOff(1.0f);
+    friendMan->setTask(new cManWalkTask(friendMan, 0, false));
+    friendMan->startPushOff(2.0f);
+    friendMan->setTask(new cTypedTask(cFriendMan::BUILD_ROAD_TASK));
+    friendMan->startPushOff(3.0f);
+    friendMan->setTask(nullptr);
+    friendMan->setColliding(true);
+    friendMan->startPushOff(4.0f);
+    EXPECT_EQ(friendMan->getPushOffs(), (std::vector<Float>{1.0f, 2.0f}));
+    enemy->startPushOff(5.0f);
+    EXPECT_EQ(enemy->getPushOffs(), std::vector<Float>{5.0f});
+
+    friendMan->exchangeGoals(enemy, true);
+    ASSERT_EQ(friendMan->getExchanges().size(), 1u);
+    EXPECT_EQ(friendMan->getExchanges()[0].other, enemy);
+    EXPECT_TRUE(friendMan->getExchanges()[0].keepPoints);
+}
+
+TEST_F(MenStandInTest, NewMenStandBesideTheirBuildingAndTakeTheirPlacesOnItsEllipse) {
+    auto* warehouse = make<cWarehouse>(OT_WAREHOUSE);
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->loadXmlState(TestSupport::parseXml(R"(<B Position="400,300"><Points><Point index="1"/></Points></B>)").get());
+    m_map->setViewOffset(Vector2(30, 10));
+    auto* first = make<cFriendMan>(OT_FRIEND_MAN);
+    auto* second = make<cFriendMan>(OT_FRIEND_MAN);
+    ASSERT_TRUE(first && second);
+    cGoal held;
+    for (cFriendMan* man : {first, second}) {
+        man->getCargo()[sResourceCargo::WOOD] = 3;
+        man->setGlobalGoal(&held);
+        man->setCurrentPoint(1);
+        man->hide();
+        man->setInitState();
+        EXPECT_EQ(man->getCargo(), sResourceCargo());
+        EXPECT_EQ(man->getGlobalGoal(), nullptr);
+        EXPECT_TRUE(man->getVisible());
+    }
+    // The first stands where he was put: on the ellipse, on the side he faces away from.
+    const Vector2 expected = warehouse->getEllipsePoint(first->getYaw() - first->getYawOffset() - 3.14159265f);
+    EXPECT_NEAR(first->getPosition().x, expected.x, 1e-3f);
+    EXPECT_NEAR(first->getPosition().y, expected.y, 1e-3f);
+    // The second was sent along the ellipse and stands at once at his angle, then finishes.
+    auto* walk = dynamic_cast<cManWalkByEllipseTask*>(second->getTask());
+    ASSERT_NE(walk, nullptr);
+    const Vector2 place = warehouse->getEllipsePoint(walk->getAngle());
+    EXPECT_NEAR(second->getPosition().x, place.x, 1e-3f);
+    EXPECT_NEAR(second->getPosition().y, place.y, 1e-3f);
+    second->cTaskDealer::process();
+    EXPECT_TRUE(second->isIdle());
+    EXPECT_EQ(warehouse->cArrangementUnit::getMen(), (std::vector<cMan*>{first, second}));
+
+    // Outside the point table a man is neither moved nor arranged.
+    auto* lost = make<cFriendMan>(OT_FRIEND_MAN);
+    lost->setPosition(Vector2(7, 8));
+    lost->setInitState();
+    EXPECT_EQ(lost->getPosition(), Vector2(7, 8));
+    EXPECT_EQ(m_map->getArrangementUnit(-1), nullptr);
+    EXPECT_EQ(m_map->getArrangementUnit(3), nullptr);
+}
+
+TEST_F(MenStandInTest, AWalkTakesItsArcFromThePathAndRecordsPassingByAndPushOffs) {
+    auto* man = make<cFriendMan>(OT_FRIEND_MAN);
+    auto* walk = new cManWalkTask(man, 1, true);
+    walk->setPath({4, 5, 6});
+    man->setTask(walk);
+    EXPECT_EQ(walk->getSrcPoint(), 5);
+    EXPECT_EQ(walk->getDstPoint(), 6);
+    EXPECT_FALSE(walk->isPassingBy() || walk->isPushedOff() || walk->isPraying() || walk->isCircling());
+    walk->startPassBy(Vector2(10, 20));
+    walk->startPushOff(0.5f);
+    EXPECT_TRUE(walk->isPassingBy());
+    EXPECT_TRUE(walk->isPushedOff());
+    EXPECT_EQ(walk->getPassByCentres(), std::vector<Vector2>{Vector2(10, 20)});
+    EXPECT_EQ(walk->getPushOffs(), std::vector<Float>{0.5f});
+    man->cTaskDealer::process();
+    EXPECT_EQ(man->getTask(), walk);
+
+    // At the path's last entry there is nothing to walk: the walk ends at its first frame.
+    auto* done = new cManWalkTask(man, 2, true);
+    done->setPath({4, 5, 6});
+    man->setTask(done);
+    man->cTaskDealer::process();
+    EXPECT_EQ(man->getTask(), nullptr);
+}
+
+} // namespace

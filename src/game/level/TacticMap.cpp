@@ -885,6 +885,19 @@ void cTacticMap::onEscape(cView*) {
 
 // ---- stand-ins until the men's queries are built ---------------------------------------------------
 
+namespace {
+
+cTacticMap::MEN_SET& dropDeadMen(cTacticMap::MEN_SET& _set) {
+    std::erase_if(_set, [](const auto& _entry) { return !_entry.second.isValid(); });
+    return _set;
+}
+
+} // namespace
+
+cTacticMap::MEN_SET& cTacticMap::getFreeMen() { return dropDeadMen(m_freeMen); }
+
+cTacticMap::MEN_SET& cTacticMap::getBusyMen() { return dropDeadMen(m_busyMen); }
+
 void cTacticMap::setFreeMan(cFriendMan* _man) {
     guard("void cTacticMap::setFreeMan(cFriendMan* _man)", [&] {
         if (!_man) return;

@@ -161,8 +161,10 @@ void cWayPoint::updateView(Bool _hide) {
     guard("void cWayPoint::updateView(Bool _hide)", [&] {
         aTarget::updateView(_hide);
         sPointInfo* point = getPoint();
+        // A hidden way point is not hidden again: the level refreshes all of them after every
+        // change of the graph, and most stay as they were.
         if (!point || _hide) {
-            hide();
+            if (getVisible()) hide();
             return;
         }
         updateVisualState();
@@ -172,7 +174,7 @@ void cWayPoint::updateView(Bool _hide) {
             if (cTacticMap* map = cTacticMap::instance())
                 if (cDraggedRoad* road = map->getDraggedRoad()) road->show();
             deleteRoadPlan();
-            hide();
+            if (getVisible()) hide();
             return;
         }
         if (!getVisible()) show();
@@ -228,9 +230,9 @@ void cWayPoint::updateVisualState() {
     guard("void cWayPoint::updateVisualState()", [&] {
         updateGatesVisualState();
         updateBridgesInfo();
-        const String name = getVisualStateName();
+        m_stateName = getVisualStateName();
         setSpread(m_neutral);
-        if (const cState* state = findVisualState(name)) changeVisualState(*state);
+        if (const cState* state = findVisualState(m_stateName)) changeVisualState(*state);
         setBackgroundVisualState();
     });
 }
@@ -239,7 +241,8 @@ void cWayPoint::setBackgroundVisualState() {
     guard("void cWayPoint::setBackgroundVisualState()", [&] {
         cPicture* back = m_back.get();
         if (!back) return;
-        auto it = m_backStates.find(getVisualStateName());
+        if (m_backStates.empty()) return;
+        auto it = m_backStates.find(m_stateName);
         if (it == m_backStates.end()) return;
         if (static_cast<const cState&>(*back) != it->second) {
             static_cast<cControl&>(*back) = it->second;
@@ -336,7 +339,7 @@ void cWayPoint::updateGatesVisualState() {
             if ((m_playerGates || m_enemyGates) && m_fenceArcs == 2) {
                 cPicture* shown = m_playerGates ? gates : enemyGates;
                 cPicture* other = m_playerGates ? enemyGates : gates;
-                if (other) other->hide();
+                if (other && other->getVisible()) other->hide();
                 if (shown) {
                     Float halfAngle = 0, angle = 0;
                     getFencesInfo(type, halfAngle, angle);
@@ -355,16 +358,17 @@ void cWayPoint::updateGatesVisualState() {
                     effect->setPosition(getPosition());
                     if (m_fenceBuilding) {
                         effect->show();
-                    } else {
+                    } else if (effect->getVisible()) {
                         effect->hide();
                     }
                 }
                 return;
             }
         }
-        if (gates) gates->hide();
-        if (enemyGates) enemyGates->hide();
-        if (cSimpleEffect* effect = m_buildFenceEffect.get()) effect->hide();
+        // Hidden ones stay as they are: most points have no gates, and all are refreshed often.
+        if (gates && gates->getVisible()) gates->hide();
+        if (enemyGates && enemyGates->getVisible()) enemyGates->hide();
+        if (cSimpleEffect* effect = m_buildFenceEffect.get(); effect && effect->getVisible()) effect->hide();
     });
 }
 
@@ -511,14 +515,16 @@ void cWayPoint::deleteRoadPlan() {
             delete plan;
         }
         hideRoadPrice();
-        if (cInput* input = cInput::instance()) input->unbindMouse(&wayPointMouseMove, this);
+        if (m_mouseMoveBound)
+            if (cInput* input = cInput::instance()) input->unbindMouse(&wayPointMouseMove, this);
+        m_mouseMoveBound = false;
     });
 }
 
 void cWayPoint::hideRoadPrice() {
     guard("void cWayPoint::hideRoadPrice()", [&] {
         m_priceShown = false;
-        if (cUpgradePrice* price = m_roadPrice.get()) price->hide();
+        if (cUpgradePrice* price = m_roadPrice.get(); price && price->getVisible()) price->hide();
     });
 }
 

@@ -77,7 +77,8 @@ public:
     Bool isNeutral();
     // The gates, the bridge ends, then the look of the state name.
     void updateVisualState();
-    // The back picture takes the state of that name from its own states and starts it.
+    // The back picture takes the state of the name the last update found from its own states and
+    // starts it.
     void setBackgroundVisualState();
     // The object's depth, and the back picture's its own back depth.
     void setDeep(const Float& _deep) override;
@@ -227,4 +228,7 @@ private:
     Int m_failedPlanClicks = 0;
     Engine::cViewHandle<cSimpleEffect> m_buildFenceEffect;
     Bool m_neutral = true;
+    String m_stateName;
+    // The mouse-move handler is bound while the road price follows the cursor.
+    Bool m_mouseMoveBound = false;
 };

@@ -1283,6 +1283,19 @@ cRoadPlan* cTacticMap::getRoadPlan(Int _src_point, Int _dst_point) {
 
 // ---- men -------------------------------------------------------------------------------------------
 
+namespace {
+
+cTacticMap::MEN_SET& dropDeadMen(cTacticMap::MEN_SET& _set) {
+    std::erase_if(_set, [](const auto& _entry) { return !_entry.second.isValid(); });
+    return _set;
+}
+
+} // namespace
+
+cTacticMap::MEN_SET& cTacticMap::getFreeMen() { return dropDeadMen(m_freeMen); }
+
+cTacticMap::MEN_SET& cTacticMap::getBusyMen() { return dropDeadMen(m_busyMen); }
+
 void cTacticMap::setFreeMan(cFriendMan* _man) {
     guard("void cTacticMap::setFreeMan(cFriendMan* _man)", [&] {
         if (!_man) return;

@@ -410,10 +410,11 @@ public:
     // ---- end of the queries ----
 
     // ---- men ----
-    // The friendly men without a goal and those with one, each by creation serial.
+    // The friendly men without a goal and those with one, each by creation serial; men who died
+    // are dropped when a set is read.
     using MEN_SET = std::map<LongLong, Engine::cViewHandle<cFriendMan>>;
-    MEN_SET& getFreeMen() { return m_freeMen; }
-    MEN_SET& getBusyMen() { return m_busyMen; }
+    MEN_SET& getFreeMen();
+    MEN_SET& getBusyMen();
     // The man leaves the busy set and enters the free set; setBusyMan the reverse.
     void setFreeMan(cFriendMan* _man);
     void setBusyMan(cFriendMan* _man);

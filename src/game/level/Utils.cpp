@@ -26,7 +26,8 @@ Float clampedAcos(Float c) {
     return std::acos(c);
 }
 
-// The running level's buildings, a copy in the set's order: a step may make or destroy buildings.
+// The running level's buildings, a copy in the set's order, so that a building a step makes or
+// discards (views go after the frame) does not disturb the walk.
 std::vector<cBuilding*> levelBuildings() {
     std::vector<cBuilding*> out;
     cTacticMap* map = cTacticMap::instance();

@@ -3,6 +3,7 @@
 // his first place beside his point and among its waiting men, the walk's arc and recordings.
 #include "game/men/Man.h"
 
+#include "engine/ui/Scavenger.h"
 #include "game/buildings/Warehouse.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
@@ -125,6 +126,10 @@ TEST_F(MenStandInTest, AFriendsGoalMovesHimBetweenTheFreeAndBusySetsAndIsNotDele
     EXPECT_EQ(cGoal::getLiveCount(), live);
     EXPECT_EQ(m_map->getBusyMen().size(), 0u);
     EXPECT_EQ(m_map->getFreeMen().size(), 2u);
+    // A man who died leaves the set.
+    first->destroyMe();
+    cScavenger::free();
+    EXPECT_EQ(m_map->getFreeMen().size(), 1u);
 }
 
 TEST_F(MenStandInTest, AFriendFallsOnlyWhenIdleOrWalkingAndNotDownAlready) {

@@ -11,7 +11,7 @@
 #include "game/level/TacticMap.h"
 #include "gl/GlTestSupport.h"
 #include "platform/gl/EglGpu.h"
-#include "support/GraphicsFixture.h"
+#include "gl/shell/ShellPixelFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,44 +24,7 @@ namespace {
 
 ::testing::AssertionResult near(UInt a, UInt b, UInt tolerance = 6) { return GlTest::near(a, b, tolerance, false); }
 
-class LevelZeroPixels : public cGraphicsFixture {
-protected:
-    void SetUp() override {
-        cGraphicsFixture::SetUp();
-        Platform::services().gpu = &m_gpu;
-        settings("width='800' height='600'");
-        constants("<game profiles='Profiles'/>");
-        std::filesystem::copy(QUORVIN_DATA_DIR, root(), std::filesystem::copy_options::recursive);
-        registerSoundResourceKinds();
-        start();
-        m_timer = std::make_unique<cTimer>(cTimer::CLOCK_MILLISECONDS);
-        m_logic = std::make_unique<cLogic>();
-    }
-    void TearDown() override {
-        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
-        cScavenger::free();
-        m_logic.reset();
-        m_timer.reset();
-        cGraphicsFixture::TearDown();
-    }
-    Platform::sImage draw() {
-        for (Int k = 0; k < 4; ++k) {
-            Platform::Headless::clock().m_now += 50;
-            m_logic->process();
-        }
-        Platform::sImage out;
-        EXPECT_EQ(graphics().getDevice()->readBackBuffer(out), Platform::S_OK);
-        EXPECT_EQ(out.width, 800);
-        return out;
-    }
-    static UInt at(const Platform::sImage& image, Int x, Int y) {
-        return image.pixels[std::size_t(y) * image.width + x];
-    }
-
-    Platform::Gl::cEglGpu m_gpu;
-    std::unique_ptr<cTimer> m_timer;
-    std::unique_ptr<cLogic> m_logic;
-};
+class LevelZeroPixels : public cShellPixelFixture {};
 
 TEST_F(LevelZeroPixels, DeepWaterALandTileAndTheWayPointsInThePlayersAndTheNeutralLook) {
     // The cursor in the middle of the screen, away from the edges that scroll the map.

@@ -50,33 +50,8 @@ step "the stock did not change after the purchase" area_differs_from "$WORK/stoc
 step "the men count did not change after the purchase" area_differs_from "$WORK/men_before.png" "$MEN"
 xdotool mousemove --window "$WID" 400 300
 
-# Escape, World map, Yes: the world map again.
-PANEL="232,216,176"
-all_at() { shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14; }
-game_menu() { all_at 290 120 "$PANEL"; }
-question() { all_at 250 300 "208,216,232"; }
-xdotool windowfocus --sync "$WID"
-xdotool key --window "$WID" Escape
-step "Escape did not open the game menu" game_menu
-click_at "$WID" 400 315   # World map
-step "World map did not ask" question
-click_at "$WID" 330 350   # Yes
-step "Yes did not return to the world map" world_map
-
-# The world map's main-menu button, Exit and Yes.
-click_at "$WID" 680 560
-step "no main menu after the world map" main_menu_shown "$WID"
-exit_question() { all_at 250 300 "$PANEL"; }
-click_at "$WID" 400 485   # Exit
-step "Exit did not ask" exit_question
-for x in 160 180 200 220 240 260 280 300 310; do
-    xdotool mousemove --window "$WID" "$x" 360
-    sleep 0.05
-done
-sleep 0.3
-xdotool click 1
-wait_exit
-expect_exit_zero
+# Escape, World map and Yes, then Exit and Yes: exit code 0.
+leave_level_and_exit || fail "the level and the game were not left as a player leaves them"
 if [ -e "$WORK/cwd/error.log" ]; then
     cat "$WORK/cwd/error.log" >&2
     exit 1

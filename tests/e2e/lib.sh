@@ -229,6 +229,31 @@ enter_level0() {
     wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; return 1; }
 }
 
+# From a running level: Escape, World map and Yes back to the world map, its main-menu button, then
+# Exit, the cursor moved onto Yes and a click; the game's exit is waited for and must be 0.
+leave_level_and_exit() {
+    local panel="232,216,176"
+    xdotool windowfocus --sync "$WID"
+    xdotool key --window "$WID" Escape
+    wait_until "$E2E_DEADLINE" screen_shown 290 120 "$panel" || { echo "Escape did not open the game menu" >&2; return 1; }
+    click_at "$WID" 400 315   # World map
+    wait_until "$E2E_DEADLINE" screen_shown 250 300 "208,216,232" || { echo "World map did not ask" >&2; return 1; }
+    click_at "$WID" 330 350   # Yes
+    wait_until "$E2E_DEADLINE" world_map || { echo "Yes did not return to the world map" >&2; return 1; }
+    click_at "$WID" 680 560
+    wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the world map" >&2; return 1; }
+    click_at "$WID" 400 485   # Exit
+    wait_until "$E2E_DEADLINE" screen_shown 250 300 "$panel" || { echo "Exit did not ask" >&2; return 1; }
+    for x in 160 180 200 220 240 260 280 300 310; do
+        xdotool mousemove --window "$WID" "$x" 360
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool click 1
+    wait_exit
+    expect_exit_zero
+}
+
 # In the demo program: the demo screen's "Game kit" button, until the game kit's screen shows (its
 # backdrop left of the effects panel).
 kit_screen() { screen_shown 50 100 "66,95,141"; }

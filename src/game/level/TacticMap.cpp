@@ -9,6 +9,12 @@
 //   lifecycle ....................... initialize, clear, process, the ways out, saveBinLevel, input
 //   queries ......................... roads and fences between points, point objects, providers, stock
 //   men ............................. sets, limits, sorts, loading men, testWalkingMen, rearrangeGoals
+//   the zoom ........................ the zoom into a level and back out, the pause flags
+//   the ways out .................... replay, world map, next level, menus, going back, handlers
+//   the frame ....................... idle men, clouds, birds, the goal dispatcher
+//   the level's state ............... saving and restoring the running level
+//   map input ....................... dragged road, map drag, proposals, roads lost
+//   targets ......................... the catapult's targets, the flying icons
 //   global resources ................ updateGlobalResources, consumeGlobalResources, buyMan, products
 #include "game/level/TacticMap.h"
 
@@ -889,6 +895,30 @@ void cTacticMap::onEscape(cView*) {
         map->showGameMenu();
     });
 }
+
+// ---- the zoom --------------------------------------------------------------------------------------
+
+// ---- end of the zoom ----
+
+// ---- the ways out ----------------------------------------------------------------------------------
+
+// ---- end of the ways out ----
+
+// ---- the frame -------------------------------------------------------------------------------------
+
+// ---- end of the frame ----
+
+// ---- the level's state -----------------------------------------------------------------------------
+
+// ---- end of the level's state ----
+
+// ---- map input -------------------------------------------------------------------------------------
+
+// ---- end of map input ----
+
+// ---- targets ---------------------------------------------------------------------------------------
+
+// ---- end of targets ----
 
 // ---- global resources, products and buying men -----------------------------------------------------
 

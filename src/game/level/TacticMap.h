@@ -14,6 +14,12 @@
 //   men ................................... the sets, limits, setUpInitMan, sorts, loading men, meetings
 //   lifecycle ............................. initialize, clear, process, the ways out, saveBinLevel
 //   global resources ...................... updateGlobalResources, consumeGlobalResources, buyMan, products
+//   the zoom .............................. the zoom into a level and back out, the pause flags
+//   the ways out .......................... replay, world map, next level, menus, going back, handlers
+//   the frame ............................. idle men, clouds, birds, the goal dispatcher
+//   the level's state ..................... saving and restoring the running level
+//   map input ............................. dragged road, map drag, proposals, roads lost
+//   targets ............................... the catapult's targets, the flying icons
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -482,6 +488,24 @@ public:
     // later task of one id replaces an earlier one.
     void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
 
+    // ---- the zoom: the zoom into a level and back out, the pause flags ----
+    // ---- end of the zoom ----
+
+    // ---- the ways out: replay, world map, next level, main menu, game menu, going back, Escape, the handlers, temporary objects ----
+    // ---- end of the ways out ----
+
+    // ---- the frame: the idle men, clouds, birds and the goal dispatcher ----
+    // ---- end of the frame ----
+
+    // ---- the level's state: saving and restoring the running level ----
+    // ---- end of the level's state ----
+
+    // ---- map input: the mouse on the map: dragged road, map drag, idol and catapult proposals, roads lost ----
+    // ---- end of map input ----
+
+    // ---- targets: the catapult's targets and the flying icons ----
+    // ---- end of targets ----
+
 protected:
     // The tuning keys of the document's root.
     void readTuning(Engine::iXML& _xml);
@@ -570,4 +594,22 @@ private:
     Bool m_bound = false;
     Int m_bindAllCount = 0;
     Int m_unbindAllCount = 0;
+
+    // ---- fields of the zoom ----
+    // ---- end of fields of the zoom ----
+
+    // ---- fields of the ways out ----
+    // ---- end of fields of the ways out ----
+
+    // ---- fields of the frame ----
+    // ---- end of fields of the frame ----
+
+    // ---- fields of the level's state ----
+    // ---- end of fields of the level's state ----
+
+    // ---- fields of map input ----
+    // ---- end of fields of map input ----
+
+    // ---- fields of targets ----
+    // ---- end of fields of targets ----
 };

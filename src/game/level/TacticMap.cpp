@@ -1070,6 +1070,7 @@ Bool cTacticMap::zoomTuningValid() const {
 
 void cTacticMap::rollIncreaseEffect(Float _dt) {
     guard("void cTacticMap::rollIncreaseEffect(Float _dt)", [&] {
+        if (!m_zoomIn) return;
         const Float time = m_tuning.newLevelEffectTime;
         const Float step = zoomStep(_dt);
         m_zoomRemaining -= step;
@@ -1095,6 +1096,7 @@ void cTacticMap::rollIncreaseEffect(Float _dt) {
 
 void cTacticMap::rollDecreaseEffect(Float _dt) {
     guard("void cTacticMap::rollDecreaseEffect(Float _dt)", [&] {
+        if (!m_zoomOut) return;
         const Float time = m_tuning.newLevelEffectTime;
         const Float step = zoomStep(_dt);
         m_zoomRemaining -= step;

@@ -6,6 +6,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
@@ -181,12 +182,6 @@ void cBuilding::loadBinState(iArch& _arch) {
     });
 }
 
-void cBuilding::checkCount(iArch& _arch, Int _count, unsigned long long _record_bytes, const char* _what) {
-    if (_count < 0 || static_cast<unsigned long long>(_count) * _record_bytes > _arch.bytesLeft())
-        throw String("Damaged level state: ") + std::to_string(_count) + " " + _what + " exceed the " +
-              std::to_string(_arch.bytesLeft()) + " bytes left.";
-}
-
 void cBuilding::checkNoRecords(Int _count, const char* _what) {
     if (_count != 0)
         throw String("Damaged level state: ") + std::to_string(_count) + " " + _what + " that this level keeps none of.";
@@ -220,4 +215,12 @@ Bool cBuilding::inDamageArea(const Vector2& _center, Float _radius) {
     (void)_center;
     (void)_radius;
     return false;
+}
+
+void cBuilding::retirePhantom() {
+    guard("void cBuilding::retirePhantom()", [&] {
+        disable();
+        if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+        discardAtOnce(this, ENGINE_WHERE);
+    });
 }

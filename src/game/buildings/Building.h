@@ -111,11 +111,11 @@ public:
 protected:
     // The level's record of the point, none outside the table or without a level screen.
     static sPointInfo* findPoint(Int _point);
-    // Throws, naming what was read, unless a count of records of at least that many bytes each is
-    // 0 or more and fits in the bytes the archive has left.
-    static void checkCount(Engine::iArch& _arch, Int _count, unsigned long long _record_bytes, const char* _what);
     // Throws unless the count is 0: the records it announces are not kept by this building.
     static void checkNoRecords(Int _count, const char* _what);
+    // Takes a proposal that was never built off the level: disabled, out of the level's set of
+    // buildings, hidden and detached at once, deleted after the frame.
+    void retirePhantom();
 
 private:
     std::vector<Int> m_underPoints;

@@ -568,6 +568,35 @@ public:
     // ---- end of the ways out ----
 
     // ---- the frame: the idle men, clouds, birds and the goal dispatcher ----
+    // The goal dispatcher: on from the end of the zoom-in until the level is cleared. Turning it on
+    // does not touch the delay, which counts down meanwhile.
+    Bool getDispatchEnabled() const { return m_dispatchEnabled; }
+    void setDispatchEnabled(Bool _enabled) { m_dispatchEnabled = _enabled; }
+    // The upgrade transaction that has priority (-1 none), passed to every goal's filter.
+    Long getCurrentTransaction() const { return m_currentTransaction; }
+    void setCurrentTransaction(Long _transaction) { m_currentTransaction = _transaction; }
+    // Seconds until the next dispatch attempt; restarts from "tasks_process_delay".
+    Float getDispatchDelay() const { return m_dispatchDelay; }
+    void setDispatchDelay(Float _delay) { m_dispatchDelay = _delay; }
+    // Seconds until a free man may play his idle animation; restarts from "man_idle_time".
+    Float getIdleTimer() const { return m_idleTimer; }
+    void setIdleTimer(Float _timer) { m_idleTimer = _timer; }
+    // Where every cloud of the level flies from, drawn when the level is entered.
+    const Engine::Vector2& getCloudDestination() const { return m_cloudDestination; }
+    void setCloudDestination(const Engine::Vector2& _destination) { m_cloudDestination = _destination; }
+    // The tuning as read; tests change it.
+    void setTuning(const sTuning& _tuning) { m_tuning = _tuning; }
+    // The frame's steps after the scrolling: a random free man's idle animation, the cloud roll, the
+    // bird roll, the background, the men's meetings, the dispatcher.
+    void processIdleMen(Float _dt);
+    void processClouds(Float _dt);
+    void processBirds();
+    // At most one pending goal, the oldest its filter lets through, to the nearest free man who
+    // takes it; the delay restarts after every attempt that found a goal to try.
+    void dispatchGoals(Float _dt);
+    // Every bird, every cloud leaves the level: discarded, the registry emptied.
+    void deleteBirds();
+    void deleteClouds();
     // ---- end of the frame ----
 
     // ---- the level's state: saving and restoring the running level ----
@@ -705,6 +734,11 @@ private:
     // ---- end of fields of the ways out ----
 
     // ---- fields of the frame ----
+    Bool m_dispatchEnabled = false;
+    Long m_currentTransaction = -1;
+    Float m_dispatchDelay = 0.25f;
+    Float m_idleTimer = 0;
+    Engine::Vector2 m_cloudDestination;
     // ---- end of fields of the frame ----
 
     // ---- fields of the level's state ----

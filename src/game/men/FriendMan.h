@@ -31,6 +31,10 @@ public:
     // Recorded when he is not pushed off already and has no task or walks.
     void startPushOff(Float _time) override;
 
+    // Plays his idle animation "i_am_free": recorded.
+    void setIAmFreeVisualState() { ++m_iAmFreeCount; }
+    Int getIAmFreeCount() const { return m_iAmFreeCount; }
+
     // Starts his work on the unit: recorded.
     virtual void upgrade(cUpgradableUnit* _unit);
     const std::vector<cUpgradableUnit*>& getUpgrades() const { return m_upgrades; }
@@ -47,4 +51,5 @@ private:
     std::vector<cUpgradableUnit*> m_upgrades;
     Bool m_canDelivery = true;
     Int m_deliveryPoint = -1;
+    Int m_iAmFreeCount = 0;
 };

@@ -572,9 +572,6 @@ public:
     // does not touch the delay, which counts down meanwhile.
     Bool getDispatchEnabled() const { return m_dispatchEnabled; }
     void setDispatchEnabled(Bool _enabled) { m_dispatchEnabled = _enabled; }
-    // The upgrade transaction that has priority (-1 none), passed to every goal's filter.
-    Long getCurrentTransaction() const { return m_currentTransaction; }
-    void setCurrentTransaction(Long _transaction) { m_currentTransaction = _transaction; }
     // Seconds until the next dispatch attempt; restarts from "tasks_process_delay".
     Float getDispatchDelay() const { return m_dispatchDelay; }
     void setDispatchDelay(Float _delay) { m_dispatchDelay = _delay; }
@@ -582,7 +579,6 @@ public:
     Float getIdleTimer() const { return m_idleTimer; }
     void setIdleTimer(Float _timer) { m_idleTimer = _timer; }
     // Where every cloud of the level flies from, drawn when the level is entered.
-    const Engine::Vector2& getCloudDestination() const { return m_cloudDestination; }
     void setCloudDestination(const Engine::Vector2& _destination) { m_cloudDestination = _destination; }
     // The tuning as read; tests change it.
     void setTuning(const sTuning& _tuning) { m_tuning = _tuning; }
@@ -735,10 +731,8 @@ private:
 
     // ---- fields of the frame ----
     Bool m_dispatchEnabled = false;
-    Long m_currentTransaction = -1;
     Float m_dispatchDelay = 0.25f;
     Float m_idleTimer = 0;
-    Engine::Vector2 m_cloudDestination;
     // ---- end of fields of the frame ----
 
     // ---- fields of the level's state ----

@@ -61,7 +61,8 @@ protected:
     void enter() {
         profileValues["CurrentLevel"] = 0;
         m_level->initialize(false);
-        ASSERT_TRUE(frames(600, [&] { return !m_level->getNotRunning(); }));
+        while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
+        ASSERT_FALSE(m_level->getNotRunning());
     }
     cGame* game() { return cGame::instance(); }
     BYTES saved() {
@@ -72,9 +73,18 @@ protected:
     void setSaved(const BYTES& _bytes) { game()->createSavedLevel(0)->getBytes() = _bytes; }
     // The level emptied and its views deleted, then built again from its saved state.
     bool restore() {
-        m_level->clear();
-        frame();
+        leave();
         return m_level->restoreBinLevel();
+    }
+    // The level cleared and its views deleted: a deletion can hand children to the next one, so
+    // deletions run until nothing more goes.
+    void leave() {
+        m_level->clear();
+        std::size_t live = 0;
+        do {
+            live = cView::getLiveViews().size();
+            cScavenger::free();
+        } while (cView::getLiveViews().size() < live);
     }
     cBuilding* ofType(Int _type) {
         for (const auto& [serial, building] : m_level->getBuildingSet())
@@ -239,9 +249,7 @@ TEST_F(TacticMapStateTest, EveryCutOfASavedStateStartsTheLevelFromItsFile) {
     m_level->buyMan();
     ofType(8)->getCargo()[0] = 1;
     const BYTES whole = saved();
-    m_level->clear();
-    frame();
-    frame();
+    leave();
     const std::size_t emptyViews = liveViews();
 
     for (std::size_t length = 0; length < whole.size(); ++length) {
@@ -261,13 +269,16 @@ TEST_F(TacticMapStateTest, EveryCutOfASavedStateStartsTheLevelFromItsFile) {
             EXPECT_EQ(m_level->getMen().size(), 0u);
             // The ninth is the start point's most men, which it sets as it starts.
             for (Int k = 0; k < 8; ++k) EXPECT_EQ(m_level->getStatistics()[static_cast<std::size_t>(k)], 0);
+            // The caravan brings the men of a fresh level once the zoom has ended.
+            while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
+            EXPECT_EQ(m_level->getStartPoint()->getStartCaravanCount(), 1);
+            EXPECT_EQ(m_level->getStartPoint()->getHideCaravanCount(), 0);
         }
         const auto lines = errorLines();
         ASSERT_EQ(lines.size(), length + 1);
         EXPECT_NE(lines.back().find("level 0"), std::string::npos);
         EXPECT_EQ(game()->getLevelState(0)->getBytes().size(), length);
-        m_level->clear();
-        frame();
+        leave();
         EXPECT_LE(liveViews(), emptyViews);
     }
 }

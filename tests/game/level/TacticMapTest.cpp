@@ -1,4 +1,4 @@
-// The level screen over the shipped levels and the world map: level 0 built and handed over at once
+// The level screen over the shipped levels and the world map: level 0 built and handed over after its zoom
 // (its way points, looks and network), leaving through the game menu with the level's state
 // written, leaving one level and entering another with nothing of the first left, every
 // shipped level entering, the tuning keys, and the exit-time save.
@@ -55,10 +55,12 @@ protected:
         m_level = cTacticMap::instance();
         ASSERT_TRUE(m_level);
     }
+    // A click on the level's node, then frames until its zoom-in has ended.
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
         EXPECT_EQ(profileValues["CurrentLevel"], static_cast<Int>(_level));
         EXPECT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
+        EXPECT_TRUE(frames(1000, [&] { return !m_level->isNewLevelEffectRunning(); }));
     }
     // Escape, World map and Yes.
     void leave() {
@@ -73,7 +75,8 @@ protected:
             return dialog && dialog->getAlpha() >= 1;
         }));
         click(dialog->getYesButton());
-        ASSERT_TRUE(frames(40, [&] { return m_map->isEnabled() && !menu->isVisible(); }));
+        // Through the zoom-out.
+        ASSERT_TRUE(frames(1000, [&] { return m_map->isEnabled() && !menu->isVisible(); }));
     }
     // The head of a level's state that the world map reads: completed, one bridge's mark, the
     // previous level.
@@ -97,7 +100,7 @@ protected:
     cTacticMap* m_level = nullptr;
 };
 
-TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAtOnce) {
+TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAfterItsZoom) {
     EXPECT_EQ(m_map->getNodeCount(), 5u);
     EXPECT_FALSE(m_level->isVisible());
     EXPECT_TRUE(m_level->getNotRunning());

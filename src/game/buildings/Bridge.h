@@ -1,6 +1,6 @@
 // cBridge: the bridge that is the level's exit (object type 14), as far as the level world uses it
 // until its subsystem builds it: an upgradable building whose bridge pictures' showing is recorded,
-// with a medal mark and a loaded flag that only tests set.
+// with a medal mark and a loaded flag that only tests set, and the numbers its saved state holds.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -25,8 +25,25 @@ public:
     void setMark(Int _mark) { m_mark = _mark; }
     Bool& isLoaded() { return m_loaded; }
     void setLoaded(const Bool& _loaded) { m_loaded = _loaded; }
+    Int getBridgeNumber() const { return m_bridgeNumber; }
+    void setBridgeNumber(Int _number) { m_bridgeNumber = _number; }
+
+    // The upgradable building's state, then the bridge number, the cargo levels (a count of 0: it
+    // keeps none), the next level, the angle, the loaded flag as a short and the gold, silver and
+    // elapsed times. The mark is not saved. A count of cargo levels other than 0 throws.
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
 
 private:
+    // Both directions: the fields in their saved order.
+    void transferOwn(Engine::iArch& _arch);
+
+    Int m_bridgeNumber = 0;
+    Int m_nextLevel = -1;
+    Float m_angle = 0;
+    Float m_goldTime = 0;
+    Float m_silverTime = 0;
+    Float m_elapsedTime = 0;
     Int m_mark = 0;
     Bool m_loaded = false;
     Int m_showBridgeCount = 0;

@@ -1,6 +1,7 @@
 // The building.
 #include "game/buildings/Building.h"
 
+#include "engine/core/Arch.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
@@ -11,6 +12,7 @@
 #include "game/level/graph/PointInfo.h"
 
 #include <cmath>
+#include <string>
 
 using namespace Engine;
 
@@ -142,6 +144,47 @@ Bool cBuilding::initUnderWayPoint(Int _point) {
         if (record->wayPoint) record->wayPoint->hide();
         return !record->hasArcOfType9();
     });
+}
+
+void cBuilding::saveBinState(iArch& _arch) {
+    guard("void cBuilding::saveBinState(iArch& _arch)", [&] {
+        Int count = static_cast<Int>(m_underPoints.size());
+        _arch << count;
+        for (Int& point : m_underPoints) _arch << point;
+        cCargoStorage::saveBinState(_arch);
+        _arch << m_mapPosition;
+    });
+}
+
+void cBuilding::loadBinState(iArch& _arch) {
+    guard("void cBuilding::loadBinState(iArch& _arch)", [&] {
+        Int count = 0;
+        _arch << count;
+        // The indices, then the store's 44 bytes and the position's 8.
+        if (count < 0 || static_cast<unsigned long long>(count) * 4 + 44 + 8 > _arch.bytesLeft())
+            throw String("Damaged level state: the building's ") + std::to_string(count) + " under points are cut short.";
+        std::vector<Int> points(static_cast<std::size_t>(count));
+        for (Int& point : points) _arch << point;
+        for (Int point : points) {
+            // Every saved point is kept, a ship route or not; one outside the table names no point.
+            if (!findPoint(point))
+                throw String("Damaged level state: the building stands on point ") + std::to_string(point) +
+                      ", which is not in the point table.";
+            initUnderWayPoint(point);
+        }
+        m_underPoints = std::move(points);
+        cCargoStorage::loadBinState(_arch);
+        _arch << m_mapPosition;
+        if (!std::isfinite(m_mapPosition.x) || !std::isfinite(m_mapPosition.y))
+            throw String("Damaged level state: the building's position is not finite.");
+        setPosition(m_mapPosition);
+        updateCargoProgress();
+    });
+}
+
+void cBuilding::checkNoRecords(Int _count, const char* _what) {
+    if (_count != 0)
+        throw String("Damaged level state: ") + std::to_string(_count) + " " + _what + " that this level keeps none of.";
 }
 
 cWayPoint* cBuilding::getUnderWayPoint() {

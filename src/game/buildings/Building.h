@@ -50,6 +50,12 @@ public:
     void onResourcesChanged() override { updateView(false); }
     // Both connection flags from its points' records: set when any of them is connected.
     void updateConnections() override;
+    // The under points (their count, then the indices), the store's 44 bytes, the position.
+    // Loading checks the count against the bytes left before it reserves anything and occupies
+    // every saved point through initUnderWayPoint; an index outside the point table, a count that
+    // cannot be true or a position that is not finite throws: the state is damaged.
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
 
     // Occupies the way point: its record takes the building, its way point is hidden. False when
     // a ship route leaves the point, and for an index outside the point table, which is not touched.
@@ -105,6 +111,8 @@ public:
 protected:
     // The level's record of the point, none outside the table or without a level screen.
     static sPointInfo* findPoint(Int _point);
+    // Throws unless the count is 0: the records it announces are not kept by this building.
+    static void checkNoRecords(Int _count, const char* _what);
     // Takes a proposal that was never built off the level: disabled, out of the level's set of
     // buildings, hidden and detached at once, deleted after the frame.
     void retirePhantom();

@@ -1,6 +1,7 @@
 // The start point.
 #include "game/buildings/StartPoint.h"
 
+#include "engine/core/Arch.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
@@ -34,6 +35,20 @@ void cStartPoint::loadXmlState(iXML* _xml) {
         iXML* cost = nullptr;
         if (_xml->getChild("ManCost", cost) && cost) m_manCost.loadXML(cost);
         m_initCount = 0;
+    });
+}
+
+void cStartPoint::saveBinState(iArch& _arch) {
+    guard("void cStartPoint::saveBinState(iArch& _arch)", [&] {
+        cBuilding::saveBinState(_arch);
+        _arch << m_prevLevel << m_menAmount << m_maxAmount << m_initCount << m_angle << m_manCost << m_menBorn;
+    });
+}
+
+void cStartPoint::loadBinState(iArch& _arch) {
+    guard("void cStartPoint::loadBinState(iArch& _arch)", [&] {
+        cBuilding::loadBinState(_arch);
+        _arch << m_prevLevel << m_menAmount << m_maxAmount << m_initCount << m_angle << m_manCost << m_menBorn;
     });
 }
 

@@ -23,6 +23,10 @@ public:
     // The building's entry, then "Capacity" into the store, "PrevLevel", "MenAmount", "MaxAmount",
     // "Angle" (degrees), "ManCost" when present; the init count back to 0.
     void loadXmlState(Engine::iXML* _xml) override;
+    // The building's state, then the previous level, the men it starts with and allows, the init
+    // count, the bridge's angle, the price of a man and whether its men are born.
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
     // Counts the run, the building's initial state, the largest number of men into the level's
     // ninth statistic, hidden.
     void setInitState() override;

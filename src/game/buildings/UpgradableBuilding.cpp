@@ -32,4 +32,18 @@ void cUpgradableBuilding::loadXmlState(iXML* _xml) {
     });
 }
 
+void cUpgradableBuilding::saveBinState(iArch& _arch) {
+    guard("void cUpgradableBuilding::saveBinState(iArch& _arch)", [&] {
+        cBuilding::saveBinState(_arch);
+        cUpgradableUnit::saveBinState(_arch);
+    });
+}
+
+void cUpgradableBuilding::loadBinState(iArch& _arch) {
+    guard("void cUpgradableBuilding::loadBinState(iArch& _arch)", [&] {
+        cBuilding::loadBinState(_arch);
+        cUpgradableUnit::loadBinState(_arch);
+    });
+}
+
 String cUpgradableBuilding::getVisualStateName() { return "wait_state_upgrade_" + toString(getUpgradeLevel()); }

@@ -18,6 +18,9 @@ public:
     void loadXML(Engine::iXML* _xml_doc) override;
     // The building's entry, then "Level" and "MinLevel" into the unit (absent: 0).
     void loadXmlState(Engine::iXML* _xml) override;
+    // The building's state, then the unit's 28 bytes (level, lowest level, delivered goods).
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
     // "wait_state_upgrade_" and the level: level 2 gives wait_state_upgrade_2.
     String getVisualStateName() override;
     // The lowest level a bomb can bring it to: the unit's further number.

@@ -591,6 +591,26 @@ public:
     // ---- end of the frame ----
 
     // ---- the level's state: saving and restoring the running level ----
+    // Rebuilds the current level ("CurrentLevel") from its record of the game object: the head
+    // read and dropped but for the completed flag, the size, the point table, the way points, the
+    // buildings (type id, then each one's own state and initial state), the roads, fences and
+    // bridge roads of the arcs, the friendly men, the statistics. Every count is checked against
+    // the bytes left before anything is reserved; a type id that is no building (5 to 17), a point
+    // left without way point, a man outside the point table, a size or position that is not
+    // finite, a state cut short and a level without start point throw: the state is damaged.
+    // Built whole, every building's locked goods go back into its store, as the orders that
+    // locked them are not saved.
+    void loadBinLevel();
+    // The start of a level from its saved state: false, with nothing built, while only the graph
+    // is loaded or when the game object holds no record for the level. Otherwise loadBinLevel and
+    // the connection maps; when either fails, what was built is cleared, the reason (the check,
+    // the level id, the byte offset) goes to the log "error" as one line and the answer is false,
+    // so the level starts from its file. The record is left as it is.
+    Bool restoreBinLevel();
+    // The current level's state, fields 1 to 12, into the given bytes (replaced).
+    void writeBinLevel(std::vector<unsigned char>& _bytes);
+    // loadBinLevel's work over a buffer reader of the state's bytes.
+    void readBinLevel(Engine::iArch& _reader);
     // ---- end of the level's state ----
 
     // ---- map input: the mouse on the map: dragged road, map drag, idol and catapult proposals, roads lost ----

@@ -1,6 +1,7 @@
 // The man.
 #include "game/men/Man.h"
 
+#include "engine/core/Arch.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
@@ -31,6 +32,14 @@ void cMan::loadXML(iXML* _xml_doc) {
         fromString(m_defaultCapacity, (*_xml_doc)[u"default_capacity"]);
         m_capacity = m_defaultCapacity;
     });
+}
+
+void cMan::saveBinState(iArch& _arch) {
+    guard("void cMan::saveBinState(iArch& _arch)", [&] { _arch << m_currentPoint; });
+}
+
+void cMan::loadBinState(iArch& _arch) {
+    guard("void cMan::loadBinState(iArch& _arch)", [&] { _arch << m_currentPoint; });
 }
 
 void cMan::setInitState() {

@@ -33,6 +33,9 @@ public:
     void loadXML(Engine::iXML* _xml_doc) override;
     // Empty-handed and free, put beside his current point, arranged there and shown.
     void setInitState() override;
+    // His current point alone, an Int: nothing of his goods, goal or task is kept.
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
 
     virtual Bool isFriend() = 0;
     // Neither a goal nor a task.

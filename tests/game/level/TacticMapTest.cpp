@@ -1,6 +1,6 @@
 // The level screen over the shipped levels and the world map: level 0 built and handed over after its zoom
-// (its way points, looks and network), leaving through the game menu with the head of the level's
-// state written, leaving one level and entering another with nothing of the first left, every
+// (its way points, looks and network), leaving through the game menu with the level's state
+// written, leaving one level and entering another with nothing of the first left, every
 // shipped level entering, the tuning keys, and the exit-time save.
 #include "game/level/TacticMap.h"
 
@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -76,6 +77,11 @@ protected:
         click(dialog->getYesButton());
         // Through the zoom-out.
         ASSERT_TRUE(frames(1000, [&] { return m_map->isEnabled() && !menu->isVisible(); }));
+    }
+    // The head of a level's state that the world map reads: completed, one bridge's mark, the
+    // previous level.
+    static std::vector<unsigned char> head(const std::vector<unsigned char>& _bytes) {
+        return std::vector<unsigned char>(_bytes.begin(), _bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(_bytes.size(), 14)));
     }
     cWayPoint* wayPoint(Int _point) { return m_level->getPoints()[static_cast<std::size_t>(_point)].wayPoint; }
     // The level's objects: way points, roads, damaged roads, fences, buildings, background objects,
@@ -172,7 +178,7 @@ TEST_F(TacticMapTest, LeavingThroughTheGameMenuWritesTheHeadOfTheLevelsStateAndS
     leave();
     ASSERT_TRUE(cGame::instance()->getLevelState(0));
     // Not completed, one bridge without a mark, no previous level.
-    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes(),
+    EXPECT_EQ(head(cGame::instance()->getLevelState(0)->getBytes()),
         (std::vector<unsigned char>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     // A finished level's bridge gives its mark.
     enter(0);
@@ -183,7 +189,7 @@ TEST_F(TacticMapTest, LeavingThroughTheGameMenuWritesTheHeadOfTheLevelsStateAndS
     bridges[0]->setLoaded(true);
     m_level->setLevelCompleted(true);
     leave();
-    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes(),
+    EXPECT_EQ(head(cGame::instance()->getLevelState(0)->getBytes()),
         (std::vector<unsigned char>{1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(m_level->getNotRunning());
     EXPECT_FALSE(m_level->isBound());
@@ -256,11 +262,13 @@ TEST_F(TacticMapTest, TheTuningKeysAreConvertedAsTheyAreRead) {
     EXPECT_FLOAT_EQ(m_level->getTuning().gameSpeedRate, 3.14159265f / 4);
 }
 
-TEST_F(TacticMapTest, TheExitTimeSaveWritesTheRunningLevelsHead) {
+TEST_F(TacticMapTest, TheExitTimeSaveWritesTheRunningLevelsState) {
     enter(0);
     ASSERT_FALSE(m_level->getNotRunning());
     m_level->saveBinLevel();
-    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes().size(), 14u);
+    EXPECT_EQ(head(cGame::instance()->getLevelState(0)->getBytes()),
+        (std::vector<unsigned char>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_GT(cGame::instance()->getLevelState(0)->getBytes().size(), 14u);
 }
 
 } // namespace

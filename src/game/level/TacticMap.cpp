@@ -83,6 +83,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -2165,7 +2166,18 @@ void sortByDistance(std::vector<cMan*>& _men, Bool _descending) {
 
 void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending) {
     guard("void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending)", [&] {
-        for (cMan* man : _men) man->setDistance(friendlyPathCost(man, man->getCurrentPoint(), _src_point));
+        // One search walked back from the point for each speed off the roads, in place of one
+        // search from every man.
+        std::map<UInt, std::vector<Float>> costs;
+        for (cMan* man : _men) {
+            Float speed = getCrossCountrySpeed(man);
+            if (!(speed > 0) || !std::isfinite(speed)) speed = 0.0f;
+            std::vector<Float>& table = costs[std::bit_cast<UInt>(speed)];
+            if (table.empty()) m_graph.getCostsTo(_src_point, speed, true, true, false, table);
+            const Int from = man->getCurrentPoint();
+            man->setDistance(from >= 0 && static_cast<std::size_t>(from) < table.size() ? table[static_cast<std::size_t>(from)]
+                                                                                           : 100000.0f);
+        }
         sortByDistance(_men, _descending);
     });
 }

@@ -41,7 +41,6 @@ public:
         cLevelWorld::enter(0, [](cTacticMap& _map) {
             return _map.getPoints().size() == static_cast<std::size_t>(kPoints) && _map.getBuildingSet().size() == 30u;
         });
-        finishZoom();
     }
 };
 

@@ -55,7 +55,6 @@ public:
         cLevelWorld::enter(0, [](cTacticMap& _map) {
             return _map.getPoints().size() == static_cast<std::size_t>(kPoints) && countProviders(_map) == kProviders;
         });
-        finishZoom();
     }
     std::size_t providers() { return countProviders(map()); }
 };

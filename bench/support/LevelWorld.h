@@ -132,6 +132,7 @@ public:
     void enter(Int _level, const std::function<bool(cTacticMap&)>& _built = {}) {
         Engine::profileValues["CurrentLevel"] = _level;
         m_map->initialize(false);
+        while (m_map->isZoomingIn()) m_map->rollIncreaseEffect(0.25f);
         if (m_map->getPoints().empty() || (_built && !_built(*m_map))) {
             std::fprintf(stderr, "level %d was not built as generated: %zu points, %zu buildings\n", _level,
                 m_map->getPoints().size(), m_map->getBuildingSet().size());

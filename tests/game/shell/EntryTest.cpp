@@ -332,8 +332,9 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
                       entered = true;
                       return false;
                   }
+                  // The level runs once its zoom-in has ended.
                   if (entered) second.levelRunning = cTacticMap::instance() && !cTacticMap::instance()->getNotRunning();
-                  return entered;
+                  return second.levelRunning;
               }),
               0);
     EXPECT_TRUE(second.sawLoading);
@@ -393,7 +394,7 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
         }
         sRun run1;
         bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false;
-        bool profileKept = false, checkedAlive = false;
+        bool profileKept = false, checkedAlive = false, startedZero = false;
         int playedAt = 0;
         EXPECT_EQ(run(run1, u"", [&](int n) {
                       if (cMainMenu* menu = shownMenu(); menu && !started) {
@@ -424,8 +425,13 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
                                   nothingLeft = false;
                           return false;
                       }
-                      if (!played) {
+                      if (!startedZero) {
                           cStrategicMap::onStartLevel(map->getNode(0));
+                          startedZero = true;
+                          return false;
+                      }
+                      if (!played) {
+                          // It runs once its zoom-in has ended.
                           played = !level->getNotRunning();
                           playedAt = n;
                           return false;
@@ -507,7 +513,8 @@ TEST_F(StartUpFlowTest, AMissingDialogDocumentOverARunningLevelEndsTheGameAndKee
         sRun broken;
         bool started = false, entered = false, pressed = false;
         int escapeAt = -10;
-        // Start, level 0, Escape for the game menu, then the button once the menu is on the screen.
+        // Start, level 0, Escape for the game menu once the level runs, then the button once the menu
+        // is on the screen.
         EXPECT_EQ(run(broken, u"", [&](int n) {
                       if (cMainMenu* menu = shownMenu(); menu && !started) {
                           cMainMenu::onStart(menu->getStartButton());
@@ -516,6 +523,9 @@ TEST_F(StartUpFlowTest, AMissingDialogDocumentOverARunningLevelEndsTheGameAndKee
                       if (cStrategicMap* map = cStrategicMap::instance(); map && !entered) {
                           cStrategicMap::onStartLevel(map->getNode(0));
                           entered = true;
+                      }
+                      if (cTacticMap* level = cTacticMap::instance();
+                          entered && escapeAt < 0 && level && !level->getNotRunning()) {
                           Platform::Headless::input().pressKey(0x01);
                           escapeAt = n;
                       }

@@ -315,7 +315,7 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
     EXPECT_EQ(first.menuName, u"Bob");
 
     // The second start goes straight to his main menu; Start plays the game music and opens the
-    // world map; level 0 runs when the window closes.
+    // world map; level 0 runs (its zoom-in over) when the window closes.
     sRun second;
     bool started = false, entered = false;
     EXPECT_EQ(run(second, u"", [&](int) {
@@ -332,7 +332,6 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
                       entered = true;
                       return false;
                   }
-                  // The level runs once its zoom-in has ended.
                   if (entered) second.levelRunning = cTacticMap::instance() && !cTacticMap::instance()->getNotRunning();
                   return second.levelRunning;
               }),
@@ -393,8 +392,8 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
             std::filesystem::rename(bunker, kept);
         }
         sRun run1;
-        bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false;
-        bool profileKept = false, checkedAlive = false, startedZero = false;
+        bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false, asked = false;
+        bool profileKept = false, checkedAlive = false;
         int playedAt = 0;
         EXPECT_EQ(run(run1, u"", [&](int n) {
                       if (cMainMenu* menu = shownMenu(); menu && !started) {
@@ -425,13 +424,10 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
                                   nothingLeft = false;
                           return false;
                       }
-                      if (!startedZero) {
-                          cStrategicMap::onStartLevel(map->getNode(0));
-                          startedZero = true;
-                          return false;
-                      }
                       if (!played) {
-                          // It runs once its zoom-in has ended.
+                          // Level 0 runs once its zoom-in is over.
+                          if (!asked) cStrategicMap::onStartLevel(map->getNode(0));
+                          asked = true;
                           played = !level->getNotRunning();
                           playedAt = n;
                           return false;
@@ -513,8 +509,7 @@ TEST_F(StartUpFlowTest, AMissingDialogDocumentOverARunningLevelEndsTheGameAndKee
         sRun broken;
         bool started = false, entered = false, pressed = false;
         int escapeAt = -10;
-        // Start, level 0, Escape for the game menu once the level runs, then the button once the menu
-        // is on the screen.
+        // Start, level 0, Escape for the game menu, then the button once the menu is on the screen.
         EXPECT_EQ(run(broken, u"", [&](int n) {
                       if (cMainMenu* menu = shownMenu(); menu && !started) {
                           cMainMenu::onStart(menu->getStartButton());
@@ -524,8 +519,9 @@ TEST_F(StartUpFlowTest, AMissingDialogDocumentOverARunningLevelEndsTheGameAndKee
                           cStrategicMap::onStartLevel(map->getNode(0));
                           entered = true;
                       }
-                      if (cTacticMap* level = cTacticMap::instance();
-                          entered && escapeAt < 0 && level && !level->getNotRunning()) {
+                      // Escape once the zoom-in is over: during it the level takes no key.
+                      cTacticMap* level = cTacticMap::instance();
+                      if (entered && escapeAt < 0 && level && !level->getNotRunning()) {
                           Platform::Headless::input().pressKey(0x01);
                           escapeAt = n;
                       }

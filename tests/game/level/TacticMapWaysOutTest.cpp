@@ -57,6 +57,7 @@ protected:
     void SetUp() override {
         cShellFixture::SetUp();
         startShell();
+        prepareData();
         new cGameStrings();
         new cTutorialManager();
         new cAwardManager();
@@ -73,6 +74,8 @@ protected:
         cShellFixture::TearDown();
         delete cGameStrings::instance();
     }
+    // Changes to the sample data before anything reads it.
+    virtual void prepareData() {}
     // The node clicked and the zoom-in run to its end.
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
@@ -396,6 +399,30 @@ TEST_F(TacticMapWaysOutTest, WhatIsNotSavedIsTakenOffTheLevelFirst) {
     EXPECT_FALSE(built->deleteCatapult(false, false));
     EXPECT_TRUE(built->deleteCatapult(true, false));
     EXPECT_EQ(built->getCatapult(), nullptr);
+}
+
+// Level 1 of the sample levels with an arc to a point that is not there.
+class TacticMapBrokenNextLevelTest : public TacticMapWaysOutTest {
+protected:
+    void prepareData() override {
+        std::string levels = readFile(root() / "LevelMap.lvl");
+        std::size_t arcs = levels.find("<Arcs>");
+        arcs = levels.find("<Arcs>", arcs + 1);
+        ASSERT_NE(arcs, std::string::npos);
+        levels.insert(arcs + 6, "<Arc p1=\"0\" p2=\"99\" Type=\"0\"/>");
+        writeFile(root() / "LevelMap.lvl", levels);
+    }
+};
+
+TEST_F(TacticMapBrokenNextLevelTest, ANextLevelThatFailsItsCheckAfterTheZoomOutLeavesTheWorldMapWhole) {
+    enter(0);
+    m_level->setLevelCompleted(true);
+    m_level->loadNextLevel(1, sResourceCargo());
+    finishZoomOut();
+    EXPECT_EQ(Platform::Headless::windows().m_messageBoxes.size(), 1u);
+    EXPECT_FALSE(m_level->isNewLevelEffectRunning());
+    expectWorldMapBack();
+    expectNoLevelLeft();
 }
 
 } // namespace

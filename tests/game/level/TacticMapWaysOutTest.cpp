@@ -401,6 +401,45 @@ TEST_F(TacticMapWaysOutTest, WhatIsNotSavedIsTakenOffTheLevelFirst) {
     EXPECT_EQ(built->getCatapult(), nullptr);
 }
 
+TEST_F(TacticMapWaysOutTest, AnIdolOrCatapultLeavesItsWayPointOnlyAsItsStateAndLevelAllow) {
+    enter(0);
+    struct sCase {
+        Int level, state;
+        Bool asBuilt, force, removed;
+    };
+    const sCase cases[] = {
+        {0, 0, false, false, true},  // a proposal
+        {0, 1, false, false, false}, // being built: stays unless forced
+        {0, 2, true, false, false},
+        {0, 2, false, true, true},
+        {1, 0, false, false, false}, // built: only as built or forced
+        {1, 0, true, false, true},
+        {3, 0, false, true, true},
+    };
+    cWayPoint* point = wayPoint(5);
+    ASSERT_TRUE(point);
+    for (const Int type : {OT_IDOL, OT_PLAYER_CATAPULT}) {
+        for (const sCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << type << " level " << c.level << " state " << c.state);
+            cLevelObject* object = cLevelObject::create(type, m_level);
+            auto* unit = dynamic_cast<cUpgradableUnit*>(object);
+            unit->setUpgradeLevel(c.level);
+            unit->setUnitState(c.state);
+            const Bool idol = type == OT_IDOL;
+            idol ? point->setIdol(object) : point->setCatapult(object);
+            EXPECT_EQ(idol ? point->hasProposedIdol() : point->hasProposedCatapult(), c.level == 0);
+            const Bool removed =
+                idol ? point->deleteIdol(c.asBuilt, c.force) : point->deleteCatapult(c.asBuilt, c.force);
+            EXPECT_EQ(removed, c.removed);
+            EXPECT_EQ(idol ? point->getIdol() : point->getCatapult(), c.removed ? nullptr : object);
+            // A proposal leaves the level's buildings at once; one destroyed as built or kept stays.
+            EXPECT_EQ(m_level->getBuildingSet().count(object->getSerial()), c.removed && !c.asBuilt ? 0u : 1u);
+            idol ? point->setIdol(nullptr) : point->setCatapult(nullptr);
+        }
+    }
+    EXPECT_FALSE(point->deleteIdol(true, true)); // nothing to remove
+}
+
 // Level 1 of the sample levels with an arc to a point that is not there.
 class TacticMapBrokenNextLevelTest : public TacticMapWaysOutTest {
 protected:

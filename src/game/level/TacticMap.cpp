@@ -767,7 +767,7 @@ void cTacticMap::discardControls(CONTROL_LIST& _list) {
 void cTacticMap::clear() {
     guard("void cTacticMap::clear()", [&] {
         m_notRunning = true;
-        m_dispatchEnabled = false;
+        m_dispatching = false;
         m_dialogOpen = true;
         unbindAll();
         m_targetMode = false;
@@ -1312,6 +1312,7 @@ void cTacticMap::deleteTemporaryObjects() {
             if (point->hasProposedCatapult()) point->deleteCatapult(false, false);
         }
         deleteEnemies();
+        deleteClouds();
     });
 }
 
@@ -1375,7 +1376,7 @@ void cTacticMap::processBirds() {
 
 void cTacticMap::dispatchGoals(Float _dt) {
     guard("void cTacticMap::dispatchGoals(Float _dt)", [&] {
-        if (!m_dispatchEnabled || m_dispatchDelay > 0) {
+        if (!m_dispatching || m_dispatchDelay > 0) {
             m_dispatchDelay -= _dt;
             return;
         }

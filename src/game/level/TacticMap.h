@@ -568,18 +568,13 @@ public:
     // ---- end of the ways out ----
 
     // ---- the frame: the idle men, clouds, birds and the goal dispatcher ----
-    // The goal dispatcher: on from the end of the zoom-in until the level is cleared. Turning it on
-    // does not touch the delay, which counts down meanwhile.
-    Bool getDispatchEnabled() const { return m_dispatchEnabled; }
-    void setDispatchEnabled(Bool _enabled) { m_dispatchEnabled = _enabled; }
-    // Seconds until the next dispatch attempt; restarts from "tasks_process_delay".
+    // Seconds until the next dispatch attempt; restarts from "tasks_process_delay". Turning the
+    // dispatcher on does not touch it: it counts down meanwhile.
     Float getDispatchDelay() const { return m_dispatchDelay; }
     void setDispatchDelay(Float _delay) { m_dispatchDelay = _delay; }
     // Seconds until a free man may play his idle animation; restarts from "man_idle_time".
     Float getIdleTimer() const { return m_idleTimer; }
     void setIdleTimer(Float _timer) { m_idleTimer = _timer; }
-    // Where every cloud of the level flies from, drawn when the level is entered.
-    void setCloudDestination(const Engine::Vector2& _destination) { m_cloudDestination = _destination; }
     // The tuning as read; tests change it.
     void setTuning(const sTuning& _tuning) { m_tuning = _tuning; }
     // The frame's steps after the scrolling: a random free man's idle animation, the cloud roll, the
@@ -730,7 +725,6 @@ private:
     // ---- end of fields of the ways out ----
 
     // ---- fields of the frame ----
-    Bool m_dispatchEnabled = false;
     Float m_dispatchDelay = 0.25f;
     Float m_idleTimer = 0;
     // ---- end of fields of the frame ----

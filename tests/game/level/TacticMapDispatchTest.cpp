@@ -57,7 +57,7 @@ protected:
             m_map->getGraph().getPoint(k).addArc(k + 1, ARC_PLAYER_ROAD, 10);
             m_map->getGraph().getPoint(k + 1).addArc(k, ARC_PLAYER_ROAD, 10);
         }
-        m_map->setDispatchEnabled(true);
+        m_map->setDispatching(true);
         m_map->setCurrentTransaction(-1);
         m_map->setDispatchDelay(0);
         m_map->setTasksProcessDelay(0.25f);
@@ -162,10 +162,10 @@ TEST_F(TacticMapDispatchTest, OneGoalAFrameAtMostTheOldestLetThroughToTheNearest
         {"dispatching off counts the delay down; on, the first frame dispatches", {0}, {any}, 5, {{3, 0, 0}},
             [this](Int frame) {
                 if (frame == 0) {
-                    m_map->setDispatchEnabled(false);
+                    m_map->setDispatching(false);
                     m_map->setDispatchDelay(0.25f);
                 }
-                if (frame == 3) m_map->setDispatchEnabled(true);
+                if (frame == 3) m_map->setDispatching(true);
             }},
         {"men out of reach are passed over", {4, 0}, {{3, 3}, {3, 3}}, 5, {{0, 0, 1}}, nullptr,
             [this]() {

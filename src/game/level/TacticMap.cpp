@@ -1597,18 +1597,29 @@ void cTacticMap::readBinLevel(iArch& _reader) {
         if (!getStartPoint()) damaged("the level has no start point.");
         m_levelCompleted = completed != 0;
 
+        // The level counts its stock over all its stores: no store holds less than nothing, and
+        // the totals, locked goods and capacities included, fit the counters.
+        std::array<LongLong, sResourceCargo::COUNT + 1> totals{};
+        for (const auto& [serial, building] : m_buildings) {
+            (void)serial;
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+                const Int stored = building->getCargo()[type];
+                const Int locked = building->getLockedCargo()[type];
+                if (stored < 0 || locked < 0) damaged("a store holds a negative amount of goods.");
+                totals[static_cast<std::size_t>(type)] += static_cast<LongLong>(stored) + locked;
+            }
+            if (building->getCapacity() < 0) damaged("a store has a negative capacity.");
+            totals[sResourceCargo::COUNT] += building->getCapacity();
+        }
+        for (LongLong total : totals)
+            if (total > std::numeric_limits<Int>::max()) damaged("the level's stores hold more than it can count.");
         // The orders that locked goods for their deliveries are not saved: the goods go back into
         // their stores, where they were (no room is asked for).
         for (const auto& [serial, building] : m_buildings) {
             (void)serial;
-            sResourceCargo& stored = building->getCargo();
-            sResourceCargo& locked = building->getLockedCargo();
             for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-                const LongLong sum = static_cast<LongLong>(stored[type]) + locked[type];
-                if (sum > std::numeric_limits<Int>::max() || sum < std::numeric_limits<Int>::min())
-                    damaged("a store holds more goods than it can count.");
-                stored[type] = static_cast<Int>(sum);
-                locked[type] = 0;
+                building->getCargo()[type] += building->getLockedCargo()[type];
+                building->getLockedCargo()[type] = 0;
             }
             building->updateCargoProgress();
         }

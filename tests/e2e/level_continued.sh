@@ -1,0 +1,71 @@
+# A level left before its end continues where it stopped, also after the game was started again: a
+# new player enters level 0, buys a man at the panel's buy button and leaves through Escape, World
+# map and Yes; level 0 entered again shows the four men and the stock after the purchase (Money
+# 250); the game is left with Exit and Yes, started again on the same profile, and level 0 still
+# shows four men. Exit code 0 and no "error.log".
+source "$(dirname "$0")/lib.sh"
+
+fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
+step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
+
+# A man's body: grey with a cross while he stands outside the player's network, green inside.
+man_at() {
+    local c
+    c=$(pixel "$WORK/window.png" "$1" "$2")
+    colour_near "$c" "128,128,128" 14 || colour_near "$c" "64,255,64" 14
+}
+# The men's bodies around the start point on point 0 (160, 420): the caravan's three and the fourth.
+four_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420 && man_at 165 421; }
+three_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420; }
+STOCK="550x22+30+15"
+same_stock() { ! area_differs_from "$WORK/stock_bought.png" "$STOCK"; }
+
+start_x
+start_game
+wait_window Quorvin
+WID=$(game_window Quorvin)
+skip_logos || exit 1
+make_profile "$WID" Iris || exit 1
+step "no main menu after the profile" main_menu_shown "$WID"
+
+enter_level0 || fail "level 0 was not entered"
+xdotool mousemove --window "$WID" 400 300
+step "level 0 does not show its three men" three_men
+man_at 165 421 && fail "a fourth man stands at the start point before one was bought"
+click_at "$WID" 520 54    # the buy button
+xdotool mousemove --window "$WID" 400 300
+step "the buy button did not bring a fourth man" four_men
+sleep 0.5
+shot || fail "no picture of the level"
+convert "$WORK/window.png" -crop "$STOCK" +repage "$WORK/stock_bought.png"
+
+# Escape, World map and Yes: the level's state is saved; the level entered again continues.
+xdotool windowfocus --sync "$WID"
+xdotool key --window "$WID" Escape
+step "Escape did not open the game menu" screen_shown 290 120 "232,216,176"
+click_at "$WID" 400 315   # World map
+step "World map did not ask" screen_shown 250 300 "208,216,232"
+click_at "$WID" 330 350   # Yes
+step "Yes did not return to the world map" world_map
+click_at "$WID" 140 420   # the node of level 0
+xdotool mousemove --window "$WID" 400 300
+step "level 0 entered again does not show the four men" four_men
+step "level 0 entered again does not show the stock after the purchase" same_stock
+
+# Exit and Yes, then the game again on the same profile.
+leave_level_and_exit || fail "the level and the game were not left as a player leaves them"
+[ -e "$WORK/cwd/error.log" ] && fail "the first run wrote error.log"
+start_game
+wait_window Quorvin
+WID=$(game_window Quorvin)
+skip_logos || exit 1
+step "the second run shows no main menu" main_menu_shown "$WID"
+enter_level0 || fail "level 0 was not entered in the second run"
+xdotool mousemove --window "$WID" 400 300
+step "level 0 in the second run does not show the four men" four_men
+step "level 0 in the second run does not show the stock after the purchase" same_stock
+leave_level_and_exit || fail "the second run was not left as a player leaves it"
+if [ -e "$WORK/cwd/error.log" ]; then
+    cat "$WORK/cwd/error.log" >&2
+    exit 1
+fi

@@ -1390,9 +1390,9 @@ void cTacticMap::dispatchGoals(Float _dt) {
         if (m_currentTransaction != -1 && !m_goalsList->contains(m_currentTransaction)) m_currentTransaction = -1;
         // From the oldest: the first goal its filter lets through is the only one tried.
         cGoal* goal = nullptr;
-        const cGoalsList::GOALS goals = m_goalsList->getGoals();
+        const cGoalsList::GOALS& goals = m_goalsList->getGoals();
         for (auto it = goals.rbegin(); it != goals.rend(); ++it) {
-            if (!m_goalsList->isListed(*it) || (*it)->filter(m_currentTransaction)) continue;
+            if ((*it)->filter(m_currentTransaction)) continue;
             goal = *it;
             break;
         }

@@ -186,8 +186,7 @@ TEST_F(TacticMapZoomTest, WithShowBridgesZeroTheBridgesAppearInTheFrameTheZoomEn
     EXPECT_TRUE(bridges[0]->getBridgeShown());
 }
 
-TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAndALevelWithBornMenKeepsNoCaravan) {
-    m_world->startLevel(0, false);
+TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenSubtreeOneDiscardedIsSkippedAndBornMenKeepNoCaravan) {
     // A shown registered control with a hidden child over a shown grandchild, and a hidden one.
     auto* shown = new cPicture(m_level);
     auto* hiddenChild = new cPicture(shown);
@@ -198,7 +197,7 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAnd
     hidden->hide();
     m_level->registerControl(shown);
     m_level->registerControl(hidden);
-    m_level->collectZoomViews();
+    m_world->startLevel(0, false);
     std::vector<cControl*> views;
     for (const auto& effect : m_level->getNewLevelEffects()) views.push_back(effect->getView());
     const auto has = [&](cControl* _view) { return std::count(views.begin(), views.end(), _view) == 1; };
@@ -209,6 +208,11 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAnd
     // Every way point shown is there once, no way point hidden.
     for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) EXPECT_EQ(has(point), point->isVisible());
 
+    // A view discarded during the zoom is left alone by its record from then on.
+    discard(shown, ENGINE_WHERE);
+    frame();
+    m_level->rollIncreaseEffect(kStep);
+
     cStartPoint* start = m_level->getStartPoint();
     ASSERT_TRUE(start);
     start->setMenBorn(1);
@@ -218,7 +222,7 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAnd
     EXPECT_TRUE(m_level->getControlPanel()->getVisible());
 }
 
-TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndTheZoomWithEveryViewOnItsOwnValues) {
+TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndBothZoomsWithEveryViewOnItsOwnValues) {
     struct sCase {
         const char* tuning;
         int mostSteps;
@@ -245,7 +249,15 @@ TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndTheZoomWithEveryViewOnItsOwnValue
             EXPECT_EQ(view->getPosition(), at);
             EXPECT_EQ(view->getAlpha(), 1);
         }
-        m_level->clear();
+        // The way back ends too, on the world map.
+        m_level->showStrategicMap();
+        ASSERT_TRUE(m_level->isZoomingOut());
+        int steps = 0;
+        for (; m_level->isZoomingOut() && steps < 100000; ++steps) m_level->rollDecreaseEffect(kStep);
+        EXPECT_LE(steps, c.mostSteps);
+        EXPECT_TRUE(m_level->getNotRunning());
+        EXPECT_TRUE(m_world->isVisible());
+        EXPECT_TRUE(m_world->isEnabled());
     }
 }
 

@@ -759,6 +759,7 @@ void cTacticMap::discardControls(CONTROL_LIST& _list) {
 void cTacticMap::clear() {
     guard("void cTacticMap::clear()", [&] {
         m_notRunning = true;
+        m_dispatching = false;
         m_dialogOpen = true;
         unbindAll();
         m_targetMode = false;

@@ -301,6 +301,18 @@ TEST_F(TacticMapZoomTest, TheLevelIsPausedExceptWhileItRunsFreely) {
     }
 }
 
+TEST_F(TacticMapZoomTest, TheCursorIsOutsideOnlyBeyondTheScreensEdges) {
+    struct sCase {
+        Vector2 at;
+        Bool outside;
+    };
+    for (const sCase& c : {sCase{{0, 0}, false}, sCase{{800, 600}, false}, sCase{{800.5f, 300}, true},
+             sCase{{-0.5f, 300}, true}, sCase{{400, 600.5f}, true}, sCase{{400, -1}, true}}) {
+        UI::getCursorPosition() = c.at;
+        EXPECT_EQ(cTacticMap::isCursorOutside(), c.outside) << c.at.x << "," << c.at.y;
+    }
+}
+
 // The quads drawn in the last frame: centre, length of a diagonal, alpha byte.
 struct sQuad {
     Vector2 centre;

@@ -45,7 +45,8 @@ void BM_ZoomFrame(benchmark::State& _state) {
     w.restart();
     const std::size_t records = w.map().getNewLevelEffects().size();
     const auto toMiddle = [&] {
-        while (w.map().getZoomRemaining() > w.map().getTuning().newLevelEffectTime / 2) w.map().rollIncreaseEffect(kStep);
+        while (w.map().getZoomRemaining() > w.map().getTuning().newLevelEffectTime / 2)
+            w.map().rollIncreaseEffect(kStep);
     };
     toMiddle();
     std::vector<double> ms;

@@ -10,9 +10,9 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Storage.h"
 #include "game/buildings/Bridge.h"
-#include "game/interface/FieldObject.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
+#include "game/interface/FieldObject.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/LevelObject.h"
 #include "game/level/NewLevelEffect.h"
@@ -227,10 +227,11 @@ TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndBothZoomsWithEveryViewOnItsOwnVal
         const char* tuning;
         int mostSteps;
     };
-    for (const sCase& c : {sCase{"new_level_effect_time='0' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
-             sCase{"new_level_effect_time='2' new_level_alpha_factor='0' new_level_startup_delta='0.001'", 1},
-             sCase{"new_level_effect_time='-1' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
-             sCase{"new_level_effect_time='2' new_level_alpha_factor='0.3' new_level_startup_delta='0'", 5000}}) {
+    for (const sCase& c :
+        {sCase{"new_level_effect_time='0' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
+            sCase{"new_level_effect_time='2' new_level_alpha_factor='0' new_level_startup_delta='0.001'", 1},
+            sCase{"new_level_effect_time='-1' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
+            sCase{"new_level_effect_time='2' new_level_alpha_factor='0.3' new_level_startup_delta='0'", 5000}}) {
         SCOPED_TRACE(c.tuning);
         tune(c.tuning);
         m_world->startLevel(0, false);
@@ -240,7 +241,8 @@ TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndBothZoomsWithEveryViewOnItsOwnVal
             own.emplace_back(effect->getView(), effect->getSavedPosition());
         // No sprite of the miniature holds a value that is not finite.
         for (const auto& [view, at] : own) {
-            for (const auto& corner : view->getSprite().corners) ASSERT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
+            for (const auto& corner : view->getSprite().corners)
+                ASSERT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
             ASSERT_TRUE(std::isfinite(view->getAlpha()));
         }
         EXPECT_LE(zoomIn(), c.mostSteps);
@@ -350,7 +352,8 @@ TEST_F(TacticMapZoomTest, TheSpritesDrawnStandInTheMiniatureWhenTheZoomStartsAnd
     const auto drawnAt = [](const std::vector<sQuad>& _quads, Vector2 _centre, Float _diagonal, Float _tolerance,
                              UInt* _alpha) {
         for (const sQuad& quad : _quads) {
-            if (std::abs(quad.centre.x - _centre.x) <= _tolerance && std::abs(quad.centre.y - _centre.y) <= _tolerance &&
+            if (std::abs(quad.centre.x - _centre.x) <= _tolerance &&
+                std::abs(quad.centre.y - _centre.y) <= _tolerance &&
                 std::abs(quad.diagonal - _diagonal) <= 2 * _tolerance) {
                 if (_alpha) *_alpha = quad.alpha;
                 return true;

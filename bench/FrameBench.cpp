@@ -95,13 +95,13 @@ void BM_LevelFrame(benchmark::State& _state) {
         }
     }
     char what[200];
-    std::snprintf(what, sizeof what, "cTacticMap::process on %d points with %d men (%d walking), %zu goals taken", kPoints,
-        kMen, kMen / 2, taken);
+    std::snprintf(what, sizeof what, "cTacticMap::process on %d points with %d men (%d walking), %zu goals taken",
+        kPoints, kMen, kMen / 2, taken);
     report(_state, what, process, 0);
     std::printf("  p99 of cTacticMap::process: %.3f ms (goal: 1 ms or less) - %s\n\n", stats(process).p99,
         stats(process).p99 <= 1 ? "within the goal" : "over the goal");
-    std::snprintf(what, sizeof what, "the whole frame (process passes, drawing, deletion), up to %zu birds and %zu clouds",
-        birds, clouds);
+    std::snprintf(what, sizeof what,
+        "the whole frame (process passes, drawing, deletion), up to %zu birds and %zu clouds", birds, clouds);
     report(_state, what, frame, 0);
 }
 BENCHMARK(BM_LevelFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -42,7 +42,8 @@ void cBird::loadXML(iXML* _xml_doc) {
         if (!_xml_doc) throw "Error load bird";
         // Each kind equally likely.
         const UInt count = _xml_doc->getChildCount();
-        const UInt index = static_cast<UInt>(static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(randomInt()) / 32768u);
+        const UInt index =
+            static_cast<UInt>(static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(randomInt()) / 32768u);
         iXML* kind = nullptr;
         if (index >= count || !_xml_doc->get(index, kind) || !kind) throw "Error load bird";
         iXML& xml = *kind;
@@ -101,7 +102,8 @@ void cBird::process() {
             shadow->setAnimTime(getAnimTime());
         }
         // About one frame in change_dir_possibility turns, always the same way round.
-        const Int k = static_cast<Int>(static_cast<Float>(randomInt()) / 32768.0f * static_cast<Float>(m_changeDirPossibility));
+        const Int k =
+            static_cast<Int>(static_cast<Float>(randomInt()) / 32768.0f * static_cast<Float>(m_changeDirPossibility));
         if (k < 1) m_direction.rotate(randomRange(0, m_rotateAngle));
         setAnimTime(getAnimTime() + dt);
         markChanged();

@@ -83,6 +83,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -955,8 +956,7 @@ void cTacticMap::onEscape(cView*) {
         cTacticMap* map = instance();
         if (!map || map->m_notRunning || map->m_dialogOpen || map->m_zoomIn || map->m_zoomOut) return;
         // A tip that points at a control holds every other input.
-        if (const cTutorialManager* tutorial = cTutorialManager::instance(); tutorial && tutorial->getPointed())
-            return;
+        if (const cTutorialManager* tutorial = cTutorialManager::instance(); tutorial && tutorial->getPointed()) return;
         map->showGameMenu();
     });
 }
@@ -1173,7 +1173,8 @@ void cTacticMap::clearAfterDisappear() {
             if (map) map->startLevel(m_nextLevel, m_replay);
         } else if (m_nextLevel == -1) {
             // Without a comics panel the closing comics are over at once.
-            if (cComicsManager* comics = cComicsManager::instance()) comics->startComics(3, &cTacticMap::onEndLastComics);
+            cComicsManager* comics = cComicsManager::instance();
+            if (comics) comics->startComics(3, &cTacticMap::onEndLastComics);
             else onEndLastComics();
         } else if (map) {
             map->showUI(true);
@@ -1212,7 +1213,9 @@ void cTacticMap::drawCloudDestination() {
     const auto uniform = [] { return static_cast<Float>(randomInt()) * 2.0f / RANDOM_MAX - 1.0f; };
     const Float side = uniform();
     const Float sign = uniform() < 0 ? -1.0f : 1.0f;
-    const auto along = [&](Float _length) { return -d + static_cast<Float>(randomInt()) / RANDOM_MAX * (_length + 2 * d); };
+    const auto along = [&](Float _length) {
+        return -d + static_cast<Float>(randomInt()) / RANDOM_MAX * (_length + 2 * d);
+    };
     if (side < 0) {
         m_cloudDestination.y = (height / 2 + d) * sign + height / 2;
         m_cloudDestination.x = along(width);
@@ -1390,9 +1393,9 @@ void cTacticMap::dispatchGoals(Float _dt) {
         if (m_currentTransaction != -1 && !m_goalsList->contains(m_currentTransaction)) m_currentTransaction = -1;
         // From the oldest: the first goal its filter lets through is the only one tried.
         cGoal* goal = nullptr;
-        const cGoalsList::GOALS goals = m_goalsList->getGoals();
+        const cGoalsList::GOALS& goals = m_goalsList->getGoals();
         for (auto it = goals.rbegin(); it != goals.rend(); ++it) {
-            if (!m_goalsList->isListed(*it) || (*it)->filter(m_currentTransaction)) continue;
+            if ((*it)->filter(m_currentTransaction)) continue;
             goal = *it;
             break;
         }
@@ -2185,7 +2188,18 @@ void sortByDistance(std::vector<cMan*>& _men, Bool _descending) {
 
 void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending) {
     guard("void cTacticMap::sortMenByDistance(std::vector<cMan*>& _men, Int _src_point, Bool _descending)", [&] {
-        for (cMan* man : _men) man->setDistance(friendlyPathCost(man, man->getCurrentPoint(), _src_point));
+        // One search walked back from the point for each speed off the roads, in place of one
+        // search from every man.
+        std::map<UInt, std::vector<Float>> costs;
+        for (cMan* man : _men) {
+            Float speed = getCrossCountrySpeed(man);
+            if (!(speed > 0) || !std::isfinite(speed)) speed = 0.0f;
+            std::vector<Float>& table = costs[std::bit_cast<UInt>(speed)];
+            if (table.empty()) m_graph.getCostsTo(_src_point, speed, true, true, false, table);
+            const Int from = man->getCurrentPoint();
+            man->setDistance(from >= 0 && static_cast<std::size_t>(from) < table.size() ? table[static_cast<std::size_t>(from)]
+                                                                                           : 100000.0f);
+        }
         sortByDistance(_men, _descending);
     });
 }

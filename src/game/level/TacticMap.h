@@ -330,7 +330,9 @@ public:
     // buildings, roads, fences, bridge roads, way points and background objects discarded; the
     // graph and the goal list gone, the panel hidden.
     void clear();
-    // Edge scrolling, then the background animation, then the men's meetings.
+    // One frame of the level: edge scrolling (not while zooming), a random free man's idle
+    // gesture, the cloud roll, the bird roll, the background animation, the men's meetings and the
+    // goal dispatcher, in this order.
     void process() override;
     // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
     // the handlers unbound, the menu faded in.

@@ -16,8 +16,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -41,10 +41,11 @@ protected:
     void write(const std::string& _path, const std::string& _text) { TestSupport::writeFile(root() / _path, _text); }
     // One kind of bird flying straight at that speed, its shadow 10 right and 20 below.
     void straightBirds(Float _speed) {
-        write("GameUI/Birds.xml", "<Birds><Bird Visible='1' Enable='1' Picture='Textures/card.png' size='16,16' Speed='" +
-                                      std::to_string(_speed) +
-                                      "' change_dir_possibility='1' rotate_angle='0' shadow_offset='10,20'>"
-                                      "<Shadow Visible='1' Enable='1' Picture='Textures/solid.png' size='8,8'/></Bird></Birds>");
+        write("GameUI/Birds.xml",
+            "<Birds><Bird Visible='1' Enable='1' Picture='Textures/card.png' size='16,16' Speed='" +
+                std::to_string(_speed) +
+                "' change_dir_possibility='1' rotate_angle='0' shadow_offset='10,20'>"
+                "<Shadow Visible='1' Enable='1' Picture='Textures/solid.png' size='8,8'/></Bird></Birds>");
     }
     // The first seed whose second draw (the first picks the kind) satisfies the test.
     static UInt seedFor(const std::function<bool(Int)>& _test) {
@@ -59,10 +60,10 @@ protected:
     // One look of cloud at that speed, or two.
     void clouds(Float _speed, Float _second = -1) {
         std::string looks = "<Cloud Visible='1' Enable='1' Picture='Textures/card.png' size='64,32' Speed='" +
-                            std::to_string(_speed) + "'/>";
+            std::to_string(_speed) + "'/>";
         if (_second >= 0)
             looks += "<Cloud Visible='1' Enable='1' Picture='Textures/card.png' size='64,32' Speed='" +
-                     std::to_string(_second) + "'/>";
+                std::to_string(_second) + "'/>";
         write("Clouds/Clouds.xml", "<Clouds>" + looks + "</Clouds>");
     }
     // Processes the cloud as its frames do, at the last frame's time step, until it arrives; the
@@ -227,8 +228,9 @@ TEST_F(AmbientTest, ScrollingShiftsACloudAndItsTargetAlike) {
 
 TEST_F(AmbientTest, TheShadowIsDrawnAtItsOffsetWithTheBirdsYawAndAllThreeScrollWithTheMap) {
     straightBirds(0);
-    write("Clouds/Clouds.xml", "<Clouds><Cloud Visible='1' Enable='1' Picture='Textures/card.png' size='64,32' "
-                               "deep='5' Speed='1'/></Clouds>");
+    write("Clouds/Clouds.xml",
+        "<Clouds><Cloud Visible='1' Enable='1' Picture='Textures/card.png' size='64,32' "
+        "deep='5' Speed='1'/></Clouds>");
     m_map->setMapWidth(1600);
     seedRandom(seedFor([](Int r) { return r < 8189; }));
     cBird* bird = new cBirdStorage(m_map);

@@ -28,9 +28,9 @@ using namespace Engine;
 namespace {
 
 struct sRun {
-    std::vector<std::tuple<Int, Int, Int>> taken;   // frame, goal, man
-    std::vector<std::pair<Int, Int>> idle;          // frame, man
-    std::vector<Float> birds;                       // every bird's position, frame by frame
+    std::vector<std::tuple<Int, Int, Int>> taken; // frame, goal, man
+    std::vector<std::pair<Int, Int>> idle; // frame, man
+    std::vector<Float> birds; // every bird's position, frame by frame
     std::vector<Float> clouds;
     Int mostBirds = 0;
     Int mostClouds = 0;

@@ -34,8 +34,8 @@ struct sGoalSpec {
     Int dst = -1;
     Int type = GT_DELIVERY;
     Long transaction = -1;
-    Bool accept = true;       // every man takes it, else none
-    Bool heldBack = false;    // its filter always holds it back
+    Bool accept = true; // every man takes it, else none
+    Bool heldBack = false; // its filter always holds it back
     Bool upgradeFilter = false; // held back while another upgrade is current
     Bool dependent = false;
     Bool heading = true;
@@ -112,10 +112,10 @@ using TAKEN = std::vector<std::tuple<Int, Int, Int>>;
 
 struct sRow {
     const char* name;
-    std::vector<Int> men;          // made in this order, at these points
-    std::vector<sGoalSpec> goals;  // posted in this order: the first is the oldest
-    Int frames;                    // of 0.1 s
-    TAKEN taken;                   // (frame, goal, man)
+    std::vector<Int> men; // made in this order, at these points
+    std::vector<sGoalSpec> goals; // posted in this order: the first is the oldest
+    Int frames; // of 0.1 s
+    TAKEN taken; // (frame, goal, man)
     // Run before the frame's dispatch.
     std::function<void(Int)> before = nullptr;
     // Checked after the last frame.

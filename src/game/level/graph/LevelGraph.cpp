@@ -310,20 +310,31 @@ Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, 
             getPoint(dst).distance = 0;
             return true;
         }
-        cPathSearch::sRules rules;
-        // Bridge places and fences are never crossed; the player never uses enemy roads.
-        rules.refusedArcs = cPathSearch::typeBits({ARC_PLAYER_BRIDGE_PLACE, ARC_ENEMY_BRIDGE_PLACE, ARC_PLAYER_FENCE, ARC_ENEMY_FENCE});
-        if (forPlayer) rules.refusedArcs |= cPathSearch::typeBits({ARC_ENEMY_ROAD});
-        // Roads, player bridge roads, enemy roads and arcs inside buildings cost their length.
-        rules.slowArcs = ~cPathSearch::typeBits({ARC_PLAYER_ROAD, ARC_PLAYER_BRIDGE_ROAD, ARC_ENEMY_ROAD, ARC_INSIDE_BUILDING});
-        rules.speed = speed;
-        // A point touched by a fence of the other side.
-        if (avoidFences) rules.refusedPoints = cPathSearch::typeBits({forPlayer ? ARC_ENEMY_FENCE : ARC_PLAYER_FENCE});
-        rules.noEnemyBuildings = forPlayer;
-        rules.noIdols = !forPlayer && avoidIdols;
-        m_search.run(m_points, m_host, src, dst, rules);
+        m_search.run(m_points, m_host, src, dst, bestPathRules(speed, forPlayer, avoidFences, avoidIdols));
         return getPathFromTargetPoint(src, &getPoint(dst), path);
     });
+}
+
+cPathSearch::sRules cLevelGraph::bestPathRules(Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols) {
+    cPathSearch::sRules rules;
+    // Bridge places and fences are never crossed; the player never uses enemy roads.
+    rules.refusedArcs = cPathSearch::typeBits({ARC_PLAYER_BRIDGE_PLACE, ARC_ENEMY_BRIDGE_PLACE, ARC_PLAYER_FENCE, ARC_ENEMY_FENCE});
+    if (forPlayer) rules.refusedArcs |= cPathSearch::typeBits({ARC_ENEMY_ROAD});
+    // Roads, player bridge roads, enemy roads and arcs inside buildings cost their length.
+    rules.slowArcs = ~cPathSearch::typeBits({ARC_PLAYER_ROAD, ARC_PLAYER_BRIDGE_ROAD, ARC_ENEMY_ROAD, ARC_INSIDE_BUILDING});
+    rules.speed = speed;
+    // A point touched by a fence of the other side.
+    if (avoidFences) rules.refusedPoints = cPathSearch::typeBits({forPlayer ? ARC_ENEMY_FENCE : ARC_PLAYER_FENCE});
+    rules.noEnemyBuildings = forPlayer;
+    rules.noIdols = !forPlayer && avoidIdols;
+    return rules;
+}
+
+void cLevelGraph::getCostsTo(Int dst, Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols,
+                             std::vector<Float>& costs) {
+    Engine::guard("void cLevelGraph::getCostsTo(Int dst, Float speed, Bool for_player, Bool avoid_fences, "
+                  "Bool avoid_idols, std::vector<Float>& costs)",
+                  [&] { m_search.runTo(m_points, m_host, dst, bestPathRules(speed, forPlayer, avoidFences, avoidIdols), costs); });
 }
 
 Bool cLevelGraph::getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool forPlayer, Bool avoidFences,

@@ -134,6 +134,10 @@ public:
     // roads. avoid-fences: not through a point touched by a fence of the other side. avoid-idols
     // (enemies only): not through a point with an idol. src = dst gives the two-entry path.
     Bool getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols);
+    // For every point, the cost getBestPath from it to dst would find with these values (100000
+    // when none; the sums may differ in their last bit, as they are added from dst), from one
+    // search walked backwards. The point table is not written.
+    void getCostsTo(Int dst, Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols, std::vector<Float>& costs);
     // getBestPath at the man's "cross_country_speed" (1.0 without a man; a negative or non-finite
     // speed counts as 0, which makes the ways off the roads impassable).
     Bool getBestPathByRoads(const cMan* man, Int src, Int dst, PATH_HOLDER& path, Bool forPlayer, Bool avoidFences,
@@ -159,6 +163,7 @@ public:
     Float getPathLength(Int src, Int dst);
 
 private:
+    static cPathSearch::sRules bestPathRules(Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols);
     template <class Spreads, class Stops>
     void flood(Int base, Bool sPointInfo::*flag, Spreads spreads, Stops stops);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -54,6 +55,46 @@ const cPathSearch::sView& cPathSearch::view(const std::vector<sPointInfo>& point
         }
     }
     v.start.push_back(static_cast<UInt>(v.arcs.size()));
+    v.table = points.data();
+    v.points = points.size();
+    v.arcsVersion = sPointInfo::getArcsVersion();
+    return v;
+}
+
+const cPathSearch::sView& cPathSearch::reverseView(const std::vector<sPointInfo>& points, const sRules& rules) {
+    sView* chosen = nullptr;
+    for (sView& v : m_reverseViews) {
+        if (sameRules(v.rules, rules)) chosen = &v;
+    }
+    if (!chosen) {
+        if (m_reverseViews.size() < kViews) {
+            chosen = &m_reverseViews.emplace_back();
+        } else {
+            chosen = &*std::min_element(m_reverseViews.begin(), m_reverseViews.end(),
+                                        [](const sView& a, const sView& b) { return a.lastUse < b.lastUse; });
+        }
+        chosen->rules = rules;
+        chosen->table = nullptr;
+    }
+    chosen->lastUse = ++m_uses;
+    sView& v = *chosen;
+    if (v.table == points.data() && v.points == points.size() && v.arcsVersion == sPointInfo::getArcsVersion()) return v;
+
+    // The forward copy's arcs, counted per point they lead to, then placed there in the order of
+    // their tails.
+    const sView& forward = view(points, rules);
+    const std::size_t count = points.size();
+    v.start.assign(count + 1, 0);
+    for (const sCostArc& arc : forward.arcs) ++v.start[static_cast<std::size_t>(arc.neighbour) + 1];
+    for (std::size_t p = 0; p < count; ++p) v.start[p + 1] += v.start[p];
+    v.arcs.assign(forward.arcs.size(), sCostArc {0, 0});
+    std::vector<UInt> fill(v.start.begin(), v.start.end() - 1);
+    for (std::size_t p = 0; p < count; ++p) {
+        for (UInt a = forward.start[p], end = forward.start[p + 1]; a < end; ++a) {
+            const sCostArc& arc = forward.arcs[a];
+            v.arcs[fill[static_cast<std::size_t>(arc.neighbour)]++] = {static_cast<Int>(p), arc.cost};
+        }
+    }
     v.table = points.data();
     v.points = points.size();
     v.arcsVersion = sPointInfo::getArcsVersion();
@@ -150,5 +191,70 @@ void cPathSearch::run(std::vector<sPointInfo>& points, iLevelGraphHost& host, In
     for (std::size_t p = 0; p < points.size(); ++p) {
         points[p].distance = nodes[p].distance;
         points[p].predecessor = nodes[p].predecessor;
+    }
+}
+
+void cPathSearch::runTo(std::vector<sPointInfo>& points, iLevelGraphHost& host, Int dst, const sRules& rules,
+                        std::vector<Float>& costs) {
+    costs.assign(points.size(), kUnreachable);
+    if (dst < 0 || static_cast<std::size_t>(dst) >= points.size()) return;
+    const sView& v = reverseView(points, rules);
+    const UInt* start = v.start.data();
+    const sCostArc* arcs = v.arcs.data();
+    m_nodes.assign(points.size(), sNode {kUnreachable, -1, kUnseen});
+    sNode* nodes = m_nodes.data();
+    // Whether the level's objects let a path pass through (or end at) the point.
+    const auto passable = [&](Int _point) {
+        return !(rules.noEnemyBuildings && iLevelGraphHost::isEnemyBuilding(host.getBuildingType(_point))) &&
+               !(rules.noIdols && host.hasIdol(_point));
+    };
+    const auto underEnemy = [&](Int _point) {
+        return rules.noEnemyBuildings && iLevelGraphHost::isEnemyBuilding(host.getBuildingType(_point));
+    };
+    m_heap.clear();
+    if (underEnemy(dst)) return;
+    nodes[dst] = {0.0f, dst, 0};
+    costs[static_cast<std::size_t>(dst)] = 0;
+    if (passable(dst)) m_heap.push_back(openKey(0.0f, dst));
+    while (!m_heap.empty()) {
+        const Int c = openPoint(m_heap.front());
+        sNode& cur = nodes[c];
+        cur.place = kTaken;
+        const OPEN_KEY last = m_heap.back();
+        m_heap.pop_back();
+        if (!m_heap.empty()) {
+            m_heap.front() = last;
+            siftDown(0);
+        }
+        costs[static_cast<std::size_t>(c)] = cur.distance;
+        for (UInt a = start[c], end = start[c + 1]; a < end; ++a) {
+            const sCostArc& arc = arcs[a];
+            sNode& next = nodes[arc.neighbour];
+            const Float sum = cur.distance + arc.cost;
+            if (!(sum < next.distance) || next.place == kTaken) continue;
+            if (next.place == kUnseen && !passable(arc.neighbour)) {
+                next.place = kRefused;
+                // A start under an enemy building finds nothing: no sum is ever below this one.
+                if (underEnemy(arc.neighbour)) {
+                    next.distance = -std::numeric_limits<Float>::infinity();
+                    continue;
+                }
+            }
+            // A start the search may not pass through (an idol) still leaves by its first arc.
+            if (next.place == kRefused) {
+                next.distance = sum;
+                costs[static_cast<std::size_t>(arc.neighbour)] = sum;
+                continue;
+            }
+            next.distance = sum;
+            next.predecessor = c;
+            if (next.place == kUnseen) {
+                m_heap.push_back(openKey(sum, arc.neighbour));
+                siftUp(m_heap.size() - 1);
+            } else {
+                m_heap[static_cast<std::size_t>(next.place)] = openKey(sum, arc.neighbour);
+                siftUp(static_cast<std::size_t>(next.place));
+            }
+        }
     }
 }

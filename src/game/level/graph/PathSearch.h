@@ -33,6 +33,14 @@ public:
     // whose cost would reach 100000 stays unreachable. Afterwards every point holds the
     // predecessor and distance that resetting from src and the loop would have left on it.
     void run(std::vector<sPointInfo>& points, iLevelGraphHost& host, Int src, Int dst, const sRules& rules);
+    // The same rules walked backwards from dst over the whole table: costs[p] becomes the cost of
+    // the cheapest path from p to dst (100000 when none, 0 at dst), as run from p would find it up
+    // to the rounding of the sums, which are added from the other end. A point the level's objects
+    // keep the search out of gets no cost unless it is a start whose first arc leads out of it
+    // (an idol); for the player, a start under an enemy building finds nothing. The point table
+    // is not written.
+    void runTo(std::vector<sPointInfo>& points, iLevelGraphHost& host, Int dst, const sRules& rules,
+               std::vector<Float>& costs);
 
 private:
     struct sCostArc {
@@ -69,10 +77,14 @@ private:
     static Int openPoint(OPEN_KEY key) { return static_cast<Int>(static_cast<UInt>(key)); }
 
     const sView& view(const std::vector<sPointInfo>& points, const sRules& rules);
+    // The same arcs listed at the point they lead to: point q's entries are the arcs p -> q, each
+    // naming p.
+    const sView& reverseView(const std::vector<sPointInfo>& points, const sRules& rules);
     void siftUp(std::size_t place);
     void siftDown(std::size_t place);
 
     std::vector<sView> m_views;
+    std::vector<sView> m_reverseViews;
     unsigned long long m_uses = 0;
     std::vector<sNode> m_nodes;
     std::vector<OPEN_KEY> m_heap;

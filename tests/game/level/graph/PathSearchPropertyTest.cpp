@@ -107,4 +107,41 @@ TEST_P(PathSearchProperty, libraryMatchesReferenceLoop) {
     }
 }
 
+// One search walked back from the destination gives every start the cost its own search finds, up
+// to the rounding of sums added from the other end, and none where it finds no path.
+TEST_P(PathSearchProperty, costsToOnePointMatchTheSearchFromEveryPoint) {
+    const Float speeds[] = {1.0f, 0.5f, 0.0f};
+    for (Int g = 0; g < kGraphsPerBlock / 4; ++g) {
+        const Int seed = GetParam() * kGraphsPerBlock + g + 1;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+        sRandomGraphOptions options;
+        options.points = std::uniform_int_distribution<Int>(10, 120)(rng);
+        options.shortWholeLengths = seed % 2 == 0;
+        options.typeWeights = {10, 10, 5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+        options.enemyBuildings = 1 + options.points / 40;
+        options.idols = 1 + options.points / 30;
+        sGraphFixture lib;
+        makeRandomLevelGraph(lib, rng, options);
+        std::uniform_int_distribution<Int> coin(0, 1);
+        const Int dst = std::uniform_int_distribution<Int>(0, options.points - 1)(rng);
+        const Float speed = speeds[std::uniform_int_distribution<Int>(0, 2)(rng)];
+        const Bool forPlayer = coin(rng), avoidFences = coin(rng), avoidIdols = coin(rng);
+        SCOPED_TRACE(testing::Message() << "to " << dst << " speed " << speed << " flags " << forPlayer << avoidFences
+                                        << avoidIdols);
+        std::vector<Float> costs;
+        lib.graph.getCostsTo(dst, speed, forPlayer, avoidFences, avoidIdols, costs);
+        ASSERT_EQ(costs.size(), static_cast<std::size_t>(options.points));
+        for (Int src = 0; src < options.points; ++src) {
+            PATH path;
+            const Bool found = lib.graph.getBestPath(src, dst, path, speed, forPlayer, avoidFences, avoidIdols);
+            const Float expected = found ? lib.graph.getPathLength(path) : 100000.0f;
+            if (expected >= 100000.0f || costs[static_cast<std::size_t>(src)] >= 100000.0f)
+                EXPECT_EQ(costs[static_cast<std::size_t>(src)], expected) << "from " << src;
+            else
+                EXPECT_NEAR(costs[static_cast<std::size_t>(src)], expected, 1e-4f * std::max(1.0f, expected)) << "from " << src;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, PathSearchProperty, ::testing::Range(0, kBlocks));

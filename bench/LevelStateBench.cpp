@@ -36,7 +36,9 @@ class cWorld : public cLevelWorld {
 public:
     cWorld() : cLevelWorld({{0, kPoints, 300, -1, 1, false}}) { m_game = new cGame(nullptr, true); }
     void enter() {
-        cLevelWorld::enter(0, [](cTacticMap& _map) { return _map.getPoints().size() == static_cast<std::size_t>(kPoints); });
+        cLevelWorld::enter(0, [](cTacticMap& _map) {
+            return _map.getPoints().size() == static_cast<std::size_t>(kPoints);
+        });
         cTacticMap& level = map();
         const Int start = level.getStartPoint() ? level.getStartPoint()->getUnderPointIndex() : 0;
         while (static_cast<Int>(level.getMen().size()) < kMen) {

@@ -46,8 +46,9 @@ step "Escape did not open the game menu" screen_shown 290 120 "232,216,176"
 click_at "$WID" 400 315   # World map
 step "World map did not ask" screen_shown 250 300 "208,216,232"
 click_at "$WID" 330 350   # Yes
-step "Yes did not return to the world map" world_map
+wait_zoom_out || fail "Yes did not return to the world map"
 click_at "$WID" 140 420   # the node of level 0
+wait_zoom_in || fail "the node did not open level 0 again"
 xdotool mousemove --window "$WID" 400 300
 step "level 0 entered again does not show the four men" four_men
 step "level 0 entered again does not show the stock after the purchase" same_stock

@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.map->saveBinLevel();
         world.leave();
         if (!world.map->restoreBinLevel()) std::abort();
-    } else if (!world.map->getBuildingSet().empty() || !world.map->getPoints().empty() || !world.map->getMen().empty()) {
+    } else if (!world.map->getBuildingSet().empty() || !world.map->getPoints().empty() ||
+               !world.map->getMen().empty()) {
         std::abort();
     }
     world.leave();

@@ -162,7 +162,8 @@ void cBuilding::loadBinState(iArch& _arch) {
         _arch << count;
         // The indices, then the store's 44 bytes and the position's 8.
         if (count < 0 || static_cast<unsigned long long>(count) * 4 + 44 + 8 > _arch.bytesLeft())
-            throw String("Damaged level state: the building's ") + std::to_string(count) + " under points are cut short.";
+            throw String("Damaged level state: the building's ") + std::to_string(count) +
+                  " under points are cut short.";
         std::vector<Int> points(static_cast<std::size_t>(count));
         for (Int& point : points) _arch << point;
         for (Int point : points) {
@@ -184,7 +185,8 @@ void cBuilding::loadBinState(iArch& _arch) {
 
 void cBuilding::checkNoRecords(Int _count, const char* _what) {
     if (_count != 0)
-        throw String("Damaged level state: ") + std::to_string(_count) + " " + _what + " that this level keeps none of.";
+        throw String("Damaged level state: ") + std::to_string(_count) + " " + _what +
+              " that this level keeps none of.";
 }
 
 cWayPoint* cBuilding::getUnderWayPoint() {

@@ -903,7 +903,8 @@ void cTacticMap::saveBinLevel() {
             callStack().clear();
             try {
                 if (cLogManager* logs = logManager())
-                    logs->getLog("error", false)->printf("The state of level %d was not saved: %s", level, trace.c_str());
+                    logs->getLog("error", false)->printf("The state of level %d was not saved: %s", level,
+                                                         trace.c_str());
             } catch (...) {
             }
             return;
@@ -1470,7 +1471,8 @@ constexpr Int kLastBuildingType = OT_SHOP;
 void checkStateCount(iArch& _arch, unsigned long long _count, unsigned long long _record_bytes,
                      unsigned long long _after, const char* _what) {
     if (_count * _record_bytes + _after > _arch.bytesLeft())
-        damaged(std::to_string(_count) + " " + _what + " exceed the " + std::to_string(_arch.bytesLeft()) + " bytes left.");
+        damaged(std::to_string(_count) + " " + _what + " exceed the " + std::to_string(_arch.bytesLeft()) +
+                " bytes left.");
 }
 
 Bool isFinite(const Vector2& _v) { return std::isfinite(_v.x) && std::isfinite(_v.y); }
@@ -1554,12 +1556,15 @@ void cTacticMap::readBinLevel(iArch& _reader) {
             _reader.setPosition(at);
         }
         if (pointCount < 0) damaged("a negative point count " + std::to_string(pointCount) + ".");
-        checkStateCount(_reader, static_cast<unsigned long long>(pointCount), kPointBytes, 4 + 4 + 4 + kStatisticsBytes, "points");
+        checkStateCount(_reader, static_cast<unsigned long long>(pointCount), kPointBytes, 4 + 4 + 4 + kStatisticsBytes,
+                        "points");
         m_graph.loadTable(_reader);
         for (const sPointInfo& point : getPoints()) {
             if (point.reserved != 0)
-                damaged("point " + std::to_string(point.index) + " has the reserved word " + std::to_string(point.reserved) + ".");
-            if (!isFinite(point.Pos)) damaged("the position of point " + std::to_string(point.index) + " is not finite.");
+                damaged("point " + std::to_string(point.index) + " has the reserved word " +
+                        std::to_string(point.reserved) + ".");
+            if (!isFinite(point.Pos))
+                damaged("the position of point " + std::to_string(point.index) + " is not finite.");
         }
         createWaypoints();
 
@@ -1572,7 +1577,8 @@ void cTacticMap::readBinLevel(iArch& _reader) {
             Int type = -1;
             _reader << type;
             if (type < kFirstBuildingType || type > kLastBuildingType)
-                damaged("building " + std::to_string(i) + " has the type id " + std::to_string(type) + ", which is no building.");
+                damaged("building " + std::to_string(i) + " has the type id " + std::to_string(type) +
+                        ", which is no building.");
             cLevelObject* object = cLevelObject::create(type, this);
             object->loadBinState(_reader);
             object->setInitState();
@@ -1589,7 +1595,8 @@ void cTacticMap::readBinLevel(iArch& _reader) {
             m_men.emplace_back(man);
             man->loadBinState(_reader);
             if (!m_graph.isPoint(man->getCurrentPoint()))
-                damaged("a man stands on point " + std::to_string(man->getCurrentPoint()) + ", which is not in the point table.");
+                damaged("a man stands on point " + std::to_string(man->getCurrentPoint()) +
+                        ", which is not in the point table.");
             man->setInitState();
         }
         for (Int& counter : m_statistics) _reader << counter;
@@ -1663,8 +1670,10 @@ Bool cTacticMap::restoreBinLevel() {
         }
         try {
             if (cLogManager* logs = logManager())
-                logs->getLog("error", false)->printf("The saved state of level %d is damaged at byte %llu of %zu (%s); the level starts from its level file.",
-                                                     level, offset, bytes.size(), reason.c_str());
+                logs->getLog("error", false)
+                    ->printf("The saved state of level %d is damaged at byte %llu of %zu (%s); the level starts "
+                             "from its level file.",
+                             level, offset, bytes.size(), reason.c_str());
         } catch (...) {
         }
         return false;

@@ -158,7 +158,7 @@ TEST_F(TacticMapWaysOutTest, TheWorldMapWayWritesTheHeadAndShrinksIntoTheNodeMov
     EXPECT_EQ(m_sound->getMixer().channelCount(), channels + 1); // "level_completed"
     EXPECT_EQ(m_map->getLevelFlagCalls(), std::vector<Int>{0});
     ASSERT_TRUE(cGame::instance()->getLevelState(0));
-    EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes().size(), 14u);
+    EXPECT_GT(cGame::instance()->getLevelState(0)->getBytes().size(), 14u);
     EXPECT_FALSE(cTutorialManager::instance()->getEnable());
     EXPECT_FALSE(m_level->getControlPanel()->isVisible());
     EXPECT_TRUE(m_map->isVisible());

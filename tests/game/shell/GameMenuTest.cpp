@@ -217,7 +217,9 @@ TEST_F(GameMenuTest, YesOnWorldMapLeavesTheLevelOnceAndEscapeThereLeavesItAlone)
     awaitWorldMap();
     ASSERT_TRUE(cGame::instance()->getLevelState(1));
     // The head of the level's state: not completed, its one bridge unmarked, previous level 0.
-    EXPECT_EQ(cGame::instance()->getLevelState(1)->getBytes(),
+    const std::vector<unsigned char>& bytes = cGame::instance()->getLevelState(1)->getBytes();
+    ASSERT_GE(bytes.size(), 14u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 14),
         (std::vector<unsigned char>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(m_map->isVisible());
     EXPECT_TRUE(m_map->isEnabled());

@@ -57,11 +57,11 @@ save="$PROFILES/00000001.save"
 # records of 24 bytes, 244 bytes of tips and 34 products, each section after its count.
 int_at() { od -A n -t d4 -j "$1" -N 4 "$save" | tr -d ' '; }
 short_at() { od -A n -t d2 -j "$1" -N 2 "$save" | tr -d ' '; }
-# The record holds the head alone: not completed, level 0's one bridge with its mark (0: never
-# crossed), and level 0's previous level, -1.
+# The record begins with its head: not completed, level 0's one bridge with its mark (0: never
+# crossed), and level 0's previous level, -1; the level itself follows.
 levels=$(int_at 772) id=$(int_at 776) bytes=$(int_at 780)
 finished=$(short_at 784) bridges=$(int_at 786) mark=$(int_at 790) previous=$(int_at 794)
-if [ "$levels" != 1 ] || [ "$id" != 0 ] || [ "$bytes" != 14 ] || [ "$finished" != 0 ] || [ "$bridges" != 1 ] ||
+if [ "$levels" != 1 ] || [ "$id" != 0 ] || [ "$bytes" -le 14 ] || [ "$finished" != 0 ] || [ "$bridges" != 1 ] ||
     [ "$mark" != 0 ] || [ "$previous" != -1 ]; then
     echo "level 0's record: levels $levels, id $id, bytes $bytes, head $finished $bridges $mark $previous" >&2
     exit 1

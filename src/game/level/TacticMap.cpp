@@ -22,6 +22,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/LogManager.h"
 #include "engine/core/Profile.h"
+#include "engine/core/Random.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
@@ -29,6 +30,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
+#include "engine/ui/UI.h"
 #include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/MarketTask.h"
@@ -40,6 +42,7 @@
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelState.h"
+#include "game/level/NewLevelEffect.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
@@ -62,6 +65,8 @@
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "game/roads/RoadPlan.h"
+#include "game/shell/AwardManager.h"
+#include "game/shell/ComicsManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
 #include "game/shell/GameSounds.h"
@@ -160,6 +165,7 @@ cTacticMap::~cTacticMap() noexcept {
     if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
     delete m_goalsList;
     m_goalsList = nullptr;
+    m_newLevelEffects.clear();
     // The level's objects leave the set and the scrolling while the map is whole.
     deleteChildren();
     m_buildings.clear();
@@ -649,6 +655,8 @@ void cTacticMap::deleteDraggedRoad() {
 void cTacticMap::initialize(Bool _replay) {
     guard("void cTacticMap::initialize(Bool _replay)", [&] {
         m_replay = _replay;
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        Bool tutorialAside = false;
         try {
             m_level = profileValues["CurrentLevel"];
             const Float offset = getScrollOffset();
@@ -669,29 +677,19 @@ void cTacticMap::initialize(Bool _replay) {
             updateView(false);
             show();
             disable();
+            m_savedTutorialFlag = tutorial && tutorial->getEnable();
+            if (tutorial) tutorial->setEnable(false);
+            tutorialAside = true;
+            startNewLevelEffect();
         } catch (...) {
+            if (tutorialAside && tutorial) tutorial->setEnable(m_savedTutorialFlag);
             reportFailedLevel();
             return;
         }
-        cTutorialManager* tutorial = cTutorialManager::instance();
-        m_savedTutorialFlag = tutorial && tutorial->getEnable();
-        if (tutorial) tutorial->setEnable(false);
-        // No zoom to wait for: what follows its end happens at once.
-        if (cStrategicMap* map = cStrategicMap::instance()) {
-            map->hide();
-            map->disable();
-        }
+        if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately("next_level");
         absoluteEnable();
-        enable();
-        if (cControlPanel* panel = getControlPanel()) {
-            panel->enable();
-            panel->show();
-        }
-        m_dialogOpen = false;
-        m_notRunning = false;
-        bindAll();
-        if (tutorial) tutorial->setEnable(m_savedTutorialFlag);
-        if (cStartPoint* start = getStartPoint()) start->startCaravan();
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
+        drawCloudDestination();
         m_replay = false;
     });
 }
@@ -717,9 +715,17 @@ void cTacticMap::reportFailedLevel() {
     } catch (...) {
     }
     Platform::windows().messageBox("Error", trace.substr(0, trace.find('\n')), Platform::eMessageBoxIcon::Exclamation);
-    if (cStrategicMap* map = cStrategicMap::instance()) {
-        map->show();
-        map->enable();
+    // Whether the level was asked for on the world map or reached after a zoom-out, the world map
+    // ends shown with its interface.
+    try {
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->showUI(true);
+            map->updateView();
+            map->show();
+            map->enable();
+        }
+    } catch (...) {
+        callStack().clear();
     }
     m_replay = false;
 }
@@ -897,6 +903,263 @@ void cTacticMap::onEscape(cView*) {
 }
 
 // ---- the zoom --------------------------------------------------------------------------------------
+
+namespace {
+
+// The zoom's centre and scale for the current level: its world-map node's, else the screen's
+// centre at scale 1.
+void nodeEffect(Int _level, Vector2& _center, Float& _scale) {
+    cStrategicMap* map = cStrategicMap::instance();
+    if (map && map->getNodeEffect(_level, _center, _scale)) return;
+    iGraphics* graphics = iGraphics::instance();
+    _center = Vector2(static_cast<Float>(graphics ? graphics->getWidth() : 800) / 2,
+                      static_cast<Float>(graphics ? graphics->getHeight() : 600) / 2);
+    _scale = 1;
+}
+
+void setAlphaOf(const cTacticMap::CONTROL_LIST& _list, Float _alpha) {
+    for (const cViewHandle<cControl>& handle : _list)
+        if (cControl* control = handle.get()) control->setAlpha(_alpha);
+}
+
+} // namespace
+
+void cTacticMap::collectZoomViews() {
+    guard("void cTacticMap::collectZoomViews()", [&] {
+        m_newLevelEffects.clear();
+        std::vector<cControl*> pending;
+        for (cView* view : getCreated()) {
+            auto* control = dynamic_cast<cControl*>(view);
+            if (!control || !control->isVisible()) continue;
+            pending.push_back(control);
+            // Depth first: a shown child joins after its parent, a hidden one is left out with
+            // everything below it.
+            while (!pending.empty()) {
+                cControl* next = pending.back();
+                pending.pop_back();
+                m_newLevelEffects.push_back(std::make_unique<cNewLevelEffect>(next));
+                const UI::VIEW_SET& children = next->getChildren();
+                for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                    auto* child = dynamic_cast<cControl*>(it->second);
+                    if (child && child->isVisible()) pending.push_back(child);
+                }
+            }
+        }
+    });
+}
+
+void cTacticMap::startNewLevelEffect() {
+    guard("void cTacticMap::startNewLevelEffect()", [&] {
+        cStrategicMap* map = cStrategicMap::instance();
+        if (map) map->showUI(false);
+        Vector2 center;
+        Float scale = 1;
+        nodeEffect(m_level, center, scale);
+        const Float time = m_tuning.newLevelEffectTime;
+        collectZoomViews();
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects)
+            effect->setEffectBegin(time, center, scale, m_tuning.newLevelAlphaFactor, cNewLevelEffect::EASE_LINEAR);
+        setAlphaOf(m_backgroundControls, 0);
+        m_bridgesShown = false;
+        cUtils::showLevelBridges(false);
+        if (map) map->setEffectBegin(time, center, scale);
+        m_zoomRemaining = time;
+        m_zoomIn = true;
+    });
+}
+
+void cTacticMap::startNewLevelEffectBack() {
+    guard("void cTacticMap::startNewLevelEffectBack()", [&] {
+        Vector2 center;
+        Float scale = 1;
+        nodeEffect(m_level, center, scale);
+        // The level shrinks into the node as it stood unscrolled.
+        center.x += scale * getScrollOffset();
+        const Float time = m_tuning.newLevelEffectTime;
+        const Float factor = m_tuning.newLevelAlphaFactor;
+        collectZoomViews();
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) {
+            effect->setEffectBegin(time, center, scale, factor, cNewLevelEffect::EASE_LINEAR);
+            effect->restoreValues();
+            effect->setEffectEnd(time, center, scale, factor, cNewLevelEffect::EASE_LINEAR);
+        }
+        setAlphaOf(m_backgroundControls, 1);
+        m_bridgesShown = false;
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->restoreOriginalSizes();
+            map->setEffectBegin(time, center, scale);
+            map->rollEffect(time, true);
+        }
+        m_zoomOut = true;
+        m_zoomRemaining = time;
+        if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately("level_completed");
+    });
+}
+
+void cTacticMap::absoluteProcess() {
+    guard("void cTacticMap::absoluteProcess()", [&] {
+        cCenteredScrollBack::absoluteProcess();
+        const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
+        if (m_zoomIn) rollIncreaseEffect(dt);
+        else if (m_zoomOut) rollDecreaseEffect(dt);
+    });
+}
+
+Float cTacticMap::zoomStep(Float _dt) const {
+    const Float time = m_tuning.newLevelEffectTime;
+    if (!(time > 0)) return _dt;
+    const Float step = (std::sin(cUtils::PI / time * m_zoomRemaining) + m_tuning.newLevelStartupDelta) * _dt;
+    // A step that would not move the zoom on (none, backwards, not finite, or too small to change
+    // the remaining time) is the frame time, so that every zoom ends.
+    if (!(step > 0) || !std::isfinite(step) || m_zoomRemaining - step == m_zoomRemaining) return _dt;
+    return step;
+}
+
+Bool cTacticMap::zoomTuningValid() const {
+    return m_tuning.newLevelEffectTime > 0 && m_tuning.newLevelAlphaFactor > 0 &&
+           std::isfinite(m_tuning.newLevelEffectTime) && std::isfinite(m_tuning.newLevelAlphaFactor);
+}
+
+void cTacticMap::rollIncreaseEffect(Float _dt) {
+    guard("void cTacticMap::rollIncreaseEffect(Float _dt)", [&] {
+        const Float time = m_tuning.newLevelEffectTime;
+        const Float step = zoomStep(_dt);
+        m_zoomRemaining -= step;
+        // A zoom without a duration or a fade ends at once.
+        if (!zoomTuningValid()) m_zoomRemaining = -1;
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) effect->increase(step);
+        const Float half = time / 2;
+        const Float alpha = m_zoomRemaining >= half ? 0.0f : (half > 0 ? 1 - m_zoomRemaining / half : 1.0f);
+        setAlphaOf(m_backgroundControls, alpha);
+        if (cStrategicMap* map = cStrategicMap::instance()) map->rollEffect(step, true);
+        if (m_zoomRemaining < m_tuning.newLevelShowBridges && !m_bridgesShown) {
+            cUtils::showLevelBridges(true);
+            m_bridgesShown = true;
+        }
+        if (m_zoomRemaining >= 0) return;
+        m_zoomIn = false;
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) effect->restoreValues();
+        m_newLevelEffects.clear();
+        setAlphaOf(m_backgroundControls, 1);
+        initAfterAppear();
+    });
+}
+
+void cTacticMap::rollDecreaseEffect(Float _dt) {
+    guard("void cTacticMap::rollDecreaseEffect(Float _dt)", [&] {
+        const Float time = m_tuning.newLevelEffectTime;
+        const Float step = zoomStep(_dt);
+        m_zoomRemaining -= step;
+        if (!zoomTuningValid()) m_zoomRemaining = -1;
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) effect->increase(step);
+        const Float half = time / 2;
+        const Float alpha = m_zoomRemaining > half && half > 0 ? 1 - (time - m_zoomRemaining) / half : 0.0f;
+        setAlphaOf(m_backgroundControls, alpha);
+        cStrategicMap* map = cStrategicMap::instance();
+        if (map) map->rollEffect(step, false);
+        if (m_zoomRemaining < m_tuning.newLevelHideBridges && !m_bridgesShown) {
+            cUtils::showLevelBridges(false);
+            m_bridgesShown = true;
+        }
+        if (m_zoomRemaining >= 0) return;
+        m_zoomOut = false;
+        m_newLevelEffects.clear();
+        setAlphaOf(m_backgroundControls, 0);
+        m_backgroundControls.clear();
+        clearAfterDisappear();
+        // The world map may have gone with a level that failed to start.
+        if ((map = cStrategicMap::instance())) map->restoreOriginalSizes();
+    });
+}
+
+void cTacticMap::initAfterAppear() {
+    guard("void cTacticMap::initAfterAppear()", [&] {
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->hide();
+            map->disable();
+        }
+        enable();
+        cControlPanel* panel = getControlPanel();
+        if (panel) panel->enable();
+        m_dialogOpen = false;
+        m_dispatching = true;
+        m_currentTransaction = -1;
+        m_notRunning = false;
+        bindAll();
+        updateControlPanel();
+        if (cStartPoint* start = getStartPoint()) {
+            if (start->getMenBorn() > 0) {
+                start->hideCaravan();
+                if (panel) panel->show();
+            } else {
+                start->startCaravan();
+            }
+        }
+        if (cAwardManager* awards = cAwardManager::instance()) awards->setActive(true);
+        if (cTutorialManager* tutorial = cTutorialManager::instance()) tutorial->setEnable(m_savedTutorialFlag);
+    });
+}
+
+void cTacticMap::clearAfterDisappear() {
+    guard("void cTacticMap::clearAfterDisappear()", [&] {
+        clear();
+        hide();
+        disable();
+        absoluteDisable();
+        if (cTutorialManager* tutorial = cTutorialManager::instance()) tutorial->setEnable(m_savedTutorialFlag);
+        cStrategicMap* map = cStrategicMap::instance();
+        if (m_nextLevel >= 0) {
+            if (map) map->startLevel(m_nextLevel, m_replay);
+        } else if (m_nextLevel == -1) {
+            // Without a comics panel the closing comics are over at once.
+            if (cComicsManager* comics = cComicsManager::instance()) comics->startComics(3, &cTacticMap::onEndLastComics);
+            else onEndLastComics();
+        } else if (map) {
+            map->showUI(true);
+            map->updateView();
+            map->show();
+            map->enable();
+        }
+    });
+}
+
+void cTacticMap::onEndLastComics() {
+    guard("static void cTacticMap::onEndLastComics()", [&] {
+        if (cGame* game = cGame::instance()) game->setCompleted(true);
+        cStrategicMap* map = cStrategicMap::instance();
+        if (!map) return;
+        map->showUI(true);
+        map->updateView();
+        map->show();
+        map->enable();
+    });
+}
+
+Bool cTacticMap::isCursorOutside() {
+    const Vector2& cursor = UI::getCursorPosition();
+    iGraphics* graphics = iGraphics::instance();
+    const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
+    const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    return cursor.x < 0 || cursor.x > width || cursor.y < 0 || cursor.y > height;
+}
+
+void cTacticMap::drawCloudDestination() {
+    iGraphics* graphics = iGraphics::instance();
+    const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
+    const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    const Float d = m_tuning.cloudsDestination;
+    const auto uniform = [] { return static_cast<Float>(randomInt()) * 2.0f / RANDOM_MAX - 1.0f; };
+    const Float side = uniform();
+    const Float sign = uniform() < 0 ? -1.0f : 1.0f;
+    const auto along = [&](Float _length) { return -d + static_cast<Float>(randomInt()) / RANDOM_MAX * (_length + 2 * d); };
+    if (side < 0) {
+        m_cloudDestination.y = (height / 2 + d) * sign + height / 2;
+        m_cloudDestination.x = along(width);
+    } else {
+        m_cloudDestination.x = (width / 2 + d) * sign + width / 2;
+        m_cloudDestination.y = along(height);
+    }
+}
 
 // ---- end of the zoom ----
 

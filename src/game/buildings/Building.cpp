@@ -5,6 +5,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
@@ -171,4 +172,12 @@ Bool cBuilding::inDamageArea(const Vector2& _center, Float _radius) {
     (void)_center;
     (void)_radius;
     return false;
+}
+
+void cBuilding::retirePhantom() {
+    guard("void cBuilding::retirePhantom()", [&] {
+        disable();
+        if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+        discardAtOnce(this, ENGINE_WHERE);
+    });
 }

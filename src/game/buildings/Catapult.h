@@ -1,5 +1,5 @@
 // cCatapult: the base of the catapults; it answers the player catapult's id (6), as far as the level world uses it until its
-// subsystem builds it: it answers its id and nothing more.
+// subsystem builds it: it answers its id, and a proposal never built can be taken off the level.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -12,4 +12,10 @@ public:
     explicit cCatapult(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+
+    // A proposed catapult that was never built leaves the level, unhovered first.
+    void destroyPhantom() {
+        unhovered();
+        retirePhantom();
+    }
 };

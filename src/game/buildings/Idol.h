@@ -1,5 +1,5 @@
 // cIdol: the idol (object type 5), as far as the level world uses it until its
-// subsystem builds it: it answers its id and nothing more.
+// subsystem builds it: it answers its id, and a proposal never built can be taken off the level.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -12,4 +12,7 @@ public:
     explicit cIdol(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+
+    // A proposed idol that was never built leaves the level.
+    void destroyPhantom() { retirePhantom(); }
 };

@@ -28,6 +28,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/ui/MultilineText.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
 #include "engine/ui/UI.h"
@@ -65,14 +66,17 @@
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "game/roads/RoadPlan.h"
+#include "game/roads/TransRoad.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/ComicsManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
 #include "game/shell/GameSounds.h"
+#include "game/shell/GameStrings.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/StrategicMap.h"
 #include "game/shell/TutorialManager.h"
+#include "game/shell/YesNoExt.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -84,6 +88,10 @@ using namespace Engine;
 namespace {
 
 constexpr eControl KEY_ESCAPE = static_cast<eControl>(0x01);
+// The map's mouse sources: the left button pressed and released, the right button pressed.
+constexpr eControl KEY_MOUSE_LEFT_PRESSED = CONTROL_MOUSE_PRESSED;
+constexpr eControl KEY_MOUSE_LEFT_RELEASED = CONTROL_MOUSE_RELEASED;
+constexpr eControl KEY_MOUSE_RIGHT_PRESSED = static_cast<eControl>(CONTROL_MOUSE_PRESSED + 1);
 
 // The upgrade plans among the products; the idol's and the catapult's plans make their buttons
 // available.
@@ -162,7 +170,13 @@ cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
 }
 
 cTacticMap::~cTacticMap() noexcept {
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
+    if (cInput* input = cInput::instance()) {
+        input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
+        input->unbind(KEY_MOUSE_LEFT_PRESSED, ControlHandler{&cTacticMap::mouseDown, this});
+        input->unbind(KEY_MOUSE_LEFT_RELEASED, ControlHandler{&cTacticMap::mouseUp, this});
+        input->unbindMouse(&cTacticMap::mouseMove, this);
+        input->unbind(KEY_MOUSE_RIGHT_PRESSED, ControlHandler{&cTacticMap::rightClick, this});
+    }
     delete m_goalsList;
     m_goalsList = nullptr;
     m_newLevelEffects.clear();
@@ -797,6 +811,7 @@ void cTacticMap::process() {
 
 void cTacticMap::showGameMenu() {
     guard("void cTacticMap::showGameMenu()", [&] {
+        for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) point->deleteRoadPlan();
         disable();
         if (cControlPanel* panel = getControlPanel()) panel->disable();
         m_dialogOpen = true;
@@ -852,6 +867,7 @@ void cTacticMap::showStrategicMap() {
 void cTacticMap::saveBinLevel() {
     guard("void cTacticMap::saveBinLevel()", [&] {
         if (m_graphOnly) return;
+        deleteTemporaryObjects();
         cGame* game = cGame::instance();
         const Int level = profileValues["CurrentLevel"];
         if (!game || level < 0) return;
@@ -875,13 +891,29 @@ void cTacticMap::saveBinLevel() {
 }
 
 void cTacticMap::bindAll() {
-    m_bound = true;
-    ++m_bindAllCount;
+    guard("void cTacticMap::bindAll()", [&] {
+        if (cInput* input = cInput::instance()) {
+            input->bind(KEY_MOUSE_LEFT_PRESSED, &cTacticMap::mouseDown, this);
+            input->bind(KEY_MOUSE_LEFT_RELEASED, &cTacticMap::mouseUp, this);
+            input->bindMouse(&cTacticMap::mouseMove, this);
+            input->bind(KEY_MOUSE_RIGHT_PRESSED, &cTacticMap::rightClick, this);
+        }
+        m_bound = true;
+        ++m_bindAllCount;
+    });
 }
 
 void cTacticMap::unbindAll() {
-    m_bound = false;
-    ++m_unbindAllCount;
+    guard("void cTacticMap::unbindAll()", [&] {
+        if (cInput* input = cInput::instance()) {
+            input->unbind(KEY_MOUSE_LEFT_PRESSED, ControlHandler{&cTacticMap::mouseDown, this});
+            input->unbind(KEY_MOUSE_LEFT_RELEASED, ControlHandler{&cTacticMap::mouseUp, this});
+            input->unbindMouse(&cTacticMap::mouseMove, this);
+            input->unbind(KEY_MOUSE_RIGHT_PRESSED, ControlHandler{&cTacticMap::rightClick, this});
+        }
+        m_bound = false;
+        ++m_unbindAllCount;
+    });
 }
 
 void cTacticMap::enabled() {
@@ -897,7 +929,10 @@ void cTacticMap::disabled() {
 void cTacticMap::onEscape(cView*) {
     guard("static void cTacticMap::onEscape(cView* _view)", [&] {
         cTacticMap* map = instance();
-        if (!map || map->m_notRunning || map->m_dialogOpen) return;
+        if (!map || map->m_notRunning || map->m_dialogOpen || map->m_zoomIn || map->m_zoomOut) return;
+        // A tip that points at a control holds every other input.
+        if (const cTutorialManager* tutorial = cTutorialManager::instance(); tutorial && tutorial->getPointed())
+            return;
         map->showGameMenu();
     });
 }
@@ -1164,6 +1199,123 @@ void cTacticMap::drawCloudDestination() {
 // ---- end of the zoom ----
 
 // ---- the ways out ----------------------------------------------------------------------------------
+
+void cTacticMap::loadNextLevel(Int _next_level, sResourceCargo _to_move) {
+    guard("void cTacticMap::loadNextLevel(Int _next_level, sResourceCargo _to_move)", [&] {
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        if (tutorial) tutorial->stopCurrentTip();
+        cStrategicMap* world = cStrategicMap::instance();
+        if (m_levelCompleted && world) {
+            if (_next_level >= 0) {
+                profileFlags[getStaticString("LevelOpen", _next_level)] = true;
+                world->updateView();
+            }
+        }
+        m_toMove = _to_move;
+        disable();
+        if (cControlPanel* panel = getControlPanel()) panel->disable();
+        m_dialogOpen = true;
+        unbindAll();
+        if (cAwardManager* awards = cAwardManager::instance()) awards->setActive(false);
+        m_savedTutorialFlag = tutorial && tutorial->getEnable();
+        if (tutorial) tutorial->setEnable(false);
+        saveBinLevel();
+        if (cGame* game = cGame::instance()) game->saveLevels();
+        m_nextLevel = _next_level;
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
+        clear();
+        hide();
+        absoluteDisable();
+        if (tutorial) tutorial->setEnable(m_savedTutorialFlag);
+        if (world && _next_level >= 0) world->startLevel(_next_level, false);
+    });
+}
+
+void cTacticMap::goBack() {
+    guard("void cTacticMap::goBack()", [&] {
+        if (m_graphOnly) return;
+        const cStartPoint* start = getStartPoint();
+        if (!start || start->getPrevLevel() < 0) return;
+        disable();
+        if (cControlPanel* panel = getControlPanel()) panel->disable();
+        m_dialogOpen = true;
+        unbindAll();
+        auto* dialog = new cYesNoExt(this);
+        dialog->setYesCallback(&cStartPoint::onGoBackConfirmed);
+        dialog->setNoCallback(&cStartPoint::onGoBackDeclided);
+        if (cMultilineText* text = dialog->getText()) {
+            cGameStrings* strings = cGameStrings::instance();
+            text->setText(strings ? strings->getString("go_back") : WString(), true);
+        }
+        dialog->hide();
+        dialog->showTransparently();
+        deleteDraggedRoad();
+    });
+}
+
+void cTacticMap::deleteTemporaryObjects() {
+    guard("void cTacticMap::deleteTemporaryObjects()", [&] {
+        m_idolsShown = false;
+        m_catapultsShown = false;
+        if (cPicture* icon = m_idolIcon.get()) icon->hide();
+        if (cPicture* icon = m_catapultIcon.get()) icon->hide();
+        for (Bool enemy : {false, true}) {
+            std::vector<aTarget*> targets;
+            cUtils::getLevelTargets(targets, enemy);
+            for (aTarget* target : targets) target->showTarget(false);
+        }
+        deleteDraggedRoad();
+        for (cTransRoad* road : cTransRoad::snapshot()) {
+            road->deleteTiles();
+            road->hide();
+        }
+        POINT_TABLE& points = getPoints();
+        const Int count = static_cast<Int>(points.size());
+        for (Int index = 0; index < count; ++index) {
+            std::vector<Int> building;
+            for (const auto& [neighbour, arc] : points[index].getArcs())
+                if (arc.type == ARC_ROAD_UNDER_CONSTRUCTION) building.push_back(neighbour);
+            for (Int neighbour : building) {
+                points[index].setArcType(neighbour, ARC_OPEN_LAND);
+                if (neighbour >= 0 && neighbour < count) points[neighbour].setArcType(index, ARC_OPEN_LAND);
+            }
+        }
+        for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) {
+            if (point->hasProposedIdol()) point->deleteIdol(false, false);
+            if (point->hasProposedCatapult()) point->deleteCatapult(false, false);
+        }
+        deleteEnemies();
+    });
+}
+
+void cTacticMap::mouseDown(cView* _map) { (void)_map; }
+
+void cTacticMap::mouseMove(eControl _axis, Long _delta, cView* _map) {
+    (void)_axis;
+    (void)_delta;
+    (void)_map;
+}
+
+void cTacticMap::mouseUp(cView* _map) { (void)_map; }
+
+void cTacticMap::rightClick(cView* _map) {
+    guard("static void cTacticMap::rightClick(cView* _map)", [&] {
+        auto* map = dynamic_cast<cTacticMap*>(_map);
+        if (!map) map = instance();
+        if (map) map->clearTasks();
+    });
+}
+
+void cTacticMap::onEndLastComics() {
+    guard("static void cTacticMap::onEndLastComics()", [&] {
+        if (cGame* game = cGame::instance()) game->setCompleted(true);
+        if (cStrategicMap* world = cStrategicMap::instance()) {
+            world->updateView();
+            world->show();
+            world->enable();
+        }
+    });
+}
 
 // ---- end of the ways out ----
 

@@ -35,6 +35,9 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+enum eControl : UInt;
+}
 class aTarget;
 class cArrangementUnit;
 class cBridge;
@@ -540,6 +543,31 @@ public:
     // ---- end of the zoom ----
 
     // ---- the ways out: replay, world map, next level, main menu, game menu, going back, Escape, the handlers, temporary objects ----
+    // Leaves a level for another (a bridge when the level is finished, the start point when going
+    // back): the current tip stopped; for a finished level its flags on the world map and, for a
+    // level id, that level opened and its previous level set; the map and its panel disabled, a
+    // dialog open, the handlers unbound, the awards inactive, the tutorial switch put aside; the
+    // level's state and the profile save file written; the zoom out, then the next level (-1: the
+    // closing comics). The goods carried away are kept and read by nothing.
+    void loadNextLevel(Int _next_level, sResourceCargo _to_move);
+    const sResourceCargo& getToMove() const { return m_toMove; }
+    // The go-back question over the map, when the start point leads back to a level: the map and
+    // its panel disabled, a dialog open, the handlers unbound, "go_back" asked with the start
+    // point's two answers, the dragged road removed. Nothing while only the graph is loaded.
+    void goBack();
+    // Removes what never reaches a saved state: the idol and catapult proposals and icons, the
+    // targets' markers, the dragged road, the roads under construction (tiles gone, hidden, their
+    // arcs free again), the idols and catapults still proposed, the enemies.
+    void deleteTemporaryObjects();
+    // The map's mouse handlers, bound by bindAll with the map as their view: the left press, the
+    // movement, the left release, the right press (the orders not yet begun are dropped).
+    static void mouseDown(Engine::cView* _map);
+    static void mouseMove(Engine::eControl _axis, Long _delta, Engine::cView* _map);
+    static void mouseUp(Engine::cView* _map);
+    static void rightClick(Engine::cView* _map);
+    // The continuation of the closing comics: the game completed, the world map refreshed and
+    // shown with its interface, enabled.
+    static void onEndLastComics();
     // ---- end of the ways out ----
 
     // ---- the frame: the idle men, clouds, birds and the goal dispatcher ----
@@ -656,6 +684,7 @@ private:
     // ---- end of fields of the zoom ----
 
     // ---- fields of the ways out ----
+    sResourceCargo m_toMove;
     // ---- end of fields of the ways out ----
 
     // ---- fields of the frame ----

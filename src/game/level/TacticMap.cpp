@@ -822,13 +822,13 @@ void cTacticMap::showGameMenu() {
 
 void cTacticMap::replayLevel() {
     guard("void cTacticMap::replayLevel()", [&] {
-        // No zoom: what follows its end happens at once.
         disable();
+        deleteTemporaryObjects();
+        m_replay = true;
         if (cControlPanel* panel = getControlPanel()) panel->hide();
-        clear();
-        hide();
-        absoluteDisable();
-        if (cStrategicMap* map = cStrategicMap::instance()) map->startLevel(profileValues["CurrentLevel"], true);
+        startNewLevelEffectBack();
+        if (cStrategicMap* map = cStrategicMap::instance()) map->show();
+        m_nextLevel = profileValues["CurrentLevel"];
     });
 }
 
@@ -850,17 +850,17 @@ void cTacticMap::showMainMenu() {
 
 void cTacticMap::showStrategicMap() {
     guard("void cTacticMap::showStrategicMap()", [&] {
+        cStrategicMap* map = cStrategicMap::instance();
+        if (map) map->updateLevelFlags(m_level);
         disable();
         saveBinLevel();
+        m_nextLevel = -2;
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        m_savedTutorialFlag = tutorial && tutorial->getEnable();
+        if (tutorial) tutorial->setEnable(false);
+        startNewLevelEffectBack();
         if (cControlPanel* panel = getControlPanel()) panel->hide();
-        clear();
-        hide();
-        absoluteDisable();
-        if (cStrategicMap* map = cStrategicMap::instance()) {
-            map->updateView();
-            map->show();
-            map->enable();
-        }
+        if (map) map->show();
     });
 }
 
@@ -1206,7 +1206,9 @@ void cTacticMap::loadNextLevel(Int _next_level, sResourceCargo _to_move) {
         if (tutorial) tutorial->stopCurrentTip();
         cStrategicMap* world = cStrategicMap::instance();
         if (m_levelCompleted && world) {
+            world->updateLevelFlags(m_level);
             if (_next_level >= 0) {
+                world->setPreviousLevel(_next_level, m_level);
                 profileFlags[getStaticString("LevelOpen", _next_level)] = true;
                 world->updateView();
             }
@@ -1221,13 +1223,13 @@ void cTacticMap::loadNextLevel(Int _next_level, sResourceCargo _to_move) {
         if (tutorial) tutorial->setEnable(false);
         saveBinLevel();
         if (cGame* game = cGame::instance()) game->saveLevels();
+        startNewLevelEffectBack();
         m_nextLevel = _next_level;
         if (cControlPanel* panel = getControlPanel()) panel->hide();
-        clear();
-        hide();
-        absoluteDisable();
-        if (tutorial) tutorial->setEnable(m_savedTutorialFlag);
-        if (world && _next_level >= 0) world->startLevel(_next_level, false);
+        if (world) {
+            world->show();
+            world->showUI(false);
+        }
     });
 }
 
@@ -1303,17 +1305,6 @@ void cTacticMap::rightClick(cView* _map) {
         auto* map = dynamic_cast<cTacticMap*>(_map);
         if (!map) map = instance();
         if (map) map->clearTasks();
-    });
-}
-
-void cTacticMap::onEndLastComics() {
-    guard("static void cTacticMap::onEndLastComics()", [&] {
-        if (cGame* game = cGame::instance()) game->setCompleted(true);
-        if (cStrategicMap* world = cStrategicMap::instance()) {
-            world->updateView();
-            world->show();
-            world->enable();
-        }
     });
 }
 

@@ -565,9 +565,6 @@ public:
     static void mouseMove(Engine::eControl _axis, Long _delta, Engine::cView* _map);
     static void mouseUp(Engine::cView* _map);
     static void rightClick(Engine::cView* _map);
-    // The continuation of the closing comics: the game completed, the world map refreshed and
-    // shown with its interface, enabled.
-    static void onEndLastComics();
     // ---- end of the ways out ----
 
     // ---- the frame: the idle men, clouds, birds and the goal dispatcher ----

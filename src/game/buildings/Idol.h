@@ -1,5 +1,5 @@
-// cIdol: the idol (object type 5), as far as the level world uses it until its
-// subsystem builds it: it answers its id and nothing more.
+// cIdol: the idol (object type 5), as far as the level world uses it until its subsystem builds it:
+// an upgradable building whose proposal, once paid for, orders the goods of its first step.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -12,4 +12,15 @@ public:
     explicit cIdol(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+    // As the unit answers it: a next level exists and the level's stock and men cover the step.
+    Bool isUpgradeAllowed() override { return cUpgradableUnit::isUpgradeAllowed(); }
+    // The step's goods ordered from the providers nearest its point: state 1, or 2 with nothing to
+    // fetch; the level's stock counted again. Always true.
+    Bool createUpgradeGoals() override;
+    // A proposal the level's stock covers.
+    Bool isAffordable() const { return m_affordable; }
+    void setAffordable(Bool _affordable) { m_affordable = _affordable; }
+
+private:
+    Bool m_affordable = false;
 };

@@ -122,6 +122,7 @@ public:
     void enter() {
         profileValues["CurrentLevel"] = 0;
         m_map->initialize(false);
+        while (m_map->isZoomingIn()) m_map->rollIncreaseEffect(0.25f);
         if (m_map->getPoints().size() != static_cast<std::size_t>(kPoints) || m_map->getBuildingSet().size() != 30u) {
             std::fprintf(stderr, "the level was not built: %zu points, %zu buildings\n", m_map->getPoints().size(),
                 m_map->getBuildingSet().size());

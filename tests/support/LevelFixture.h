@@ -65,7 +65,20 @@ protected:
         writeLevels(bareLevel());
         Engine::profileValues["CurrentLevel"] = 0;
         m_map->setGraphOnly(true);
-        m_map->initialize(false);
+        enterLevel(false);
+    }
+    // The current level built and its zoom-in run to its end: the level runs.
+    void enterLevel(Bool _replay) {
+        m_map->initialize(_replay);
+        finishZoom();
+    }
+    // The running zoom, in or out, stepped to its end by steps of dt as the frames would.
+    void finishZoom(Float _dt = 0.25f) { finishZoomOf(*m_map, _dt); }
+    static void finishZoomOf(cTacticMap& _map, Float _dt = 0.25f) {
+        for (Int i = 0; i < 100000 && _map.isNewLevelEffectRunning(); ++i) {
+            if (_map.isZoomingIn()) _map.rollIncreaseEffect(_dt);
+            else _map.rollDecreaseEffect(_dt);
+        }
     }
     // A test level object read from the element, with the level screen (if any) as parent.
     cTestLevelObject* makeObject(const std::string& _element) {

@@ -91,6 +91,11 @@ public:
     virtual void setPosition(const Vector2& _position);
     void setPosition(Float _x, Float _y) { setPosition(Vector2(_x, _y)); }
     const Vector2& getPosition() const { return m_position; }
+    // Stores the position and marks the records for a rebuild; the children stay where they are.
+    void storePosition(const Vector2& _position) {
+        m_position = _position;
+        m_dirty = true;
+    }
     virtual ULong getRenderType() { return m_renderType; }
     virtual void setRenderType(ULong _type) { m_renderType = _type; }
     // The frame the animation time shows.

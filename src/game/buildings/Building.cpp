@@ -246,3 +246,12 @@ Bool cBuilding::inDamageArea(const Vector2& _center, Float _radius) {
     (void)_radius;
     return false;
 }
+
+void cBuilding::retirePhantom() {
+    guard("void cBuilding::retirePhantom()", [&] {
+        disable();
+        if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+        clearUnderPoints();
+        discardAtOnce(this, ENGINE_WHERE);
+    });
+}

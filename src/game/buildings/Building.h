@@ -117,6 +117,9 @@ public:
 protected:
     // The level's record of the point, none outside the table or without a level screen.
     static sPointInfo* findPoint(Int _point);
+    // Takes a proposal that was never built off the level: disabled, out of the level's set of
+    // buildings, hidden and detached at once, deleted after the frame.
+    void retirePhantom();
 
 private:
     // The point's record forgets the building when it names it.

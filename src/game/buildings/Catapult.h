@@ -1,6 +1,7 @@
 // cCatapult: the base of the catapults; it answers the player catapult's id (6), as far as the level
 // world uses it until its subsystem builds it: its reach ("DamageRadius" of its prototype), the
-// upgrade goals of its proposal, and its shots recorded.
+// upgrade goals of its proposal, its shots recorded, and a proposal never built can be taken off
+// the level.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -36,6 +37,12 @@ public:
     // A proposal the level's stock covers.
     Bool isAffordable() const { return m_affordable; }
     void setAffordable(Bool _affordable) { m_affordable = _affordable; }
+
+    // A proposed catapult that was never built leaves the level, unhovered first.
+    void destroyPhantom() {
+        unhovered();
+        retirePhantom();
+    }
 
 private:
     Bool m_affordable = false;

@@ -1,5 +1,6 @@
 // cIdol: the idol (object type 5), as far as the level world uses it until its subsystem builds it:
-// an upgradable building whose proposal, once paid for, orders the goods of its first step.
+// an upgradable building whose proposal, once paid for, orders the goods of its first step, and a
+// proposal never built can be taken off the level.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -20,6 +21,9 @@ public:
     // A proposal the level's stock covers.
     Bool isAffordable() const { return m_affordable; }
     void setAffordable(Bool _affordable) { m_affordable = _affordable; }
+
+    // A proposed idol that was never built leaves the level.
+    void destroyPhantom() { retirePhantom(); }
 
 private:
     Bool m_affordable = false;

@@ -79,3 +79,37 @@ void cStartPoint::showBridge(Bool _show) {
     ++m_showBridgeCount;
     m_bridgeShown = _show;
 }
+
+namespace {
+
+// The question closes and the level takes its input back.
+void closeGoBackQuestion(cView* _yesno) {
+    if (_yesno) {
+        // Disabled first: an enabled question keeps its parent, the level, disabled.
+        _yesno->disable();
+        _yesno->discardTransparently();
+    }
+    cTacticMap* map = cTacticMap::instance();
+    if (!map) return;
+    map->enable();
+    if (cControlPanel* panel = map->getControlPanel()) panel->enable();
+    map->setDialogOpen(false);
+    map->bindAll();
+}
+
+} // namespace
+
+void cStartPoint::onGoBackConfirmed(cView* _yesno) {
+    guard("static void cStartPoint::onGoBackConfirmed(cView* _yesno)", [&] {
+        closeGoBackQuestion(_yesno);
+        cTacticMap* map = cTacticMap::instance();
+        if (!map) return;
+        const cStartPoint* start = map->getStartPoint();
+        if (!start) return;
+        map->loadNextLevel(start->getPrevLevel(), sResourceCargo());
+    });
+}
+
+void cStartPoint::onGoBackDeclided(cView* _yesno) {
+    guard("static void cStartPoint::onGoBackDeclided(cView* _yesno)", [&] { closeGoBackQuestion(_yesno); });
+}

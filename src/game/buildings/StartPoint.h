@@ -3,7 +3,7 @@
 // the men it starts with and allows, the price of a man, the bridge's angle), the count of its
 // initial states, whether its men are born, the level's largest number of men given to the ninth
 // statistic, the birth of its first men; the caravan's start (it comes at once) and hiding and the
-// bridge's showing are recorded.
+// bridge's showing are recorded; the answers of the go-back question.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -39,6 +39,12 @@ public:
     void hideCaravan();
     // Shows or hides the bridge back to the previous level. Recorded.
     void showBridge(Bool _show);
+
+    // The answers of the go-back question: the question closed and faded out, the level and its
+    // panel enabled, no dialog open, the handlers bound again; Yes then leaves for the previous
+    // level, carrying nothing.
+    static void onGoBackConfirmed(Engine::cView* _yesno);
+    static void onGoBackDeclided(Engine::cView* _yesno);
 
     Int getPrevLevel() const { return m_prevLevel; }
     void setPrevLevel(Int _level) { m_prevLevel = _level; }

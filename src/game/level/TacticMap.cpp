@@ -22,13 +22,16 @@
 #include "engine/core/Guard.h"
 #include "engine/core/LogManager.h"
 #include "engine/core/Profile.h"
+#include "engine/core/Random.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/ui/MultilineText.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
+#include "engine/ui/UI.h"
 #include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/MarketTask.h"
@@ -40,6 +43,7 @@
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelState.h"
+#include "game/level/NewLevelEffect.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
@@ -62,12 +66,17 @@
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "game/roads/RoadPlan.h"
+#include "game/roads/TransRoad.h"
+#include "game/shell/AwardManager.h"
+#include "game/shell/ComicsManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
 #include "game/shell/GameSounds.h"
+#include "game/shell/GameStrings.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/StrategicMap.h"
 #include "game/shell/TutorialManager.h"
+#include "game/shell/YesNoExt.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -79,6 +88,10 @@ using namespace Engine;
 namespace {
 
 constexpr eControl KEY_ESCAPE = static_cast<eControl>(0x01);
+// The map's mouse sources: the left button pressed and released, the right button pressed.
+constexpr eControl KEY_MOUSE_LEFT_PRESSED = CONTROL_MOUSE_PRESSED;
+constexpr eControl KEY_MOUSE_LEFT_RELEASED = CONTROL_MOUSE_RELEASED;
+constexpr eControl KEY_MOUSE_RIGHT_PRESSED = static_cast<eControl>(CONTROL_MOUSE_PRESSED + 1);
 
 // The upgrade plans among the products; the idol's and the catapult's plans make their buttons
 // available.
@@ -157,9 +170,16 @@ cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
 }
 
 cTacticMap::~cTacticMap() noexcept {
-    if (cInput* input = cInput::instance()) input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
+    if (cInput* input = cInput::instance()) {
+        input->unbind(KEY_ESCAPE, ControlHandler{&cTacticMap::onEscape, this});
+        input->unbind(KEY_MOUSE_LEFT_PRESSED, ControlHandler{&cTacticMap::mouseDown, this});
+        input->unbind(KEY_MOUSE_LEFT_RELEASED, ControlHandler{&cTacticMap::mouseUp, this});
+        input->unbindMouse(&cTacticMap::mouseMove, this);
+        input->unbind(KEY_MOUSE_RIGHT_PRESSED, ControlHandler{&cTacticMap::rightClick, this});
+    }
     delete m_goalsList;
     m_goalsList = nullptr;
+    m_newLevelEffects.clear();
     // The level's objects leave the set and the scrolling while the map is whole.
     deleteChildren();
     m_buildings.clear();
@@ -649,6 +669,8 @@ void cTacticMap::deleteDraggedRoad() {
 void cTacticMap::initialize(Bool _replay) {
     guard("void cTacticMap::initialize(Bool _replay)", [&] {
         m_replay = _replay;
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        Bool tutorialAside = false;
         try {
             m_level = profileValues["CurrentLevel"];
             const Float offset = getScrollOffset();
@@ -669,29 +691,19 @@ void cTacticMap::initialize(Bool _replay) {
             updateView(false);
             show();
             disable();
+            m_savedTutorialFlag = tutorial && tutorial->getEnable();
+            if (tutorial) tutorial->setEnable(false);
+            tutorialAside = true;
+            startNewLevelEffect();
         } catch (...) {
+            if (tutorialAside && tutorial) tutorial->setEnable(m_savedTutorialFlag);
             reportFailedLevel();
             return;
         }
-        cTutorialManager* tutorial = cTutorialManager::instance();
-        m_savedTutorialFlag = tutorial && tutorial->getEnable();
-        if (tutorial) tutorial->setEnable(false);
-        // No zoom to wait for: what follows its end happens at once.
-        if (cStrategicMap* map = cStrategicMap::instance()) {
-            map->hide();
-            map->disable();
-        }
+        if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately("next_level");
         absoluteEnable();
-        enable();
-        if (cControlPanel* panel = getControlPanel()) {
-            panel->enable();
-            panel->show();
-        }
-        m_dialogOpen = false;
-        m_notRunning = false;
-        bindAll();
-        if (tutorial) tutorial->setEnable(m_savedTutorialFlag);
-        if (cStartPoint* start = getStartPoint()) start->startCaravan();
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
+        drawCloudDestination();
         m_replay = false;
     });
 }
@@ -717,9 +729,17 @@ void cTacticMap::reportFailedLevel() {
     } catch (...) {
     }
     Platform::windows().messageBox("Error", trace.substr(0, trace.find('\n')), Platform::eMessageBoxIcon::Exclamation);
-    if (cStrategicMap* map = cStrategicMap::instance()) {
-        map->show();
-        map->enable();
+    // Whether the level was asked for on the world map or reached after a zoom-out, the world map
+    // ends shown with its interface.
+    try {
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->showUI(true);
+            map->updateView();
+            map->show();
+            map->enable();
+        }
+    } catch (...) {
+        callStack().clear();
     }
     m_replay = false;
 }
@@ -791,6 +811,7 @@ void cTacticMap::process() {
 
 void cTacticMap::showGameMenu() {
     guard("void cTacticMap::showGameMenu()", [&] {
+        for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) point->deleteRoadPlan();
         disable();
         if (cControlPanel* panel = getControlPanel()) panel->disable();
         m_dialogOpen = true;
@@ -801,13 +822,13 @@ void cTacticMap::showGameMenu() {
 
 void cTacticMap::replayLevel() {
     guard("void cTacticMap::replayLevel()", [&] {
-        // No zoom: what follows its end happens at once.
         disable();
+        deleteTemporaryObjects();
+        m_replay = true;
         if (cControlPanel* panel = getControlPanel()) panel->hide();
-        clear();
-        hide();
-        absoluteDisable();
-        if (cStrategicMap* map = cStrategicMap::instance()) map->startLevel(profileValues["CurrentLevel"], true);
+        startNewLevelEffectBack();
+        if (cStrategicMap* map = cStrategicMap::instance()) map->show();
+        m_nextLevel = profileValues["CurrentLevel"];
     });
 }
 
@@ -829,23 +850,24 @@ void cTacticMap::showMainMenu() {
 
 void cTacticMap::showStrategicMap() {
     guard("void cTacticMap::showStrategicMap()", [&] {
+        cStrategicMap* map = cStrategicMap::instance();
+        if (map) map->updateLevelFlags(m_level);
         disable();
         saveBinLevel();
+        m_nextLevel = -2;
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        m_savedTutorialFlag = tutorial && tutorial->getEnable();
+        if (tutorial) tutorial->setEnable(false);
+        startNewLevelEffectBack();
         if (cControlPanel* panel = getControlPanel()) panel->hide();
-        clear();
-        hide();
-        absoluteDisable();
-        if (cStrategicMap* map = cStrategicMap::instance()) {
-            map->updateView();
-            map->show();
-            map->enable();
-        }
+        if (map) map->show();
     });
 }
 
 void cTacticMap::saveBinLevel() {
     guard("void cTacticMap::saveBinLevel()", [&] {
         if (m_graphOnly) return;
+        deleteTemporaryObjects();
         cGame* game = cGame::instance();
         const Int level = profileValues["CurrentLevel"];
         if (!game || level < 0) return;
@@ -869,13 +891,29 @@ void cTacticMap::saveBinLevel() {
 }
 
 void cTacticMap::bindAll() {
-    m_bound = true;
-    ++m_bindAllCount;
+    guard("void cTacticMap::bindAll()", [&] {
+        if (cInput* input = cInput::instance()) {
+            input->bind(KEY_MOUSE_LEFT_PRESSED, &cTacticMap::mouseDown, this);
+            input->bind(KEY_MOUSE_LEFT_RELEASED, &cTacticMap::mouseUp, this);
+            input->bindMouse(&cTacticMap::mouseMove, this);
+            input->bind(KEY_MOUSE_RIGHT_PRESSED, &cTacticMap::rightClick, this);
+        }
+        m_bound = true;
+        ++m_bindAllCount;
+    });
 }
 
 void cTacticMap::unbindAll() {
-    m_bound = false;
-    ++m_unbindAllCount;
+    guard("void cTacticMap::unbindAll()", [&] {
+        if (cInput* input = cInput::instance()) {
+            input->unbind(KEY_MOUSE_LEFT_PRESSED, ControlHandler{&cTacticMap::mouseDown, this});
+            input->unbind(KEY_MOUSE_LEFT_RELEASED, ControlHandler{&cTacticMap::mouseUp, this});
+            input->unbindMouse(&cTacticMap::mouseMove, this);
+            input->unbind(KEY_MOUSE_RIGHT_PRESSED, ControlHandler{&cTacticMap::rightClick, this});
+        }
+        m_bound = false;
+        ++m_unbindAllCount;
+    });
 }
 
 void cTacticMap::enabled() {
@@ -891,16 +929,384 @@ void cTacticMap::disabled() {
 void cTacticMap::onEscape(cView*) {
     guard("static void cTacticMap::onEscape(cView* _view)", [&] {
         cTacticMap* map = instance();
-        if (!map || map->m_notRunning || map->m_dialogOpen) return;
+        if (!map || map->m_notRunning || map->m_dialogOpen || map->m_zoomIn || map->m_zoomOut) return;
+        // A tip that points at a control holds every other input.
+        if (const cTutorialManager* tutorial = cTutorialManager::instance(); tutorial && tutorial->getPointed())
+            return;
         map->showGameMenu();
     });
 }
 
 // ---- the zoom --------------------------------------------------------------------------------------
 
+namespace {
+
+// The zoom's centre and scale for the current level: its world-map node's, else the screen's
+// centre at scale 1.
+void nodeEffect(Int _level, Vector2& _center, Float& _scale) {
+    cStrategicMap* map = cStrategicMap::instance();
+    if (map && map->getNodeEffect(_level, _center, _scale)) return;
+    iGraphics* graphics = iGraphics::instance();
+    _center = Vector2(static_cast<Float>(graphics ? graphics->getWidth() : 800) / 2,
+                      static_cast<Float>(graphics ? graphics->getHeight() : 600) / 2);
+    _scale = 1;
+}
+
+void setAlphaOf(const cTacticMap::CONTROL_LIST& _list, Float _alpha) {
+    for (const cViewHandle<cControl>& handle : _list)
+        if (cControl* control = handle.get()) control->setAlpha(_alpha);
+}
+
+} // namespace
+
+void cTacticMap::collectZoomViews() {
+    guard("void cTacticMap::collectZoomViews()", [&] {
+        m_newLevelEffects.clear();
+        std::vector<cControl*> pending;
+        for (cView* view : getCreated()) {
+            auto* control = dynamic_cast<cControl*>(view);
+            if (!control || !control->isVisible()) continue;
+            pending.push_back(control);
+            // Depth first: a shown child joins after its parent, a hidden one is left out with
+            // everything below it.
+            while (!pending.empty()) {
+                cControl* next = pending.back();
+                pending.pop_back();
+                m_newLevelEffects.push_back(std::make_unique<cNewLevelEffect>(next));
+                const UI::VIEW_SET& children = next->getChildren();
+                for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                    auto* child = dynamic_cast<cControl*>(it->second);
+                    if (child && child->isVisible()) pending.push_back(child);
+                }
+            }
+        }
+    });
+}
+
+void cTacticMap::startNewLevelEffect() {
+    guard("void cTacticMap::startNewLevelEffect()", [&] {
+        cStrategicMap* map = cStrategicMap::instance();
+        if (map) map->showUI(false);
+        Vector2 center;
+        Float scale = 1;
+        nodeEffect(m_level, center, scale);
+        const Float time = m_tuning.newLevelEffectTime;
+        collectZoomViews();
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects)
+            effect->setEffectBegin(time, center, scale, m_tuning.newLevelAlphaFactor, cNewLevelEffect::EASE_LINEAR);
+        setAlphaOf(m_backgroundControls, 0);
+        m_bridgesShown = false;
+        cUtils::showLevelBridges(false);
+        if (map) map->setEffectBegin(time, center, scale);
+        m_zoomRemaining = time;
+        m_zoomIn = true;
+    });
+}
+
+void cTacticMap::startNewLevelEffectBack() {
+    guard("void cTacticMap::startNewLevelEffectBack()", [&] {
+        Vector2 center;
+        Float scale = 1;
+        nodeEffect(m_level, center, scale);
+        // The level shrinks into the node as it stood unscrolled.
+        center.x += scale * getScrollOffset();
+        const Float time = m_tuning.newLevelEffectTime;
+        const Float factor = m_tuning.newLevelAlphaFactor;
+        collectZoomViews();
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) {
+            effect->setEffectBegin(time, center, scale, factor, cNewLevelEffect::EASE_LINEAR);
+            effect->restoreValues();
+            effect->setEffectEnd(time, center, scale, factor, cNewLevelEffect::EASE_LINEAR);
+        }
+        setAlphaOf(m_backgroundControls, 1);
+        m_bridgesShown = false;
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->restoreOriginalSizes();
+            map->setEffectBegin(time, center, scale);
+            map->rollEffect(time, true);
+        }
+        m_zoomOut = true;
+        m_zoomRemaining = time;
+        if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately("level_completed");
+    });
+}
+
+void cTacticMap::absoluteProcess() {
+    guard("void cTacticMap::absoluteProcess()", [&] {
+        cCenteredScrollBack::absoluteProcess();
+        const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
+        if (m_zoomIn) rollIncreaseEffect(dt);
+        else if (m_zoomOut) rollDecreaseEffect(dt);
+    });
+}
+
+Float cTacticMap::zoomStep(Float _dt) const {
+    const Float time = m_tuning.newLevelEffectTime;
+    if (!(time > 0)) return _dt;
+    const Float step = (std::sin(cUtils::PI / time * m_zoomRemaining) + m_tuning.newLevelStartupDelta) * _dt;
+    // A step that would not move the zoom on (none, backwards, not finite, or too small to change
+    // the remaining time) is the frame time, so that every zoom ends.
+    if (!(step > 0) || !std::isfinite(step) || m_zoomRemaining - step == m_zoomRemaining) return _dt;
+    return step;
+}
+
+Bool cTacticMap::zoomTuningValid() const {
+    return m_tuning.newLevelEffectTime > 0 && m_tuning.newLevelAlphaFactor > 0 &&
+           std::isfinite(m_tuning.newLevelEffectTime) && std::isfinite(m_tuning.newLevelAlphaFactor);
+}
+
+void cTacticMap::rollIncreaseEffect(Float _dt) {
+    guard("void cTacticMap::rollIncreaseEffect(Float _dt)", [&] {
+        const Float time = m_tuning.newLevelEffectTime;
+        const Float step = zoomStep(_dt);
+        m_zoomRemaining -= step;
+        // A zoom without a duration or a fade ends at once.
+        if (!zoomTuningValid()) m_zoomRemaining = -1;
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) effect->increase(step);
+        const Float half = time / 2;
+        const Float alpha = m_zoomRemaining >= half ? 0.0f : (half > 0 ? 1 - m_zoomRemaining / half : 1.0f);
+        setAlphaOf(m_backgroundControls, alpha);
+        if (cStrategicMap* map = cStrategicMap::instance()) map->rollEffect(step, true);
+        if (m_zoomRemaining < m_tuning.newLevelShowBridges && !m_bridgesShown) {
+            cUtils::showLevelBridges(true);
+            m_bridgesShown = true;
+        }
+        if (m_zoomRemaining >= 0) return;
+        m_zoomIn = false;
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) effect->restoreValues();
+        m_newLevelEffects.clear();
+        setAlphaOf(m_backgroundControls, 1);
+        initAfterAppear();
+    });
+}
+
+void cTacticMap::rollDecreaseEffect(Float _dt) {
+    guard("void cTacticMap::rollDecreaseEffect(Float _dt)", [&] {
+        const Float time = m_tuning.newLevelEffectTime;
+        const Float step = zoomStep(_dt);
+        m_zoomRemaining -= step;
+        if (!zoomTuningValid()) m_zoomRemaining = -1;
+        for (const std::unique_ptr<cNewLevelEffect>& effect : m_newLevelEffects) effect->increase(step);
+        const Float half = time / 2;
+        const Float alpha = m_zoomRemaining > half && half > 0 ? 1 - (time - m_zoomRemaining) / half : 0.0f;
+        setAlphaOf(m_backgroundControls, alpha);
+        cStrategicMap* map = cStrategicMap::instance();
+        if (map) map->rollEffect(step, false);
+        if (m_zoomRemaining < m_tuning.newLevelHideBridges && !m_bridgesShown) {
+            cUtils::showLevelBridges(false);
+            m_bridgesShown = true;
+        }
+        if (m_zoomRemaining >= 0) return;
+        m_zoomOut = false;
+        m_newLevelEffects.clear();
+        setAlphaOf(m_backgroundControls, 0);
+        m_backgroundControls.clear();
+        clearAfterDisappear();
+        // The world map may have gone with a level that failed to start.
+        if ((map = cStrategicMap::instance())) map->restoreOriginalSizes();
+    });
+}
+
+void cTacticMap::initAfterAppear() {
+    guard("void cTacticMap::initAfterAppear()", [&] {
+        if (cStrategicMap* map = cStrategicMap::instance()) {
+            map->hide();
+            map->disable();
+        }
+        enable();
+        cControlPanel* panel = getControlPanel();
+        if (panel) panel->enable();
+        m_dialogOpen = false;
+        m_dispatching = true;
+        m_currentTransaction = -1;
+        m_notRunning = false;
+        bindAll();
+        updateControlPanel();
+        if (cStartPoint* start = getStartPoint()) {
+            if (start->getMenBorn() > 0) {
+                start->hideCaravan();
+                if (panel) panel->show();
+            } else {
+                start->startCaravan();
+            }
+        }
+        if (cAwardManager* awards = cAwardManager::instance()) awards->setActive(true);
+        if (cTutorialManager* tutorial = cTutorialManager::instance()) tutorial->setEnable(m_savedTutorialFlag);
+    });
+}
+
+void cTacticMap::clearAfterDisappear() {
+    guard("void cTacticMap::clearAfterDisappear()", [&] {
+        clear();
+        hide();
+        disable();
+        absoluteDisable();
+        if (cTutorialManager* tutorial = cTutorialManager::instance()) tutorial->setEnable(m_savedTutorialFlag);
+        cStrategicMap* map = cStrategicMap::instance();
+        if (m_nextLevel >= 0) {
+            if (map) map->startLevel(m_nextLevel, m_replay);
+        } else if (m_nextLevel == -1) {
+            // Without a comics panel the closing comics are over at once.
+            if (cComicsManager* comics = cComicsManager::instance()) comics->startComics(3, &cTacticMap::onEndLastComics);
+            else onEndLastComics();
+        } else if (map) {
+            map->showUI(true);
+            map->updateView();
+            map->show();
+            map->enable();
+        }
+    });
+}
+
+void cTacticMap::onEndLastComics() {
+    guard("static void cTacticMap::onEndLastComics()", [&] {
+        if (cGame* game = cGame::instance()) game->setCompleted(true);
+        cStrategicMap* map = cStrategicMap::instance();
+        if (!map) return;
+        map->showUI(true);
+        map->updateView();
+        map->show();
+        map->enable();
+    });
+}
+
+Bool cTacticMap::isCursorOutside() {
+    const Vector2& cursor = UI::getCursorPosition();
+    iGraphics* graphics = iGraphics::instance();
+    const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
+    const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    return cursor.x < 0 || cursor.x > width || cursor.y < 0 || cursor.y > height;
+}
+
+void cTacticMap::drawCloudDestination() {
+    iGraphics* graphics = iGraphics::instance();
+    const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
+    const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    const Float d = m_tuning.cloudsDestination;
+    const auto uniform = [] { return static_cast<Float>(randomInt()) * 2.0f / RANDOM_MAX - 1.0f; };
+    const Float side = uniform();
+    const Float sign = uniform() < 0 ? -1.0f : 1.0f;
+    const auto along = [&](Float _length) { return -d + static_cast<Float>(randomInt()) / RANDOM_MAX * (_length + 2 * d); };
+    if (side < 0) {
+        m_cloudDestination.y = (height / 2 + d) * sign + height / 2;
+        m_cloudDestination.x = along(width);
+    } else {
+        m_cloudDestination.x = (width / 2 + d) * sign + width / 2;
+        m_cloudDestination.y = along(height);
+    }
+}
+
 // ---- end of the zoom ----
 
 // ---- the ways out ----------------------------------------------------------------------------------
+
+void cTacticMap::loadNextLevel(Int _next_level, sResourceCargo _to_move) {
+    guard("void cTacticMap::loadNextLevel(Int _next_level, sResourceCargo _to_move)", [&] {
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        if (tutorial) tutorial->stopCurrentTip();
+        cStrategicMap* world = cStrategicMap::instance();
+        if (m_levelCompleted && world) {
+            world->updateLevelFlags(m_level);
+            if (_next_level >= 0) {
+                world->setPreviousLevel(_next_level, m_level);
+                profileFlags[getStaticString("LevelOpen", _next_level)] = true;
+                world->updateView();
+            }
+        }
+        m_toMove = _to_move;
+        disable();
+        if (cControlPanel* panel = getControlPanel()) panel->disable();
+        m_dialogOpen = true;
+        unbindAll();
+        if (cAwardManager* awards = cAwardManager::instance()) awards->setActive(false);
+        m_savedTutorialFlag = tutorial && tutorial->getEnable();
+        if (tutorial) tutorial->setEnable(false);
+        saveBinLevel();
+        if (cGame* game = cGame::instance()) game->saveLevels();
+        startNewLevelEffectBack();
+        m_nextLevel = _next_level;
+        if (cControlPanel* panel = getControlPanel()) panel->hide();
+        if (world) {
+            world->show();
+            world->showUI(false);
+        }
+    });
+}
+
+void cTacticMap::goBack() {
+    guard("void cTacticMap::goBack()", [&] {
+        if (m_graphOnly) return;
+        const cStartPoint* start = getStartPoint();
+        if (!start || start->getPrevLevel() < 0) return;
+        disable();
+        if (cControlPanel* panel = getControlPanel()) panel->disable();
+        m_dialogOpen = true;
+        unbindAll();
+        auto* dialog = new cYesNoExt(this);
+        dialog->setYesCallback(&cStartPoint::onGoBackConfirmed);
+        dialog->setNoCallback(&cStartPoint::onGoBackDeclided);
+        if (cMultilineText* text = dialog->getText()) {
+            cGameStrings* strings = cGameStrings::instance();
+            text->setText(strings ? strings->getString("go_back") : WString(), true);
+        }
+        dialog->hide();
+        dialog->showTransparently();
+        deleteDraggedRoad();
+    });
+}
+
+void cTacticMap::deleteTemporaryObjects() {
+    guard("void cTacticMap::deleteTemporaryObjects()", [&] {
+        m_idolsShown = false;
+        m_catapultsShown = false;
+        if (cPicture* icon = m_idolIcon.get()) icon->hide();
+        if (cPicture* icon = m_catapultIcon.get()) icon->hide();
+        for (Bool enemy : {false, true}) {
+            std::vector<aTarget*> targets;
+            cUtils::getLevelTargets(targets, enemy);
+            for (aTarget* target : targets) target->showTarget(false);
+        }
+        deleteDraggedRoad();
+        for (cTransRoad* road : cTransRoad::snapshot()) {
+            road->deleteTiles();
+            road->hide();
+        }
+        POINT_TABLE& points = getPoints();
+        const Int count = static_cast<Int>(points.size());
+        for (Int index = 0; index < count; ++index) {
+            std::vector<Int> building;
+            for (const auto& [neighbour, arc] : points[index].getArcs())
+                if (arc.type == ARC_ROAD_UNDER_CONSTRUCTION) building.push_back(neighbour);
+            for (Int neighbour : building) {
+                points[index].setArcType(neighbour, ARC_OPEN_LAND);
+                if (neighbour >= 0 && neighbour < count) points[neighbour].setArcType(index, ARC_OPEN_LAND);
+            }
+        }
+        for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) {
+            if (point->hasProposedIdol()) point->deleteIdol(false, false);
+            if (point->hasProposedCatapult()) point->deleteCatapult(false, false);
+        }
+        deleteEnemies();
+    });
+}
+
+void cTacticMap::mouseDown(cView* _map) { (void)_map; }
+
+void cTacticMap::mouseMove(eControl _axis, Long _delta, cView* _map) {
+    (void)_axis;
+    (void)_delta;
+    (void)_map;
+}
+
+void cTacticMap::mouseUp(cView* _map) { (void)_map; }
+
+void cTacticMap::rightClick(cView* _map) {
+    guard("static void cTacticMap::rightClick(cView* _map)", [&] {
+        auto* map = dynamic_cast<cTacticMap*>(_map);
+        if (!map) map = instance();
+        if (map) map->clearTasks();
+    });
+}
 
 // ---- end of the ways out ----
 

@@ -32,8 +32,12 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
+namespace Engine {
+enum eControl : UInt;
+}
 class aTarget;
 class cArrangementUnit;
 class cBridge;
@@ -47,6 +51,7 @@ class cGoalsList;
 class cLevelObject;
 class cMan;
 class cMarketTask;
+class cNewLevelEffect;
 class cRoad;
 class cRoadPlan;
 class cStartPoint;
@@ -489,9 +494,77 @@ public:
     void saveUpgrades(const std::map<String, cMarketTask*>& _schedule);
 
     // ---- the zoom: the zoom into a level and back out, the pause flags ----
+    // The zoom into the current level from its world-map node: the world map's interface hidden,
+    // one record per shown view of the level started in miniature at the node, the background
+    // transparent, the bridges hidden, the world map's own zoom begun. A level without a node
+    // zooms from the screen's centre at scale 1.
+    void startNewLevelEffect();
+    // The zoom back out into the node (moved by the scroll): the records set up to run backwards,
+    // the background opaque, the world map's zoom jumped to its end; "level_completed" plays.
+    void startNewLevelEffectBack();
+    // The view's absolute process, then one zoom step of the frame time while a zoom runs.
+    void absoluteProcess() override;
+    // One step of the zoom-in; its end restores every view and starts play (initAfterAppear).
+    void rollIncreaseEffect(Float _dt);
+    // One step of the zoom-out; its end empties the background and the level (clearAfterDisappear).
+    void rollDecreaseEffect(Float _dt);
+    // Play starts: the world map hidden and disabled, the map and its panel enabled, dispatching
+    // on, running, the handlers bound, the panel refreshed, the caravan started (or, on a level
+    // whose men are born, hidden with the panel shown), the awards active, the tutorial switch back.
+    void initAfterAppear();
+    // After the zoom-out: the level cleared, the screen hidden and disabled in both senses, the
+    // tutorial switch back; then the next level started (a level id), the world map shown with
+    // its interface (-2), or the closing comics played (-1).
+    void clearAfterDisappear();
+    // The continuation of the closing comics: the game completed, the world map shown again.
+    static void onEndLastComics();
+    // Zoom-in or zoom-out running.
+    Bool isNewLevelEffectRunning() const { return m_zoomIn || m_zoomOut; }
+    // The cursor has left the screen: x or y below 0 or beyond the width or height (the right
+    // and bottom edges count as inside).
+    static Bool isCursorOutside();
+    // One record per shown control registered with the map and per shown child below it; a
+    // hidden child is left out with its subtree. The records are made, not started.
+    void collectZoomViews();
+    const std::vector<std::unique_ptr<cNewLevelEffect>>& getNewLevelEffects() const { return m_newLevelEffects; }
+    // The map's handlers were removed by a dialog, menu, tip or award over it (the spare flag).
+    Bool getInputUnbound() const { return m_spareFlag; }
+    void setInputUnbound(Bool _unbound) { m_spareFlag = _unbound; }
+    // The level's objects stand still: no level runs, a dialog is open, the input is unbound or a
+    // zoom runs.
+    Bool isPaused() const { return m_notRunning || m_dialogOpen || m_spareFlag || m_zoomIn || m_zoomOut; }
+    // The cloud destination drawn when the level was entered.
+    const Engine::Vector2& getCloudDestination() const { return m_cloudDestination; }
+    // Goal dispatch runs; the transaction whose goals go first (-1 none). Turned on with play.
+    Bool isDispatching() const { return m_dispatching; }
+    void setDispatching(Bool _on) { m_dispatching = _on; }
+    Long getCurrentTransaction() const { return m_currentTransaction; }
+    void setCurrentTransaction(Long _id) { m_currentTransaction = _id; }
     // ---- end of the zoom ----
 
     // ---- the ways out: replay, world map, next level, main menu, game menu, going back, Escape, the handlers, temporary objects ----
+    // Leaves a level for another (a bridge when the level is finished, the start point when going
+    // back): the current tip stopped; for a finished level its flags on the world map and, for a
+    // level id, that level opened and its previous level set; the map and its panel disabled, a
+    // dialog open, the handlers unbound, the awards inactive, the tutorial switch put aside; the
+    // level's state and the profile save file written; the zoom out, then the next level (-1: the
+    // closing comics). The goods carried away are kept and read by nothing.
+    void loadNextLevel(Int _next_level, sResourceCargo _to_move);
+    const sResourceCargo& getToMove() const { return m_toMove; }
+    // The go-back question over the map, when the start point leads back to a level: the map and
+    // its panel disabled, a dialog open, the handlers unbound, "go_back" asked with the start
+    // point's two answers, the dragged road removed. Nothing while only the graph is loaded.
+    void goBack();
+    // Removes what never reaches a saved state: the idol and catapult proposals and icons, the
+    // targets' markers, the dragged road, the roads under construction (tiles gone, hidden, their
+    // arcs free again), the idols and catapults still proposed, the enemies.
+    void deleteTemporaryObjects();
+    // The map's mouse handlers, bound by bindAll with the map as their view: the left press, the
+    // movement, the left release, the right press (the orders not yet begun are dropped).
+    static void mouseDown(Engine::cView* _map);
+    static void mouseMove(Engine::eControl _axis, Long _delta, Engine::cView* _map);
+    static void mouseUp(Engine::cView* _map);
+    static void rightClick(Engine::cView* _map);
     // ---- end of the ways out ----
 
     // ---- the frame: the idle men, clouds, birds and the goal dispatcher ----
@@ -596,9 +669,19 @@ private:
     Int m_unbindAllCount = 0;
 
     // ---- fields of the zoom ----
+    // One zoom step of the frame time, and whether the tuning lets a zoom run at all.
+    Float zoomStep(Float _dt) const;
+    Bool zoomTuningValid() const;
+    // The clouds' destination beyond one edge of the screen, from three draws of the generator.
+    void drawCloudDestination();
+    Bool m_dispatching = false;
+    Long m_currentTransaction = -1;
+    std::vector<std::unique_ptr<cNewLevelEffect>> m_newLevelEffects;
+    Engine::Vector2 m_cloudDestination;
     // ---- end of fields of the zoom ----
 
     // ---- fields of the ways out ----
+    sResourceCargo m_toMove;
     // ---- end of fields of the ways out ----
 
     // ---- fields of the frame ----

@@ -14,6 +14,7 @@
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
 #include "engine/ui/UI.h"
+#include "game/buildings/Catapult.h"
 #include "game/buildings/Idol.h"
 #include "game/buildings/PlayerCatapult.h"
 #include "game/interface/ControlPanel.h"
@@ -830,6 +831,70 @@ cLevelObject* cWayPoint::getIdol() const { return m_idol.get(); }
 cLevelObject* cWayPoint::getCatapult() const { return m_catapult.get(); }
 void cWayPoint::setIdol(cLevelObject* _idol) { m_idol = _idol; }
 void cWayPoint::setCatapult(cLevelObject* _catapult) { m_catapult = _catapult; }
+
+namespace {
+
+// The upgrade level and state of a proposed or built object; one without an upgradable unit
+// counts as a proposal, idle.
+Int upgradeLevelOf(cLevelObject* _object) {
+    auto* unit = dynamic_cast<cUpgradableUnit*>(_object);
+    return unit ? unit->getUpgradeLevel() : 0;
+}
+
+Int unitStateOf(cLevelObject* _object) {
+    auto* unit = dynamic_cast<cUpgradableUnit*>(_object);
+    return unit ? unit->getUnitState() : 0;
+}
+
+// Unless forced, an object being upgraded stays, and so does a built one unless any level goes.
+Bool staysOnPoint(cLevelObject* _object, Bool _any_level, Bool _force) {
+    if (_force) return false;
+    return unitStateOf(_object) != 0 || (!_any_level && upgradeLevelOf(_object) != 0);
+}
+
+} // namespace
+
+Bool cWayPoint::hasProposedIdol() {
+    cLevelObject* idol = getIdol();
+    return idol && upgradeLevelOf(idol) == 0;
+}
+
+Bool cWayPoint::hasProposedCatapult() {
+    cLevelObject* catapult = getCatapult();
+    return catapult && upgradeLevelOf(catapult) == 0;
+}
+
+Bool cWayPoint::deleteIdol(Bool _destroy, Bool _force) {
+    return guard("Bool cWayPoint::deleteIdol(Bool _destroy, Bool _force)", [&] {
+        cLevelObject* idol = getIdol();
+        if (!idol || staysOnPoint(idol, _destroy, _force)) return false;
+        m_idol.reset();
+        if (_destroy) {
+            if (auto* target = dynamic_cast<aTarget*>(idol)) target->destroyMe();
+        } else if (auto* phantom = dynamic_cast<cIdol*>(idol)) {
+            phantom->destroyPhantom();
+        }
+        hideRoadPrice();
+        updateView(false);
+        return true;
+    });
+}
+
+Bool cWayPoint::deleteCatapult(Bool _any_level, Bool _force) {
+    return guard("Bool cWayPoint::deleteCatapult(Bool _any_level, Bool _force)", [&] {
+        cLevelObject* catapult = getCatapult();
+        if (!catapult || staysOnPoint(catapult, _any_level, _force)) return false;
+        m_catapult.reset();
+        if (_any_level) {
+            if (auto* target = dynamic_cast<aTarget*>(catapult)) target->destroyMe();
+        } else if (auto* phantom = dynamic_cast<cCatapult*>(catapult)) {
+            phantom->destroyPhantom();
+        }
+        hideRoadPrice();
+        updateView(false);
+        return true;
+    });
+}
 
 // ---- mixins' answers ----------------------------------------------------------------------------------
 

@@ -211,6 +211,17 @@ public:
     void setIdol(cLevelObject* _idol);
     void setCatapult(cLevelObject* _catapult);
 
+    // An idol, a catapult stands proposed on the point: it is alive and still at upgrade level 0.
+    Bool hasProposedIdol();
+    Bool hasProposedCatapult();
+    // Removes the idol: unless forced, one being upgraded stays, and so does one above level 0 when
+    // it is not to be destroyed as built. Removed, it is forgotten and destroyed as built (destroy)
+    // or as a proposal, the road price hidden and the way point refreshed; true then. Nothing, and
+    // false, without an idol or when it stays. deleteCatapult does the same for the catapult, any
+    // level standing for destroy.
+    Bool deleteIdol(Bool _destroy, Bool _force);
+    Bool deleteCatapult(Bool _any_level, Bool _force);
+
     // ---- mixins' answers ----
     // Its point's flags as last copied; false without a point.
     Bool isPlayerConnected() override;

@@ -32,6 +32,10 @@ public:
     // Both points, then the length between their ends.
     void setConnectionPoint(Int _point1, Int _point2);
     Float getLength() const { return m_length; }
+    // Destroys the road's tiles; here its one stretched picture stands for them, so the call is
+    // only counted.
+    virtual void deleteTiles() { ++m_deleteTilesCount; }
+    Int getDeleteTilesCount() const { return m_deleteTilesCount; }
     // The distance between the two ends.
     Float calcRoadLength();
     // Where the road ends at the point: the waiting place of the building standing there, else the
@@ -56,4 +60,5 @@ private:
     Int m_point1;
     Int m_point2;
     Float m_length = 0;
+    Int m_deleteTilesCount = 0;
 };

@@ -9,6 +9,25 @@ using namespace Engine;
 cTransRoad::cTransRoad(cView* _parent, Int _point1, Int _point2) : cRoad(_parent, _point1, _point2) {
     guard("cTransRoad::cTransRoad(cView* _parent, Int _point1, Int _point2)",
         [&] { setProgressBar(new cProgressFloatExt(this)); });
+    registry()[getSerial()] = this;
+}
+
+cTransRoad::~cTransRoad() noexcept {
+    REGISTRY& roads = registry();
+    auto it = roads.find(getSerial());
+    if (it != roads.end() && it->second == this) roads.erase(it);
+}
+
+cTransRoad::REGISTRY& cTransRoad::registry() {
+    static REGISTRY s_registry;
+    return s_registry;
+}
+
+std::vector<cTransRoad*> cTransRoad::snapshot() {
+    std::vector<cTransRoad*> out;
+    out.reserve(registry().size());
+    for (const auto& entry : registry()) out.push_back(entry.second);
+    return out;
 }
 
 void cTransRoad::loadXML(iXML* _xml_doc) {

@@ -60,6 +60,11 @@ void cStrategicMap::loadXML(iXML* _xml_doc) {
             Vector2 position = node->getPosition();
             fromString(position, (*level)[u"position"]);
             node->setPosition(position);
+            sNodeInfo info;
+            fromString(info.effectCenter, (*level)[u"effect_center"]);
+            fromString(info.initialScaleFactor, (*level)[u"initial_scale_factor"]);
+            if (m_nodeInfo.size() <= i) m_nodeInfo.resize(i + 1);
+            m_nodeInfo[i] = info;
             node->setUserData(i);
             node->setOnClick(&cStrategicMap::onStartLevel);
             // The node's label: the number line as the document lays it out, over the node.
@@ -91,6 +96,58 @@ void cStrategicMap::updateView() {
     });
 }
 
+void cStrategicMap::showUI(Bool _show) {
+    guard("void cStrategicMap::showUI(Bool _show)", [&] {
+        std::vector<cView*> views;
+        for (const cViewHandle<cCaptionButton>& node : m_nodes) views.push_back(node.get());
+        views.push_back(m_mainMenuButton.get());
+        views.push_back(m_caption.get());
+        for (cView* view : views) {
+            if (!view) continue;
+            if (_show) view->show();
+            else view->hide();
+        }
+    });
+}
+
+void cStrategicMap::updateLevelFlags(Int _level) {
+    if (m_levelFlagCalls.size() >= MAX_EFFECT_CALLS) m_levelFlagCalls.erase(m_levelFlagCalls.begin());
+    m_levelFlagCalls.push_back(_level);
+}
+
+void cStrategicMap::setPreviousLevel(Int _current_level, Int _prev_level) {
+    if (_current_level < 0 || static_cast<std::size_t>(_current_level) >= m_nodeInfo.size()) return;
+    m_nodeInfo[static_cast<std::size_t>(_current_level)].prevLevel = _prev_level;
+}
+
+Int cStrategicMap::getPreviousLevel(Int _level) const {
+    if (_level < 0 || static_cast<std::size_t>(_level) >= m_nodeInfo.size()) return -1;
+    return m_nodeInfo[static_cast<std::size_t>(_level)].prevLevel;
+}
+
+Bool cStrategicMap::getNodeEffect(Int _level, Vector2& _center, Float& _scale) const {
+    if (_level < 0 || static_cast<std::size_t>(_level) >= m_nodeInfo.size()) return false;
+    const sNodeInfo& info = m_nodeInfo[static_cast<std::size_t>(_level)];
+    _center = info.effectCenter;
+    _scale = info.initialScaleFactor;
+    return true;
+}
+
+void cStrategicMap::recordEffectCall(const sEffectCall& _call) {
+    if (m_effectCalls.size() >= MAX_EFFECT_CALLS) m_effectCalls.erase(m_effectCalls.begin());
+    m_effectCalls.push_back(_call);
+}
+
+void cStrategicMap::setEffectBegin(Float _time, const Vector2& _center, Float _scale) {
+    recordEffectCall({eEffectCall::Begin, _time, _center, _scale, false});
+}
+
+void cStrategicMap::rollEffect(Float _dt, Bool _increase) {
+    recordEffectCall({eEffectCall::Roll, _dt, Vector2(), 0, _increase});
+}
+
+void cStrategicMap::restoreOriginalSizes() { recordEffectCall({eEffectCall::Restore, 0, Vector2(), 0, false}); }
+
 void cStrategicMap::startLevel(Int _level, Bool _replay) {
     guard("void cStrategicMap::startLevel(Int _level, Bool _replay)", [&] {
         // A level that cannot be built leaves the profile as it was.
@@ -106,7 +163,8 @@ void cStrategicMap::startLevel(Int _level, Bool _replay) {
         cTacticMap* level = cTacticMap::instance();
         if (!level) return;
         level->initialize(_replay);
-        if (!level->getNotRunning()) return;
+        // A level that was built is zooming in (or running, when it ended the zoom at once).
+        if (!level->getNotRunning() || level->isNewLevelEffectRunning()) return;
         if (hadOpen) profileFlags[open] = wasOpen;
         else profileFlags.erase(open);
         if (hadCurrent) profileValues["CurrentLevel"] = wasCurrent;

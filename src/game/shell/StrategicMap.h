@@ -1,15 +1,19 @@
 // The world map, as far as the levels can be reached without their own screens: a button per level
-// of "GameUI/Strategic/StrategicMap.xml" that starts it on the level screen, a caption listing the
-// levels with a saved state, and the main-menu button that saves and leads back to the main menu.
+// of "GameUI/Strategic/StrategicMap.xml" that starts it on the level screen, with the centre and
+// scale the level screen zooms from, a caption listing the levels with a saved state, and the
+// main-menu button that saves and leads back to the main menu. Its own zoom, the medal flags and
+// the previous levels are only recorded.
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/AnimButton.h"
 #include "engine/ui/Back.h"
 #include "engine/ui/TextButton.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/ViewHandle.h"
 
+#include <cstddef>
 #include <vector>
 
 class cStrategicMap : public Engine::cBack, public Engine::cSingleton<cStrategicMap> {
@@ -27,10 +31,40 @@ public:
     // with its level number from "NumberPrototype".
     void loadXML(Engine::iXML* _xml_doc) override;
 
-    // Opens the level and starts it on the level screen.
+    // Opens the level ("LevelOpen" and the level), makes it "CurrentLevel" and starts it on the
+    // level screen with the replay flag. A level that cannot be built leaves both as they were.
     void startLevel(Int _level, Bool _replay);
     // The nodes shown and enabled, the caption listing the levels with a saved state.
     void updateView();
+    // Shows or hides the nodes, the main-menu button and the caption.
+    void showUI(Bool _show);
+    // The medal flags of a level just left; recorded.
+    void updateLevelFlags(Int _level);
+    // The level the node of the current level was opened from; a level without a node keeps none.
+    void setPreviousLevel(Int _current_level, Int _prev_level);
+    Int getPreviousLevel(Int _level) const;
+
+    // The zoom centre ("effect_center", default (0, 0)) and scale ("initial_scale_factor", default
+    // 0.05) of a level's node; false for a level without a node.
+    Bool getNodeEffect(Int _level, Engine::Vector2& _center, Float& _scale) const;
+
+    // The world map's own zoom while the level screen zooms; recorded.
+    void setEffectBegin(Float _time, const Engine::Vector2& _center, Float _scale);
+    void rollEffect(Float _dt, Bool _increase);
+    void restoreOriginalSizes();
+    enum class eEffectCall { Begin, Roll, Restore };
+    struct sEffectCall {
+        eEffectCall call = eEffectCall::Begin;
+        Float time = 0;   // the begin's time, the roll's step
+        Engine::Vector2 center;
+        Float scale = 0;
+        Bool increase = false;
+    };
+    // The latest calls (at most MAX_EFFECT_CALLS), oldest first; the flags' levels likewise.
+    static constexpr std::size_t MAX_EFFECT_CALLS = 4096;
+    const std::vector<sEffectCall>& getEffectCalls() const { return m_effectCalls; }
+    void clearEffectCalls() { m_effectCalls.clear(); }
+    const std::vector<Int>& getLevelFlagCalls() const { return m_levelFlagCalls; }
 
     // The click of every node: the level is the node's user word.
     static void onStartLevel(Engine::cView* _node);
@@ -50,6 +84,16 @@ private:
     Engine::cViewHandle<cCaptionButton> m_mainMenuButton;
     Engine::cViewHandle<Engine::cTextLine> m_caption;
     std::vector<Engine::cViewHandle<cCaptionButton>> m_nodes;
+    // What each node keeps beside its button, by level.
+    struct sNodeInfo {
+        Engine::Vector2 effectCenter;
+        Float initialScaleFactor = 0.05f;
+        Int prevLevel = -1;
+    };
+    std::vector<sNodeInfo> m_nodeInfo;
+    std::vector<sEffectCall> m_effectCalls;
+    std::vector<Int> m_levelFlagCalls;
+    void recordEffectCall(const sEffectCall& _call);
     // The caption's text as the document gives it; the saved levels follow it.
     WString m_captionText;
 };

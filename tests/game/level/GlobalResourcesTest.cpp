@@ -61,7 +61,7 @@ protected:
         startLevel();
         writeLevels(kLevel);
         profileValues["CurrentLevel"] = 0;
-        m_map->initialize(false);
+        enterLevel(false);
         ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
         ASSERT_NE(m_map->getStartPoint(), nullptr);
         for (Int point = 1; point <= 4; ++point) {

@@ -174,6 +174,7 @@ TEST_F(LevelGoalsTest, TheLevelsGoalListLivesFromInitializeToClearAndLeavingTheL
 
     // A new level starts without goals; the screen's end frees those left.
     map->initialize(true);
+    finishZoom();
     ASSERT_NE(map->getGoalsList(), nullptr);
     EXPECT_TRUE(map->getGoalsList()->getGoals().empty());
     map->getGoalsList()->addGoal(makeGoal(4));

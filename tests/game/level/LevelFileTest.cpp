@@ -70,7 +70,7 @@ public:
     // Enters level 0 of the levels given; false with the message box's text when it fails.
     Bool enter(const std::string& _levels) {
         writeLevels(_levels);
-        m_map->initialize(false);
+        enterLevel(false);
         return Platform::Headless::windows().m_messageBoxes.empty();
     }
     String message() const {
@@ -244,7 +244,7 @@ TEST_F(LevelFileTest, AFaultyLevelBuildsNothingAndItsMessageNamesTheFileTheLevel
         Platform::Headless::windows().m_messageBoxes.clear();
         profileValues["CurrentLevel"] = c.level;
         writeLevels(c.levels);
-        m_map->initialize(false);
+        enterLevel(false);
         ASSERT_EQ(Platform::Headless::windows().m_messageBoxes.size(), 1u);
         const String text = message();
         EXPECT_NE(text.find("\"LevelMap.lvl\", level " + std::to_string(c.level)), String::npos) << text;
@@ -332,7 +332,7 @@ TEST_F(LevelFileTest, TheGraphOnlyFlagLoadsTheGraphAndNoObject) {
     Engine::cFileManager::instance()->replaceFile(
         "LevelMap.lvl", TestSupport::readFile(std::filesystem::path(QUORVIN_DATA_DIR) / "LevelMap.lvl"));
     m_map->setGraphOnly(true);
-    m_map->initialize(false);
+    enterLevel(false);
     ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty()) << message();
     EXPECT_EQ(m_map->getPoints().size(), 8u);
     EXPECT_TRUE(m_map->getPoints()[0].playerConnected == false);
@@ -352,7 +352,7 @@ protected:
     Bool enterShipped() {
         Engine::cFileManager::instance()->replaceFile(
             "LevelMap.lvl", TestSupport::readFile(std::filesystem::path(QUORVIN_DATA_DIR) / "LevelMap.lvl"));
-        m_map->initialize(false);
+        enterLevel(false);
         return Platform::Headless::windows().m_messageBoxes.empty();
     }
     // The drawn quads: centre, size and the width of their texture span.

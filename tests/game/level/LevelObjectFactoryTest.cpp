@@ -220,7 +220,7 @@ TEST_F(LevelObjectFactoryTest, TheStartPointIsRememberedAndBunkersPortsAndShopsC
     EXPECT_EQ(m_map->getStatistics(), (cTacticMap::STATISTICS{0, 0, 0, 0, 3, 1, 2, 0, 0}));
     m_map->clear();
     EXPECT_EQ(m_map->getStartPoint(), nullptr);
-    m_map->initialize(false);
+    enterLevel(false);
     EXPECT_EQ(m_map->getStatistics(), cTacticMap::STATISTICS());
     cLevelObject::create(OT_PORT, m_map);
     EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_PORTS], 1);
@@ -414,7 +414,7 @@ TEST_F(LevelRowTest, LeavingWithClearAndEnteringAgainLeavesTheSameViewsAliveAsTh
         frame(16);
         frame(16);
         EXPECT_EQ(m_map->getStartPoint(), nullptr);
-        m_map->initialize(round == 1);
+        enterLevel(round == 1);
         layOutRow();
         frame(16);
         EXPECT_EQ(rowObjects().size(), 24u);

@@ -32,6 +32,7 @@ TEST_F(LevelZeroPixels, DeepWaterALandTileAndTheWayPointsInThePlayersAndTheNeutr
     profileValues["CurrentLevel"] = 0;
     auto* map = new cTacticMap(nullptr);
     map->initialize(false);
+    for (Int i = 0; i < 1000 && map->isZoomingIn(); ++i) map->rollIncreaseEffect(0.25f);
     ASSERT_EQ(map->getPoints().size(), 8u);
     map->dragMap(-200);
     const Platform::sImage out = draw();

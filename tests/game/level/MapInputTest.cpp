@@ -1,0 +1,417 @@
+// The mouse on level 0 through the input service, with the scripted cursor and left button: a road
+// dragged from point 1 to point 3 and built, refused and left unbuilt; the map dragged with its
+// cursor, a release outside the window, a level as wide as the screen and a tip refusing the
+// release mid-drag; the drag cursor made or replaced; idol proposals; the removal of roads.
+#include "game/level/TacticMap.h"
+
+#include "engine/core/Profile.h"
+#include "engine/ui/Storage.h"
+#include "game/buildings/StartPoint.h"
+#include "game/interface/ControlPanel.h"
+#include "game/interface/UpgradePrice.h"
+#include "game/level/GoalsList.h"
+#include "game/level/WayPoint.h"
+#include "game/roads/DraggedRoad.h"
+#include "game/men/Goal.h"
+#include "game/roads/Road.h"
+#include "game/roads/RoadPlan.h"
+#include "game/roads/RoadEnemy.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameMenu.h"
+#include "game/shell/StrategicMap.h"
+#include "game/shell/TutorialManager.h"
+#include "support/LevelFixture.h"
+#include "support/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace Engine;
+using namespace TestSupport;
+
+namespace {
+
+class MapInputTest : public cShellFixture {
+protected:
+    void SetUp() override {
+        cShellFixture::SetUp();
+        startShell();
+        new cProfile(u"Ann");
+        new cGame(nullptr, false);
+        ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
+        frame();
+        m_world = cStrategicMap::instance();
+        m_level = cTacticMap::instance();
+        ASSERT_TRUE(m_level);
+    }
+    // Level 0 entered from its node, once its zoom has ended and the map's handlers are bound.
+    void enterLevel() {
+        click(m_world->getNode(0));
+        // The zoom stepped to its end as frames would.
+        for (int k = 0; k < 1000 && m_level->isZoomingIn(); ++k) m_level->rollIncreaseEffect(0.25f);
+        ASSERT_TRUE(m_level->isBound());
+        frame();
+    }
+    cWayPoint* wayPoint(Int _point) { return m_level->getPoints()[static_cast<std::size_t>(_point)].wayPoint; }
+    // Where the point is shown.
+    Vector2 at(Int _point) { return wayPoint(_point)->getPosition(); }
+    // The cursor moved to the point and the frame run.
+    void moveTo(const Vector2& _at) {
+        placeCursor(_at);
+        frame();
+    }
+    // The cursor moved there in that many steps, a frame each.
+    void moveInSteps(const Vector2& _to, int _steps) {
+        const Vector2 from = UI::getCursorPosition();
+        for (int k = 1; k <= _steps; ++k) {
+            const Float f = static_cast<Float>(k) / static_cast<Float>(_steps);
+            moveTo(Vector2(from.x + (_to.x - from.x) * f, from.y + (_to.y - from.y) * f));
+        }
+    }
+    void press() {
+        Platform::Headless::input().mouseButton(0, true);
+        frame();
+    }
+    void release() {
+        Platform::Headless::input().mouseButton(0, false);
+        frame();
+    }
+    UInt cursor() { return window().m_cursor; }
+    // Every live dragged road.
+    std::size_t draggedRoads() {
+        std::size_t count = 0;
+        for (cView* view : cView::getLiveViews())
+            if (auto* road = dynamic_cast<cDraggedRoad*>(view); road && !cScavenger::isDiscarded(road)) ++count;
+        return count;
+    }
+    // A road of the registry of that kind between the points, first end first.
+    cRoad* makeRoad(Int _type, Int _first, Int _second) {
+        auto* road = dynamic_cast<cRoad*>(cLevelObject::create(_type, m_level));
+        road->setConnectionPoint(_first, _second);
+        return road;
+    }
+    template <class T>
+    static std::set<std::pair<Int, Int>> ends() {
+        std::set<std::pair<Int, Int>> out;
+        for (T* road : cStorage<T, 0>::snapshot()) out.insert({road->getPoint1(), road->getPoint2()});
+        return out;
+    }
+
+    cStrategicMap* m_world = nullptr;
+    cTacticMap* m_level = nullptr;
+};
+
+// ---- the dragged road ------------------------------------------------------------------------
+
+TEST_F(MapInputTest, ARoadDraggedFromPointOneToPointThreeIsPricedShownAndBuilt) {
+    enterLevel();
+    const Long lastTransaction = cGoalsList::newTransaction();
+    cStartPoint* start = m_level->getStartPoint();
+    ASSERT_TRUE(start);
+    moveTo(at(1));
+    press();
+    cDraggedRoad* road = m_level->getDraggedRoad();
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->getType(), OT_DRAGGED_ROAD);
+    EXPECT_EQ(road->getPoint1(), 1);
+    EXPECT_TRUE(road->getVisible());
+    // The preview is laid in view coordinates: it is not one of the scrolled controls.
+    const std::vector<cView*> scrolled = m_level->getCreated();
+    EXPECT_EQ(std::count(scrolled.begin(), scrolled.end(), road), 0);
+    const Vector2 halfway((at(1).x + at(3).x) / 2, (at(1).y + at(3).y) / 2);
+    moveInSteps(halfway, 3);
+    EXPECT_TRUE(m_level->isRoadMoved());
+    EXPECT_TRUE(road->getVisible());
+    EXPECT_EQ(wayPoint(3)->getRoadPlan(), nullptr);
+
+    // Over point 3 the preview gives way to the plan 3 -> 1 and its price at the cursor.
+    moveInSteps(at(3), 3);
+    EXPECT_FALSE(road->getVisible());
+    cRoadPlan* plan = wayPoint(3)->getRoadPlan();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->getTiles().size(), 1u);
+    EXPECT_EQ(plan->getPrice(), sResourceCargo(10, 0, 2, 0, 0));
+    cUpgradePrice* price = wayPoint(3)->getRoadPrice();
+    ASSERT_TRUE(price && price->getVisible());
+    EXPECT_EQ(price->getPrice(sResourceCargo::MONEY), 10);
+    EXPECT_EQ(price->getPrice(sResourceCargo::WOOD), 2);
+    // Each amount is available: the stock covers it.
+    EXPECT_EQ(price->getAvailable(sResourceCargo::MONEY), 300);
+    EXPECT_EQ(price->getAvailable(sResourceCargo::WOOD), 20);
+
+    release();
+    EXPECT_EQ(m_level->getPoints()[1].getArcType(3), ARC_ROAD_UNDER_CONSTRUCTION);
+    EXPECT_EQ(m_level->getPoints()[3].getArcType(1), ARC_ROAD_UNDER_CONSTRUCTION);
+    // One transaction: 10 money in one goal and the wood one unit a goal, all from the start
+    // point, and one build goal.
+    std::vector<cGoal*> goals;
+    for (cGoal* goal : m_level->getGoalsList()->getGoals())
+        if (goal->getTransaction() > lastTransaction) goals.push_back(goal);
+    Int money = 0, wood = 0, builds = 0;
+    std::set<Long> transactions;
+    for (cGoal* goal : goals) {
+        transactions.insert(goal->getTransaction());
+        if (goal->getType() == 1) {
+            ++builds;
+            continue;
+        }
+        EXPECT_EQ(goal->getSrcPoint(), 0);
+        if (goal->getCargoType() == sResourceCargo::MONEY) money += goal->getIndex();
+        if (goal->getCargoType() == sResourceCargo::WOOD) ++wood;
+    }
+    EXPECT_EQ(transactions.size(), 1u);
+    EXPECT_EQ(money, 10);
+    EXPECT_EQ(wood, 2);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(start->getCargo()[sResourceCargo::MONEY], 290);
+    EXPECT_EQ(start->getCargo()[sResourceCargo::WOOD], 18);
+    EXPECT_EQ(start->getLockedCargo()[sResourceCargo::MONEY], 10);
+    EXPECT_EQ(start->getLockedCargo()[sResourceCargo::WOOD], 2);
+    EXPECT_EQ(m_level->getControlPanel()->getStock()[sResourceCargo::MONEY], 290);
+    EXPECT_EQ(m_level->getControlPanel()->getStock()[sResourceCargo::WOOD], 18);
+    frame();
+    EXPECT_EQ(m_level->getDraggedRoad(), nullptr);
+    EXPECT_EQ(draggedRoads(), 0u);
+    EXPECT_EQ(wayPoint(3)->getRoadPlan(), nullptr);
+    EXPECT_FALSE(price->getVisible());
+    EXPECT_FALSE(m_level->isRoadMoved());
+}
+
+TEST_F(MapInputTest, ADragThePlayerCannotPayForPostsNothingAndSignalsThePrice) {
+    enterLevel();
+    cStartPoint* start = m_level->getStartPoint();
+    start->getCargo()[sResourceCargo::MONEY] = 5;
+    m_level->updateGlobalResources(true);
+    const std::size_t goals = m_level->getGoalsList()->getGoals().size();
+    moveTo(at(1));
+    press();
+    moveInSteps(at(3), 4);
+    ASSERT_NE(wayPoint(3)->getRoadPlan(), nullptr);
+    EXPECT_EQ(wayPoint(3)->getRoadPrice()->getAvailable(sResourceCargo::MONEY), 5);
+    release();
+    EXPECT_EQ(m_level->getGoalsList()->getGoals().size(), goals);
+    EXPECT_EQ(m_level->getPoints()[1].getArcType(3), ARC_OPEN_LAND);
+    const auto& signalled = m_level->getControlPanel()->getWrongActions();
+    ASSERT_EQ(signalled.size(), 1u);
+    EXPECT_EQ(signalled.back().price, sResourceCargo(10, 0, 2, 0, 0));
+    EXPECT_EQ(signalled.back().men, 1);
+    EXPECT_EQ(start->getCargo()[sResourceCargo::MONEY], 5);
+}
+
+TEST_F(MapInputTest, AReleaseOverItsOwnStartOverNoPointOrPastTheFencePlaceBuildsNothing) {
+    enterLevel();
+    const std::size_t goals = m_level->getGoalsList()->getGoals().size();
+    const Vector2 nowhere(700, 150);
+    for (const Vector2& to : {at(1), nowhere, at(6)}) {
+        SCOPED_TRACE(testing::Message() << to.x << ", " << to.y);
+        moveTo(at(1));
+        press();
+        moveInSteps(to, 3);
+        release();
+        frame();
+        EXPECT_EQ(m_level->getGoalsList()->getGoals().size(), goals);
+        EXPECT_EQ(draggedRoads(), 0u);
+        EXPECT_EQ(wayPoint(6)->getRoadPlan(), nullptr);
+        EXPECT_FALSE(m_level->isMapDrag());
+    }
+}
+
+TEST_F(MapInputTest, ATipThatRefusesTheReleaseStillEndsTheDragAndTheNextDragLeavesOnePreview) {
+    enterLevel();
+    cTutorialManager* tutorial = cTutorialManager::instance();
+    if (!tutorial) tutorial = new cTutorialManager();
+    // A road dragged, then a tip points at a control while the button is held.
+    moveTo(at(1));
+    press();
+    moveInSteps(Vector2(at(1).x + 60, at(1).y + 60), 2);
+    ASSERT_NE(m_level->getDraggedRoad(), nullptr);
+    tutorial->setPointedNowAt(m_level->getControlPanel());
+    release();
+    EXPECT_EQ(m_level->getDraggedRoad(), nullptr);
+    tutorial->setPointedNowAt(nullptr);
+    frame();
+    EXPECT_EQ(draggedRoads(), 0u);
+    moveTo(at(1));
+    press();
+    moveInSteps(Vector2(at(1).x + 60, at(1).y + 60), 2);
+    EXPECT_EQ(draggedRoads(), 1u);
+    release();
+
+    // The map drag ends as well, its cursor restored.
+    const UInt standard = cursor();
+    moveTo(Vector2(700, 150));
+    press();
+    moveTo(Vector2(650, 150));
+    EXPECT_TRUE(m_level->isMapDrag());
+    tutorial->setPointedNowAt(m_level->getControlPanel());
+    release();
+    EXPECT_FALSE(m_level->isMapDrag());
+    EXPECT_EQ(cursor(), standard);
+    tutorial->setPointedNowAt(nullptr);
+
+    // A press that finds a dragged road still there (its release never came) replaces it.
+    moveTo(at(1));
+    press();
+    Platform::Headless::input().mouseButton(0, false);
+    m_level->unbindAll();
+    frame();
+    m_level->bindAll();
+    ASSERT_NE(m_level->getDraggedRoad(), nullptr);
+    press();
+    EXPECT_EQ(draggedRoads(), 1u);
+    release();
+}
+
+// ---- the map drag and its cursor --------------------------------------------------------------
+
+TEST_F(MapInputTest, APressOnOpenGroundDragsTheMapWithTheDragCursorAndTheReleaseRestoresTheDefault) {
+    enterLevel();
+    const UInt standard = cursor();
+    ASSERT_TRUE(m_level->isDragCursorMade());
+    moveTo(Vector2(700, 150));
+    press();
+    EXPECT_TRUE(m_level->isMapDrag());
+    EXPECT_EQ(cursor(), m_level->getDragCursor());
+    EXPECT_EQ(m_level->getDraggedRoad(), nullptr);
+    const Vector2 start = at(1);
+    moveInSteps(Vector2(600, 150), 4);
+    EXPECT_FLOAT_EQ(m_level->getScrollOffset(), 100);
+    EXPECT_EQ(at(1), Vector2(start.x - 100, start.y));
+    release();
+    EXPECT_FALSE(m_level->isMapDrag());
+    EXPECT_FALSE(m_level->isScrollHold());
+    EXPECT_EQ(cursor(), standard);
+    // Moves without the button drag nothing.
+    moveTo(Vector2(500, 150));
+    EXPECT_FLOAT_EQ(m_level->getScrollOffset(), 100);
+}
+
+TEST_F(MapInputTest, AReleaseOutsideTheWindowHoldsEdgeScrollingUntilTheCursorIsBack) {
+    enterLevel();
+    moveTo(Vector2(400, 150));
+    press();
+    moveTo(Vector2(-30, 150));
+    release();
+    EXPECT_FALSE(m_level->isMapDrag());
+    EXPECT_TRUE(m_level->isScrollHold());
+    moveTo(Vector2(-10, 160));
+    EXPECT_TRUE(m_level->isScrollHold());
+    moveTo(Vector2(300, 160));
+    EXPECT_FALSE(m_level->isScrollHold());
+}
+
+TEST_F(MapInputTest, ALevelAsWideAsTheScreenDragsWithTheDefaultCursor) {
+    // Level 0 cut to the screen's width: the start point and point 1 only.
+    cFileManager::instance()->replaceFile("LevelMap.lvl",
+        "<LevelMap><Level Size='800,600'><Points><Point Pos='160,420'/><Point Pos='320,400'/></Points>"
+        "<Arcs><Arc p1='0' p2='1' Type='1'/></Arcs><Buildings><StartPoint Type='8' Position='160,420' "
+        "PrevLevel='-1' MenAmount='0'><Points><Point index='0'/></Points></StartPoint></Buildings></Level></LevelMap>");
+    enterLevel();
+    EXPECT_FALSE(m_level->isWiderThanScreen());
+    const UInt standard = cursor();
+    moveTo(Vector2(600, 150));
+    press();
+    EXPECT_TRUE(m_level->isMapDrag());
+    EXPECT_EQ(cursor(), standard);
+    moveTo(Vector2(500, 150));
+    EXPECT_FLOAT_EQ(m_level->getScrollOffset(), 0);
+    release();
+    EXPECT_EQ(cursor(), standard);
+}
+
+// ---- roads lost ------------------------------------------------------------------------------
+
+TEST_F(MapInputTest, DeleteRoadTakesTheFirstMatchingRoadOfTheRegistryThatTheFlagNames) {
+    enterLevel();
+    // Level 0's own roads, stored larger index first: (1, 0) and (2, 1).
+    const std::set<std::pair<Int, Int>> own = ends<cRoad>();
+    ASSERT_EQ(own, (std::set<std::pair<Int, Int>>{{1, 0}, {2, 1}}));
+    struct sCase {
+        Int p1, p2;
+        Bool enemy;
+        std::set<std::pair<Int, Int>> playerLeft, enemyLeft;
+    };
+    const sCase cases[] = {
+        {-1, 4, false, {{7, 6}}, {{5, 4}}},         // only a second end 4
+        {-1, 5, false, {{5, 4}, {7, 6}}, {{5, 4}}}, // 5 is only a first end
+        {5, -1, false, {{7, 6}}, {{5, 4}}},         // only a first end 5
+        {4, -1, false, {{5, 4}, {7, 6}}, {{5, 4}}},
+        {4, 5, false, {{7, 6}}, {{5, 4}}},          // either order
+        {6, 7, false, {{5, 4}}, {{5, 4}}},
+        {6, 4, false, {{5, 4}, {7, 6}}, {{5, 4}}},
+        {4, 5, true, {{5, 4}, {7, 6}}, {}},         // the enemy's registry only
+        {7, 6, true, {{5, 4}, {7, 6}}, {{5, 4}}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p1 << ", " << c.p2 << (c.enemy ? " enemy" : ""));
+        std::vector<cRoad*> made = {makeRoad(OT_ROAD, 5, 4), makeRoad(OT_ROAD, 7, 6), makeRoad(OT_ENEMY_ROAD, 5, 4)};
+        m_level->deleteRoad(c.p1, c.p2, c.enemy, false);
+        std::set<std::pair<Int, Int>> player = ends<cRoad>();
+        for (const auto& road : own) player.erase(road);
+        EXPECT_EQ(player, c.playerLeft);
+        EXPECT_EQ(ends<cRoadEnemy>(), c.enemyLeft);
+        // The test's roads go again.
+        for (cRoad* road : made) {
+            cStorage<cRoad, 0>::storage().erase(road->getSerial());
+            cStorage<cRoadEnemy, 0>::storage().erase(road->getSerial());
+            discard(road, ENGINE_WHERE);
+        }
+        frame();
+    }
+    // Two roads that one wildcard matches: the older goes.
+    cRoad* older = makeRoad(OT_ROAD, 5, 4);
+    cRoad* newer = makeRoad(OT_ROAD, 6, 4);
+    m_level->deleteRoad(-1, 4, false, false);
+    EXPECT_TRUE(cScavenger::isDiscarded(older));
+    EXPECT_FALSE(cScavenger::isDiscarded(newer));
+}
+
+TEST_F(MapInputTest, DeleteRoadFreesTheArcAndRefreshesAllOrOnlyTheConnections) {
+    enterLevel();
+    // The road 1-2 goes with only the connection maps: the wood mill leaves the network, the
+    // cached stock stays as it was.
+    m_level->setGlobalCargo(sResourceCargo());
+    m_level->deleteRoad(2, 1, false, false);
+    EXPECT_EQ(m_level->getPoints()[1].getArcType(2), ARC_OPEN_LAND);
+    EXPECT_EQ(m_level->getPoints()[2].getArcType(1), ARC_OPEN_LAND);
+    EXPECT_FALSE(m_level->getPoints()[2].playerConnected);
+    EXPECT_EQ(m_level->getGlobalCargo(false).getSum(true), 0);
+    // The full refresh counts the stock again.
+    m_level->deleteRoad(1, 0, false, true);
+    EXPECT_FALSE(m_level->getPoints()[1].playerConnected);
+    EXPECT_GT(m_level->getGlobalCargo(false).getSum(true), 0);
+    EXPECT_TRUE(ends<cRoad>().empty());
+}
+
+// The level screen made on its own, as the world map makes it.
+class DragCursorTest : public cLevelFixture {};
+
+TEST_F(DragCursorTest, TheCursorMadeFromItsPictureIsFreedWithTheScreenAndARefusedOneGivesWayToTheMoveCursor) {
+    startHiddenLevel();
+    ASSERT_TRUE(m_map->isDragCursorMade());
+    ASSERT_EQ(window().m_colorCursors.count(m_map->getDragCursor()), 1u);
+    const auto& made = window().m_colorCursors.at(m_map->getDragCursor());
+    EXPECT_EQ(made.width, 32);
+    EXPECT_EQ(made.height, 32);
+    EXPECT_EQ(made.hotX, 16);
+    EXPECT_EQ(made.hotY, 16);
+    EXPECT_EQ(made.pixels[0] >> 24, 0u);
+    EXPECT_EQ(made.pixels[16 * 32 + 16], 0xFFFFFFFFu);
+    delete m_map;
+    delete cGameMenu::instance();
+    EXPECT_EQ(window().m_cursorsFreed, 1);
+    EXPECT_TRUE(window().m_colorCursors.empty());
+
+    window().m_refuseCursors = true;
+    startHiddenLevel();
+    EXPECT_FALSE(m_map->isDragCursorMade());
+    EXPECT_EQ(m_map->getDragCursor(), window().getSystemCursor(Platform::eSystemCursor::Move));
+    delete m_map;
+    EXPECT_EQ(window().m_cursorsFreed, 1);
+}
+
+} // namespace

@@ -1,17 +1,23 @@
 // The mouse on level 0 through the input service, with the scripted cursor and left button: a road
 // dragged from point 1 to point 3 and built, refused and left unbuilt; the map dragged with its
 // cursor, a release outside the window, a level as wide as the screen and a tip refusing the
-// release mid-drag; the drag cursor made or replaced; idol proposals; the removal of roads.
+// release mid-drag; the drag cursor made or replaced; the catapult's targets on a level of its own;
+// the removal of roads.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
 #include "engine/ui/Storage.h"
+#include "game/buildings/PlayerCatapult.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/UpgradePrice.h"
+#include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/GoalsList.h"
+#include "game/level/TutorialTargetUI.h"
 #include "game/level/WayPoint.h"
 #include "game/roads/DraggedRoad.h"
+#include "game/roads/EnemyBridgeRoad.h"
+#include "game/roads/EnemyFence.h"
 #include "game/men/Goal.h"
 #include "game/roads/Road.h"
 #include "game/roads/RoadPlan.h"
@@ -27,6 +33,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -321,6 +328,181 @@ TEST_F(MapInputTest, ALevelAsWideAsTheScreenDragsWithTheDefaultCursor) {
     EXPECT_FLOAT_EQ(m_level->getScrollOffset(), 0);
     release();
     EXPECT_EQ(cursor(), standard);
+}
+
+// ---- the catapult's targets ------------------------------------------------------------------
+
+// The player's catapult on point 1 at (400, 300), its reach 100. A player road 0-1 runs into it from
+// the start point; around it: an enemy road 2-3 passing 40 below, one 4-5 far away, an enemy fence
+// 6-7 and an enemy bridge road 8-9 in reach, an enemy catapult exactly 100 away, a bunker, a wood
+// mill and the bridge in reach, a warehouse 101 away.
+const char* const kTargetsLevel = R"(
+<Level Size='1600,600'>
+  <Points>
+    <Point Pos='350,300'/><Point Pos='400,300'/><Point Pos='380,340'/><Point Pos='420,340'/>
+    <Point Pos='900,300'/><Point Pos='950,300'/><Point Pos='380,380'/><Point Pos='440,380'/>
+    <Point Pos='350,250'/><Point Pos='330,230'/><Point Pos='400,200'/><Point Pos='330,300'/>
+    <Point Pos='501,300'/><Point Pos='450,250'/><Point Pos='380,320'/>
+  </Points>
+  <Arcs>
+    <Arc p1='0' p2='1' Type='1'/><Arc p1='2' p2='3' Type='2'/><Arc p1='4' p2='5' Type='2'/>
+    <Arc p1='6' p2='7' Type='4'/><Arc p1='8' p2='9' Type='13'/>
+  </Arcs>
+  <Buildings>
+    <StartPoint Type='8' Position='350,300' PrevLevel='-1' MenAmount='0'><Points><Point index='0'/></Points></StartPoint>
+    <PlayerCatapult Type='6' Position='400,300' Level='1'><Points><Point index='1'/></Points></PlayerCatapult>
+    <EnemyCatapult Type='7' Position='400,200' Level='1'><Points><Point index='10'/></Points></EnemyCatapult>
+    <Bunker Type='15' Position='330,300'><Points><Point index='11'/></Points></Bunker>
+    <Warehouse Type='9' Position='501,300' Level='1'><Points><Point index='12'/></Points></Warehouse>
+    <WoodMill Type='12' Position='450,250'><Points><Point index='13'/></Points></WoodMill>
+    <Bridge Type='14' Position='380,320' NextLevel='1'><Points><Point index='14'/></Points></Bridge>
+  </Buildings>
+</Level>)";
+
+class MapTargetsTest : public cLevelFixture {
+protected:
+    void SetUp() override {
+        cLevelFixture::SetUp();
+        startLevel();
+        writeLevels(kTargetsLevel);
+        profileValues["CurrentLevel"] = 0;
+        enterLevel(false);
+        ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
+        m_catapult = dynamic_cast<cPlayerCatapult*>(building(1));
+        ASSERT_NE(m_catapult, nullptr);
+        m_catapult->setDamageRadius(100);
+        frame(50);
+    }
+    cBuilding* building(Int _point) {
+        return dynamic_cast<cBuilding*>(m_map->getPoints()[static_cast<std::size_t>(_point)].building);
+    }
+    // What the shown targets are, by kind and point: "road 1" (its first point), "enemy road 3",
+    // "enemy fence 7", "enemy bridge 9", a building by its type and point ("7@10"); "-" for none.
+    static std::string label(aTarget* _target) {
+        if (!_target) return "-";
+        if (auto* road = dynamic_cast<cRoadEnemy*>(_target)) return "enemy road " + std::to_string(road->getPoint1());
+        if (auto* road = dynamic_cast<cRoad*>(_target)) return "road " + std::to_string(road->getPoint1());
+        if (auto* fence = dynamic_cast<cEnemyFence*>(_target)) return "enemy fence " + std::to_string(fence->getPoint1());
+        if (auto* bridge = dynamic_cast<cEnemyBridgeRoad*>(_target)) return "enemy bridge " + std::to_string(bridge->getPoint1());
+        if (auto* building = dynamic_cast<cBuilding*>(_target))
+            return std::to_string(building->getType()) + "@" + std::to_string(building->getUnderPointIndex());
+        return "?";
+    }
+    std::multiset<std::string> shown() {
+        std::multiset<std::string> out;
+        for (aTarget* target : m_map->getShownTargets()) out.insert(label(target));
+        return out;
+    }
+    // Target mode as the catapult's choice enters it: aimed, its targets shown, a target awaited.
+    void choose() {
+        m_map->showTargets(m_catapult, true);
+        m_map->setTargetMode(true);
+    }
+    void pressAt(const Vector2& _at) {
+        moveTo(_at.x, _at.y);
+        press();
+    }
+    cPlayerCatapult* m_catapult = nullptr;
+};
+
+TEST_F(MapTargetsTest, TheTargetsOfferedFollowTheSideAndTheCatapultsLevel) {
+    struct sCase {
+        Int level;
+        Bool forEnemy;
+        std::multiset<std::string> offered;
+    };
+    const sCase cases[] = {
+        {0, true, {"enemy road 3"}},
+        {1, true, {"enemy road 3"}},
+        {2, true, {"enemy road 3", "enemy fence 7", "enemy bridge 9", "7@10"}},
+        {3, true, {"enemy road 3", "enemy fence 7", "enemy bridge 9", "7@10", "15@11"}},
+        // The player's side: from level 2 its buildings, the catapult's own among them.
+        {1, false, {"road 1"}},
+        {2, false, {"road 1", "12@13", "6@1"}},
+        {3, false, {"road 1", "12@13", "6@1"}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.forEnemy ? ", for the enemy" : ""));
+        m_catapult->setUpgradeLevel(c.level);
+        m_map->showTargets(m_catapult, c.forEnemy);
+        EXPECT_EQ(shown(), c.offered);
+        EXPECT_EQ(m_map->getAimedCatapult(), m_catapult);
+        for (aTarget* target : m_map->getShownTargets()) EXPECT_TRUE(target->getTargetButton()->getVisible());
+        const std::vector<aTarget*> targets = m_map->getShownTargets();
+        m_map->hideTargets();
+        EXPECT_TRUE(m_map->getShownTargets().empty());
+        EXPECT_EQ(m_map->getAimedCatapult(), nullptr);
+        for (aTarget* target : targets) EXPECT_FALSE(target->getTargetButton()->getVisible());
+    }
+    // The list is not emptied first.
+    m_catapult->setUpgradeLevel(1);
+    m_map->showTargets(m_catapult, true);
+    m_map->showTargets(m_catapult, true);
+    EXPECT_EQ(m_map->getShownTargets().size(), 2u);
+}
+
+TEST_F(MapTargetsTest, APressOnAMarkerShootsAndActsAsAPressOnWhatLiesUnderIt) {
+    choose();
+    ASSERT_EQ(shown(), std::multiset<std::string>{"enemy road 3"});
+    aTarget* road = m_map->getShownTargets().front();
+    // Its marker stands on the road where it passes nearest the catapult: open ground.
+    const Vector2 marker = road->getTargetButton()->getPosition();
+    EXPECT_EQ(marker, Vector2(400, 340));
+    pressAt(marker);
+    ASSERT_EQ(m_catapult->getShots().size(), 1u);
+    EXPECT_EQ(m_catapult->getShots().front(), road);
+    EXPECT_FALSE(m_map->getTargetMode());
+    EXPECT_EQ(m_catapult->getPrepareShots(), 0);
+    EXPECT_TRUE(m_map->isMapDrag());
+    release();
+}
+
+TEST_F(MapTargetsTest, APressOnNoMarkerCancelsTheChoiceAndHidesTheArea) {
+    choose();
+    m_catapult->showDamageArea();
+    pressAt(Vector2(700, 500));
+    EXPECT_FALSE(m_map->getTargetMode());
+    EXPECT_EQ(m_catapult->getPrepareShots(), 1);
+    EXPECT_TRUE(m_catapult->getShots().empty());
+    EXPECT_TRUE(m_map->getShownTargets().empty());
+    EXPECT_FALSE(m_catapult->getDamageArea()->getVisible());
+    release();
+}
+
+TEST_F(MapTargetsTest, ADamagedOrDeadTargetIsSkippedByEveryWalk) {
+    m_catapult->setUpgradeLevel(2);
+    choose();
+    ASSERT_EQ(m_map->getShownTargets().size(), 4u);
+    auto* enemyCatapult = dynamic_cast<aTarget*>(building(10));
+    const Vector2 marker = enemyCatapult->getTargetButton()->getPosition();
+    enemyCatapult->damage();
+    EXPECT_FALSE(enemyCatapult->getTargetButton()->getVisible());
+    EXPECT_EQ(m_map->getShownTargets().size(), 4u);
+    EXPECT_EQ(shown().count("-"), 1u);
+    // A press on where its marker stood hits nothing.
+    pressAt(marker);
+    release();
+    EXPECT_TRUE(m_catapult->getShots().empty());
+    EXPECT_EQ(m_catapult->getPrepareShots(), 1);
+
+    // A target destroyed another way while it is listed, and deleted after the frame.
+    choose();
+    m_map->deleteRoad(2, 3, true, true);
+    frame(50);
+    EXPECT_EQ(shown().count("enemy road 3"), 0u);
+    EXPECT_EQ(shown().count("-"), 1u);
+    pressAt(Vector2(400, 340));
+    release();
+    EXPECT_TRUE(m_catapult->getShots().empty());
+    m_map->hideTargets();
+    // Its catapult gone, the choice shoots nothing and only ends.
+    choose();
+    m_catapult->destroyPhantom();
+    m_catapult = nullptr;
+    frame(50);
+    EXPECT_EQ(m_map->getAimedCatapult(), nullptr);
+    m_map->targetClicked(m_map->getShownTargets().front());
+    EXPECT_FALSE(m_map->getTargetMode());
 }
 
 // ---- roads lost ------------------------------------------------------------------------------

@@ -80,6 +80,26 @@ public:
         m.updateView(false);
         return m.getGraph().getPoint(best).playerConnected ? best : -1;
     }
+    // Every idol place joined to the network by a chain of roads from the start point, so that the
+    // idol places are proposed; how many were joined.
+    std::size_t joinIdolPlaces() {
+        cTacticMap& m = map();
+        const Int start = m.getStartPoint() ? m.getStartPoint()->getUnderPointIndex() : -1;
+        std::size_t joined = 0;
+        for (const sPointInfo& place : std::vector<sPointInfo>(m.getPoints())) {
+            cTacticMap::PATH_HOLDER path;
+            if (!(place.Opt & 2) || start < 0 || !m.getBestPath(start, place.index, path, 1.0f, true, true, false)) continue;
+            for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+                sPointInfo& a = m.getGraph().getPoint(path[k]);
+                if (a.getArcType(path[k + 1]) != ARC_OPEN_LAND) continue;
+                a.setArcType(path[k + 1], ARC_PLAYER_ROAD);
+                m.getGraph().getPoint(path[k + 1]).setArcType(path[k], ARC_PLAYER_ROAD);
+            }
+            ++joined;
+        }
+        m.updateView(false);
+        return joined;
+    }
     // The shown open way point nearest to the point beyond the given distance, on the screen.
     Int openNear(Int _from, Float _beyond) {
         const Vector2 from = wayPoint(_from)->getPosition();
@@ -138,7 +158,7 @@ void BM_HoverDuringDrag(benchmark::State& _state) {
         from, to, tiles);
     report(_state, what, ms, 1.0);
 }
-BENCHMARK(BM_HoverDuringDrag)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverDuringDrag)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 // The cursor goes back and forth between two places 300 apart while a road is dragged.
 void BM_MouseMoveWithDraggedRoad(benchmark::State& _state) {
@@ -179,10 +199,13 @@ void BM_DeleteRoadWithIdolsShown(benchmark::State& _state) {
     cWorld w(300);
     w.enter();
     cTacticMap& map = w.map();
+    w.joinIdolPlaces();
     Int a = -1, b = -1;
     for (const sPointInfo& point : map.getPoints()) {
         for (const auto& [neighbour, arc] : point.getArcs()) {
-            if (arc.type == ARC_OPEN_LAND && point.playerConnected && neighbour > point.index) {
+            const sPointInfo& other = map.getGraph().getPoint(neighbour);
+            if (arc.type == ARC_OPEN_LAND && point.playerConnected && !other.playerConnected && !other.building &&
+                neighbour > point.index) {
                 a = neighbour;
                 b = point.index;
                 break;

@@ -9,10 +9,12 @@
 #include "engine/ui/Storage.h"
 #include "game/buildings/PlayerCatapult.h"
 #include "game/buildings/StartPoint.h"
+#include "game/buildings/Upgrade.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/UpgradePrice.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/GoalsList.h"
+#include "game/level/UpgradableUnit.h"
 #include "game/level/TutorialTargetUI.h"
 #include "game/level/WayPoint.h"
 #include "game/roads/DraggedRoad.h"
@@ -24,6 +26,7 @@
 #include "game/roads/RoadEnemy.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
+#include "game/shell/GameSounds.h"
 #include "game/shell/StrategicMap.h"
 #include "game/shell/TutorialManager.h"
 #include "support/LevelFixture.h"
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,6 +51,7 @@ protected:
     void SetUp() override {
         cShellFixture::SetUp();
         startShell();
+        if (!cGameSounds::instance()) m_gameSounds = std::make_unique<cGameSounds>();
         new cProfile(u"Ann");
         new cGame(nullptr, false);
         ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
@@ -108,6 +113,15 @@ protected:
         return out;
     }
 
+    // The game sounds go before the resource cache that holds their sounds.
+    void TearDown() override {
+        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
+        cScavenger::free();
+        m_gameSounds.reset();
+        cShellFixture::TearDown();
+    }
+
+    std::unique_ptr<cGameSounds> m_gameSounds;
     cStrategicMap* m_world = nullptr;
     cTacticMap* m_level = nullptr;
 };
@@ -328,6 +342,85 @@ TEST_F(MapInputTest, ALevelAsWideAsTheScreenDragsWithTheDefaultCursor) {
     EXPECT_FLOAT_EQ(m_level->getScrollOffset(), 0);
     release();
     EXPECT_EQ(cursor(), standard);
+}
+
+// ---- idol proposals ---------------------------------------------------------------------------
+
+TEST_F(MapInputTest, IdolPlacesAreProposedWithTheIconFollowingTheCursorAndStartedByAPress) {
+    enterLevel();
+    // Arc 1-3 a road: the idol place on 3 joins the network.
+    for (const auto& [a, b] : {std::pair<Int, Int>{1, 3}, {3, 1}})
+        m_level->getPoints()[static_cast<std::size_t>(a)].setArcType(b, ARC_PLAYER_ROAD);
+    m_level->updateView(false);
+    ASSERT_TRUE(m_level->getPoints()[3].playerConnected);
+    moveTo(Vector2(700, 150));
+    m_level->showIdols(true);
+    EXPECT_TRUE(m_level->getIdolsShown());
+    ASSERT_TRUE(wayPoint(3)->hasProposedIdol());
+    cPicture* icon = m_level->getIdolIcon();
+    EXPECT_TRUE(icon->getVisible());
+    EXPECT_EQ(icon->getPosition(), Vector2(700, 150));
+    moveTo(Vector2(650, 160));
+    EXPECT_EQ(icon->getPosition(), Vector2(650, 160));
+    // Withdrawn: only proposals go.
+    m_level->showIdols(false);
+    EXPECT_FALSE(wayPoint(3)->hasProposedIdol());
+    EXPECT_FALSE(icon->getVisible());
+
+    // A press on a proposal the stock cannot pay for (the sample idol has no further step) is
+    // refused with "wrong_action"; the press closes the proposals.
+    m_level->showIdols(true);
+    cLevelObject* idol = wayPoint(3)->getIdol();
+    ASSERT_NE(idol, nullptr);
+    moveTo(idol->getPosition());
+    ASSERT_EQ(m_level->getPointByPosition(idol->getPosition()), 3);
+    const std::size_t sounds = m_sound->getMixer().channelCount();
+    press();
+    release();
+    EXPECT_EQ(m_sound->getMixer().channelCount(), sounds + 1);
+    EXPECT_FALSE(m_level->getIdolsShown());
+    EXPECT_FALSE(wayPoint(3)->hasProposedIdol());
+
+    // One with two steps that the stock covers is started: its goods ordered, the price and the
+    // way point hidden, and it stays when the proposals close.
+    m_level->showIdols(true);
+    auto* unit = dynamic_cast<cUpgradableUnit*>(wayPoint(3)->getIdol());
+    ASSERT_NE(unit, nullptr);
+    for (const char* step : {"<Upgrade UpgradeNumber='1' MenAmount='1' Money='20'/>", "<Upgrade UpgradeNumber='2' MenAmount='1'/>"}) {
+        auto* made = new cUpgrade();
+        made->loadXML(parseXml(step).get());
+        unit->getLevels().push_back(made);
+    }
+    ASSERT_TRUE(unit->isUpgradeAllowed());
+    const std::size_t goals = m_level->getGoalsList()->getGoals().size();
+    moveTo(wayPoint(3)->getIdol()->getPosition());
+    press();
+    release();
+    EXPECT_GT(m_level->getGoalsList()->getGoals().size(), goals);
+    EXPECT_NE(wayPoint(3)->getIdol(), nullptr);
+    EXPECT_FALSE(wayPoint(3)->getVisible());
+    EXPECT_FALSE(wayPoint(3)->isPriceShown());
+    EXPECT_FALSE(m_level->getIdolsShown());
+}
+
+TEST_F(MapInputTest, ProposalsMadeAndWithdrawnAHundredTimesLeaveNoPointNamingAGoneObject) {
+    enterLevel();
+    for (const auto& [a, b] : {std::pair<Int, Int>{1, 3}, {3, 1}, {4, 5}, {5, 4}, {1, 4}, {4, 1}})
+        m_level->getPoints()[static_cast<std::size_t>(a)].setArcType(b, ARC_PLAYER_ROAD);
+    m_level->updateView(false);
+    for (int round = 0; round < 100; ++round) {
+        m_level->showIdols(true);
+        m_level->showCatapults(true);
+        m_level->showIdols(false);
+        m_level->showCatapults(false);
+        frame();
+    }
+    EXPECT_FALSE(wayPoint(3)->hasProposedIdol());
+    EXPECT_FALSE(wayPoint(5)->hasProposedCatapult());
+    for (const sPointInfo& point : m_level->getPoints())
+        if (point.building) {
+            EXPECT_TRUE(cView::isValid(point.building)) << point.index;
+        }
 }
 
 // ---- the catapult's targets ------------------------------------------------------------------

@@ -132,10 +132,18 @@ public:
     void enter(Int _level, const std::function<bool(cTacticMap&)>& _built = {}) {
         Engine::profileValues["CurrentLevel"] = _level;
         m_map->initialize(false);
+        while (m_map->isZoomingIn()) m_map->rollIncreaseEffect(0.25f);
         if (m_map->getPoints().empty() || (_built && !_built(*m_map))) {
             std::fprintf(stderr, "level %d was not built as generated: %zu points, %zu buildings\n", _level,
                 m_map->getPoints().size(), m_map->getBuildingSet().size());
             std::exit(1);
+        }
+    }
+    // The running zoom stepped to its end by frames of 1/60 s: after an entry, the level runs.
+    void finishZoom() {
+        for (int k = 0; k < 100000 && m_map->isNewLevelEffectRunning(); ++k) {
+            if (m_map->isZoomingIn()) m_map->rollIncreaseEffect(1.0f / 60);
+            else m_map->rollDecreaseEffect(1.0f / 60);
         }
     }
     // The level cleared and its views deleted: a deletion can hand children to the next one, so

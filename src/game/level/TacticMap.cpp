@@ -1053,6 +1053,7 @@ Bool cTacticMap::zoomTuningValid() const {
 
 void cTacticMap::rollIncreaseEffect(Float _dt) {
     guard("void cTacticMap::rollIncreaseEffect(Float _dt)", [&] {
+        if (!m_zoomIn) return;
         const Float time = m_tuning.newLevelEffectTime;
         const Float step = zoomStep(_dt);
         m_zoomRemaining -= step;
@@ -1078,6 +1079,7 @@ void cTacticMap::rollIncreaseEffect(Float _dt) {
 
 void cTacticMap::rollDecreaseEffect(Float _dt) {
     guard("void cTacticMap::rollDecreaseEffect(Float _dt)", [&] {
+        if (!m_zoomOut) return;
         const Float time = m_tuning.newLevelEffectTime;
         const Float step = zoomStep(_dt);
         m_zoomRemaining -= step;

@@ -16,208 +16,35 @@
 //
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j6 --target LevelBench && build/bench/bench/LevelBench
-#include "engine/app/Logic.h"
-#include "engine/core/Constants.h"
-#include "engine/core/Context.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/Profile.h"
-#include "engine/core/Random.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Timer.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/input/Input.h"
-#include "engine/resource/ResourceManager.h"
-#include "engine/sound/SoundManager.h"
-#include "engine/ui/Scavenger.h"
+#include "bench/support/LevelWorld.h"
 #include "engine/ui/Storage.h"
-#include "engine/ui/UI.h"
-#include "engine/ui/View.h"
-#include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
-#include "game/shell/GameSounds.h"
-#include "game/shell/TutorialManager.h"
-#include "levels/LevelGenerator.h"
-#include "platform/headless/Headless.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <numeric>
 #include <vector>
 
-#include <unistd.h>
-
 using namespace Engine;
+using namespace Bench;
 
 namespace {
-
-constexpr Float kStep = 1.0f / 60;
-constexpr double kBudgetMs = 1000.0 / 60;
 
 // Level 0 of the benchmark's level file has 300 points, level 1 has 1,000.
 constexpr Int kLevel300 = 0, kLevel1000 = 1;
 
-class cFixedStepTimer : public cTimer {
-public:
-    cFixedStepTimer() : cTimer(CLOCK_MILLISECONDS) {}
-    void process() override {}
-    Float getFrameTime() override { return kStep; }
-    Float getRealFrameTime() override { return kStep; }
-};
+std::size_t wayPoints() { return cStorage<cWayPoint, 0>::storage().size(); }
 
-// The engine's services over the sample data, a per-user directory of its own whose "LevelMap.lvl"
-// holds the generated levels, the tutorial manager, the game sounds and the level screen, shown and
-// enabled as while a level runs.
-class cWorld {
+// The generated levels, entered with every point and a way point on each.
+class cWorld : public cLevelWorld {
 public:
-    cWorld() {
-        Platform::Headless::reset();
-        char pattern[] = "/tmp/quorvin-level-bench-XXXXXX";
-        m_home = mkdtemp(pattern);
-        // A folder inside the private directory: the per-user directory's parent is what the
-        // headless platform removes at exit.
-        Platform::Headless::paths().m_userDataHome = (m_home / "data").string();
-        std::filesystem::create_directories(m_home / "data");
-        m_files = std::make_unique<cFileManager>(QUORVIN_DATA_DIR, "pack");
-        m_files->replaceFile(
-            "LevelMap.lvl", Levels::writeLevelMap({{0, 300, 300, -1, 1, true}, {1, 1000, 1000, 0, -1, true}}));
-        m_cache = std::make_unique<cResourceManager>();
-        m_constants = std::make_unique<cConstants>("sys/constants.xml");
-        m_settings = std::make_unique<cSettings>("sys/settings.xml");
-        m_window = Platform::windows().createWindow({});
-        m_context.h_wnd = m_window.get();
-        m_graphics = std::make_unique<cGraphics>(m_context);
-        m_input = std::make_unique<cInput>(m_context);
-        m_input->acquireDevices();
-        m_timer = std::make_unique<cFixedStepTimer>();
-        m_sounds = std::make_unique<cSoundManager>();
-        m_logic = std::make_unique<cLogic>();
-        m_gameSounds = std::make_unique<cGameSounds>();
-        new cTutorialManager();
-        m_map = new cTacticMap(nullptr);
-        m_map->show();
-        m_map->enable();
-        m_map->absoluteEnable();
-        m_device = dynamic_cast<Platform::Headless::cRecordingDevice*>(m_graphics->getDevice());
-        seedRandom(1);
-    }
-    ~cWorld() {
-        for (cView* view : cView::getLiveViews()) discard(view, ENGINE_WHERE);
-        cScavenger::free();
-        m_gameSounds.reset();
-        m_logic.reset();
-        m_sounds.reset();
-        m_timer.reset();
-        m_input.reset();
-        m_graphics.reset();
-        m_window.reset();
-        m_settings.reset();
-        m_constants.reset();
-        m_cache.reset();
-        m_files.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_home, ec);
-        Platform::Headless::reset();
-    }
-
-    cTacticMap& map() { return *m_map; }
-    // Enters the level; a level that cannot be built ends the program, as its figures would be
-    // those of an empty level.
+    cWorld() : cLevelWorld({{0, 300, 300, -1, 1, true}, {1, 1000, 1000, 0, -1, true}}) {}
     void enter(Int _level, std::size_t _points) {
-        profileValues["CurrentLevel"] = _level;
-        m_map->initialize(false);
-        if (m_map->getPoints().size() != _points || wayPoints() == 0) {
-            std::fprintf(stderr, "level %d was not built: %zu points, %zu way points\n", _level,
-                m_map->getPoints().size(), wayPoints());
-            std::exit(1);
-        }
+        cLevelWorld::enter(_level, [&](cTacticMap& _map) { return _map.getPoints().size() == _points && wayPoints() > 0; });
     }
-    // The level cleared and its views deleted: a deletion can hand children to the next one, so
-    // deletions run until nothing more goes, as frames would.
-    void leave() {
-        m_map->clear();
-        std::size_t live = 0;
-        do {
-            live = cView::getLiveViews().size();
-            cScavenger::free();
-        } while (cView::getLiveViews().size() < live);
-    }
-    static std::size_t wayPoints() { return cStorage<cWayPoint, 0>::storage().size(); }
-    void dropRecords() {
-        if (m_device) m_device->m_log.clear();
-    }
-
-private:
-    std::filesystem::path m_home;
-    std::unique_ptr<cFileManager> m_files;
-    std::unique_ptr<cResourceManager> m_cache;
-    std::unique_ptr<cConstants> m_constants;
-    std::unique_ptr<cSettings> m_settings;
-    std::unique_ptr<Platform::iWindow> m_window;
-    sContext m_context;
-    std::unique_ptr<cGraphics> m_graphics;
-    std::unique_ptr<cInput> m_input;
-    std::unique_ptr<cTimer> m_timer;
-    std::unique_ptr<cSoundManager> m_sounds;
-    std::unique_ptr<cLogic> m_logic;
-    std::unique_ptr<cGameSounds> m_gameSounds;
-    cTacticMap* m_map = nullptr;
-    Platform::Headless::cRecordingDevice* m_device = nullptr;
 };
-
-// The frame's process passes, as the frame driver runs them.
-void passes() {
-    UI::beginAbsoluteProcess();
-    for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
-        if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
-    }
-    UI::endAbsoluteProcess();
-    UI::beginProcess();
-    for (const auto& [serial, view] : UI::getProcess()) {
-        if (!UI::isProcessRemoved(serial)) view->process();
-    }
-    UI::endProcess();
-}
-
-struct sStats {
-    double mean = 0, p99 = 0, max = 0;
-};
-
-sStats stats(std::vector<double> _ms) {
-    sStats s;
-    if (_ms.empty()) return s;
-    std::sort(_ms.begin(), _ms.end());
-    s.mean = std::accumulate(_ms.begin(), _ms.end(), 0.0) / static_cast<double>(_ms.size());
-    s.p99 = _ms[std::min(_ms.size() - 1, static_cast<std::size_t>(static_cast<double>(_ms.size()) * 0.99))];
-    s.max = _ms.back();
-    return s;
-}
-
-double msSince(std::chrono::steady_clock::time_point _start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count();
-}
-
-void report(benchmark::State& _state, const char* _what, const std::vector<double>& _ms, double _goal) {
-    const sStats s = stats(_ms);
-    _state.counters["mean_ms"] = s.mean;
-    _state.counters["p99_ms"] = s.p99;
-    _state.counters["max_ms"] = s.max;
-    std::printf("\n%s, %zu runs\n", _what, _ms.size());
-    if (_goal > 0) {
-        std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms; goal: %.1f ms or less)\n",
-            kBudgetMs, _goal);
-        std::printf("        %8.3f %8.3f %8.3f   %s\n\n", s.mean, s.p99, s.max,
-            s.mean <= _goal ? "within the goal" : "over the goal");
-    } else {
-        std::printf("  ms      mean      p99      max   (one frame at 60 Hz: %.1f ms)\n", kBudgetMs);
-        std::printf("        %8.3f %8.3f %8.3f\n\n", s.mean, s.p99, s.max);
-    }
-}
 
 void BM_LoadLevel(benchmark::State& _state) {
     const Int points = static_cast<Int>(_state.range(0));

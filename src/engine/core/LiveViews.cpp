@@ -23,7 +23,8 @@ sTable& table() {
 LongLong cLiveViews::enter(cView* _view) {
     sTable& t = table();
     const LongLong serial = t.next++;
-    t.bySerial.emplace(serial, _view);
+    // Serials only grow: each new one goes at the end.
+    t.bySerial.emplace_hint(t.bySerial.end(), serial, _view);
     t.byAddress[_view] = serial;
     return serial;
 }
@@ -43,11 +44,12 @@ LongLong cLiveViews::serialOf(const cView* _view) {
     return it == t.byAddress.end() ? 0 : it->second;
 }
 
+// A live view's address names its serial; a view made later at the same address has another.
 Bool cLiveViews::isLive(const cView* _view, LongLong _serial) {
     if (!_view) return false;
     const sTable& t = table();
-    const auto it = t.bySerial.find(_serial);
-    return it != t.bySerial.end() && it->second == _view;
+    const auto it = t.byAddress.find(_view);
+    return it != t.byAddress.end() && it->second == _serial;
 }
 
 const cLiveViews::VIEW_MAP& cLiveViews::views() { return table().bySerial; }

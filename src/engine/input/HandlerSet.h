@@ -8,6 +8,8 @@
 #include "engine/core/Types.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -31,22 +33,34 @@ class cHandlerSet {
 public:
     using Pair = sHandlerPair<F>;
 
-    // Binding a pair that is already there changes nothing. Pairs of views that died are dropped.
+    // Binding a pair that is already there changes nothing. Pairs of views that died (never called)
+    // are dropped whenever the set has doubled since they were last dropped, so that binding the
+    // handlers of many views costs the same for each.
     void add(Pair p) {
         p = identified(p);
-        std::erase_if(m_pairs, [](const Pair& q) { return !q.isCallable(); });
-        if (!contains(p)) m_pairs.push_back(p);
+        if (m_pairs.size() >= 2 * m_sizeAfterSweep + 16) {
+            std::erase_if(m_pairs, [this](const Pair& q) {
+                if (q.isCallable()) return false;
+                m_index.erase(q);
+                return true;
+            });
+            m_sizeAfterSweep = m_pairs.size();
+        }
+        if (m_index.insert(p).second) m_pairs.push_back(p);
         ++m_version;
     }
+    // Unbinding a pair that is not bound (a view that was deactivated before) costs no walk.
     void remove(Pair p) {
         p = identified(p);
-        const auto it = std::find(m_pairs.begin(), m_pairs.end(), p);
-        if (it != m_pairs.end()) m_pairs.erase(it);
+        if (m_index.erase(p) != 0) {
+            const auto it = std::find(m_pairs.begin(), m_pairs.end(), p);
+            if (it != m_pairs.end()) m_pairs.erase(it);
+        }
         ++m_version;
     }
-    bool contains(Pair p) const { return std::find(m_pairs.begin(), m_pairs.end(), identified(p)) != m_pairs.end(); }
+    bool contains(Pair p) const { return m_index.count(identified(p)) != 0; }
     // Bound now and its view alive: what every caller checks before each call.
-    bool isBound(const Pair& p) const { return p.isCallable() && std::find(m_pairs.begin(), m_pairs.end(), p) != m_pairs.end(); }
+    bool isBound(const Pair& p) const { return p.isCallable() && m_index.count(p) != 0; }
     // The same for a pair of a copy taken at that version: while nothing was bound or unbound
     // since, it is still there and only its view needs checking.
     bool isBound(const Pair& p, unsigned long long _since) const {
@@ -56,6 +70,8 @@ public:
     unsigned long long version() const { return m_version; }
     void clear() {
         m_pairs.clear();
+        m_index.clear();
+        m_sizeAfterSweep = 0;
         ++m_version;
     }
     bool empty() const { return m_pairs.empty(); }
@@ -79,7 +95,19 @@ private:
         return p;
     }
 
+    struct sPairHash {
+        std::size_t operator()(const Pair& p) const noexcept {
+            const std::size_t h = std::hash<F>()(p.m_handler);
+            const std::size_t v = std::hash<const cView*>()(p.m_instance);
+            const std::size_t n = std::hash<LongLong>()(p.m_serial);
+            return h ^ (v * 0x9E3779B97F4A7C15ull) ^ (n << 1);
+        }
+    };
+
+    // The pairs in binding order, and the same pairs for lookups.
     std::vector<Pair> m_pairs;
+    std::unordered_set<Pair, sPairHash> m_index;
+    std::size_t m_sizeAfterSweep = 0;
     unsigned long long m_version = 0;
 };
 

@@ -31,4 +31,7 @@ public:
     void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
     void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }
     Bool isPlayerConnected() override { return cLevelObject::isPlayerConnected(); }
+
+private:
+    Bool m_hiddenOnce = false;
 };

@@ -67,9 +67,17 @@ protected:
         cShellFixture::TearDown();
         delete cGameStrings::instance();
     }
+    // The node clicked, then frames until the zoom-in has ended and the level runs.
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
+        ASSERT_TRUE(m_level->isNewLevelEffectRunning());
+        ASSERT_TRUE(frames(400, [&] { return running(); }));
         ASSERT_TRUE(m_level->isEnabled());
+    }
+    bool running() const { return !m_level->getNotRunning() && !m_level->isNewLevelEffectRunning(); }
+    // Frames until the zoom-out has ended on the world map.
+    void awaitWorldMap() {
+        ASSERT_TRUE(frames(400, [&] { return !m_level->isNewLevelEffectRunning() && m_map->isEnabled(); }));
     }
     // Escape on the level, then frames until the menu has faded in.
     void openMenu() {
@@ -179,6 +187,7 @@ TEST_F(GameMenuTest, YesOnReplayStartsTheLevelAgainOnceAndSavesNothing) {
     openMenu();
     ask(m_menu->getMapButton());
     releaseTogether(KEY_SPACE, KEY_ENTER);
+    awaitWorldMap();
     ASSERT_TRUE(cGame::instance()->getLevelState(1));
     const std::vector<unsigned char> saved = cGame::instance()->getLevelState(1)->getBytes();
     ASSERT_TRUE(frames(40, [&] { return !m_menu->isVisible(); }));
@@ -187,6 +196,9 @@ TEST_F(GameMenuTest, YesOnReplayStartsTheLevelAgainOnceAndSavesNothing) {
     ask(m_menu->getReplayButton());
     const Int binds = m_level->getBindAllCount();
     releaseTogether(KEY_ENTER, KEY_SPACE); // two Yes in one frame
+    // Out to the node and in again.
+    EXPECT_TRUE(m_level->isZoomingOut());
+    ASSERT_TRUE(frames(800, [&] { return running(); }));
     EXPECT_EQ(m_level->getBindAllCount(), binds + 1);
     expectRunning();
     EXPECT_EQ(cGame::instance()->getLevelState(1)->getBytes(), saved);
@@ -201,6 +213,8 @@ TEST_F(GameMenuTest, YesOnWorldMapLeavesTheLevelOnceAndEscapeThereLeavesItAlone)
     openMenu();
     ask(m_menu->getMapButton());
     releaseTogether(KEY_SPACE, KEY_ENTER);
+    EXPECT_TRUE(m_level->isZoomingOut());
+    awaitWorldMap();
     ASSERT_TRUE(cGame::instance()->getLevelState(1));
     // The head of the level's state: not completed, its one bridge unmarked, previous level 0.
     EXPECT_EQ(cGame::instance()->getLevelState(1)->getBytes(),

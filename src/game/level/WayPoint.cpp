@@ -47,7 +47,7 @@ constexpr Int REFUSED_PLAN_TIP = 56;
 constexpr Int ARROW_TIP = 1;
 
 // The upgrade level of a proposed or built idol or catapult; -1 for anything else.
-Int upgradeLevelOf(cLevelObject* _object) {
+Int unitLevel(cLevelObject* _object) {
     auto* unit = dynamic_cast<cUpgradableUnit*>(_object);
     return unit ? unit->getUpgradeLevel() : -1;
 }
@@ -696,7 +696,7 @@ Bool cWayPoint::isIdolAllowed() {
         if (!m_idolAllowed || !point) return false;
         if (m_playerGates || m_enemyGates || m_playerBridgeEnd || m_enemyBridgeEnd) return false;
         cLevelObject* catapult = getCatapult();
-        if (catapult && (catapult->getType() != OT_PLAYER_CATAPULT || upgradeLevelOf(catapult) != 0)) return false;
+        if (catapult && (catapult->getType() != OT_PLAYER_CATAPULT || unitLevel(catapult) != 0)) return false;
         if (point->building && point->building != catapult) return false;
         return isPlayerConnected() && !getIdol();
     });
@@ -708,7 +708,7 @@ Bool cWayPoint::isCatapultAllowed() {
         if (!m_catapultAllowed || !point) return false;
         if (m_playerGates || m_enemyGates || m_playerBridgeEnd || m_enemyBridgeEnd) return false;
         cLevelObject* idol = getIdol();
-        if (idol && upgradeLevelOf(idol) != 0) return false;
+        if (idol && unitLevel(idol) != 0) return false;
         if (point->building && point->building != idol) return false;
         return isPlayerConnected() && !getCatapult();
     });
@@ -756,7 +756,8 @@ void cWayPoint::proposeCatapult() {
 void cWayPoint::startIdolBuilding() {
     guard("void cWayPoint::startIdolBuilding()", [&] {
         auto* idol = dynamic_cast<cUpgradableUnit*>(getIdol());
-        if (!idol) return;
+        // One already under way is not ordered twice.
+        if (!idol || idol->getUnitState() != 0) return;
         deleteCatapult(false, true);
         idol->createUpgradeGoals();
         hideRoadPrice();
@@ -767,7 +768,7 @@ void cWayPoint::startIdolBuilding() {
 void cWayPoint::startCatapultBuilding() {
     guard("void cWayPoint::startCatapultBuilding()", [&] {
         auto* catapult = dynamic_cast<cUpgradableUnit*>(getCatapult());
-        if (!catapult) return;
+        if (!catapult || catapult->getUnitState() != 0) return;
         deleteIdol(false, true);
         catapult->createUpgradeGoals();
         hideRoadPrice();

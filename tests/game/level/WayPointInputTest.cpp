@@ -48,7 +48,7 @@ protected:
         cFileManager::instance()->replaceFile(
             "LevelMap.lvl", TestSupport::readFile(std::filesystem::path(QUORVIN_DATA_DIR) / "LevelMap.lvl"));
         profileValues["CurrentLevel"] = 0;
-        m_map->initialize(false);
+        enterLevel(false);
         ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
         ASSERT_NE(m_map->getGoalsList(), nullptr);
         ASSERT_NE(m_map->getStartPoint(), nullptr);
@@ -404,9 +404,11 @@ TEST_F(WayPointInputTest, AProposedIdolStandsOnThePointAndStartingItOrdersItsSte
     EXPECT_EQ(m_map->getStartPoint()->getLockedCargo(), sResourceCargo(20, 0, 3, 0, 0));
     EXPECT_FALSE(place.getVisible());
     EXPECT_FALSE(place.isPriceShown());
-    // Started, it is no proposal any more.
+    // Started, it is no proposal to withdraw, nor to start again.
     EXPECT_FALSE(place.deleteIdol(false, false));
     EXPECT_EQ(place.getIdol(), idol);
+    place.startIdolBuilding();
+    EXPECT_EQ(goals().size(), before + 4);
 }
 
 TEST_F(WayPointInputTest, ProposalsThatComeAndGoLeaveNoPointNamingAGoneBuilding) {

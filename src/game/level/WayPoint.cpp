@@ -835,7 +835,13 @@ void cWayPoint::setCatapult(cLevelObject* _catapult) { m_catapult = _catapult; }
 
 namespace {
 
-// The unit state of a proposed or built object; one without an upgradable unit counts as idle.
+// The upgrade level and state of a proposed or built object; one without an upgradable unit
+// counts as a proposal, idle.
+Int upgradeLevelOf(cLevelObject* _object) {
+    auto* unit = dynamic_cast<cUpgradableUnit*>(_object);
+    return unit ? unit->getUpgradeLevel() : 0;
+}
+
 Int unitStateOf(cLevelObject* _object) {
     auto* unit = dynamic_cast<cUpgradableUnit*>(_object);
     return unit ? unit->getUnitState() : 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Profile.h"
 #include "engine/ui/Storage.h"
+#include "engine/graphics/SpriteBatch.h"
 #include "game/buildings/PlayerCatapult.h"
 #include "game/buildings/StartPoint.h"
 #include "game/buildings/Upgrade.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -122,6 +124,42 @@ protected:
     }
 
     std::unique_ptr<cGameSounds> m_gameSounds;
+    // The quads the last frame drew, each as its centre and its first edge's length.
+    struct sQuad {
+        Vector2 centre;
+        Float width;
+    };
+    std::vector<sQuad> drawnQuads() {
+        std::vector<sQuad> out;
+        Platform::Headless::cRecordingDevice& device = *Platform::Headless::gpu().m_device;
+        UInt buffer = 0, stride = 0;
+        for (const Platform::Headless::sGpuRecord& r : device.m_log) {
+            if (r.call == Platform::Headless::eGpuCall::StreamSource) {
+                buffer = r.a;
+                stride = r.b;
+            }
+            if (r.call != Platform::Headless::eGpuCall::DrawIndexed || stride != sizeof(sSpriteVertex)) continue;
+            const auto* v = reinterpret_cast<const sSpriteVertex*>(device.m_buffers.at(buffer).bytes.get());
+            for (UInt k = r.b; k + 3 < r.b + r.c; k += 4)
+                out.push_back({Vector2((v[k].x + v[k + 3].x) / 2, (v[k].y + v[k + 3].y) / 2),
+                               std::hypot(v[k + 1].x - v[k].x, v[k + 1].y - v[k].y)});
+        }
+        return out;
+    }
+    // One frame drawn afresh; whether a quad of about that width (any, when below 0) was drawn
+    // centred within a pixel of the place.
+    void drawFrame() {
+        Platform::Headless::gpu().m_device->m_log.clear();
+        frame();
+    }
+    bool drawnAt(const std::vector<sQuad>& _quads, const Vector2& _centre, Float _width = -1) {
+        for (const sQuad& q : _quads)
+            if (std::hypot(q.centre.x - _centre.x, q.centre.y - _centre.y) <= 1.0f &&
+                (_width < 0 || std::fabs(q.width - _width) <= 1.0f))
+                return true;
+        return false;
+    }
+
     cStrategicMap* m_world = nullptr;
     cTacticMap* m_level = nullptr;
 };
@@ -285,6 +323,54 @@ TEST_F(MapInputTest, ATipThatRefusesTheReleaseStillEndsTheDragAndTheNextDragLeav
     press();
     EXPECT_EQ(draggedRoads(), 1u);
     release();
+}
+
+// ---- what is drawn ----------------------------------------------------------------------------
+
+TEST_F(MapInputTest, ThePreviewThePlanItsPriceAndTheIdolIconAreDrawnWhereTheyBelong) {
+    enterLevel();
+    // The level dragged 100 to the left first.
+    moveTo(Vector2(700, 150));
+    press();
+    moveInSteps(Vector2(600, 150), 2);
+    release();
+    ASSERT_FLOAT_EQ(m_level->getScrollOffset(), 100);
+
+    // The preview: one picture from point 1 (where it is shown now) to the cursor.
+    const auto shown = [&](Int _point) {
+        const Vector2& p = m_level->getPoints()[static_cast<std::size_t>(_point)].Pos;
+        return Vector2(p.x - m_level->getScrollOffset(), p.y);
+    };
+    moveTo(at(1));
+    press();
+    const Vector2 cursor(shown(1).x + 80, shown(1).y + 60);
+    moveTo(cursor);
+    drawFrame();
+    std::vector<sQuad> quads = drawnQuads();
+    EXPECT_TRUE(drawnAt(quads, Vector2((shown(1).x + cursor.x) / 2, (shown(1).y + cursor.y) / 2), 100))
+        << "no preview from point 1 to the cursor";
+
+    // Over point 3: the plan's one tile between the two points and the price by the cursor.
+    moveInSteps(at(3), 2);
+    drawFrame();
+    quads = drawnQuads();
+    cRoadPlan* plan = wayPoint(3)->getRoadPlan();
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->getTiles().size(), 1u);
+    const Float length = std::hypot(shown(3).x - shown(1).x, shown(3).y - shown(1).y);
+    EXPECT_TRUE(drawnAt(quads, Vector2((shown(1).x + shown(3).x) / 2, (shown(1).y + shown(3).y) / 2), length))
+        << "no tile along the path";
+    cPicture* back = wayPoint(3)->getRoadPrice()->getBackground();
+    ASSERT_TRUE(back && back->isVisible());
+    EXPECT_LT(std::hypot(back->getPosition().x - at(3).x, back->getPosition().y - at(3).y), 100);
+    EXPECT_TRUE(drawnAt(quads, back->getPosition(), back->getSize().x)) << "no price beside the cursor";
+    release();
+
+    // The idol icon at the cursor.
+    moveTo(Vector2(500, 120));
+    m_level->showIdols(true);
+    drawFrame();
+    EXPECT_TRUE(drawnAt(drawnQuads(), Vector2(500, 120), 40));
 }
 
 // ---- the map drag and its cursor --------------------------------------------------------------

@@ -408,7 +408,7 @@ TEST_F(TacticMapWaysOutTest, AnIdolOrCatapultLeavesItsWayPointOnlyAsItsStateAndL
         Bool asBuilt, force, removed;
     };
     const sCase cases[] = {
-        {0, 0, false, false, true},  // a proposal
+        {0, 0, false, false, true}, // a proposal
         {0, 1, false, false, false}, // being built: stays unless forced
         {0, 2, true, false, false},
         {0, 2, false, true, true},

@@ -139,6 +139,13 @@ public:
             std::exit(1);
         }
     }
+    // The running zoom stepped to its end by frames of 1/60 s: after an entry, the level runs.
+    void finishZoom() {
+        for (int k = 0; k < 100000 && m_map->isNewLevelEffectRunning(); ++k) {
+            if (m_map->isZoomingIn()) m_map->rollIncreaseEffect(1.0f / 60);
+            else m_map->rollDecreaseEffect(1.0f / 60);
+        }
+    }
     // The level cleared and its views deleted: a deletion can hand children to the next one, so
     // deletions run until nothing more goes, as frames would.
     void leave() {

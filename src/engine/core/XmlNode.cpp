@@ -21,6 +21,17 @@ struct cXmlNode::sExtras {
     ATTRIBUTE_MAP attributes;
     Bool attributesMade = false;
     TAG_LIST children;
+    // The attributes of a text-form node that is asked often (a prototype every object of a kind
+    // loads from), in document order: each name with its length, so that a lookup skips the names
+    // of another length without reading them.
+    struct sAttribute {
+        const char* name;
+        std::size_t bytes;
+        Bool ascii;
+        const char* value;
+    };
+    std::vector<sAttribute> lookup;
+    Bool lookupMade = false;
 };
 
 cXmlNode::~cXmlNode() { delete m_extras; }
@@ -46,6 +57,7 @@ void cXmlNode::adopt(cXmlNode& _other) {
     m_attributeCount = _other.m_attributeCount;
     m_childrenMade = _other.m_childrenMade;
     m_attributesCounted = _other.m_attributesCounted;
+    m_lookups = _other.m_lookups;
     delete m_extras;
     m_extras = _other.m_extras;
     _other.m_extras = nullptr;
@@ -492,6 +504,28 @@ DXColor cXmlNode::getDXColor() {
 Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString* _value) const {
     Bool found = false;
     const Bool wide = m_store && m_store->wide;
+    // A text-form node asked a few times gets its table of attributes; the last of equal names
+    // counts, as in the walk below.
+    constexpr std::uint16_t kLookupsBeforeTable = 4;
+    if (m_store && !wide && (m_lookups >= kLookupsBeforeTable || ++m_lookups == kLookupsBeforeTable)) {
+        sExtras& e = const_cast<cXmlNode*>(this)->extras();
+        if (!e.lookupMade) {
+            e.lookupMade = true;
+            for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) {
+                const char* name = a.name();
+                const std::size_t bytes = std::strlen(name);
+                const Bool ascii = std::all_of(name, name + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                e.lookup.push_back({name, bytes, ascii, a.value()});
+            }
+        }
+        for (auto it = e.lookup.rbegin(); it != e.lookup.rend(); ++it) {
+            if (it->ascii && it->bytes != _length) continue;
+            if (!equalsRef(sRef {it->name, 0}, false, _name, _length)) continue;
+            if (_value) *_value = toWString(sRef {it->value, 0}, false);
+            return true;
+        }
+        return false;
+    }
     forEachAttribute([&](const sRef& n, const sRef& v) {
         if (!equalsRef(n, wide, _name, _length)) return;
         found = true;

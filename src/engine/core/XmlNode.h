@@ -135,6 +135,8 @@ private:
     Bool m_child;
     Bool m_childrenMade = false;
     Bool m_attributesCounted = false;
+    // How often the attributes were looked up, counted up to the point where they get a table.
+    mutable std::uint16_t m_lookups = 0;
     sExtras* m_extras = nullptr;
 };
 

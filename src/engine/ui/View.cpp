@@ -15,6 +15,7 @@
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -81,22 +82,47 @@ void cView::deleteChildren() {
             if (!failure) failure = std::current_exception();
         }
         m_children.erase(serial);   // a removeChild that kept it must not make this loop endless
+        ++m_childrenVersion;
     }
     if (failure) std::rethrow_exception(failure);
 }
 
 // ---- the tree ---------------------------------------------------------------------------------
 
-void cView::addChild(cView* _child) { m_children[_child->getSerial()] = _child; }
+void cView::addChild(cView* _child) {
+    m_children[_child->getSerial()] = _child;
+    ++m_childrenVersion;
+}
 
-void cView::removeChild(cView* _child) { m_children.erase(_child->getSerial()); }
+void cView::removeChild(cView* _child) {
+    m_children.erase(_child->getSerial());
+    ++m_childrenVersion;
+}
 
 void cView::forEachChild(void (cView::*_operation)()) {
     if (m_children.empty()) return;
-    const std::vector<std::pair<LongLong, cView*>> children(m_children.begin(), m_children.end());
-    for (const auto& [serial, child] : children) {
-        const auto it = m_children.find(serial);
-        if (it != m_children.end() && it->second == child) (child->*_operation)();
+    // The children as they are now (on the stack for the usual few); a child that leaves while an
+    // earlier one runs is skipped. While the set has not changed every entry is still there.
+    using CHILD = std::pair<LongLong, cView*>;
+    constexpr std::size_t kOnStack = 16;
+    std::array<CHILD, kOnStack> few;
+    std::vector<CHILD> many;
+    CHILD* children = few.data();
+    const std::size_t count = m_children.size();
+    if (count > kOnStack) {
+        many.assign(m_children.begin(), m_children.end());
+        children = many.data();
+    } else {
+        std::copy(m_children.begin(), m_children.end(), few.begin());
+    }
+    const unsigned long long version = m_childrenVersion;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto& [serial, child] = children[k];
+        if (m_childrenVersion != version) {
+            const auto it = m_children.find(serial);
+            if (it == m_children.end() || it->second != child) continue;
+        }
+        (child->*_operation)();
     }
 }
 

@@ -143,6 +143,8 @@ private:
     Float m_fadeSpeed = 3.3f;   // alpha units per second
     Int m_fadeState = 0;
     UI::VIEW_SET m_children;
+    // Changes whenever a child joins or leaves.
+    unsigned long long m_childrenVersion = 0;
     cView* m_parent = nullptr;
     Bool m_visible = false;
     Bool m_parentVisible = true;

@@ -142,6 +142,19 @@ TEST(XMLTest, TextsAttributesAndTypedValues) {
     EXPECT_EQ((*y)[0u], nullptr);
 }
 
+// A node asked many times (a prototype) answers from a table after its first asks: the answers
+// stay those of the first asks, for names of equal and other lengths, a name that is a prefix of
+// another and a name beyond ASCII.
+TEST(XMLTest, AttributesAskedOftenAnswerAsAtFirst) {
+    auto doc = parse("<r size='1' sizes='2' s='3' caf\xc3\xa9='4'/>");
+    const std::vector<std::pair<WString, WString>> asks = {
+        {u"size", u"1"}, {u"sizes", u"2"}, {u"s", u"3"}, {u"caf\u00e9", u"4"}, {u"cafe", u""}, {u"siz", u""},
+        {u"", u""}};
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& [name, value] : asks) EXPECT_EQ((*doc)[name], value) << "round " << round;
+    }
+}
+
 TEST(XMLTest, TextNarrowingStopsAboveLatin1) {
     auto doc = parse("<r>caf\xc3\xa9 \xe2\x82\xac tail</r>");
     EXPECT_EQ(doc->getText(), "caf\xe9 ");

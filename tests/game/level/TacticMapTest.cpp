@@ -1,4 +1,4 @@
-// The level screen over the shipped levels and the world map: level 0 built and handed over at once
+// The level screen over the shipped levels and the world map: level 0 built and handed over after its zoom
 // (its way points, looks and network), leaving through the game menu with the head of the level's
 // state written, leaving one level and entering another with nothing of the first left, every
 // shipped level entering, the tuning keys, and the exit-time save.
@@ -54,10 +54,12 @@ protected:
         m_level = cTacticMap::instance();
         ASSERT_TRUE(m_level);
     }
+    // A click on the level's node, then frames until its zoom-in has ended.
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
         EXPECT_EQ(profileValues["CurrentLevel"], static_cast<Int>(_level));
         EXPECT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
+        EXPECT_TRUE(frames(1000, [&] { return !m_level->isNewLevelEffectRunning(); }));
     }
     // Escape, World map and Yes.
     void leave() {
@@ -72,7 +74,8 @@ protected:
             return dialog && dialog->getAlpha() >= 1;
         }));
         click(dialog->getYesButton());
-        ASSERT_TRUE(frames(40, [&] { return m_map->isEnabled() && !menu->isVisible(); }));
+        // Through the zoom-out.
+        ASSERT_TRUE(frames(1000, [&] { return m_map->isEnabled() && !menu->isVisible(); }));
     }
     cWayPoint* wayPoint(Int _point) { return m_level->getPoints()[static_cast<std::size_t>(_point)].wayPoint; }
     // The level's objects: way points, roads, damaged roads, fences, buildings, background objects,
@@ -91,7 +94,7 @@ protected:
     cTacticMap* m_level = nullptr;
 };
 
-TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAtOnce) {
+TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAfterItsZoom) {
     EXPECT_EQ(m_map->getNodeCount(), 5u);
     EXPECT_FALSE(m_level->isVisible());
     EXPECT_TRUE(m_level->getNotRunning());

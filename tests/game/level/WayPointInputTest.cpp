@@ -227,6 +227,8 @@ TEST_F(WayPointInputTest, AnUnaffordablePlanIsRefusedSignalledAndFromTheSecondRe
 }
 
 TEST_F(WayPointInputTest, OverADraggedRoadThePlanRunsToItsStartAndLeavingShowsTheRoadAgain) {
+    // The way point alone: the map's own handlers, which would end the drag, are not bound.
+    m_map->unbindAll();
     auto* road = dynamic_cast<cDraggedRoad*>(cLevelObject::create(OT_DRAGGED_ROAD, m_map));
     ASSERT_NE(road, nullptr);
     road->setConnectionPoint(1);

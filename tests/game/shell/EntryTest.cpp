@@ -315,7 +315,7 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
     EXPECT_EQ(first.menuName, u"Bob");
 
     // The second start goes straight to his main menu; Start plays the game music and opens the
-    // world map; level 0 runs when the window closes.
+    // world map; level 0 runs (its zoom-in over) when the window closes.
     sRun second;
     bool started = false, entered = false;
     EXPECT_EQ(run(second, u"", [&](int) {
@@ -333,7 +333,7 @@ TEST_F(StartUpFlowTest, FromAFirstStartThroughTheMainMenuToALevelAndBackAtTheNex
                       return false;
                   }
                   if (entered) second.levelRunning = cTacticMap::instance() && !cTacticMap::instance()->getNotRunning();
-                  return entered;
+                  return second.levelRunning;
               }),
               0);
     EXPECT_TRUE(second.sawLoading);
@@ -392,7 +392,7 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
             std::filesystem::rename(bunker, kept);
         }
         sRun run1;
-        bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false;
+        bool started = false, failed = false, mapEnabled = false, nothingLeft = false, played = false, asked = false;
         bool profileKept = false, checkedAlive = false;
         int playedAt = 0;
         EXPECT_EQ(run(run1, u"", [&](int n) {
@@ -425,7 +425,9 @@ TEST_F(StartUpFlowTest, ALevelThatCannotBeBuiltIsReportedAndTheGameGoesOnFromThe
                           return false;
                       }
                       if (!played) {
-                          cStrategicMap::onStartLevel(map->getNode(0));
+                          // Level 0 runs once its zoom-in is over.
+                          if (!asked) cStrategicMap::onStartLevel(map->getNode(0));
+                          asked = true;
                           played = !level->getNotRunning();
                           playedAt = n;
                           return false;

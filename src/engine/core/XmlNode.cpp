@@ -22,13 +22,14 @@ struct cXmlNode::sExtras {
     Bool attributesMade = false;
     TAG_LIST children;
     // The attributes of a text-form node that is asked often (a prototype every object of a kind
-    // loads from), in document order: each name with its length, so that a lookup skips the names
-    // of another length without reading them.
+    // loads from), in document order, each value converted once: an ASCII name also as a key of
+    // its length and first and last characters, so that a lookup passes over the other names
+    // without reading them.
     struct sAttribute {
         const char* name;
-        std::size_t bytes;
+        std::uint64_t key;
         Bool ascii;
-        const char* value;
+        WString value;
     };
     std::vector<sAttribute> lookup;
     Bool lookupMade = false;
@@ -182,6 +183,11 @@ std::size_t recordOf(const sXmlStore& _store, UInt _i) {
     if (_i == 0) return 0;
     const UInt tag = _store.records[_i].tag;
     return tag + 4 + u32At(_store.bytes + tag);
+}
+
+// A name's length with its first and last characters, for passing over other names quickly.
+std::uint64_t lookupKey(std::size_t _length, std::uint64_t _first, std::uint64_t _last) {
+    return static_cast<std::uint64_t>(_length) | _first << 24 | _last << 44;
 }
 
 } // namespace
@@ -515,13 +521,16 @@ Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString
                 const char* name = a.name();
                 const std::size_t bytes = std::strlen(name);
                 const Bool ascii = std::all_of(name, name + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-                e.lookup.push_back({name, bytes, ascii, a.value()});
+                const std::uint64_t key =
+                    bytes == 0 ? 0 : lookupKey(bytes, static_cast<unsigned char>(name[0]), static_cast<unsigned char>(name[bytes - 1]));
+                e.lookup.push_back({name, key, ascii, toWString(sRef {a.value(), 0}, false)});
             }
         }
+        const std::uint64_t wanted = _length == 0 ? 0 : lookupKey(_length, _name[0], _name[_length - 1]);
         for (auto it = e.lookup.rbegin(); it != e.lookup.rend(); ++it) {
-            if (it->ascii && it->bytes != _length) continue;
+            if (it->ascii && it->key != wanted) continue;
             if (!equalsRef(sRef {it->name, 0}, false, _name, _length)) continue;
-            if (_value) *_value = toWString(sRef {it->value, 0}, false);
+            if (_value) *_value = it->value;
             return true;
         }
         return false;

@@ -249,8 +249,13 @@ void cView::absoluteDisable() {
 // its parent's hid and again through the propagation): every hook tolerates repetition.
 
 void cView::hidePropagation() {
-    m_parentVisible = false;
-    forEachChild(&cView::hidePropagation);
+    // A view reached again in the same change still runs its hook, but its children were reached
+    // already when the flag fell: going down again would repeat the subtree once more for every
+    // level above it.
+    if (m_parentVisible) {
+        m_parentVisible = false;
+        forEachChild(&cView::hidePropagation);
+    }
     hid();
 }
 

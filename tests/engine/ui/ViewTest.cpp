@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
@@ -321,6 +322,28 @@ TEST_F(ViewTest, TheHooksRunInThePropagationsOrderRepeatsIncluded) {
     p->enable();
     EXPECT_EQ(g_log, (Log {"C.enabled", "P.enabled"}));
     delete p;
+}
+
+// Hiding reaches every descendant of a deep tree, each leaves processing, and a descendant's hook
+// repeats at most once for each level above it, not twice for each.
+TEST_F(ViewTest, HidingADeepTreeReachesEveryViewWithoutDoublingPerLevel) {
+    constexpr int kDepth = 14;
+    std::vector<cHooks*> chain;
+    chain.push_back(new cHooks("v0", nullptr));
+    for (int k = 1; k < kDepth; ++k) chain.push_back(new cHooks("v" + std::to_string(k), chain.back()));
+    for (cHooks* v : chain) {
+        v->show();
+        v->enable();
+    }
+    for (cHooks* v : chain) ASSERT_TRUE(inProcess(v));
+    g_log.clear();
+    chain.front()->hide();
+    for (cHooks* v : chain) EXPECT_FALSE(inProcess(v));
+    const std::string deepest = "v" + std::to_string(kDepth - 1) + ".hid";
+    const auto hooks = std::count(g_log.begin(), g_log.end(), deepest);
+    EXPECT_GE(hooks, 1);
+    EXPECT_LE(hooks, kDepth);
+    delete chain.front();
 }
 
 TEST_F(ViewTest, AViewRemovedAndAddedAgainDuringThePassRunsInThatPass) {

@@ -37,6 +37,7 @@ click_at "$WID" 400 210   # Start
 step "Start did not lead to the world map" world_map
 click_at "$WID" 140 420   # the node of level 0
 xdotool mousemove --window "$WID" 400 300
+step "the node did not open level 0" level_screen   # its zoom-in over
 step "level 0 does not show three men around the start point" three_men
 step "the panel does not show the stock" stock_shown
 man_at 165 421 && fail "a fourth man stands at the start point before one was bought"

@@ -31,14 +31,16 @@ question() { screen_shown 250 300 "208,216,232"; }
 click_at "$WID" 400 210   # Start
 wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; exit 1; }
 click_at "$WID" 140 420   # the node of level 0
-wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; exit 1; }
+wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; exit 1; }   # its zoom-in over
 xdotool windowfocus --sync "$WID"
 xdotool key --window "$WID" Escape
 wait_until "$E2E_DEADLINE" game_menu || { echo "Escape did not open the game menu" >&2; exit 1; }
 click_at "$WID" 400 315   # World map
 wait_until "$E2E_DEADLINE" question || { echo "World map did not ask" >&2; exit 1; }
 click_at "$WID" 330 350   # Yes
-wait_until "$E2E_DEADLINE" world_map || { echo "World map and Yes did not return to the world map" >&2; exit 1; }
+# Through the zoom-out, until the world map's interface is back.
+world_map_ready() { world_map && colour_near "$(pixel "$WORK/screen.png" 610 560)" "192,128,48" 14; }
+wait_until "$E2E_DEADLINE" world_map_ready || { echo "World map and Yes did not return to the world map" >&2; exit 1; }
 click_at "$WID" 680 560   # the main-menu button
 wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the world map" >&2; exit 1; }
 click_at "$WID" 400 485   # Exit

@@ -31,6 +31,7 @@ click_at "$WID" 400 210   # Start
 wait_until "$E2E_DEADLINE" world_map || fail "Start did not lead to the world map"
 click_at "$WID" 140 420   # the node of level 0
 rest_at 400 590
+wait_zoom_in || fail "the node did not open level 0"
 wait_until "$E2E_DEADLINE" objects_shown || fail "level 0 does not show its start point, wood mill and grey warehouse"
 no_tooltip || fail "a tooltip is shown before any hover"
 rest_at 160 408
@@ -44,9 +45,10 @@ wait_until "$E2E_DEADLINE" screen_shown 290 120 "232,216,176" || fail "Escape di
 click_at "$WID" 400 315   # World map
 wait_until "$E2E_DEADLINE" screen_shown 250 300 "208,216,232" || fail "World map did not ask"
 click_at "$WID" 330 350   # Yes
-wait_until "$E2E_DEADLINE" world_map || fail "World map and Yes did not lead to the world map"
+wait_zoom_out || fail "World map and Yes did not lead to the world map"
 click_at "$WID" 140 420
 rest_at 400 590
+wait_zoom_in || fail "the node did not open level 0 again"
 wait_until "$E2E_DEADLINE" objects_shown || fail "level 0 entered again does not show its objects as the first time"
 no_tooltip || fail "level 0 entered again shows a tooltip"
 

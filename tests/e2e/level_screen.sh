@@ -44,6 +44,7 @@ click_at "$WID" 400 210   # Start
 step "Start did not lead to the world map" world_map
 click_at "$WID" 140 420   # the node of level 0
 rest_at 400 300
+step "the node did not open level 0" level_screen   # its zoom-in over
 step "level 0 does not show its water, land, road, wood mill and way points" first_screen
 cp "$WORK/window.png" "$WORK/level0.png"
 

@@ -220,16 +220,24 @@ screen_shown() {
 # The world map's stand-in by its backdrop, and the level screen by level 0's deep water.
 world_map() { screen_shown 50 100 "82,127,69"; }
 level_screen() { screen_shown 50 100 "26,74,138"; }
+# The world map with its interface (the main-menu button): a zoom-out shows the world map at its
+# start and its interface only at its end.
+world_map_ready() { world_map && colour_near "$(pixel "$WORK/window.png" 610 560)" "192,128,48" 14; }
+# A level zooms in from its node before it can be played, and Escape and the level's input do
+# nothing meanwhile; the world map covers its deep water until the zoom has ended.
+wait_zoom_in() { wait_until "$E2E_DEADLINE" level_screen; }
+# After the way back to the world map: until the zoom-out has ended and the interface is back.
+wait_zoom_out() { wait_until "$E2E_DEADLINE" world_map_ready; }
 
-# From the main menu: Start, then level 0's node on the world map, until the level screen shows.
+# From the main menu: Start, then level 0's node on the world map, until its zoom-in has ended.
 enter_level0() {
     click_at "$WID" 400 210   # Start
     wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; return 1; }
     click_at "$WID" 140 420   # the node of level 0
-    wait_until "$E2E_DEADLINE" level_screen || { echo "the node did not open level 0" >&2; return 1; }
+    wait_zoom_in || { echo "the node did not open level 0" >&2; return 1; }
 }
 
-# From a running level: Escape, World map and Yes back to the world map, its main-menu button, then
+# From a running level: Escape, World map and Yes back to the world map (through the zoom-out), its main-menu button, then
 # Exit, the cursor moved onto Yes and a click; the game's exit is waited for and must be 0.
 leave_level_and_exit() {
     local panel="232,216,176"
@@ -239,7 +247,7 @@ leave_level_and_exit() {
     click_at "$WID" 400 315   # World map
     wait_until "$E2E_DEADLINE" screen_shown 250 300 "208,216,232" || { echo "World map did not ask" >&2; return 1; }
     click_at "$WID" 330 350   # Yes
-    wait_until "$E2E_DEADLINE" world_map || { echo "Yes did not return to the world map" >&2; return 1; }
+    wait_zoom_out || { echo "Yes did not return to the world map" >&2; return 1; }
     click_at "$WID" 680 560
     wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the world map" >&2; return 1; }
     click_at "$WID" 400 485   # Exit

@@ -47,14 +47,15 @@ Float cNewLevelEffect::easeLinear(Float _t, Float _b, Float _c, Float _d) {
 
 cNewLevelEffect::fEasing cNewLevelEffect::getEasing(Int _kind) {
     switch (_kind) {
-    case EASE_EXPO_IN: return &easeExpoIn;
-    case EASE_EXPO_OUT: return &easeExpoOut;
-    case EASE_CONSTANT: return &easeConstant;
-    default: return &easeLinear;
+        case EASE_EXPO_IN: return &easeExpoIn;
+        case EASE_EXPO_OUT: return &easeExpoOut;
+        case EASE_CONSTANT: return &easeConstant;
+        default: return &easeLinear;
     }
 }
 
-void cNewLevelEffect::setEffectBegin(Float _time, const Vector2& _center, Float _scale, Float _alpha_factor, Int _kind) {
+void cNewLevelEffect::setEffectBegin(
+    Float _time, const Vector2& _center, Float _scale, Float _alpha_factor, Int _kind) {
     guard("cNewLevelEffect::setEffectBegin", [&] {
         cControl* view = m_view.get();
         if (!view) return;
@@ -81,10 +82,11 @@ void cNewLevelEffect::setEffectBegin(Float _time, const Vector2& _center, Float 
         m_startSize = view->getSize();
         m_startScale = view->getScale();
         const Float rate = inverseOf(_time);
-        m_positionRate = Vector2((m_savedPosition.x - m_startPosition.x) * rate, (m_savedPosition.y - m_startPosition.y) * rate);
+        m_positionRate =
+            Vector2((m_savedPosition.x - m_startPosition.x) * rate, (m_savedPosition.y - m_startPosition.y) * rate);
         m_sizeRate = Vector2((m_savedSize.x - m_startSize.x) * rate, (m_savedSize.y - m_startSize.y) * rate);
         m_scaleRate = Vector3((m_savedScale.x - m_startScale.x) * rate, (m_savedScale.y - m_startScale.y) * rate,
-                              (m_savedScale.z - m_startScale.z) * rate);
+            (m_savedScale.z - m_startScale.z) * rate);
     });
 }
 
@@ -104,8 +106,8 @@ void cNewLevelEffect::setEffectEnd(Float _time, const Vector2&, Float, Float _al
         const Vector3& scale = view->getScale();
         m_positionRate = Vector2((m_startPosition.x - position.x) * rate, (m_startPosition.y - position.y) * rate);
         m_sizeRate = Vector2((m_startSize.x - size.x) * rate, (m_startSize.y - size.y) * rate);
-        m_scaleRate = Vector3((m_startScale.x - scale.x) * rate, (m_startScale.y - scale.y) * rate,
-                              (m_startScale.z - scale.z) * rate);
+        m_scaleRate = Vector3(
+            (m_startScale.x - scale.x) * rate, (m_startScale.y - scale.y) * rate, (m_startScale.z - scale.z) * rate);
     });
 }
 
@@ -125,8 +127,8 @@ void cNewLevelEffect::increase(Float _step) {
         const Vector2& size = view->getSize();
         view->setSize(Vector2(size.x + _step * m_sizeRate.x, size.y + _step * m_sizeRate.y));
         const Vector3& scale = view->getScale();
-        view->setScale(Vector3(scale.x + _step * m_scaleRate.x, scale.y + _step * m_scaleRate.y,
-                               scale.z + _step * m_scaleRate.z));
+        view->setScale(
+            Vector3(scale.x + _step * m_scaleRate.x, scale.y + _step * m_scaleRate.y, scale.z + _step * m_scaleRate.z));
     });
 }
 

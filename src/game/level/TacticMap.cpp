@@ -751,6 +751,7 @@ void cTacticMap::discardControls(CONTROL_LIST& _list) {
 void cTacticMap::clear() {
     guard("void cTacticMap::clear()", [&] {
         m_notRunning = true;
+        m_dispatching = false;
         m_dialogOpen = true;
         setDragMode(false);
         unbindAll();
@@ -1145,7 +1146,8 @@ void cTacticMap::clearAfterDisappear() {
             if (map) map->startLevel(m_nextLevel, m_replay);
         } else if (m_nextLevel == -1) {
             // Without a comics panel the closing comics are over at once.
-            if (cComicsManager* comics = cComicsManager::instance()) comics->startComics(3, &cTacticMap::onEndLastComics);
+            cComicsManager* comics = cComicsManager::instance();
+            if (comics) comics->startComics(3, &cTacticMap::onEndLastComics);
             else onEndLastComics();
         } else if (map) {
             map->showUI(true);
@@ -1184,7 +1186,9 @@ void cTacticMap::drawCloudDestination() {
     const auto uniform = [] { return static_cast<Float>(randomInt()) * 2.0f / RANDOM_MAX - 1.0f; };
     const Float side = uniform();
     const Float sign = uniform() < 0 ? -1.0f : 1.0f;
-    const auto along = [&](Float _length) { return -d + static_cast<Float>(randomInt()) / RANDOM_MAX * (_length + 2 * d); };
+    const auto along = [&](Float _length) {
+        return -d + static_cast<Float>(randomInt()) / RANDOM_MAX * (_length + 2 * d);
+    };
     if (side < 0) {
         m_cloudDestination.y = (height / 2 + d) * sign + height / 2;
         m_cloudDestination.x = along(width);

@@ -169,6 +169,7 @@ TEST_F(LevelGoalsTest, TheLevelsGoalListLivesFromInitializeToClearAndLeavingTheL
     ASSERT_NE(map->getGoalsList(), nullptr);
     for (Long id : {1, 1, 2}) map->getGoalsList()->addGoal(makeGoal(id));
     map->showStrategicMap();
+    finishZoom();
     EXPECT_EQ(map->getGoalsList(), nullptr);
     EXPECT_EQ(cGoal::getLiveCount(), live);
 

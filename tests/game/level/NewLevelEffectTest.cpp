@@ -27,7 +27,7 @@ protected:
     }
     static Vector2 centre() {
         return Vector2(static_cast<Float>(iGraphics::instance()->getWidth()) / 2,
-                       static_cast<Float>(iGraphics::instance()->getHeight()) / 2);
+            static_cast<Float>(iGraphics::instance()->getHeight()) / 2);
     }
 };
 
@@ -127,8 +127,8 @@ TEST_F(NewLevelEffectTest, ATimeOrFactorOfZeroLeavesEveryValueFinite) {
             const Vector2& size = view->getSize();
             const Vector3& scale = view->getScale();
             return std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(size.x) && std::isfinite(size.y) &&
-                   std::isfinite(scale.x) && std::isfinite(view->getAlpha()) && view->getAlpha() >= 0 &&
-                   view->getAlpha() <= 1;
+                std::isfinite(scale.x) && std::isfinite(view->getAlpha()) && view->getAlpha() >= 0 &&
+                view->getAlpha() <= 1;
         };
         effect.setEffectBegin(c.time, Vector2(10, 10), 0.25f, c.factor, 0);
         EXPECT_TRUE(finite());

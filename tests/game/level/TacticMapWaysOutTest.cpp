@@ -57,6 +57,7 @@ protected:
     void SetUp() override {
         cShellFixture::SetUp();
         startShell();
+        prepareData();
         new cGameStrings();
         new cTutorialManager();
         new cAwardManager();
@@ -73,6 +74,8 @@ protected:
         cShellFixture::TearDown();
         delete cGameStrings::instance();
     }
+    // Changes to the sample data before anything reads it.
+    virtual void prepareData() {}
     // The node clicked and the zoom-in run to its end.
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
@@ -396,6 +399,69 @@ TEST_F(TacticMapWaysOutTest, WhatIsNotSavedIsTakenOffTheLevelFirst) {
     EXPECT_FALSE(built->deleteCatapult(false, false));
     EXPECT_TRUE(built->deleteCatapult(true, false));
     EXPECT_EQ(built->getCatapult(), nullptr);
+}
+
+TEST_F(TacticMapWaysOutTest, AnIdolOrCatapultLeavesItsWayPointOnlyAsItsStateAndLevelAllow) {
+    enter(0);
+    struct sCase {
+        Int level, state;
+        Bool asBuilt, force, removed;
+    };
+    const sCase cases[] = {
+        {0, 0, false, false, true},  // a proposal
+        {0, 1, false, false, false}, // being built: stays unless forced
+        {0, 2, true, false, false},
+        {0, 2, false, true, true},
+        {1, 0, false, false, false}, // built: only as built or forced
+        {1, 0, true, false, true},
+        {3, 0, false, true, true},
+    };
+    cWayPoint* point = wayPoint(5);
+    ASSERT_TRUE(point);
+    for (const Int type : {OT_IDOL, OT_PLAYER_CATAPULT}) {
+        for (const sCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << type << " level " << c.level << " state " << c.state);
+            cLevelObject* object = cLevelObject::create(type, m_level);
+            auto* unit = dynamic_cast<cUpgradableUnit*>(object);
+            unit->setUpgradeLevel(c.level);
+            unit->setUnitState(c.state);
+            const Bool idol = type == OT_IDOL;
+            idol ? point->setIdol(object) : point->setCatapult(object);
+            EXPECT_EQ(idol ? point->hasProposedIdol() : point->hasProposedCatapult(), c.level == 0);
+            const Bool removed =
+                idol ? point->deleteIdol(c.asBuilt, c.force) : point->deleteCatapult(c.asBuilt, c.force);
+            EXPECT_EQ(removed, c.removed);
+            EXPECT_EQ(idol ? point->getIdol() : point->getCatapult(), c.removed ? nullptr : object);
+            // A proposal leaves the level's buildings at once; one destroyed as built or kept stays.
+            EXPECT_EQ(m_level->getBuildingSet().count(object->getSerial()), c.removed && !c.asBuilt ? 0u : 1u);
+            idol ? point->setIdol(nullptr) : point->setCatapult(nullptr);
+        }
+    }
+    EXPECT_FALSE(point->deleteIdol(true, true)); // nothing to remove
+}
+
+// Level 1 of the sample levels with an arc to a point that is not there.
+class TacticMapBrokenNextLevelTest : public TacticMapWaysOutTest {
+protected:
+    void prepareData() override {
+        std::string levels = readFile(root() / "LevelMap.lvl");
+        std::size_t arcs = levels.find("<Arcs>");
+        arcs = levels.find("<Arcs>", arcs + 1);
+        ASSERT_NE(arcs, std::string::npos);
+        levels.insert(arcs + 6, "<Arc p1=\"0\" p2=\"99\" Type=\"0\"/>");
+        writeFile(root() / "LevelMap.lvl", levels);
+    }
+};
+
+TEST_F(TacticMapBrokenNextLevelTest, ANextLevelThatFailsItsCheckAfterTheZoomOutLeavesTheWorldMapWhole) {
+    enter(0);
+    m_level->setLevelCompleted(true);
+    m_level->loadNextLevel(1, sResourceCargo());
+    finishZoomOut();
+    EXPECT_EQ(Platform::Headless::windows().m_messageBoxes.size(), 1u);
+    EXPECT_FALSE(m_level->isNewLevelEffectRunning());
+    expectWorldMapBack();
+    expectNoLevelLeft();
 }
 
 } // namespace

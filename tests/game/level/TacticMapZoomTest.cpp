@@ -10,9 +10,9 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Storage.h"
 #include "game/buildings/Bridge.h"
-#include "game/interface/FieldObject.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
+#include "game/interface/FieldObject.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/LevelObject.h"
 #include "game/level/NewLevelEffect.h"
@@ -186,8 +186,7 @@ TEST_F(TacticMapZoomTest, WithShowBridgesZeroTheBridgesAppearInTheFrameTheZoomEn
     EXPECT_TRUE(bridges[0]->getBridgeShown());
 }
 
-TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAndALevelWithBornMenKeepsNoCaravan) {
-    m_world->startLevel(0, false);
+TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenSubtreeOneDiscardedIsSkippedAndBornMenKeepNoCaravan) {
     // A shown registered control with a hidden child over a shown grandchild, and a hidden one.
     auto* shown = new cPicture(m_level);
     auto* hiddenChild = new cPicture(shown);
@@ -198,7 +197,7 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAnd
     hidden->hide();
     m_level->registerControl(shown);
     m_level->registerControl(hidden);
-    m_level->collectZoomViews();
+    m_world->startLevel(0, false);
     std::vector<cControl*> views;
     for (const auto& effect : m_level->getNewLevelEffects()) views.push_back(effect->getView());
     const auto has = [&](cControl* _view) { return std::count(views.begin(), views.end(), _view) == 1; };
@@ -209,6 +208,11 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAnd
     // Every way point shown is there once, no way point hidden.
     for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) EXPECT_EQ(has(point), point->isVisible());
 
+    // A view discarded during the zoom is left alone by its record from then on.
+    discard(shown, ENGINE_WHERE);
+    frame();
+    m_level->rollIncreaseEffect(kStep);
+
     cStartPoint* start = m_level->getStartPoint();
     ASSERT_TRUE(start);
     start->setMenBorn(1);
@@ -218,15 +222,16 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenChildWithItsSubtreeAnd
     EXPECT_TRUE(m_level->getControlPanel()->getVisible());
 }
 
-TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndTheZoomWithEveryViewOnItsOwnValues) {
+TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndBothZoomsWithEveryViewOnItsOwnValues) {
     struct sCase {
         const char* tuning;
         int mostSteps;
     };
-    for (const sCase& c : {sCase{"new_level_effect_time='0' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
-             sCase{"new_level_effect_time='2' new_level_alpha_factor='0' new_level_startup_delta='0.001'", 1},
-             sCase{"new_level_effect_time='-1' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
-             sCase{"new_level_effect_time='2' new_level_alpha_factor='0.3' new_level_startup_delta='0'", 5000}}) {
+    for (const sCase& c :
+        {sCase{"new_level_effect_time='0' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
+            sCase{"new_level_effect_time='2' new_level_alpha_factor='0' new_level_startup_delta='0.001'", 1},
+            sCase{"new_level_effect_time='-1' new_level_alpha_factor='0.3' new_level_startup_delta='0.001'", 1},
+            sCase{"new_level_effect_time='2' new_level_alpha_factor='0.3' new_level_startup_delta='0'", 5000}}) {
         SCOPED_TRACE(c.tuning);
         tune(c.tuning);
         m_world->startLevel(0, false);
@@ -236,7 +241,8 @@ TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndTheZoomWithEveryViewOnItsOwnValue
             own.emplace_back(effect->getView(), effect->getSavedPosition());
         // No sprite of the miniature holds a value that is not finite.
         for (const auto& [view, at] : own) {
-            for (const auto& corner : view->getSprite().corners) ASSERT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
+            for (const auto& corner : view->getSprite().corners)
+                ASSERT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
             ASSERT_TRUE(std::isfinite(view->getAlpha()));
         }
         EXPECT_LE(zoomIn(), c.mostSteps);
@@ -245,7 +251,15 @@ TEST_F(TacticMapZoomTest, TuningValuesOfZeroEndTheZoomWithEveryViewOnItsOwnValue
             EXPECT_EQ(view->getPosition(), at);
             EXPECT_EQ(view->getAlpha(), 1);
         }
-        m_level->clear();
+        // The way back ends too, on the world map.
+        m_level->showStrategicMap();
+        ASSERT_TRUE(m_level->isZoomingOut());
+        int steps = 0;
+        for (; m_level->isZoomingOut() && steps < 100000; ++steps) m_level->rollDecreaseEffect(kStep);
+        EXPECT_LE(steps, c.mostSteps);
+        EXPECT_TRUE(m_level->getNotRunning());
+        EXPECT_TRUE(m_world->isVisible());
+        EXPECT_TRUE(m_world->isEnabled());
     }
 }
 
@@ -289,6 +303,18 @@ TEST_F(TacticMapZoomTest, TheLevelIsPausedExceptWhileItRunsFreely) {
     }
 }
 
+TEST_F(TacticMapZoomTest, TheCursorIsOutsideOnlyBeyondTheScreensEdges) {
+    struct sCase {
+        Vector2 at;
+        Bool outside;
+    };
+    for (const sCase& c : {sCase{{0, 0}, false}, sCase{{800, 600}, false}, sCase{{800.5f, 300}, true},
+             sCase{{-0.5f, 300}, true}, sCase{{400, 600.5f}, true}, sCase{{400, -1}, true}}) {
+        UI::getCursorPosition() = c.at;
+        EXPECT_EQ(cTacticMap::isCursorOutside(), c.outside) << c.at.x << "," << c.at.y;
+    }
+}
+
 // The quads drawn in the last frame: centre, length of a diagonal, alpha byte.
 struct sQuad {
     Vector2 centre;
@@ -326,7 +352,8 @@ TEST_F(TacticMapZoomTest, TheSpritesDrawnStandInTheMiniatureWhenTheZoomStartsAnd
     const auto drawnAt = [](const std::vector<sQuad>& _quads, Vector2 _centre, Float _diagonal, Float _tolerance,
                              UInt* _alpha) {
         for (const sQuad& quad : _quads) {
-            if (std::abs(quad.centre.x - _centre.x) <= _tolerance && std::abs(quad.centre.y - _centre.y) <= _tolerance &&
+            if (std::abs(quad.centre.x - _centre.x) <= _tolerance &&
+                std::abs(quad.centre.y - _centre.y) <= _tolerance &&
                 std::abs(quad.diagonal - _diagonal) <= 2 * _tolerance) {
                 if (_alpha) *_alpha = quad.alpha;
                 return true;

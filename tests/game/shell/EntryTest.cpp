@@ -518,6 +518,10 @@ TEST_F(StartUpFlowTest, AMissingDialogDocumentOverARunningLevelEndsTheGameAndKee
                       if (cStrategicMap* map = cStrategicMap::instance(); map && !entered) {
                           cStrategicMap::onStartLevel(map->getNode(0));
                           entered = true;
+                      }
+                      // Escape once the zoom-in is over: during it the level takes no key.
+                      cTacticMap* level = cTacticMap::instance();
+                      if (entered && escapeAt < 0 && level && !level->getNotRunning()) {
                           Platform::Headless::input().pressKey(0x01);
                           escapeAt = n;
                       }

@@ -928,8 +928,7 @@ void cTacticMap::onEscape(cView*) {
         cTacticMap* map = instance();
         if (!map || map->m_notRunning || map->m_dialogOpen || map->m_zoomIn || map->m_zoomOut) return;
         // A tip that points at a control holds every other input.
-        if (const cTutorialManager* tutorial = cTutorialManager::instance(); tutorial && tutorial->getPointed())
-            return;
+        if (const cTutorialManager* tutorial = cTutorialManager::instance(); tutorial && tutorial->getPointed()) return;
         map->showGameMenu();
     });
 }

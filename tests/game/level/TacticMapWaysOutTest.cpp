@@ -26,6 +26,7 @@
 #include "game/shell/ComicsManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
+#include "game/shell/GameSounds.h"
 #include "game/shell/GameStrings.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/StrategicMap.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <tuple>
 
 using namespace Engine;
@@ -62,6 +64,7 @@ protected:
         new cTutorialManager();
         new cAwardManager();
         new cComicsManager();
+        m_gameSounds = std::make_unique<cGameSounds>();
         new cProfile(u"Ann");
         new cGame(nullptr, false);
         ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
@@ -71,6 +74,7 @@ protected:
         ASSERT_TRUE(m_level);
     }
     void TearDown() override {
+        m_gameSounds.reset();
         cShellFixture::TearDown();
         delete cGameStrings::instance();
     }
@@ -117,6 +121,7 @@ protected:
 
     cStrategicMap* m_map = nullptr;
     cTacticMap* m_level = nullptr;
+    std::unique_ptr<cGameSounds> m_gameSounds;
 };
 
 TEST_F(TacticMapWaysOutTest, ReplaySavesNothingAndStartsTheLevelAgainFromItsFileAfterTheZoomOut) {
@@ -148,7 +153,9 @@ TEST_F(TacticMapWaysOutTest, TheWorldMapWayWritesTheHeadAndShrinksIntoTheNodeMov
     const Float offset = m_level->getScrollOffset();
     ASSERT_GT(offset, 0);
     m_map->clearEffectCalls();
+    const std::size_t channels = m_sound->getMixer().channelCount();
     m_level->showStrategicMap();
+    EXPECT_EQ(m_sound->getMixer().channelCount(), channels + 1); // "level_completed"
     EXPECT_EQ(m_map->getLevelFlagCalls(), std::vector<Int>{0});
     ASSERT_TRUE(cGame::instance()->getLevelState(0));
     EXPECT_EQ(cGame::instance()->getLevelState(0)->getBytes().size(), 14u);
@@ -408,7 +415,7 @@ TEST_F(TacticMapWaysOutTest, AnIdolOrCatapultLeavesItsWayPointOnlyAsItsStateAndL
         Bool asBuilt, force, removed;
     };
     const sCase cases[] = {
-        {0, 0, false, false, true},  // a proposal
+        {0, 0, false, false, true}, // a proposal
         {0, 1, false, false, false}, // being built: stays unless forced
         {0, 2, true, false, false},
         {0, 2, false, true, true},

@@ -47,13 +47,16 @@ crop "$STOCK" "$WORK/stock_before.png"
 xdotool mousemove --window "$WID" 320 400
 sleep 0.2
 xdotool mousedown 1
+sleep 0.2
 move_in_steps 320 400 420 460
 step "no preview of the dragged road halfway" area_differs_from "$WORK/mid_before.png" "$MID1"
 # On over point 3: the plan along the arc, priced at the cursor.
 move_in_steps 420 460 520 520
 step "no priced plan over point 3" area_differs_from "$WORK/plan_before.png" "$PLAN"
-# The release builds it: the road under construction stays, the stock is taken.
+# The release builds it: the road under construction stays, the stock is taken. (The cursor stays
+# a moment: a frame reads one cursor position for all the events it dispatches.)
 xdotool mouseup 1
+sleep 0.3
 xdotool mousemove --window "$WID" 700 150
 step "the panel's stock did not change after the release" area_differs_from "$WORK/stock_before.png" "$STOCK"
 step "no road under construction between points 1 and 3" area_differs_from "$WORK/plan_before.png" "$PLAN"
@@ -63,7 +66,9 @@ sleep 0.3
 shot
 crop "$START" "$WORK/start_before.png"
 xdotool mousedown 1
+sleep 0.2
 move_in_steps 700 150 500 150
+sleep 0.2
 xdotool mouseup 1
 step "the drag on open ground did not move the level" area_differs_from "$WORK/start_before.png" "$START"
 

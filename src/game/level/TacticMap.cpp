@@ -797,7 +797,7 @@ void cTacticMap::clear() {
 
 void cTacticMap::process() {
     guard("void cTacticMap::process()", [&] {
-        if (!m_zoomIn && !m_zoomOut) cCenteredScrollBack::process();
+        if (!m_zoomIn && !m_zoomOut && !m_mapDrag && !m_scrollHold) cCenteredScrollBack::process();
         else cBack::process();
         const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
         animateBackground(dt);

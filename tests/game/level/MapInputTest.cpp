@@ -405,10 +405,17 @@ TEST_F(MapInputTest, AReleaseOutsideTheWindowHoldsEdgeScrollingUntilTheCursorIsB
     release();
     EXPECT_FALSE(m_level->isMapDrag());
     EXPECT_TRUE(m_level->isScrollHold());
-    moveTo(Vector2(-10, 160));
+    const Float offset = m_level->getScrollOffset();
+    ASSERT_FLOAT_EQ(offset, 430);
+    // At the left edge, outside: no edge scrolling.
+    for (int k = 0; k < 10; ++k) moveTo(Vector2(-10, 160));
     EXPECT_TRUE(m_level->isScrollHold());
+    EXPECT_FLOAT_EQ(m_level->getScrollOffset(), offset);
     moveTo(Vector2(300, 160));
     EXPECT_FALSE(m_level->isScrollHold());
+    // Back on the screen the edge scrolls again.
+    for (int k = 0; k < 10; ++k) moveTo(Vector2(2, 160));
+    EXPECT_LT(m_level->getScrollOffset(), offset);
 }
 
 TEST_F(MapInputTest, ALevelAsWideAsTheScreenDragsWithTheDefaultCursor) {

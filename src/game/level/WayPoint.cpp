@@ -1,7 +1,8 @@
-// The way point: its look by the state of its point, its gates and fence tower, its answers.
+// The way point: its look by the state of its point, its gates and fence tower, the player's hand on
+// it (road plans, idol and catapult proposals), its answers.
 //
 // Index: construction and prototype; set-up and refresh; visual state; gates and the fence tower;
-// arc queries; road plan; flags; mixins' answers; state.
+// arc queries; road plan; input; flags; mixins' answers; state.
 #include "game/level/WayPoint.h"
 
 #include "engine/core/Arch.h"

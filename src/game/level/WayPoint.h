@@ -1,11 +1,13 @@
 // cWayPoint: a point of the level's graph shown on the map (object type 0): its look by the state
 // of its point (neutral, player, enemy, border, hidden), its back picture, the gates where a fence
 // line passes through it and their self-closing animation, the tower that rises there while a
-// fence is built, the road plan proposed to it and its price, and its answers as an attack target
-// and as the place where men wait.
+// fence is built, the road plan proposed to it and its price, the player's hover and click on it,
+// the idol and catapult proposed on it, and its answers as an attack target and as the place where
+// men wait.
 //
 // Index: construction and prototype; the level's set-up and refresh; visual state; gates and the
-// fence tower; arc queries; road plan; flags; mixins' answers; state.
+// fence tower; arc queries; road plan; input (the plan proposed and priced, hover and click, idols
+// and catapults, damage); flags; mixins' answers; state.
 #pragma once
 
 #include "game/interface/FieldObject.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/core/Profile.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
 #include "engine/ui/UI.h"
@@ -386,6 +387,17 @@ TEST_F(WayPointInputTest, AProposedIdolStandsOnThePointAndStartingItOrdersItsSte
     place.proposeCatapult();
     auto* catapult = dynamic_cast<cPlayerCatapult*>(place.getCatapult());
     ASSERT_NE(catapult, nullptr);
+    // Its reach comes from its prototype; its damage area spans it around the way point.
+    EXPECT_FLOAT_EQ(catapult->getDamageRadius(), 150);
+    ASSERT_NE(catapult->getDamageArea(), nullptr);
+    EXPECT_FALSE(catapult->getDamageArea()->getVisible());
+    catapult->showDamageArea();
+    EXPECT_TRUE(catapult->getDamageArea()->getVisible());
+    EXPECT_EQ(catapult->getDamageArea()->getSize(), Vector2(300, 300));
+    EXPECT_EQ(catapult->getDamageArea()->getPosition(), place.getPosition());
+    EXPECT_EQ(m_map->getAimedCatapult(), catapult);
+    catapult->hideDamageArea();
+    EXPECT_FALSE(catapult->getDamageArea()->getVisible());
 
     // A step of 20 money and 3 wood to level 1.
     for (Int k = 0; k < 2; ++k) idol->getLevels().push_back(new cUpgrade());

@@ -2,8 +2,8 @@
 // and the frames run: the road plan proposed while hovering and priced at the cursor, built by a
 // click (its goals and the stock set aside) or refused (the panel signals, tip 56 from the second
 // refusal at a building's point) or given up when the stores cannot cover it after all, the plan
-// proposed over a dragged road; where an idol or a catapult
-// may be proposed, the proposals made and started; the damage of a way point.
+// proposed over a dragged road; where an idol or a catapult may be proposed, the proposals made and
+// started; the damage of a way point.
 #include "game/level/WayPoint.h"
 
 #include "engine/core/FileManager.h"

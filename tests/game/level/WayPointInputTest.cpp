@@ -323,8 +323,8 @@ TEST_F(WayPointInputTest, WhereAnIdolOrACatapultMayBeProposed) {
     struct sRow {
         const char* what;
         Bool idolOption, catapultOption;
-        Int arcType;        // an arc from 3 to 5 of this type, -1 none
-        Int standing;       // 0 nothing, 5 an idol, 6 a catapult proposed, 9 a warehouse on the point
+        Int arcType; // an arc from 3 to 5 of this type, -1 none
+        Int standing; // 0 nothing, 5 an idol, 6 a catapult proposed, 9 a warehouse on the point
         Int standingLevel;
         Bool connected;
         Bool idol, catapult;
@@ -506,8 +506,8 @@ TEST_F(WayPointInputTest, ADamagedWayPointDamagesWhatStandsAtItAndLosesEveryPlay
     EXPECT_TRUE(m_map->isRoadBetween(5, 3, false));
     EXPECT_TRUE(cView::isValid(enemy));
     const std::vector<aTarget*>& damaged = m_map->getDamagedTargets();
-    for (aTarget* target : {static_cast<aTarget*>(&point(3)), static_cast<aTarget*>(fence),
-             static_cast<aTarget*>(idol)})
+    for (aTarget* target :
+        {static_cast<aTarget*>(&point(3)), static_cast<aTarget*>(fence), static_cast<aTarget*>(idol)})
         EXPECT_NE(std::find(damaged.begin(), damaged.end(), target), damaged.end());
 }
 

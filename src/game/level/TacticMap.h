@@ -327,30 +327,33 @@ public:
     void clear();
     // Edge scrolling, then the background animation, then the men's meetings.
     void process() override;
-    // Opens the game menu over the paused level: the level and its panel disabled, a dialog open,
-    // the handlers unbound, the menu faded in.
+    // Opens the game menu over the paused level: every way point's road plan dropped, the level and
+    // its panel disabled, a dialog open, the handlers unbound, the menu faded in.
     void showGameMenu();
-    // Starts the level again from its level file; nothing is saved.
+    // Starts the level again from its level file after the zoom out: the temporary objects removed,
+    // the panel hidden, the world map shown under the zoom; nothing is saved.
     void replayLevel();
     // Leaves the level for the main menu: its state and the profile save file written, the world
     // map and the game object (with the level and its panel) discarded, a main menu created.
     void showMainMenu();
-    // Back to the world map: the level's state written, the level cleared, the screen hidden and
-    // disabled in both senses, the world map refreshed, shown and enabled.
+    // Back to the world map: the level's flags on the world map, its state written, the tutorial
+    // switch put aside, the zoom out with the world map shown under it; its end clears the level
+    // and gives the world map back with its interface.
     void showStrategicMap();
     // Writes the head of the current level's state into its record of the game object (made when
     // there is none), replacing its bytes: completed, the bridges' marks, the previous level.
     // Nothing while the graph-only flag is set.
     void saveBinLevel();
 
-    // The map's handlers; the level's own come with map input.
+    // The map's four mouse handlers bound (with the map as their view) or removed; counted.
     void bindAll();
     void unbindAll();
     Int getBindAllCount() const { return m_bindAllCount; }
     Int getUnbindAllCount() const { return m_unbindAllCount; }
     Bool isBound() const { return m_bound; }
 
-    // The release of Escape: the game menu, unless a dialog is open.
+    // The release of Escape: the game menu, unless no level runs, a dialog is open, a zoom runs or
+    // a tip points at a control.
     static void onEscape(Engine::cView* _view);
 
     // ---- queries ----

@@ -755,6 +755,27 @@ TEST_F(MapInputTest, DeleteRoadFreesTheArcAndRefreshesAllOrOnlyTheConnections) {
     EXPECT_TRUE(ends<cRoad>().empty());
 }
 
+TEST_F(MapInputTest, AfterARoadIsLostShownProposalsFollowTheNetworkAndHiddenOnesStayHidden) {
+    enterLevel();
+    // A road 1-3 joins the idol place on 3.
+    makeRoad(OT_ROAD, 3, 1);
+    m_level->getPoints()[1].setArcType(3, ARC_PLAYER_ROAD);
+    m_level->getPoints()[3].setArcType(1, ARC_PLAYER_ROAD);
+    m_level->updateView(false);
+    makeRoad(OT_ROAD, 5, 4);
+    // Proposals hidden: a road lost proposes nothing.
+    m_level->deleteRoad(5, 4, false, true);
+    EXPECT_FALSE(wayPoint(3)->hasProposedIdol());
+    EXPECT_FALSE(m_level->getIdolsShown());
+    // Shown: the proposal on 3 goes with the road that joined it.
+    m_level->showIdols(true);
+    ASSERT_TRUE(wayPoint(3)->hasProposedIdol());
+    m_level->deleteRoad(1, 3, false, true);
+    EXPECT_FALSE(m_level->getPoints()[3].playerConnected);
+    EXPECT_FALSE(wayPoint(3)->hasProposedIdol());
+    EXPECT_TRUE(m_level->getIdolsShown());
+}
+
 // The level screen made on its own, as the world map makes it.
 class DragCursorTest : public cLevelFixture {};
 

@@ -8,9 +8,9 @@
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
+#include "game/level/graph/PointInfo.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/shell/GameSounds.h"
-#include "game/level/graph/PointInfo.h"
 
 #include <cmath>
 

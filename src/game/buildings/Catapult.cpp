@@ -2,9 +2,9 @@
 #include "game/buildings/Catapult.h"
 
 #include "engine/core/Guard.h"
-#include "game/interface/effects/ProgressFloatExt.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
+#include "game/interface/effects/ProgressFloatExt.h"
 
 using namespace Engine;
 

@@ -2,10 +2,10 @@
 #include "game/buildings/PlayerCatapult.h"
 
 #include "engine/core/Guard.h"
-#include "game/interface/effects/ProgressFloatExt.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
+#include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
 

@@ -37,8 +37,8 @@ void cUpgradableBuilding::loadXmlState(iXML* _xml) {
 String cUpgradableBuilding::getVisualStateName() { return "wait_state_upgrade_" + toString(getUpgradeLevel()); }
 
 Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id) {
-    return guard("Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id)",
-        [&] {
+    return guard(
+        "Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id)", [&] {
             Bool ordered = false;
             for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
                 Int need = getNeededResources(type);

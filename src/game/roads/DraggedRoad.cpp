@@ -64,5 +64,6 @@ void cDraggedRoad::updateView(Bool _hide) {
 }
 
 void cDraggedRoad::deleteTiles() {
-    guard("void cDraggedRoad::deleteTiles()", [&] { setUpRoadBase(getPosition(), Vector2(0, getSize().y), getAngle()); });
+    guard(
+        "void cDraggedRoad::deleteTiles()", [&] { setUpRoadBase(getPosition(), Vector2(0, getSize().y), getAngle()); });
 }

@@ -40,7 +40,8 @@ void cFence::updateView(Bool _hide) {
 Vector2 cFence::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
     (void)_radius;
     cTacticMap* map = cTacticMap::instance();
-    if (!map || !map->getGraph().isPoint(m_point1) || !map->getGraph().isPoint(m_point2)) return getTargetPosition(_view);
+    if (!map || !map->getGraph().isPoint(m_point1) || !map->getGraph().isPoint(m_point2))
+        return getTargetPosition(_view);
     Vector2 hit = cUtils::nearestOnSegment(cRoad::getRoadPointPos(m_point1), cRoad::getRoadPointPos(m_point2), _center);
     if (_view) hit.x -= map->getScrollOffset();
     return hit;
@@ -58,5 +59,6 @@ Bool cFence::isEnemyTarget() { return getType() == OT_ENEMY_FENCE; }
 Bool cFence::inDamageArea(const Vector2& _center, Float _radius) {
     cTacticMap* map = cTacticMap::instance();
     if (!map || !map->getGraph().isPoint(m_point1) || !map->getGraph().isPoint(m_point2)) return false;
-    return cUtils::segmentInCircle(cRoad::getRoadPointPos(m_point1), cRoad::getRoadPointPos(m_point2), _center, _radius);
+    return cUtils::segmentInCircle(
+        cRoad::getRoadPointPos(m_point1), cRoad::getRoadPointPos(m_point2), _center, _radius);
 }

@@ -3,8 +3,8 @@
 
 #include "engine/core/Guard.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/ProgressFloatExt.h"
 #include "game/buildings/Building.h"
+#include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"

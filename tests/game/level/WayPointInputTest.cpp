@@ -1,8 +1,9 @@
 // The way point under the player's hand on level 0, with the cursor moved through the input service
 // and the frames run: the road plan proposed while hovering and priced at the cursor, built by a
 // click (its goals and the stock set aside) or refused (the panel signals, tip 56 from the second
-// refusal at a building's point), the plan proposed over a dragged road; where an idol or a catapult
-// may be proposed, the proposals made and started; the damage of a way point.
+// refusal at a building's point) or given up when the stores cannot cover it after all, the plan
+// proposed over a dragged road; where an idol or a catapult may be proposed, the proposals made and
+// started; the damage of a way point.
 #include "game/level/WayPoint.h"
 
 #include "engine/core/FileManager.h"
@@ -225,6 +226,24 @@ TEST_F(WayPointInputTest, AnUnaffordablePlanIsRefusedSignalledAndFromTheSecondRe
     EXPECT_EQ(point(4).getFailedPlanClicks(), failed);
     EXPECT_EQ(panel().getWrongActions().size(), 4u);
     EXPECT_EQ(goals().size(), before);
+    // Leaving the building withdraws its way point's plan.
+    away();
+    EXPECT_EQ(point(4).getRoadPlan(), nullptr);
+}
+
+TEST_F(WayPointInputTest, ATileTheStoresCannotCoverPostsNothingAndGoesThoughTheCountedStockSaidEnough) {
+    hover(point(3));
+    ASSERT_NE(point(3).getRoadPlan(), nullptr);
+    cTransRoad* tile = point(3).getRoadPlan()->getTiles()[0].get();
+    // The stock as last counted still covers the plan; the start point no longer holds it.
+    m_map->getStartPoint()->getCargo()[sResourceCargo::MONEY] = 5;
+    const std::size_t before = goals().size();
+    point(3).processRoadPlan();
+    EXPECT_EQ(point(3).getRoadPlan(), nullptr);
+    EXPECT_EQ(goals().size(), before);
+    EXPECT_EQ(info(1).getArcType(3), ARC_OPEN_LAND);
+    EXPECT_EQ(m_map->getStartPoint()->getLockedCargo(), sResourceCargo());
+    EXPECT_TRUE(cScavenger::isDiscarded(tile));
 }
 
 TEST_F(WayPointInputTest, OverADraggedRoadThePlanRunsToItsStartAndLeavingShowsTheRoadAgain) {
@@ -304,8 +323,8 @@ TEST_F(WayPointInputTest, WhereAnIdolOrACatapultMayBeProposed) {
     struct sRow {
         const char* what;
         Bool idolOption, catapultOption;
-        Int arcType;        // an arc from 3 to 5 of this type, -1 none
-        Int standing;       // 0 nothing, 5 an idol, 6 a catapult proposed, 9 a warehouse on the point
+        Int arcType; // an arc from 3 to 5 of this type, -1 none
+        Int standing; // 0 nothing, 5 an idol, 6 a catapult proposed, 9 a warehouse on the point
         Int standingLevel;
         Bool connected;
         Bool idol, catapult;
@@ -487,8 +506,8 @@ TEST_F(WayPointInputTest, ADamagedWayPointDamagesWhatStandsAtItAndLosesEveryPlay
     EXPECT_TRUE(m_map->isRoadBetween(5, 3, false));
     EXPECT_TRUE(cView::isValid(enemy));
     const std::vector<aTarget*>& damaged = m_map->getDamagedTargets();
-    for (aTarget* target : {static_cast<aTarget*>(&point(3)), static_cast<aTarget*>(fence),
-             static_cast<aTarget*>(idol)})
+    for (aTarget* target :
+        {static_cast<aTarget*>(&point(3)), static_cast<aTarget*>(fence), static_cast<aTarget*>(idol)})
         EXPECT_NE(std::find(damaged.begin(), damaged.end(), target), damaged.end());
 }
 

@@ -188,15 +188,14 @@ TEST_F(RoadStandInTest, ADamageAreaReachesWhatPassesWithinItsCircleAtTheSegments
         Vector2 hit;
     };
     const sCase cases[] = {
-        {{250, 150}, 50, true, {250, 100}},  // exactly at the radius from the middle
-        {{250, 150}, 49.9f, false, {250, 100}},
-        {{0, 100}, 100, true, {100, 100}},   // beyond an end: the end is nearest
-        {{0, 100}, 99, false, {100, 100}},
-        {{500, 200}, 150, true, {400, 100}}, // off the far end, diagonally
+        {{250, 150}, 50, true, {250, 100}}, // exactly at the radius from the middle
+        {{250, 150}, 49.9f, false, {250, 100}}, {{0, 100}, 100, true, {100, 100}}, // beyond an end: the end is nearest
+        {{0, 100}, 99, false, {100, 100}}, {{500, 200}, 150, true, {400, 100}}, // off the far end, diagonally
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.center.x << "," << c.center.y << " r " << c.radius);
-        for (aTarget* target : {static_cast<aTarget*>(road), static_cast<aTarget*>(fence), static_cast<aTarget*>(bridge)}) {
+        for (aTarget* target :
+            {static_cast<aTarget*>(road), static_cast<aTarget*>(fence), static_cast<aTarget*>(bridge)}) {
             EXPECT_EQ(target->inDamageArea(c.center, c.radius), c.reached);
             EXPECT_EQ(target->getHitPoint(c.center, c.radius, false), c.hit);
         }

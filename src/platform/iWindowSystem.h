@@ -65,6 +65,14 @@ public:
     virtual void getCursorPosition(Int& x, Int& y) = 0;
     virtual void showCursor(Bool show) = 0;
     virtual CursorHandle getSystemCursor(eSystemCursor which) = 0;
+    // A colour cursor from width × height pixels 0xAARRGGBB (rows top-down) with its hot spot,
+    // which must lie inside the picture. Throws a narrow message when the sizes are not positive,
+    // the hot spot is outside or the system refuses; nothing is made then. The window frees what
+    // is left when it closes.
+    virtual CursorHandle createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY) = 0;
+    // Frees a cursor that createCursor made; 0, a system cursor or an unknown handle is left
+    // alone. A cursor freed while set gives way to the arrow.
+    virtual void freeCursor(CursorHandle cursor) = 0;
     virtual void setCursor(CursorHandle cursor) = 0;
     virtual CursorHandle getCursor() = 0;
 };

@@ -1,7 +1,8 @@
 // A level object for the tests over the real level-object base: it stands on the field, is an
 // attack target and fills a tooltip, as a building does. It answers an id of its own, its target
 // position is its own (scrolled) position for every circle, it is never in a damage area, its
-// connections and its tooltip records are set by the test, and it counts its own processes. As a
+// connections and its tooltip records are set by the test, and it counts its own processes and
+// how often it was chosen as a target. As a
 // target it needs the level screen. It serves as the connectable parent of the field buttons and as
 // the base of a level object's tooltip.
 #pragma once
@@ -32,6 +33,7 @@ public:
     Engine::Vector2 getTargetPosition(Bool) override { return getPosition(); }
     Bool isEnemyTarget() override { return false; }
     Bool inDamageArea(const Engine::Vector2&, Float) override { return false; }
+    void targetChosen() override { ++m_chosenCount; }
 
     // The object's loading and view update; the target's by their qualified names.
     using cFieldObject<cLevelObject>::loadXML;
@@ -47,10 +49,13 @@ public:
     void setCargo(const sInfoTipData& _data) { m_cargo = _data; }
     void setPrice(const sInfoTipData& _data) { m_price = _data; }
     Int getProcessCount() const { return m_processCount; }
+    // How often it was chosen as a catapult's target.
+    Int getChosenCount() const { return m_chosenCount; }
 
 private:
     Int m_type;
     Int m_processCount = 0;
+    Int m_chosenCount = 0;
     sInfoTipData m_cargo;
     sInfoTipData m_price;
 };

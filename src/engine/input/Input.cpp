@@ -314,6 +314,21 @@ void cInput::exclusiveJoystick(Bool exclusive) {
 
 // ---- cursor ----------------------------------------------------------------------------------
 
+Platform::CursorHandle cInput::createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY) {
+    if (!m_window) throw String("No window.");
+    return m_window->createCursor(pixels, width, height, hotX, hotY);
+}
+
+void cInput::freeCursor(Platform::CursorHandle cursor) {
+    if (!m_window || cursor == 0) return;
+    if (cursor == m_cursor) restoreCursor();
+    m_window->freeCursor(cursor);
+}
+
+Platform::CursorHandle cInput::getSystemCursor(Platform::eSystemCursor which) {
+    return m_window ? m_window->getSystemCursor(which) : 0;
+}
+
 void cInput::setCursor(Platform::CursorHandle cursor) {
     if (cursor == m_cursor) return;
     m_cursor = cursor;

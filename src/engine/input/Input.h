@@ -80,6 +80,13 @@ public:
     virtual Bool isExclusiveMouse();
     virtual void exclusiveMouse(Bool exclusive);
     virtual Bool hasJoystick();
+    // A colour cursor made by the window from 32-bit pixels (0xAARRGGBB, rows top-down) and its hot
+    // spot; throws the window's message, or "No window." without one. freeCursor gives it back (a
+    // cursor freed while set gives way to the default one).
+    virtual Platform::CursorHandle createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY);
+    virtual void freeCursor(Platform::CursorHandle cursor);
+    // The system's cursor of that kind; 0 without a window.
+    virtual Platform::CursorHandle getSystemCursor(Platform::eSystemCursor which);
     virtual void setCursor(Platform::CursorHandle cursor);
     virtual void restoreCursor();
     virtual Platform::CursorHandle getCursor();

@@ -10,11 +10,17 @@
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
+#include "game/roads/DraggedRoad.h"
+#include "game/shell/GameSounds.h"
 
 #include <cmath>
 #include <string>
 
 using namespace Engine;
+
+namespace {
+constexpr const char* CLICK_SOUND = "btn_clicked";
+} // namespace
 
 cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
     guard("cBuilding::cBuilding(cView* _parent)", [&] {
@@ -26,6 +32,73 @@ cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
 
 cBuilding::~cBuilding() noexcept {
     if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+    // No point may keep naming a building that is gone; its way point is not refreshed here, as the
+    // level may be going too.
+    for (Int index : m_underPoints) releasePoint(index);
+}
+
+void cBuilding::releasePoint(Int _index) {
+    sPointInfo* record = findPoint(_index);
+    if (!record || record->building != this) return;
+    record->building = nullptr;
+    // An idol and a catapult may both be proposed on one point: the one that stays takes it back.
+    cWayPoint* point = record->wayPoint;
+    if (!point || !cView::isValid(point)) return;
+    for (cLevelObject* other : {point->getIdol(), point->getCatapult()})
+        if (other && other != this && !cScavenger::isDiscarded(other)) {
+            record->building = other;
+            return;
+        }
+}
+
+void cBuilding::clearUnderPoints() {
+    guard("void cBuilding::clearUnderPoints()", [&] {
+        for (Int index : m_underPoints) {
+            releasePoint(index);
+            if (sPointInfo* record = findPoint(index))
+                if (record->wayPoint && cView::isValid(record->wayPoint)) record->wayPoint->updateView(false);
+        }
+    });
+}
+
+void cBuilding::hovered() {
+    guard("void cBuilding::hovered()", [&] {
+        cFieldObject<cLevelObject>::hovered();
+        cTacticMap* map = cTacticMap::instance();
+        cWayPoint* point = getUnderWayPoint();
+        if (!map || !point || map->getTargetMode()) return;
+        if (cDraggedRoad* road = map->getDraggedRoad()) {
+            // A road dragged from the building itself proposes nothing; from anywhere else it does.
+            if (map->getLevelObject(road->getStartPoint()) == this) return;
+            road->hide();
+            point->proposeRoadPlan(road->getStartPoint());
+            point->hideRoadPrice();
+        } else if (!isPlayerConnected()) {
+            point->proposeRoadPlan(-1);
+            point->hideRoadPrice();
+        }
+    });
+}
+
+void cBuilding::unhovered() {
+    guard("void cBuilding::unhovered()", [&] {
+        cFieldObject<cLevelObject>::unhovered();
+        cTacticMap* map = cTacticMap::instance();
+        if (!map || map->getTargetMode()) return;
+        if (cDraggedRoad* road = map->getDraggedRoad()) road->show();
+        if (cWayPoint* point = getUnderWayPoint()) point->deleteRoadPlan();
+    });
+}
+
+void cBuilding::clicked() {
+    guard("void cBuilding::clicked()", [&] {
+        if (!isPlayerConnected()) {
+            if (cWayPoint* point = getUnderWayPoint()) point->processRoadPlan();
+            if (!getUseStatePictures())
+                if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately(CLICK_SOUND);
+        }
+        cFieldObject<cLevelObject>::clicked();
+    });
 }
 
 void cBuilding::loadXML(iXML* _xml_doc) {
@@ -223,6 +296,7 @@ void cBuilding::retirePhantom() {
     guard("void cBuilding::retirePhantom()", [&] {
         disable();
         if (cTacticMap* map = cTacticMap::instance()) map->removeBuilding(this);
+        clearUnderPoints();
         discardAtOnce(this, ENGINE_WHERE);
     });
 }

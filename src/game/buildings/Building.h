@@ -74,6 +74,17 @@ public:
     std::vector<Int>& getUnderPoints() { return m_underPoints; }
     // The way point object of that point, none without one.
     cWayPoint* getUnderWayPoint();
+    // Every under point whose record names this building loses it (to the other proposal its way
+    // point still holds, if any), and its way point is refreshed.
+    void clearUnderPoints();
+
+    // The road target, through its way point: hovering it while a road is dragged from another
+    // object's point, or while it is not joined to the player's network, proposes the road plan to
+    // it (its way point's price stays hidden); leaving it withdraws the plan; a click on it while it
+    // is not joined builds the plan and plays "btn_clicked" unless it shows state pictures.
+    void hovered() override;
+    void unhovered() override;
+    void clicked() override;
 
     // The path cost the provider search wrote last.
     virtual Float getDistance() { return m_distance; }
@@ -91,6 +102,7 @@ public:
 
     // Its position on the map ("Position"), where its waiting men gather.
     const Engine::Vector2& getMapPosition() const { return m_mapPosition; }
+    void setMapPosition(const Engine::Vector2& _position) { m_mapPosition = _position; }
     Engine::Vector2 getCenter() override { return m_mapPosition; }
 
     Engine::cPicture* getBasePicture() const { return m_base.get(); }
@@ -118,6 +130,9 @@ protected:
     void retirePhantom();
 
 private:
+    // The point's record forgets the building when it names it.
+    void releasePoint(Int _index);
+
     std::vector<Int> m_underPoints;
     Engine::Vector2 m_mapPosition;
     Engine::cViewHandle<Engine::cPicture> m_base;

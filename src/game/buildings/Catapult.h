@@ -1,9 +1,15 @@
-// cCatapult: the base of the catapults; it answers the player catapult's id (6), as far as the level world uses it until its
-// subsystem builds it: it answers its id, and a proposal never built can be taken off the level.
+// cCatapult: the base of the catapults; it answers the player catapult's id (6), as far as the level
+// world uses it until its subsystem builds it: its reach ("DamageRadius" of its prototype), the
+// upgrade goals of its proposal, its shots recorded, and a proposal never built can be taken off
+// the level.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
 #include "game/level/graph/ObjectType.h"
+
+#include <vector>
+
+class aTarget;
 
 class cCatapult : public cUpgradableBuilding {
 public:
@@ -12,10 +18,35 @@ public:
     explicit cCatapult(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+    // The upgradable building's keys, then "DamageRadius" (absent: 0).
+    void loadXML(Engine::iXML* _xml_doc) override;
+
+    // The reach of its shots, in map units.
+    virtual Float getDamageRadius() { return m_damageRadius; }
+    void setDamageRadius(Float _radius) { m_damageRadius = _radius; }
+    // A press in target mode hit no target: ready to aim again. Counted.
+    virtual void prepareShot() { ++m_prepareShots; }
+    // Fires at the target. Recorded (only compared: the target may be gone).
+    virtual void shot(aTarget* _target) { m_shots.push_back(_target); }
+    Int getPrepareShots() const { return m_prepareShots; }
+    const std::vector<aTarget*>& getShots() const { return m_shots; }
+
+    // The step's goods ordered from the providers nearest its point: state 1, or 2 with nothing to
+    // fetch; the level's stock counted again. Always true.
+    Bool createUpgradeGoals() override;
+    // A proposal the level's stock covers.
+    Bool isAffordable() const { return m_affordable; }
+    void setAffordable(Bool _affordable) { m_affordable = _affordable; }
 
     // A proposed catapult that was never built leaves the level, unhovered first.
     void destroyPhantom() {
         unhovered();
         retirePhantom();
     }
+
+private:
+    Bool m_affordable = false;
+    Float m_damageRadius = 0;
+    Int m_prepareShots = 0;
+    std::vector<aTarget*> m_shots;
 };

@@ -5,6 +5,8 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
 #include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/GoalsList.h"
+#include "game/level/TacticMap.h"
 
 using namespace Engine;
 
@@ -47,3 +49,47 @@ void cUpgradableBuilding::loadBinState(iArch& _arch) {
 }
 
 String cUpgradableBuilding::getVisualStateName() { return "wait_state_upgrade_" + toString(getUpgradeLevel()); }
+
+Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id) {
+    return guard(
+        "Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id)", [&] {
+            Bool ordered = false;
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+                Int need = getNeededResources(type);
+                if (need <= 0) continue;
+                // What the building holds itself needs no carrying.
+                if (getCargo()[type] > 0) {
+                    const Int taken = removeResourceItems(type, need);
+                    addUpgradeResources(type, taken);
+                    need -= taken;
+                }
+                for (cBuilding* provider : _providers) {
+                    if (need <= 0) break;
+                    if (!provider || provider->getCargo()[type] <= 0) continue;
+                    const Int covered = createDeliveryGoalForBuilding(provider, type, need, _trans_id);
+                    if (covered > 0) ordered = true;
+                    need -= covered;
+                }
+                if (need > 0) need = createDeliveryGoalsForLoadingMen(type, _trans_id, need);
+                if (need > 0)
+                    throw "cUpgradableBuilding::createUpgradeGoals(): there are not enough resources on the level to "
+                          "upgrade unit";
+            }
+            return ordered;
+        });
+}
+
+Bool cUpgradableBuilding::createStepGoals() {
+    return guard("Bool cUpgradableBuilding::createStepGoals()", [&] {
+        getDelivered().clearCargo();
+        updateUpgradeCargoCapacity();
+        std::vector<cBuilding*> providers;
+        if (cTacticMap* map = cTacticMap::instance()) map->getSortedResourceProviders(providers, getUnderPointIndex());
+        if (createDeliveryGoals(providers, cGoalsList::newTransaction())) {
+            setUnitState(1);
+        } else {
+            setUpgradingState();
+        }
+        return cUpgradableUnit::createUpgradeGoals();
+    });
+}

@@ -31,4 +31,13 @@ public:
     // The steps come with the buildings.
     void upgrade() override {}
     void degrade() override {}
+
+    // What the step still needs of each type, ordered from the providers in their order (goods set
+    // aside there, delivery goals posted under the transaction) and then from the men being
+    // loaded; true when a provider was asked for goods. Goods that neither can cover throw.
+    Bool createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id);
+    // The step's goods ordered from the providers nearest the building's point under a new
+    // transaction: state 1, or 2 with nothing to fetch; then the unit's part (the level's stock
+    // counted again).
+    Bool createStepGoals();
 };

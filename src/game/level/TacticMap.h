@@ -43,6 +43,7 @@ class cArrangementUnit;
 class cBridge;
 class cBridgeRoad;
 class cBuilding;
+class cCatapult;
 class cControlPanel;
 class cDraggedRoad;
 class cFence;
@@ -279,12 +280,6 @@ public:
     // p - view offset - (scroll offset, 0).
     const Engine::Vector2& getViewOffset() const { return m_viewOffset; }
     void setViewOffset(const Engine::Vector2& _offset) { m_viewOffset = _offset; }
-
-    // A target's marker was clicked (none: its target is gone), a target was damaged; recorded.
-    void targetClicked(aTarget* _target);
-    void targetDamaged(aTarget* _target);
-    const std::vector<aTarget*>& getClickedTargets() const { return m_clickedTargets; }
-    const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
 
     // ---- loading ----
     // The current level ("CurrentLevel") of "LevelMap.lvl", checked first (a level that fails the
@@ -619,9 +614,65 @@ public:
     // ---- end of the level's state ----
 
     // ---- map input: the mouse on the map: dragged road, map drag, idol and catapult proposals, roads lost ----
+    // The map follows the mouse horizontally while it is dragged; after a drag released outside
+    // the screen, edge scrolling is held until the cursor is back on it. The frame's scrolling
+    // step reads both.
+    Bool isMapDrag() const { return m_mapDrag; }
+    Bool isScrollHold() const { return m_scrollHold; }
+    // The cursor's x at the last drag step.
+    Int getLastDragX() const { return m_lastDragX; }
+    // The dragged road's end has moved since the press.
+    Bool isRoadMoved() const { return m_roadMoved; }
+    // The map drag on: the drag cursor is shown while the level is wider than the screen; off: the
+    // default cursor comes back.
+    void setDragMode(Bool _drag);
+    // The window's cursor shown while a wider level is dragged: made from "GameUI/DragCursor.png"
+    // (its hot spot in its middle) when the screen is made and freed with it; when that cannot be
+    // made, the system's move cursor, the reason written to the log "error". 0 without an input
+    // service.
+    UInt getDragCursor() const { return m_dragCursor; }
+    Bool isDragCursorMade() const { return m_dragCursorMade; }
+    // Idol places proposed (every way point whose point allows an idol proposes one, when the
+    // place allows it now) with the idol icon at the cursor, or withdrawn (only proposals go) with
+    // the icon hidden. showCatapults does the same with catapult places, withdrawing only player
+    // catapults still proposed, then refreshes the level's views.
+    void showIdols(Bool _show);
+    void showCatapults(Bool _show);
+    // A road lost: the first road of the player's registry (enemy: the enemy's), in creation order,
+    // whose ends are (p1, p2) either way round, or with -1 in one place a road whose other end
+    // matches in that place ((-1, p2): its second end, (p1, -1): its first), is destroyed and
+    // leaves the registry; then the full refresh (update_all) or only the connection maps. Shown
+    // proposals are withdrawn and made again, found or not, so that they follow the network.
+    void deleteRoad(Int _p1, Int _p2, Bool _enemy, Bool _update_all);
     // ---- end of map input ----
 
     // ---- targets: the catapult's targets and the flying icons ----
+    // A target chosen, by its marker's click or by a press in target mode on it: while a target is
+    // being chosen, the target's own hook, then the aimed catapult's shot at it, and the choice
+    // ends; in every case the aimed catapult's damage area is hidden. A target that died, or none,
+    // is not shot at; an aimed catapult that died is none.
+    void targetClicked(aTarget* _target);
+    // The catapult becomes the aimed one and the targets of the side asked for (for_enemy: the
+    // enemy's objects, else the player's) in its reach (its damage radius around its way point,
+    // its level counting 0 as 1) show their markers and are appended to the shown targets: that
+    // side's roads; from level 2, for the enemy, its fences and bridge roads; then from level 2
+    // that side's buildings whose position lies within the radius, never a bridge or a start
+    // point, bunkers only from level 3.
+    void showTargets(cCatapult* _catapult, Bool _for_enemy);
+    // Every shown target still alive hides its marker; the list is emptied, no catapult is aimed.
+    void hideTargets();
+    // A damaged target that is listed hides its marker and its entry becomes none (the list keeps
+    // its length).
+    void targetDamaged(aTarget* _target);
+    // The latest targets damaged (at most 256), only to be compared: a target may be gone.
+    const std::vector<aTarget*>& getDamagedTargets() const { return m_damagedTargets; }
+    // The shown targets in their order; none where an entry was damaged or its target died.
+    std::vector<aTarget*> getShownTargets() const;
+    // The catapult whose targets are shown, none when it died.
+    cCatapult* getAimedCatapult() const;
+    // The idol icon, respectively the catapult icon, moved to the cursor.
+    void updateFlyingIdolPos();
+    void updateFlyingCatapultPos();
     // ---- end of targets ----
 
 protected:
@@ -706,9 +757,6 @@ private:
     Int m_totalCapacity = 0;
     PLAN_MAP m_planMap;
     Engine::Vector2 m_viewOffset;
-    // Only compared, never called: a target may be gone.
-    std::vector<aTarget*> m_clickedTargets;
-    std::vector<aTarget*> m_damagedTargets;
     Bool m_bound = false;
     Int m_bindAllCount = 0;
     Int m_unbindAllCount = 0;
@@ -738,8 +786,40 @@ private:
     // ---- end of fields of the level's state ----
 
     // ---- fields of map input ----
+    // The four handlers' work, on the map itself.
+    void mapPressed();
+    void mapMoved();
+    void mapReleased();
+    // The tutorial allows a press on the map (always without a tutorial manager).
+    Bool pressAllowed() const;
+    // The way point a press on the point acts on: the building's way point when one stands there.
+    cWayPoint* wayPointAt(Int _point);
+    // The drag cursor made, or the system's move cursor with the reason logged.
+    void makeDragCursor();
+
+    Bool m_mapDrag = false;
+    Bool m_scrollHold = false;
+    Int m_lastDragX = 0;
+    Bool m_roadMoved = false;
+    UInt m_dragCursor = 0;
+    // The drag cursor was made from its picture and is freed with the screen.
+    Bool m_dragCursorMade = false;
     // ---- end of fields of map input ----
 
     // ---- fields of targets ----
+    // A shown target with the view that carries it: a target is reached only while that view
+    // lives, and a damaged one keeps its place with no view.
+    struct sShownTarget {
+        Engine::cViewHandle<Engine::cView> view;
+        aTarget* target = nullptr;
+    };
+    // The target while its view lives, else none.
+    static aTarget* liveTarget(const sShownTarget& _entry);
+    // The marker shown (at the circle's point when a reach is given) and the target appended.
+    void appendTarget(aTarget* _target, const Engine::Vector2* _center, Float _radius);
+
+    std::vector<sShownTarget> m_shownTargets;
+    Engine::cViewHandle<cCatapult> m_aimedCatapult;
+    std::vector<aTarget*> m_damagedTargets;
     // ---- end of fields of targets ----
 };

@@ -198,3 +198,18 @@ Int cUtils::getClosestPointForEnemy(cMan* _man, Int _p0, Int _p1) {
     if (found1) return _p1;
     return -1;
 }
+
+Vector2 cUtils::nearestOnSegment(const Vector2& _a, const Vector2& _b, const Vector2& _c) {
+    const Float dx = _b.x - _a.x, dy = _b.y - _a.y;
+    const Float length2 = dx * dx + dy * dy;
+    if (!(length2 > 0)) return _a;
+    Float t = ((_c.x - _a.x) * dx + (_c.y - _a.y) * dy) / length2;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return Vector2(_a.x + dx * t, _a.y + dy * t);
+}
+
+Bool cUtils::segmentInCircle(const Vector2& _a, const Vector2& _b, const Vector2& _center, Float _radius) {
+    const Vector2 near = nearestOnSegment(_a, _b, _center);
+    const Float dx = near.x - _center.x, dy = near.y - _center.y;
+    return dx * dx + dy * dy <= _radius * _radius;
+}

@@ -73,4 +73,10 @@ public:
     // Which of the two points the man reaches more cheaply from his current point, by any way an
     // enemy may take; p0 on equal costs, the one found when only one is, -1 when neither is.
     static Int getClosestPointForEnemy(cMan* _man, Int _p0, Int _p1);
+
+    // ---- geometry ----
+    // The point of the segment from a to b nearest to c (a itself when the ends coincide).
+    static Vector2 nearestOnSegment(const Vector2& _a, const Vector2& _b, const Vector2& _c);
+    // Whether the segment from a to b passes within the circle (its edge counts as inside).
+    static Bool segmentInCircle(const Vector2& _a, const Vector2& _b, const Vector2& _center, Float _radius);
 };

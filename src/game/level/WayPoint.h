@@ -1,11 +1,13 @@
 // cWayPoint: a point of the level's graph shown on the map (object type 0): its look by the state
 // of its point (neutral, player, enemy, border, hidden), its back picture, the gates where a fence
 // line passes through it and their self-closing animation, the tower that rises there while a
-// fence is built, the road plan proposed to it and its price, and its answers as an attack target
-// and as the place where men wait.
+// fence is built, the road plan proposed to it and its price, the player's hover and click on it,
+// the idol and catapult proposed on it, and its answers as an attack target and as the place where
+// men wait.
 //
 // Index: construction and prototype; the level's set-up and refresh; visual state; gates and the
-// fence tower; arc queries; road plan; flags; mixins' answers; state.
+// fence tower; arc queries; road plan; input (the plan proposed and priced, hover and click, idols
+// and catapults, damage); flags; mixins' answers; state.
 #pragma once
 
 #include "game/interface/FieldObject.h"
@@ -20,13 +22,15 @@
 
 namespace Engine {
 class cPicture;
-}
+enum eControl : UInt;
+} // namespace Engine
 class cLevelGraph;
 class cLevelObject;
 class cRoadPlan;
 class cSimpleEffect;
 class cUpgradePrice;
 struct sPointInfo;
+struct sResourceCargo;
 
 class cWayPoint : public cFieldObject<cLevelObject>, public aTarget, public cArrangementUnit {
 public:
@@ -147,6 +151,50 @@ public:
     Bool isPriceShown() const { return m_priceShown; }
     cUpgradePrice* getRoadPrice() const;
 
+    // ---- input: the road plan proposed and priced, hover and click, idols and catapults, damage ----
+    // A plan already held: true. From its own point: false. Otherwise the level's plan from this
+    // point to the given one (-1: the nearest player-connected point); none: false. The plan is
+    // marked affordable when the level's stock covers its price, shown with its price: true.
+    Bool proposeRoadPlan(Int _from);
+    // The price filled from the plan and the level's stock, marked shown, moved to the cursor and
+    // shown. Nothing without a plan.
+    void showRoadPrice();
+    // The price widget filled from the plan's price and the level's cached stock (nothing without a
+    // plan), or from the price and stock given: each amount with whether the stock covers it.
+    void updateRoadPlanPrice();
+    void updateRoadPlanPrice(const sResourceCargo& _price, const sResourceCargo& _cargo);
+    // The price widget moved to that screen position.
+    void updatePricePosition(const Engine::Vector2& _position);
+    // Bound while a plan is proposed: a shown price follows the cursor.
+    static void mouseMove(Engine::eControl _axis, Long _delta, Engine::cView* _view);
+    // On a release or click: an affordable plan becomes work (goals posted), then goes with its
+    // price; an unaffordable one counts a failed click (unless a road or fence is being built at the
+    // point), asks the tutorial for its tip from the second failure at a building's point, and lets
+    // the panel signal what is lacking.
+    void processRoadPlan();
+    Int getFailedPlanClicks() const { return m_failedPlanClicks; }
+    // The road target: over it while a road is dragged from elsewhere, or while it is not joined to
+    // the player's network, it proposes its plan; leaving it withdraws the plan. A click builds it.
+    void hovered() override;
+    void unhovered() override;
+    void clicked() override;
+    // An idol (a player catapult) may be proposed here: the point's option, no gates and no bridge
+    // end of either side, nothing on it but a proposed catapult (idol) of the player's, joined to
+    // the player's network, no idol (catapult) yet.
+    Bool isIdolAllowed();
+    Bool isCatapultAllowed();
+    // When allowed: a new idol (player catapult) standing on the point, marked affordable by the
+    // level's stock, at the way point's position as the map shows it, set up and shown.
+    void proposeIdol();
+    void proposeCatapult();
+    // The proposal paid for: the other proposal on the point removed, the upgrade goals posted,
+    // the price and the way point hidden.
+    void startIdolBuilding();
+    void startCatapultBuilding();
+    // Hit: the target's part, then the upgradable building on the point and the player fences at
+    // it are damaged, every player road touching it is deleted, and the level refreshes.
+    void damage() override;
+
     // ---- flags ----
     // A man builds a road to the point; each change refreshes the view.
     virtual Bool& getBuildingRoad() { return m_buildingRoad; }
@@ -154,8 +202,9 @@ public:
     // A fence tower rises at the point; clearing it refreshes the view.
     virtual Bool& getFenceBuilding() { return m_fenceBuilding; }
     virtual void setFenceBuilding(Bool _building);
-    Bool isIdolAllowed() const { return m_idolAllowed; }
-    Bool isCatapultAllowed() const { return m_catapultAllowed; }
+    // The point's options: an idol, a player catapult may be proposed there.
+    Bool isIdolPlace() const { return m_idolAllowed; }
+    Bool isCatapultPlace() const { return m_catapultAllowed; }
     void setIdolAllowed(Bool _allowed) { m_idolAllowed = _allowed; }
     void setCatapultAllowed(Bool _allowed) { m_catapultAllowed = _allowed; }
     // The idol and the player catapult proposed or built on the point; none until they exist.
@@ -200,6 +249,10 @@ public:
     void loadBinState(Engine::iArch& _arch) override;
 
 private:
+    // A new building of the type standing on the point as a proposal; none without a level.
+    cLevelObject* proposeBuilding(Int _type);
+    // The mouse-move handler bound once.
+    void bindMouseMove();
     void setGatesAnimPosition(Float _time);
     void placeGates(Engine::cPicture* _gates, Float _height);
     void raiseGates(Float _level);

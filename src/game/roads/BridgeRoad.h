@@ -34,8 +34,9 @@ public:
     void setNeededResources(const sResourceCargo& _cargo) override { m_needed = _cargo; }
     sResourceCargo* getNeededCargo() override { return &m_needed; }
 
-    // As a target: its position (the map's scroll taken off x when asked) for every circle, the
-    // enemy's when it is an enemy kind, never inside a damage area.
+    // As a target: its position (the map's scroll taken off x when asked); for a circle the point of
+    // the segment between its ends nearest the centre; the enemy's when it is an enemy kind; inside a
+    // damage area when that segment passes within the circle.
     Engine::Vector2 getHitPoint(const Engine::Vector2& _center, Float _radius, Bool _view) override;
     Engine::Vector2 getTargetPosition(Bool _view) override;
     Bool isEnemyTarget() override;

@@ -16,6 +16,17 @@ public:
     Int getType() override { return TYPE; }
     // Hidden whatever is asked.
     void updateView(Bool _hide) override;
+    // Never inside a damage area, nor its position moved by one.
+    Bool inDamageArea(const Engine::Vector2& _center, Float _radius) override {
+        (void)_center;
+        (void)_radius;
+        return false;
+    }
+    Engine::Vector2 getHitPoint(const Engine::Vector2& _center, Float _radius, Bool _view) override {
+        (void)_center;
+        (void)_radius;
+        return getTargetPosition(_view);
+    }
 
     void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
     void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }

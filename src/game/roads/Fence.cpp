@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
+#include "game/level/Utils.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/roads/Road.h"
 
@@ -37,9 +38,13 @@ void cFence::updateView(Bool _hide) {
 }
 
 Vector2 cFence::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
-    (void)_center;
     (void)_radius;
-    return getTargetPosition(_view);
+    cTacticMap* map = cTacticMap::instance();
+    if (!map || !map->getGraph().isPoint(m_point1) || !map->getGraph().isPoint(m_point2))
+        return getTargetPosition(_view);
+    Vector2 hit = cUtils::nearestOnSegment(cRoad::getRoadPointPos(m_point1), cRoad::getRoadPointPos(m_point2), _center);
+    if (_view) hit.x -= map->getScrollOffset();
+    return hit;
 }
 
 Vector2 cFence::getTargetPosition(Bool _view) {
@@ -52,7 +57,8 @@ Vector2 cFence::getTargetPosition(Bool _view) {
 Bool cFence::isEnemyTarget() { return getType() == OT_ENEMY_FENCE; }
 
 Bool cFence::inDamageArea(const Vector2& _center, Float _radius) {
-    (void)_center;
-    (void)_radius;
-    return false;
+    cTacticMap* map = cTacticMap::instance();
+    if (!map || !map->getGraph().isPoint(m_point1) || !map->getGraph().isPoint(m_point2)) return false;
+    return cUtils::segmentInCircle(
+        cRoad::getRoadPointPos(m_point1), cRoad::getRoadPointPos(m_point2), _center, _radius);
 }

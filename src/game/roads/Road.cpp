@@ -105,9 +105,12 @@ Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2) {
 }
 
 Vector2 cRoad::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
-    (void)_center;
     (void)_radius;
-    return getTargetPosition(_view);
+    if (!findPoint(m_point1) || !findPoint(m_point2)) return getTargetPosition(_view);
+    Vector2 hit = cUtils::nearestOnSegment(getRoadPointPos(m_point1), getRoadPointPos(m_point2), _center);
+    if (_view)
+        if (cTacticMap* map = cTacticMap::instance()) hit.x -= map->getScrollOffset();
+    return hit;
 }
 
 Vector2 cRoad::getTargetPosition(Bool _view) {
@@ -118,7 +121,6 @@ Vector2 cRoad::getTargetPosition(Bool _view) {
 }
 
 Bool cRoad::inDamageArea(const Vector2& _center, Float _radius) {
-    (void)_center;
-    (void)_radius;
-    return false;
+    if (!findPoint(m_point1) || !findPoint(m_point2)) return false;
+    return cUtils::segmentInCircle(getRoadPointPos(m_point1), getRoadPointPos(m_point2), _center, _radius);
 }

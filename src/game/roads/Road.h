@@ -48,8 +48,9 @@ public:
     // two distinct points of the level or their ends coincide.
     static Bool stretchAlong(Engine::cControl* _control, Int _point1, Int _point2);
 
-    // As a target: its position (the map's scroll taken off x when asked) for every circle, the
-    // player's, never inside a damage area.
+    // As a target: its position (the map's scroll taken off x when asked); for a circle the point of
+    // the segment between its ends nearest the centre; the player's; inside a damage area when that
+    // segment passes within the circle.
     Engine::Vector2 getHitPoint(const Engine::Vector2& _center, Float _radius, Bool _view) override;
     Engine::Vector2 getTargetPosition(Bool _view) override;
     Bool isEnemyTarget() override { return false; }

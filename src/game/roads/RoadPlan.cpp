@@ -3,10 +3,18 @@
 
 #include "engine/core/Guard.h"
 #include "engine/ui/Scavenger.h"
+#include "game/buildings/Building.h"
 #include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
+#include "game/level/Utils.h"
 #include "game/level/graph/PointInfo.h"
+#include "game/men/Goal.h"
+#include "game/men/Man.h"
 #include "game/roads/TransRoad.h"
+
+#include <algorithm>
+#include <memory>
 
 using namespace Engine;
 
@@ -37,6 +45,25 @@ Bool isJoined(cTacticMap& _map, Int _p1, Int _p2) {
     default:
         return false;
     }
+}
+
+// A tile that gets no work leaves the level.
+void dropTile(cTransRoad* _tile) {
+    _tile->hide();
+    if (!cScavenger::isDiscarded(_tile)) discard(_tile, ENGINE_WHERE);
+}
+
+// Whether the providers' stores and the loading men's loads hold all the tile still needs.
+Bool canCover(cTransRoad& _tile, const std::vector<cBuilding*>& _providers, const std::vector<cMan*>& _loading) {
+    for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+        const Int need = _tile.getNeededResources(type);
+        if (need <= 0) continue;
+        LongLong held = 0;
+        for (cBuilding* provider : _providers) held += std::max(provider->getCargo()[type], 0);
+        for (cMan* man : _loading) held += std::max(man->getCargo()[type], 0);
+        if (held < need) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,5 +131,62 @@ void cRoadPlan::hide() {
                 if (!cScavenger::isDiscarded(tile)) discard(tile, ENGINE_WHERE);
             }
         m_tiles.clear();
+    });
+}
+
+Bool cRoadPlan::createBuildGoals() {
+    return guard("Bool cRoadPlan::createBuildGoals()", [&] {
+        cTacticMap* map = cTacticMap::instance();
+        if (!map || !map->getGoalsList()) return false;
+        cGoalsList& goals = *map->getGoalsList();
+        for (auto it = m_tiles.rbegin(); it != m_tiles.rend(); ++it) {
+            cTransRoad* tile = it->get();
+            if (!tile) continue;
+            const Int p0 = tile->getPoint1();
+            const Int p1 = tile->getPoint2();
+            if (map->isRoadBetween(p0, p1, true) || cUtils::isRoadInProgress(p1, p0)) {
+                dropTile(tile);
+                continue;
+            }
+            tile->getDelivered().clearCargo();
+            tile->updateUpgradeCargoCapacity();
+            std::vector<cBuilding*> providers;
+            map->getSortedResourceProviders(providers, p1);
+            std::vector<cMan*> loading;
+            map->getLoadingMen(loading);
+            // A tile the level cannot supply is given up before anything is set aside for it.
+            if (providers.empty() || !canCover(*tile, providers, loading)) {
+                dropTile(tile);
+                continue;
+            }
+            map->getGraph().getPoint(p0).setArcType(p1, ARC_ROAD_UNDER_CONSTRUCTION);
+            map->getGraph().getPoint(p1).setArcType(p0, ARC_ROAD_UNDER_CONSTRUCTION);
+            const Long transaction = cGoalsList::newTransaction();
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+                Int remaining = tile->getNeededResources(type);
+                if (remaining <= 0) continue;
+                for (cBuilding* provider : providers) {
+                    if (provider->getCargo()[type] <= 0) continue;
+                    remaining -= tile->createDeliveryGoalForBuilding(provider, type, remaining, transaction);
+                    if (remaining <= 0) break;
+                }
+                if (remaining > 0) remaining = tile->createDeliveryGoalsForLoadingMen(type, transaction, remaining);
+                if (remaining > 0)
+                    throw "cRoadPlan::createBuildGoals(): there are not enough resources on the level to build road";
+            }
+            tile->setUnitState(1);
+            m_buildingStarted = true;
+            tile->updateUpgradeCargoCapacity();
+            const Int men = std::max(tile->getNeededMen(GT_BUILD_ROAD), 1);
+            for (Int k = 0; k < men; ++k) {
+                auto goal = std::make_unique<cGoal>();
+                goal->setType(GT_BUILD_ROAD);
+                goal->setDstPoint(p1);
+                goal->setTransaction(transaction);
+                goals.addGoal(goal.release());
+            }
+        }
+        map->updateGlobalResources(true);
+        return m_buildingStarted;
     });
 }

@@ -45,6 +45,14 @@ public:
     // Every tile still alive is hidden and handed to the deferred deletion; the list is emptied.
     void hide();
     Bool isBuildingStarted() const { return m_buildingStarted; }
+    // The plan becomes work, from the last tile (next to the network) to the first: a tile whose
+    // points a player road already joins, or whose arc is already under construction, is destroyed;
+    // otherwise its arc becomes a road under construction both ways, it gets a new transaction, its
+    // price is ordered from the providers nearest its second point and then from the men being
+    // loaded, and a build-road goal is posted for each man it needs. A tile that cannot be covered
+    // posts nothing and is destroyed. True (and the building-started flag) when goals were posted;
+    // the level's stock is counted again at the end.
+    Bool createBuildGoals();
 
 private:
     TILES m_tiles;

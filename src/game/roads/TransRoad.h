@@ -39,8 +39,8 @@ public:
     void setAllowed(Bool _allowed);
     Bool isAllowed() const { return m_allowed; }
 
-    // The goods are delivered at its first point.
-    Int getUnitUnderPoint() override { return getPoint1(); }
+    // The goods are delivered at its second point, the end on the network's side.
+    Int getUnitUnderPoint() override { return getPoint2(); }
     void upgrade() override {}
     void degrade() override {}
 

@@ -38,6 +38,10 @@ public:
     void getCursorPosition(Int& x, Int& y) override { x = m_cursorX; y = m_cursorY; }
     void showCursor(Bool show) override { m_cursorShown = show; }
     CursorHandle getSystemCursor(eSystemCursor which) override { return static_cast<CursorHandle>(which) + 1; }
+    // Records the cursor and answers a new handle above the system ones; refuses what the real
+    // backend refuses, and everything while m_refuseCursors is set.
+    CursorHandle createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY) override;
+    void freeCursor(CursorHandle cursor) override;
     void setCursor(CursorHandle cursor) override { m_cursor = cursor; }
     CursorHandle getCursor() override { return m_cursor; }
 
@@ -50,6 +54,15 @@ public:
     Int m_cursorX = 0, m_cursorY = 0;
     Bool m_cursorShown = true;
     CursorHandle m_cursor = 1;
+    // The colour cursors made and not yet freed, by handle.
+    struct sColorCursor {
+        Int width = 0, height = 0, hotX = 0, hotY = 0;
+        std::vector<UInt> pixels;
+    };
+    std::map<CursorHandle, sColorCursor> m_colorCursors;
+    CursorHandle m_nextCursor = 16;
+    Int m_cursorsFreed = 0;
+    Bool m_refuseCursors = false;
 };
 
 class cWindowSystem : public iWindowSystem {

@@ -28,6 +28,22 @@ void cWindow::setWindowed(Int width, Int height) {
 
 void cWindow::setFullscreen() { m_fullscreen = true; }
 
+CursorHandle cWindow::createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY) {
+    if (!pixels || width <= 0 || height <= 0 || width > 256 || height > 256)
+        throw String("Can't make a cursor of that size.");
+    if (hotX < 0 || hotY < 0 || hotX >= width || hotY >= height) throw String("The cursor's hot spot lies outside it.");
+    if (m_refuseCursors) throw String("The window system refused the cursor.");
+    sColorCursor& made = m_colorCursors[m_nextCursor];
+    made = {width, height, hotX, hotY, std::vector<UInt>(pixels, pixels + std::size_t(width) * height)};
+    return m_nextCursor++;
+}
+
+void cWindow::freeCursor(CursorHandle cursor) {
+    if (m_colorCursors.erase(cursor) == 0) return;
+    ++m_cursorsFreed;
+    if (m_cursor == cursor) m_cursor = 1;
+}
+
 void cWindow::showAndRaise() {
     m_minimized = false;
     ++m_showCount;

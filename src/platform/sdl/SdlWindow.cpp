@@ -94,6 +94,8 @@ cSdlWindow::~cSdlWindow() {
         if (c) SDL_FreeCursor(c);
         c = nullptr;
     }
+    for (auto& [handle, c] : m_colorCursors) SDL_FreeCursor(c);
+    m_colorCursors.clear();
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
@@ -156,7 +158,35 @@ CursorHandle cSdlWindow::getSystemCursor(eSystemCursor which) {
     return static_cast<CursorHandle>(k + 1);
 }
 
+CursorHandle cSdlWindow::createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY) {
+    if (!pixels || width <= 0 || height <= 0 || width > 256 || height > 256)
+        throw String("Can't make a cursor of that size.");
+    if (hotX < 0 || hotY < 0 || hotX >= width || hotY >= height) throw String("The cursor's hot spot lies outside it.");
+    // 0xAARRGGBB words are ARGB8888 in the machine's byte order; SDL copies the pixels.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<UInt*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) throw String("Can't make the cursor's picture: ") + utf8ToCp1252(SDL_GetError());
+    SDL_Cursor* made = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    if (!made) throw String("Can't make the cursor: ") + utf8ToCp1252(SDL_GetError());
+    m_colorCursors[m_nextCursor] = made;
+    return m_nextCursor++;
+}
+
+void cSdlWindow::freeCursor(CursorHandle cursor) {
+    const auto it = m_colorCursors.find(cursor);
+    if (it == m_colorCursors.end()) return;
+    if (m_cursor == cursor) setCursor(getSystemCursor(eSystemCursor::Arrow));
+    SDL_FreeCursor(it->second);
+    m_colorCursors.erase(it);
+}
+
 void cSdlWindow::setCursor(CursorHandle cursor) {
+    if (const auto it = m_colorCursors.find(cursor); it != m_colorCursors.end()) {
+        SDL_SetCursor(it->second);
+        m_cursor = cursor;
+        return;
+    }
     if (cursor == 0 || cursor > 4) return;
     getSystemCursor(static_cast<eSystemCursor>(cursor - 1));
     if (m_cursors[cursor - 1]) SDL_SetCursor(m_cursors[cursor - 1]);

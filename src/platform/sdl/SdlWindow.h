@@ -4,6 +4,8 @@
 #include "platform/EventQueue.h"
 #include "platform/iWindowSystem.h"
 
+#include <map>
+
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
@@ -24,6 +26,8 @@ public:
     void getCursorPosition(Int& x, Int& y) override;
     void showCursor(Bool show) override;
     CursorHandle getSystemCursor(eSystemCursor which) override;
+    CursorHandle createCursor(const UInt* pixels, Int width, Int height, Int hotX, Int hotY) override;
+    void freeCursor(CursorHandle cursor) override;
     void setCursor(CursorHandle cursor) override;
     CursorHandle getCursor() override { return m_cursor; }
 
@@ -33,6 +37,10 @@ private:
     SDL_Window* m_window = nullptr;
     CursorHandle m_cursor = 0;
     SDL_Cursor* m_cursors[4] = {};
+    // The colour cursors, by handles from kFirstColorCursor up.
+    static constexpr CursorHandle kFirstColorCursor = 16;
+    std::map<CursorHandle, SDL_Cursor*> m_colorCursors;
+    CursorHandle m_nextCursor = kFirstColorCursor;
 };
 
 class cSdlWindowSystem : public iWindowSystem {

@@ -1,7 +1,8 @@
 // Attack targets over the test level object on the level screen's stand-in: the marker and the
 // icon loaded hidden and scrolling with the map, the icon placed by its offset, damage, a bullet in
-// flight when its target goes, the view update, the marker's click, the tutorial's tips 37 and 46,
-// no target without a level screen, and no view left behind by a thousand targets.
+// flight when its target goes, the view update, the marker's click choosing the target, the
+// tutorial's tips 37 and 46, no target without a level screen, and no view left behind by a
+// thousand targets.
 #include "game/level/Target.h"
 
 #include "game/buildings/Bullet.h"
@@ -50,14 +51,12 @@ TEST_F(TargetTest, AfterLoadingBothViewsAreHiddenAndScrollWithTheMapAndTheIconSt
     EXPECT_FALSE(button->getVisible());
 }
 
-TEST_F(TargetTest, DamageHidesTheShownIconPlaysDestroyAndTellsTheLevelScreen) {
+TEST_F(TargetTest, DamageHidesTheShownIconAndPlaysDestroy) {
     m_target->showAttack(true);
     const std::size_t before = playing();
     m_target->damage();
     EXPECT_FALSE(m_target->getAttackIcon()->getVisible());
     EXPECT_EQ(playing(), before + 1);
-    ASSERT_EQ(m_map->getDamagedTargets().size(), 1u);
-    EXPECT_EQ(m_map->getDamagedTargets().front(), static_cast<aTarget*>(m_target));
 }
 
 TEST_F(TargetTest, ATargetDestroyedOrDeletedWithABulletInFlightLeavesTheBulletWithoutATarget) {
@@ -93,24 +92,29 @@ TEST_F(TargetTest, AClickOnTheMarkerReachesTheLevelScreenThenStopsTheTipThatPoin
     m_target->showTarget(true);
     button->enable();
     tutorial->setPointedNowAt(button);
+    // While a target is being chosen the click chooses this one and ends the choice.
+    m_map->setTargetMode(true);
     moveTo(300, 300);
     press();
     release();
-    ASSERT_EQ(m_map->getClickedTargets().size(), 1u);
-    EXPECT_EQ(m_map->getClickedTargets().front(), static_cast<aTarget*>(m_target));
+    EXPECT_EQ(m_target->getChosenCount(), 1);
+    EXPECT_FALSE(m_map->getTargetMode());
     EXPECT_EQ(tutorial->getStopCount(), 1);
-    // Not pointed at: the click still reaches the screen, no tip is stopped.
+    // Not pointed at: the click still reaches the screen, no tip is stopped; nothing is being
+    // chosen, so nothing is chosen.
     moveTo(600, 500);
     moveTo(300, 300);
     press();
     release();
-    EXPECT_EQ(m_map->getClickedTargets().size(), 2u);
+    EXPECT_EQ(m_target->getChosenCount(), 1);
     EXPECT_EQ(tutorial->getStopCount(), 1);
     // A release off the marker is no click.
+    m_map->setTargetMode(true);
     press();
     moveTo(600, 500);
     release();
-    EXPECT_EQ(m_map->getClickedTargets().size(), 2u);
+    EXPECT_EQ(m_target->getChosenCount(), 1);
+    EXPECT_TRUE(m_map->getTargetMode());
 }
 
 TEST_F(TargetTest, HidingOrDestroyingTheMarkerOrTheIconStopsTheTipThatPointsAtIt) {

@@ -1,6 +1,7 @@
 // The road-like objects as the level sets them up: a road's points and length (ending at a building's
 // waiting place), each kind's one picture stretched between its ends in view coordinates or hidden,
-// the fences' and bridge roads' points, level and needed goods, the road plan's hiding.
+// the fences' and bridge roads' points, level and needed goods, the road plan's hiding, what a
+// catapult's damage area reaches.
 #include "game/roads/Road.h"
 
 #include "engine/ui/Scavenger.h"
@@ -169,3 +170,38 @@ TEST_F(RoadStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
 }
 
 } // namespace
+
+// Every kind across points 0 (100, 100) and 2 (400, 100); the damaged road is never hit.
+TEST_F(RoadStandInTest, ADamageAreaReachesWhatPassesWithinItsCircleAtTheSegmentsNearestPoint) {
+    auto* road = make<cRoad>(OT_ROAD);
+    road->setConnectionPoint(2, 0);
+    auto* fence = make<cFence>(OT_PLAYER_FENCE);
+    fence->setPoints(0, 2);
+    auto* bridge = make<cBridgeRoad>(OT_ENEMY_BRIDGE_ROAD);
+    bridge->setPoints(2, 0);
+    auto* damaged = make<cDamagedRoad>(OT_DAMAGED_ROAD);
+    damaged->setConnectionPoint(0, 2);
+    struct sCase {
+        Vector2 center;
+        Float radius;
+        Bool reached;
+        Vector2 hit;
+    };
+    const sCase cases[] = {
+        {{250, 150}, 50, true, {250, 100}}, // exactly at the radius from the middle
+        {{250, 150}, 49.9f, false, {250, 100}}, {{0, 100}, 100, true, {100, 100}}, // beyond an end: the end is nearest
+        {{0, 100}, 99, false, {100, 100}}, {{500, 200}, 150, true, {400, 100}}, // off the far end, diagonally
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.center.x << "," << c.center.y << " r " << c.radius);
+        for (aTarget* target :
+            {static_cast<aTarget*>(road), static_cast<aTarget*>(fence), static_cast<aTarget*>(bridge)}) {
+            EXPECT_EQ(target->inDamageArea(c.center, c.radius), c.reached);
+            EXPECT_EQ(target->getHitPoint(c.center, c.radius, false), c.hit);
+        }
+        EXPECT_FALSE(damaged->inDamageArea(c.center, c.radius));
+    }
+    // A road with one end outside the level reaches nothing.
+    road->setConnectionPoint(2, 9);
+    EXPECT_FALSE(road->inDamageArea(Vector2(400, 100), 1000));
+}

@@ -39,9 +39,8 @@ class cWorld : public cLevelWorld {
 public:
     explicit cWorld(int _points) : cLevelWorld({levelSpec(_points)}), m_points(_points) {}
     void enter() {
-        cLevelWorld::enter(0, [&](cTacticMap& _map) {
-            return _map.getPoints().size() == static_cast<std::size_t>(m_points);
-        });
+        cLevelWorld::enter(
+            0, [&](cTacticMap& _map) { return _map.getPoints().size() == static_cast<std::size_t>(m_points); });
         // The zoom into the level runs to its end at once.
         while (map().isZoomingIn()) map().rollIncreaseEffect(0.25f);
     }
@@ -61,7 +60,8 @@ public:
         Float bestDistance = 0;
         for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) {
             const Vector2& at = point->getPosition();
-            if (!point->getVisible() || point->hasFenceArc(true, true) || at.x < 60 || at.x > 740 || at.y < 60 || at.y > 540)
+            if (!point->getVisible() || point->hasFenceArc(true, true) || at.x < 60 || at.x > 740 || at.y < 60 ||
+                at.y > 540)
                 continue;
             const Float d = std::hypot(at.x - origin.x, at.y - origin.y);
             if (best < 0 || d < bestDistance) {
@@ -88,7 +88,8 @@ public:
         std::size_t joined = 0;
         for (const sPointInfo& place : std::vector<sPointInfo>(m.getPoints())) {
             cTacticMap::PATH_HOLDER path;
-            if (!(place.Opt & 2) || start < 0 || !m.getBestPath(start, place.index, path, 1.0f, true, true, false)) continue;
+            if (!(place.Opt & 2) || start < 0 || !m.getBestPath(start, place.index, path, 1.0f, true, true, false))
+                continue;
             for (std::size_t k = 0; k + 1 < path.size(); ++k) {
                 sPointInfo& a = m.getGraph().getPoint(path[k]);
                 if (a.getArcType(path[k + 1]) != ARC_OPEN_LAND) continue;
@@ -154,8 +155,9 @@ void BM_HoverDuringDrag(benchmark::State& _state) {
         w.dropRecords();
     }
     char what[200];
-    std::snprintf(what, sizeof what, "a hover during a drag on 1000 points, the plan from point %d to point %d of %zu tiles priced",
-        from, to, tiles);
+    std::snprintf(what, sizeof what,
+        "a hover during a drag on 1000 points, the plan from point %d to point %d of %zu tiles priced", from, to,
+        tiles);
     report(_state, what, ms, 1.0);
 }
 BENCHMARK(BM_HoverDuringDrag)->Iterations(1000)->Unit(benchmark::kMillisecond);

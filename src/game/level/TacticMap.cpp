@@ -1425,11 +1425,15 @@ void cTacticMap::mapPressed() {
         } else if (m_graph.isPoint(p) && m_graph.getPoint(p).playerConnected) {
             if (cWayPoint* w = wayPointAt(p)) {
                 if (w->hasProposedIdol()) {
-                    if (mayStart(w->getIdol())) w->startIdolBuilding();
-                    else playWrongAction();
+                    if (mayStart(w->getIdol()))
+                        w->startIdolBuilding();
+                    else
+                        playWrongAction();
                 } else if (w->hasProposedCatapult()) {
-                    if (mayStart(w->getCatapult())) w->startCatapultBuilding();
-                    else playWrongAction();
+                    if (mayStart(w->getCatapult()))
+                        w->startCatapultBuilding();
+                    else
+                        playWrongAction();
                 } else if (!w->hasFenceArc(false, true)) {
                     // A road left over from a release that never came goes first: one preview only.
                     deleteDraggedRoad();
@@ -1492,8 +1496,10 @@ void cTacticMap::setDragMode(Bool _drag) {
         m_mapDrag = _drag;
         cInput* input = cInput::instance();
         if (!input) return;
-        if (!_drag) input->restoreCursor();
-        else if (m_widerThanScreen && m_dragCursor != 0) input->setCursor(m_dragCursor);
+        if (!_drag)
+            input->restoreCursor();
+        else if (m_widerThanScreen && m_dragCursor != 0)
+            input->setCursor(m_dragCursor);
     });
 }
 
@@ -1504,8 +1510,8 @@ void cTacticMap::makeDragCursor() {
         guard("void cTacticMap::makeDragCursor()", [&] {
             const std::vector<char> bytes = readResourceFile(DRAG_CURSOR);
             const Platform::sImage image = Platform::images().decode(bytes.data(), bytes.size());
-            m_dragCursor = input->createCursor(image.pixels.data(), image.width, image.height, image.width / 2,
-                                               image.height / 2);
+            m_dragCursor =
+                input->createCursor(image.pixels.data(), image.width, image.height, image.width / 2, image.height / 2);
             m_dragCursorMade = true;
         });
     } catch (...) {
@@ -1515,10 +1521,9 @@ void cTacticMap::makeDragCursor() {
         m_dragCursorMade = false;
         try {
             if (cLogManager* logs = logManager())
-                logs->getLog("error", false)->printf("The drag cursor was not made, the move cursor stands in: %s",
-                                                     trace.c_str());
-        } catch (...) {
-        }
+                logs->getLog("error", false)
+                    ->printf("The drag cursor was not made, the move cursor stands in: %s", trace.c_str());
+        } catch (...) {}
     }
 }
 
@@ -1528,8 +1533,10 @@ void cTacticMap::showIdols(Bool _show) {
         for (cWayPoint* point : cStorage<cWayPoint, 0>::snapshot()) {
             const sPointInfo* info = point->getPoint();
             if (!info || !(info->Opt & OPT_IDOL)) continue;
-            if (_show) point->proposeIdol();
-            else point->deleteIdol(false, false);
+            if (_show)
+                point->proposeIdol();
+            else
+                point->deleteIdol(false, false);
         }
         if (cPicture* icon = getIdolIcon()) {
             if (_show) {
@@ -1550,7 +1557,8 @@ void cTacticMap::showCatapults(Bool _show) {
             if (!info || !(info->Opt & OPT_CATAPULT)) continue;
             if (_show) {
                 point->proposeCatapult();
-            } else if (cLevelObject* catapult = point->getCatapult(); catapult && catapult->getType() == OT_PLAYER_CATAPULT) {
+            } else if (cLevelObject* catapult = point->getCatapult();
+                       catapult && catapult->getType() == OT_PLAYER_CATAPULT) {
                 point->deleteCatapult(false, false);
             }
         }
@@ -1569,8 +1577,10 @@ void cTacticMap::showCatapults(Bool _show) {
 void cTacticMap::deleteRoad(Int _p1, Int _p2, Bool _enemy, Bool _update_all) {
     guard("void cTacticMap::deleteRoad(Int _p1, Int _p2, Bool _enemy, Bool _update_all)", [&] {
         if (cRoad* road = _enemy ? takeRoad<cRoadEnemy>(_p1, _p2) : takeRoad<cRoad>(_p1, _p2)) removeRoad(*this, *road);
-        if (_update_all) updateView(false);
-        else generateConnectionMap();
+        if (_update_all)
+            updateView(false);
+        else
+            generateConnectionMap();
         if (m_idolsShown) {
             showIdols(false);
             showIdols(true);
@@ -1589,8 +1599,10 @@ void cTacticMap::deleteRoad(Int _p1, Int _p2, Bool _enemy, Bool _update_all) {
 aTarget* cTacticMap::liveTarget(const sShownTarget& _entry) { return _entry.view.get() ? _entry.target : nullptr; }
 
 void cTacticMap::appendTarget(aTarget* _target, const Vector2* _center, Float _radius) {
-    if (_center) _target->showTarget(*_center, _radius, true);
-    else _target->showTarget(true);
+    if (_center)
+        _target->showTarget(*_center, _radius, true);
+    else
+        _target->showTarget(true);
     m_shownTargets.push_back({dynamic_cast<cView*>(_target), _target});
 }
 
@@ -1628,8 +1640,10 @@ void cTacticMap::showTargets(cCatapult* _catapult, Bool _for_enemy) {
         const auto offer = [&](aTarget& _target) {
             if (_target.inDamageArea(center, radius)) appendTarget(&_target, &center, radius);
         };
-        if (_for_enemy) forEachOf<cRoadEnemy>(offer);
-        else forEachOf<cRoad>(offer);
+        if (_for_enemy)
+            forEachOf<cRoadEnemy>(offer);
+        else
+            forEachOf<cRoad>(offer);
         if (level < 2) return;
         if (_for_enemy) {
             forEachOf<cEnemyFence>(offer);

@@ -610,11 +610,12 @@ public:
     // ends; in every case the aimed catapult's damage area is hidden. A target that died, or none,
     // is not shot at; an aimed catapult that died is none.
     void targetClicked(aTarget* _target);
-    // The catapult becomes the aimed one and the targets in its reach (its damage radius around
-    // its way point, its level counting 0 as 1) show their markers and are appended to the shown
-    // targets: the enemy's roads (for the enemy: the player's), from level 2 for the enemy also
-    // its fences and bridge roads, then from level 2 the buildings of that side (never a bridge
-    // or a start point, bunkers from level 3) whose position lies within the radius.
+    // The catapult becomes the aimed one and the targets of the side asked for (for_enemy: the
+    // enemy's objects, else the player's) in its reach (its damage radius around its way point,
+    // its level counting 0 as 1) show their markers and are appended to the shown targets: that
+    // side's roads; from level 2, for the enemy, its fences and bridge roads; then from level 2
+    // that side's buildings whose position lies within the radius, never a bridge or a start
+    // point, bunkers only from level 3.
     void showTargets(cCatapult* _catapult, Bool _for_enemy);
     // Every shown target still alive hides its marker; the list is emptied, no catapult is aimed.
     void hideTargets();

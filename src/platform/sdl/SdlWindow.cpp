@@ -163,8 +163,8 @@ CursorHandle cSdlWindow::createCursor(const UInt* pixels, Int width, Int height,
         throw String("Can't make a cursor of that size.");
     if (hotX < 0 || hotY < 0 || hotX >= width || hotY >= height) throw String("The cursor's hot spot lies outside it.");
     // 0xAARRGGBB words are ARGB8888 in the machine's byte order; SDL copies the pixels.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<UInt*>(pixels), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<UInt*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) throw String("Can't make the cursor's picture: ") + utf8ToCp1252(SDL_GetError());
     SDL_Cursor* made = SDL_CreateColorCursor(surface, hotX, hotY);
     SDL_FreeSurface(surface);

@@ -6,8 +6,8 @@
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
-#include "engine/ui/Storage.h"
 #include "engine/graphics/SpriteBatch.h"
+#include "engine/ui/Storage.h"
 #include "game/buildings/PlayerCatapult.h"
 #include "game/buildings/StartPoint.h"
 #include "game/buildings/Upgrade.h"
@@ -15,16 +15,16 @@
 #include "game/interface/UpgradePrice.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/GoalsList.h"
-#include "game/level/UpgradableUnit.h"
 #include "game/level/TutorialTargetUI.h"
+#include "game/level/UpgradableUnit.h"
 #include "game/level/WayPoint.h"
+#include "game/men/Goal.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/roads/EnemyBridgeRoad.h"
 #include "game/roads/EnemyFence.h"
-#include "game/men/Goal.h"
 #include "game/roads/Road.h"
-#include "game/roads/RoadPlan.h"
 #include "game/roads/RoadEnemy.h"
+#include "game/roads/RoadPlan.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
 #include "game/shell/GameSounds.h"
@@ -142,7 +142,7 @@ protected:
             const auto* v = reinterpret_cast<const sSpriteVertex*>(device.m_buffers.at(buffer).bytes.get());
             for (UInt k = r.b; k + 3 < r.b + r.c; k += 4)
                 out.push_back({Vector2((v[k].x + v[k + 3].x) / 2, (v[k].y + v[k + 3].y) / 2),
-                               std::hypot(v[k + 1].x - v[k].x, v[k + 1].y - v[k].y)});
+                    std::hypot(v[k + 1].x - v[k].x, v[k + 1].y - v[k].y)});
         }
         return out;
     }
@@ -479,7 +479,8 @@ TEST_F(MapInputTest, IdolPlacesAreProposedWithTheIconFollowingTheCursorAndStarte
     m_level->showIdols(true);
     auto* unit = dynamic_cast<cUpgradableUnit*>(wayPoint(3)->getIdol());
     ASSERT_NE(unit, nullptr);
-    for (const char* step : {"<Upgrade UpgradeNumber='1' MenAmount='1' Money='20'/>", "<Upgrade UpgradeNumber='2' MenAmount='1'/>"}) {
+    for (const char* step :
+        {"<Upgrade UpgradeNumber='1' MenAmount='1' Money='20'/>", "<Upgrade UpgradeNumber='2' MenAmount='1'/>"}) {
         auto* made = new cUpgrade();
         made->loadXML(parseXml(step).get());
         unit->getLevels().push_back(made);
@@ -568,8 +569,10 @@ protected:
         if (!_target) return "-";
         if (auto* road = dynamic_cast<cRoadEnemy*>(_target)) return "enemy road " + std::to_string(road->getPoint1());
         if (auto* road = dynamic_cast<cRoad*>(_target)) return "road " + std::to_string(road->getPoint1());
-        if (auto* fence = dynamic_cast<cEnemyFence*>(_target)) return "enemy fence " + std::to_string(fence->getPoint1());
-        if (auto* bridge = dynamic_cast<cEnemyBridgeRoad*>(_target)) return "enemy bridge " + std::to_string(bridge->getPoint1());
+        if (auto* fence = dynamic_cast<cEnemyFence*>(_target))
+            return "enemy fence " + std::to_string(fence->getPoint1());
+        if (auto* bridge = dynamic_cast<cEnemyBridgeRoad*>(_target))
+            return "enemy bridge " + std::to_string(bridge->getPoint1());
         if (auto* building = dynamic_cast<cBuilding*>(_target))
             return std::to_string(building->getType()) + "@" + std::to_string(building->getUnderPointIndex());
         return "?";
@@ -704,14 +707,14 @@ TEST_F(MapInputTest, DeleteRoadTakesTheFirstMatchingRoadOfTheRegistryThatTheFlag
         std::set<std::pair<Int, Int>> playerLeft, enemyLeft;
     };
     const sCase cases[] = {
-        {-1, 4, false, {{7, 6}}, {{5, 4}}},         // only a second end 4
+        {-1, 4, false, {{7, 6}}, {{5, 4}}}, // only a second end 4
         {-1, 5, false, {{5, 4}, {7, 6}}, {{5, 4}}}, // 5 is only a first end
-        {5, -1, false, {{7, 6}}, {{5, 4}}},         // only a first end 5
+        {5, -1, false, {{7, 6}}, {{5, 4}}}, // only a first end 5
         {4, -1, false, {{5, 4}, {7, 6}}, {{5, 4}}},
-        {4, 5, false, {{7, 6}}, {{5, 4}}},          // either order
+        {4, 5, false, {{7, 6}}, {{5, 4}}}, // either order
         {6, 7, false, {{5, 4}}, {{5, 4}}},
         {6, 4, false, {{5, 4}, {7, 6}}, {{5, 4}}},
-        {4, 5, true, {{5, 4}, {7, 6}}, {}},         // the enemy's registry only
+        {4, 5, true, {{5, 4}, {7, 6}}, {}}, // the enemy's registry only
         {7, 6, true, {{5, 4}, {7, 6}}, {{5, 4}}},
     };
     for (const sCase& c : cases) {

@@ -303,6 +303,14 @@ TEST_F(TacticMapZoomTest, TheLevelIsPausedExceptWhileItRunsFreely) {
     }
 }
 
+TEST_F(TacticMapZoomTest, TheScreenDeletedDuringAZoomTakesItsRecordsAndItsInstanceWithIt) {
+    m_world->startLevel(0, false);
+    ASSERT_FALSE(m_level->getNewLevelEffects().empty());
+    delete m_level;
+    EXPECT_EQ(cTacticMap::instance(), nullptr);
+    frame();
+}
+
 TEST_F(TacticMapZoomTest, TheCursorIsOutsideOnlyBeyondTheScreensEdges) {
     struct sCase {
         Vector2 at;

@@ -130,12 +130,20 @@ public:
     // Enters the level; a level that is not built as asked ends the program, as its figures would
     // be those of another level. The check gets the map after the entry.
     void enter(Int _level, const std::function<bool(cTacticMap&)>& _built = {}) {
+        build(_level);
+        appear(_built);
+    }
+    // The two halves of an entry: the level built from its file (its zoom-in starting), then the
+    // zoom run to its end in large steps and the level checked.
+    void build(Int _level) {
         Engine::profileValues["CurrentLevel"] = _level;
         m_map->initialize(false);
-        // The zoom into the level, in large steps.
+    }
+    void appear(const std::function<bool(cTacticMap&)>& _built = {}) {
         while (m_map->isZoomingIn()) m_map->rollIncreaseEffect(0.25f);
         if (m_map->getPoints().empty() || (_built && !_built(*m_map))) {
-            std::fprintf(stderr, "level %d was not built as generated: %zu points, %zu buildings\n", _level,
+            std::fprintf(stderr, "level %d was not built as generated: %zu points, %zu buildings\n",
+                static_cast<Int>(Engine::profileValues["CurrentLevel"]),
                 m_map->getPoints().size(), m_map->getBuildingSet().size());
             std::exit(1);
         }

@@ -32,6 +32,9 @@ struct cXmlNode::sExtras {
         WString value;
     };
     std::vector<sAttribute> lookup;
+    // One bit per key of the table (every bit when a name is not ASCII): a name whose bit is not
+    // set is not there, which answers most asks of a prototype at once.
+    std::uint64_t keyBits = 0;
     Bool lookupMade = false;
 };
 
@@ -189,6 +192,9 @@ std::size_t recordOf(const sXmlStore& _store, UInt _i) {
 std::uint64_t lookupKey(std::size_t _length, std::uint64_t _first, std::uint64_t _last) {
     return static_cast<std::uint64_t>(_length) | _first << 24 | _last << 44;
 }
+
+// The bit of a key among 64.
+std::uint64_t keyBit(std::uint64_t _key) { return std::uint64_t {1} << ((_key * 0x9E3779B97F4A7C15ull) >> 58); }
 
 } // namespace
 
@@ -524,9 +530,11 @@ Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString
                 const std::uint64_t key =
                     bytes == 0 ? 0 : lookupKey(bytes, static_cast<unsigned char>(name[0]), static_cast<unsigned char>(name[bytes - 1]));
                 e.lookup.push_back({name, key, ascii, toWString(sRef {a.value(), 0}, false)});
+                e.keyBits |= ascii ? keyBit(key) : ~std::uint64_t {0};
             }
         }
         const std::uint64_t wanted = _length == 0 ? 0 : lookupKey(_length, _name[0], _name[_length - 1]);
+        if ((e.keyBits & keyBit(wanted)) == 0) return false;
         for (auto it = e.lookup.rbegin(); it != e.lookup.rend(); ++it) {
             if (it->ascii && it->key != wanted) continue;
             if (!equalsRef(sRef {it->name, 0}, false, _name, _length)) continue;

@@ -153,6 +153,13 @@ TEST(XMLTest, AttributesAskedOftenAnswerAsAtFirst) {
     for (int round = 0; round < 10; ++round) {
         for (const auto& [name, value] : asks) EXPECT_EQ((*doc)[name], value) << "round " << round;
     }
+    // Only ASCII names: most absent names are turned away before the table is walked.
+    auto plain = parse("<r size='1' sizes='2' s='3' deep='70'/>");
+    const std::vector<std::pair<WString, WString>> plainAsks = {
+        {u"size", u"1"}, {u"sizes", u"2"}, {u"s", u"3"}, {u"deep", u"70"}, {u"siz", u""}, {u"Deep", u""}, {u"x", u""}};
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& [name, value] : plainAsks) EXPECT_EQ((*plain)[name], value) << "round " << round;
+    }
 }
 
 TEST(XMLTest, TextNarrowingStopsAboveLatin1) {

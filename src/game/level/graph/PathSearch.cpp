@@ -22,25 +22,31 @@ cPathSearch::OPEN_KEY cPathSearch::openKey(Float distance, Int point) {
     return static_cast<OPEN_KEY>(bits) << 32 | static_cast<UInt>(point);
 }
 
-// The copy for these rules, made again when any arc or the table has changed since it was made;
-// the least recently used copy makes room for a new set of rules.
-const cPathSearch::sView& cPathSearch::view(const std::vector<sPointInfo>& points, const sRules& rules) {
+// The slot of these rules among the copies: its own, else a new one while there is room, else the
+// least recently used, emptied.
+cPathSearch::sView& cPathSearch::chooseView(std::vector<sView>& views, const sRules& rules) {
     sView* chosen = nullptr;
-    for (sView& v : m_views) {
+    for (sView& v : views) {
         if (sameRules(v.rules, rules)) chosen = &v;
     }
     if (!chosen) {
-        if (m_views.size() < kViews) {
-            chosen = &m_views.emplace_back();
+        if (views.size() < kViews) {
+            chosen = &views.emplace_back();
         } else {
-            chosen = &*std::min_element(m_views.begin(), m_views.end(),
-                                        [](const sView& a, const sView& b) { return a.lastUse < b.lastUse; });
+            chosen = &*std::min_element(
+                views.begin(), views.end(), [](const sView& a, const sView& b) { return a.lastUse < b.lastUse; });
         }
         chosen->rules = rules;
         chosen->table = nullptr;
     }
     chosen->lastUse = ++m_uses;
-    sView& v = *chosen;
+    return *chosen;
+}
+
+// The copy for these rules, made again when any arc or the table has changed since it was made;
+// the least recently used copy makes room for a new set of rules.
+const cPathSearch::sView& cPathSearch::view(const std::vector<sPointInfo>& points, const sRules& rules) {
+    sView& v = chooseView(m_views, rules);
     if (v.table == points.data() && v.points == points.size() && v.arcsVersion == sPointInfo::getArcsVersion()) return v;
 
     v.start.clear();
@@ -62,22 +68,7 @@ const cPathSearch::sView& cPathSearch::view(const std::vector<sPointInfo>& point
 }
 
 const cPathSearch::sView& cPathSearch::reverseView(const std::vector<sPointInfo>& points, const sRules& rules) {
-    sView* chosen = nullptr;
-    for (sView& v : m_reverseViews) {
-        if (sameRules(v.rules, rules)) chosen = &v;
-    }
-    if (!chosen) {
-        if (m_reverseViews.size() < kViews) {
-            chosen = &m_reverseViews.emplace_back();
-        } else {
-            chosen = &*std::min_element(m_reverseViews.begin(), m_reverseViews.end(),
-                                        [](const sView& a, const sView& b) { return a.lastUse < b.lastUse; });
-        }
-        chosen->rules = rules;
-        chosen->table = nullptr;
-    }
-    chosen->lastUse = ++m_uses;
-    sView& v = *chosen;
+    sView& v = chooseView(m_reverseViews, rules);
     if (v.table == points.data() && v.points == points.size() && v.arcsVersion == sPointInfo::getArcsVersion()) return v;
 
     // The forward copy's arcs, counted per point they lead to, then placed there in the order of

@@ -76,6 +76,8 @@ private:
     static OPEN_KEY openKey(Float distance, Int point);
     static Int openPoint(OPEN_KEY key) { return static_cast<Int>(static_cast<UInt>(key)); }
 
+    // The slot of these rules in a list of copies (used last now).
+    sView& chooseView(std::vector<sView>& views, const sRules& rules);
     const sView& view(const std::vector<sPointInfo>& points, const sRules& rules);
     // The same arcs listed at the point they lead to: point q's entries are the arcs p -> q, each
     // naming p.

@@ -13,12 +13,14 @@ namespace Engine {
 // ---- conversions ------------------------------------------------------------------------------
 
 String wstringToString(const WString& text) {
-    String bytes;
-    bytes.reserve(text.size());
+    // Latin-1 text (nearly every text of the data) byte for byte; anything else through the code page.
+    String bytes(text.size(), '\0');
+    std::size_t n = 0;
     for (char16_t u : text) {
         if (u == 0 || u > 0xFF) break;
-        bytes.push_back(static_cast<char>(u));
+        bytes[n++] = static_cast<char>(u);
     }
+    bytes.resize(n);
     if (bytes.size() < text.size()) {
         bytes = Platform::utf16ToCp1252(text);
         const auto zero = bytes.find('\0');
@@ -66,9 +68,8 @@ namespace {
 // The text as ASCII: every unit outside ASCII becomes 0x7F, which neither continues a number nor
 // counts as white space, so a number stops there exactly as it would at any other character.
 std::string asciiOf(const WString& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char16_t u : text) out.push_back(u < 0x80 ? static_cast<char>(u) : '\x7f');
+    std::string out(text.size(), '\0');
+    for (std::size_t k = 0; k < text.size(); ++k) out[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '\x7f';
     return out;
 }
 

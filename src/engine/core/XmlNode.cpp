@@ -519,8 +519,9 @@ Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString
     // A text-form node asked a few times gets its table of attributes; the last of equal names
     // counts, as in the walk below.
     constexpr std::uint16_t kLookupsBeforeTable = 4;
-    if (m_store && !wide && (m_lookups >= kLookupsBeforeTable || ++m_lookups == kLookupsBeforeTable)) {
-        sExtras& e = const_cast<cXmlNode*>(this)->extras();
+    if ((m_extras && m_extras->lookupMade) ||
+        (m_store && !wide && (m_lookups >= kLookupsBeforeTable || ++m_lookups == kLookupsBeforeTable))) {
+        sExtras& e = m_extras ? *m_extras : const_cast<cXmlNode*>(this)->extras();
         if (!e.lookupMade) {
             e.lookupMade = true;
             for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) {

@@ -92,6 +92,16 @@ const cPathSearch::sView& cPathSearch::reverseView(const std::vector<sPointInfo>
     return v;
 }
 
+inline void cPathSearch::open(Int _place, Float _distance, Int _point) {
+    if (_place == kUnseen) {
+        m_heap.push_back(openKey(_distance, _point));
+        siftUp(m_heap.size() - 1);
+    } else {
+        m_heap[static_cast<std::size_t>(_place)] = openKey(_distance, _point);
+        siftUp(static_cast<std::size_t>(_place));
+    }
+}
+
 inline void cPathSearch::siftUp(std::size_t place) {
     const OPEN_KEY moving = m_heap[place];
     while (place > 0) {
@@ -170,13 +180,7 @@ void cPathSearch::run(std::vector<sPointInfo>& points, iLevelGraphHost& host, In
             }
             next.distance = sum;
             next.predecessor = c;
-            if (next.place == kUnseen) {
-                m_heap.push_back(openKey(sum, arc.neighbour));
-                siftUp(m_heap.size() - 1);
-            } else {
-                m_heap[static_cast<std::size_t>(next.place)] = openKey(sum, arc.neighbour);
-                siftUp(static_cast<std::size_t>(next.place));
-            }
+            open(next.place, sum, arc.neighbour);
         }
     }
     for (std::size_t p = 0; p < points.size(); ++p) {
@@ -239,13 +243,7 @@ void cPathSearch::runTo(std::vector<sPointInfo>& points, iLevelGraphHost& host, 
             }
             next.distance = sum;
             next.predecessor = c;
-            if (next.place == kUnseen) {
-                m_heap.push_back(openKey(sum, arc.neighbour));
-                siftUp(m_heap.size() - 1);
-            } else {
-                m_heap[static_cast<std::size_t>(next.place)] = openKey(sum, arc.neighbour);
-                siftUp(static_cast<std::size_t>(next.place));
-            }
+            open(next.place, sum, arc.neighbour);
         }
     }
 }

@@ -82,6 +82,8 @@ private:
     // The same arcs listed at the point they lead to: point q's entries are the arcs p -> q, each
     // naming p.
     const sView& reverseView(const std::vector<sPointInfo>& points, const sRules& rules);
+    // The point enters the heap at that distance (it was unseen), or its place there is lowered to it.
+    void open(Int place, Float distance, Int point);
     void siftUp(std::size_t place);
     void siftDown(std::size_t place);
 

@@ -61,7 +61,7 @@ cView::~cView() noexcept(false) {
     // Through the registry, so that a view that dies while its set is walked is skipped by that walk.
     UI::removeProcess(this);
     UI::removeAbsoluteProcess(this);
-    cLiveViews::leave(m_serial);
+    cLiveViews::leave(this);
     cScavenger::forget(this);
     if (failure) std::rethrow_exception(failure);
 }
@@ -166,10 +166,7 @@ Bool cView::isValid(const cView* _view) {
 Bool cView::isValid(const cView* _view, LongLong _serial) { return cLiveViews::isLive(_view, _serial); }
 
 std::vector<cView*> cView::getLiveViews() {
-    std::vector<cView*> views;
-    views.reserve(cLiveViews::views().size());
-    for (const auto& entry : cLiveViews::views()) views.push_back(entry.second);
-    return views;
+    return cLiveViews::views();
 }
 
 void cView::lock() {

@@ -56,8 +56,8 @@ protected:
         m_serialB = cLiveViews::enter(B);
     }
     void TearDown() override {
-        cLiveViews::leave(m_serialA);
-        cLiveViews::leave(m_serialB);
+        cLiveViews::leave(A);
+        cLiveViews::leave(B);
         m_input.reset();
         m_window.reset();
         Platform::Headless::reset();
@@ -238,7 +238,7 @@ TEST_F(InputTest, bindingsAreUniquePerSourceAndEachViewCounts) {
 LongLong* g_serialOfB = nullptr;
 void killB(cView* view) {
     g_calls.push_back({"kill", view, 0});
-    cLiveViews::leave(*g_serialOfB);
+    cLiveViews::leave(B);
     *g_serialOfB = cLiveViews::enter(B);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace Engine {
 
@@ -67,18 +68,32 @@ namespace {
 
 // The text as ASCII: every unit outside ASCII becomes 0x7F, which neither continues a number nor
 // counts as white space, so a number stops there exactly as it would at any other character.
-std::string asciiOf(const WString& text) {
-    std::string out(text.size(), '\0');
-    for (std::size_t k = 0; k < text.size(); ++k) out[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '\x7f';
-    return out;
-}
+// Short texts (every number the data holds) stay on the stack.
+class cAscii {
+public:
+    template <class S>
+    explicit cAscii(const S& _text) {
+        char* out = m_small;
+        if (_text.size() > sizeof m_small) {
+            m_large.resize(_text.size());
+            out = m_large.data();
+        }
+        for (std::size_t k = 0; k < _text.size(); ++k) {
+            const auto unit = static_cast<std::make_unsigned_t<typename S::value_type>>(_text[k]);
+            out[k] = unit < 0x80 ? static_cast<char>(unit) : '\x7f';
+        }
+        m_view = std::string_view(out, _text.size());
+    }
+    cAscii(const cAscii&) = delete;
+    cAscii& operator=(const cAscii&) = delete;
 
-std::string asciiOf(const String& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '\x7f');
-    return out;
-}
+    operator std::string_view() const { return m_view; }
+
+private:
+    char m_small[64];
+    std::string m_large;
+    std::string_view m_view;
+};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -86,7 +101,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // A cursor over the text; every read either succeeds and advances or fails and leaves it.
 class cReader {
 public:
-    explicit cReader(std::string text) : m_text(std::move(text)) {}
+    explicit cReader(std::string_view text) : m_text(text) {}
 
     void skipBlanks() {
         while (m_pos < m_text.size() && isBlank(m_text[m_pos])) ++m_pos;
@@ -149,7 +164,7 @@ public:
         std::size_t p = m_pos;
         while (p < m_text.size() && !isBlank(m_text[p])) ++p;
         if (p == m_pos) return false;
-        out = m_text.substr(m_pos, p - m_pos);
+        out.assign(m_text.substr(m_pos, p - m_pos));
         m_pos = p;
         return true;
     }
@@ -172,7 +187,7 @@ private:
         return true;
     }
 
-    std::string m_text;
+    std::string_view m_text;
     std::size_t m_pos = 0;
 };
 
@@ -202,20 +217,20 @@ bool readIntegerInto(cReader& r, T& out, int base = 10) {
 }
 
 template <class T>
-T& parseInteger(T& value, const std::string& text) {
+T& parseInteger(T& value, std::string_view text) {
     cReader r(text);
     readIntegerInto(r, value);
     return value;
 }
 
 template <class T>
-T& parseFloat(T& value, const std::string& text) {
+T& parseFloat(T& value, std::string_view text) {
     cReader r(text);
     r.readFloat(value);
     return value;
 }
 
-ULong& parseULong(ULong& value, const std::string& text) {
+ULong& parseULong(ULong& value, std::string_view text) {
     cReader r(text);
     if (r.startsWith0x()) {
         r.advance(2);
@@ -226,14 +241,14 @@ ULong& parseULong(ULong& value, const std::string& text) {
     return value;
 }
 
-Bool& parseBool(Bool& value, const std::string& text) {
+Bool& parseBool(Bool& value, std::string_view text) {
     cReader r(text);
     Int v = 0;
     if (readIntegerInto(r, v) && (v == 0 || v == 1)) value = v == 1;
     return value;
 }
 
-Vector3& parseVector3(Vector3& value, const std::string& text) {
+Vector3& parseVector3(Vector3& value, std::string_view text) {
     cReader r(text);
     if (!r.readFloat(value.x) || !r.skipSeparator()) return value;
     if (!r.readFloat(value.y) || !r.skipSeparator()) return value;
@@ -242,7 +257,7 @@ Vector3& parseVector3(Vector3& value, const std::string& text) {
 }
 
 template <class T>
-T& parseFloats4(T& value, Float* fields[4], const std::string& text) {
+T& parseFloats4(T& value, Float* fields[4], std::string_view text) {
     cReader r(text);
     for (int k = 0; k < 4; ++k) {
         if (k > 0 && !r.skipSeparator()) break;
@@ -251,7 +266,7 @@ T& parseFloats4(T& value, Float* fields[4], const std::string& text) {
     return value;
 }
 
-std::array<Int, 2>& parseInts2(std::array<Int, 2>& value, const std::string& text) {
+std::array<Int, 2>& parseInts2(std::array<Int, 2>& value, std::string_view text) {
     cReader r(text);
     if (readIntegerInto(r, value[0]) && r.skipSeparator()) readIntegerInto(r, value[1]);
     return value;
@@ -259,49 +274,53 @@ std::array<Int, 2>& parseInts2(std::array<Int, 2>& value, const std::string& tex
 
 } // namespace
 
-Float& fromString(Float& value, const WString& text) { return parseFloat(value, asciiOf(text)); }
-Float& fromString(Float& value, const String& text) { return parseFloat(value, asciiOf(text)); }
-Double& fromString(Double& value, const WString& text) { return parseFloat(value, asciiOf(text)); }
-Double& fromString(Double& value, const String& text) { return parseFloat(value, asciiOf(text)); }
-Int& fromString(Int& value, const WString& text) { return parseInteger(value, asciiOf(text)); }
-Int& fromString(Int& value, const String& text) { return parseInteger(value, asciiOf(text)); }
-UInt& fromString(UInt& value, const WString& text) { return parseInteger(value, asciiOf(text)); }
-UInt& fromString(UInt& value, const String& text) { return parseInteger(value, asciiOf(text)); }
-Long& fromString(Long& value, const WString& text) { return parseInteger(value, asciiOf(text)); }
-Long& fromString(Long& value, const String& text) { return parseInteger(value, asciiOf(text)); }
-ULong& fromString(ULong& value, const WString& text) { return parseULong(value, asciiOf(text)); }
-ULong& fromString(ULong& value, const String& text) { return parseULong(value, asciiOf(text)); }
-LongLong& fromString(LongLong& value, const WString& text) { return parseInteger(value, asciiOf(text)); }
-LongLong& fromString(LongLong& value, const String& text) { return parseInteger(value, asciiOf(text)); }
-UInt16& fromString(UInt16& value, const WString& text) { return parseInteger(value, asciiOf(text)); }
-UInt16& fromString(UInt16& value, const String& text) { return parseInteger(value, asciiOf(text)); }
-Bool& fromString(Bool& value, const WString& text) { return parseBool(value, asciiOf(text)); }
-Bool& fromString(Bool& value, const String& text) { return parseBool(value, asciiOf(text)); }
+// An empty text holds no value: the target stays as it is, as after any text that does not read.
+Float& fromString(Float& value, const WString& text) { return text.empty() ? value : parseFloat(value, cAscii(text)); }
+Float& fromString(Float& value, const String& text) { return text.empty() ? value : parseFloat(value, cAscii(text)); }
+Double& fromString(Double& value, const WString& text) { return text.empty() ? value : parseFloat(value, cAscii(text)); }
+Double& fromString(Double& value, const String& text) { return text.empty() ? value : parseFloat(value, cAscii(text)); }
+Int& fromString(Int& value, const WString& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+Int& fromString(Int& value, const String& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+UInt& fromString(UInt& value, const WString& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+UInt& fromString(UInt& value, const String& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+Long& fromString(Long& value, const WString& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+Long& fromString(Long& value, const String& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+ULong& fromString(ULong& value, const WString& text) { return text.empty() ? value : parseULong(value, cAscii(text)); }
+ULong& fromString(ULong& value, const String& text) { return text.empty() ? value : parseULong(value, cAscii(text)); }
+LongLong& fromString(LongLong& value, const WString& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+LongLong& fromString(LongLong& value, const String& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+UInt16& fromString(UInt16& value, const WString& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+UInt16& fromString(UInt16& value, const String& text) { return text.empty() ? value : parseInteger(value, cAscii(text)); }
+Bool& fromString(Bool& value, const WString& text) { return text.empty() ? value : parseBool(value, cAscii(text)); }
+Bool& fromString(Bool& value, const String& text) { return text.empty() ? value : parseBool(value, cAscii(text)); }
 
 Vector2& fromString(Vector2& value, const WString& text) {
-    cReader r(asciiOf(text));
+    if (text.empty()) return value;
+    const cAscii ascii(text);
+    cReader r(ascii);
     if (r.readFloat(value.x) && r.skipSeparator()) r.readFloat(value.y);
     return value;
 }
 
-Vector3& fromString(Vector3& value, const WString& text) { return parseVector3(value, asciiOf(text)); }
-Vector3& fromString(Vector3& value, const String& text) { return parseVector3(value, asciiOf(text)); }
+Vector3& fromString(Vector3& value, const WString& text) { return text.empty() ? value : parseVector3(value, cAscii(text)); }
+Vector3& fromString(Vector3& value, const String& text) { return text.empty() ? value : parseVector3(value, cAscii(text)); }
 
 Rect& fromString(Rect& value, const String& text) {
     Float* fields[4] = {&value.left, &value.top, &value.right, &value.bottom};
-    return parseFloats4(value, fields, asciiOf(text));
+    return parseFloats4(value, fields, cAscii(text));
 }
 
 std::array<Float, 4>& fromString(std::array<Float, 4>& value, const String& text) {
     Float* fields[4] = {&value[0], &value[1], &value[2], &value[3]};
-    return parseFloats4(value, fields, asciiOf(text));
+    return parseFloats4(value, fields, cAscii(text));
 }
 
-std::array<Int, 2>& fromString(std::array<Int, 2>& value, const WString& text) { return parseInts2(value, asciiOf(text)); }
-std::array<Int, 2>& fromString(std::array<Int, 2>& value, const String& text) { return parseInts2(value, asciiOf(text)); }
+std::array<Int, 2>& fromString(std::array<Int, 2>& value, const WString& text) { return text.empty() ? value : parseInts2(value, cAscii(text)); }
+std::array<Int, 2>& fromString(std::array<Int, 2>& value, const String& text) { return text.empty() ? value : parseInts2(value, cAscii(text)); }
 
 DXColor& fromString(DXColor& value, const WString& text) {
-    cReader r(asciiOf(text));
+    const cAscii ascii(text);
+    cReader r(ascii);
     unsigned long long v = 0;
     if (!r.readHex(v) || v > 0xFFFFFFFFull) return value;
     if (text.size() < 7) colorFromRGB(value, static_cast<UInt>(v));

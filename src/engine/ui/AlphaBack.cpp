@@ -31,7 +31,7 @@ void cAlphaBack::loadXML(iXML* _xml_doc) {
 
 void cAlphaBack::setLevel(Float _level) {
     for (const auto& [serial, child] : getChildren()) {
-        if (auto* control = dynamic_cast<cControl*>(child)) control->setAlpha(_level);
+        if (auto* control = child->asControl()) control->setAlpha(_level);
     }
     m_level = _level;
 }

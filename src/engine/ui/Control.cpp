@@ -157,7 +157,7 @@ void cControl::setPosition(const Vector2& _position) {
     guard("void cControl::setPosition(const Vector2& _position)", [&] {
         const Vector2 offset(_position.x - m_position.x, _position.y - m_position.y);
         for (const auto& [serial, child] : getChildren()) {
-            if (auto* control = dynamic_cast<cControl*>(child)) {
+            if (auto* control = child->asControl()) {
                 const Vector2& at = control->getPosition();
                 control->setPosition(Vector2(at.x + offset.x, at.y + offset.y));
             }
@@ -193,7 +193,7 @@ void cControl::setDeep(const Float& _deep) {
     guard("void cControl::setDeep(const Float& _deep)", [&] {
         const Float shift = _deep - m_deep;
         for (const auto& [serial, child] : getChildren()) {
-            if (auto* control = dynamic_cast<cControl*>(child)) control->setDeep(control->getDeep() + shift);
+            if (auto* control = child->asControl()) control->setDeep(control->getDeep() + shift);
         }
         const Bool member = isVisible() && UI::removeDraw(this);
         m_deep = _deep;

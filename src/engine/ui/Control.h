@@ -35,6 +35,7 @@ public:
     ~cControl() override;
 
     Int getViewType() override { return 1; }
+    cControl* asControl() override { return this; }
     // Counts a running animation blend down, then the view's process.
     void process() override;
     // The view keys, "deep" (absent: 0), the control's keys, then the state's.

@@ -111,7 +111,7 @@ void cScrollBack::moveProcess() {
 
         if (m_scrollSpeed == 0 || step == 0) return;
         for (cView* view : getCreated()) {
-            if (auto* control = dynamic_cast<cControl*>(view)) {
+            if (auto* control = view->asControl()) {
                 const Vector2& at = control->getPosition();
                 control->setPosition(Vector2(at.x + step, at.y));
             }

@@ -17,6 +17,7 @@
 namespace Engine {
 
 class iXML;
+class cControl;
 
 class cView {
 public:
@@ -34,6 +35,8 @@ public:
 
     // 0 a plain view, 1 a control, 2 a picture and everything derived from it.
     virtual Int getViewType() { return 0; }
+    // The view as a control, null when it is none: the cast the tree walks make for every child.
+    virtual cControl* asControl() { return nullptr; }
     // Per-frame hooks of views in the process set and in the absolute-process set.
     virtual void process() {}
     virtual void absoluteProcess() {}

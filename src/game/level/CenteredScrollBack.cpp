@@ -52,7 +52,7 @@ void cCenteredScrollBack::dragMap(Int _dp) {
 void cCenteredScrollBack::dragRegisteredControls(const Vector2& _step) {
     guard("void cCenteredScrollBack::dragRegisteredControls(Vector2 _step)", [&] {
         for (cView* view : getCreated()) {
-            if (auto* control = dynamic_cast<cControl*>(view)) {
+            if (auto* control = view->asControl()) {
                 const Vector2& at = control->getPosition();
                 control->setPosition(Vector2(at.x + _step.x, at.y + _step.y));
             }

@@ -984,7 +984,7 @@ void cTacticMap::collectZoomViews() {
         m_newLevelEffects.clear();
         std::vector<cControl*> pending;
         for (cView* view : getCreated()) {
-            auto* control = dynamic_cast<cControl*>(view);
+            auto* control = view->asControl();
             if (!control || !control->isVisible()) continue;
             pending.push_back(control);
             // Depth first: a shown child joins after its parent, a hidden one is left out with
@@ -995,7 +995,7 @@ void cTacticMap::collectZoomViews() {
                 m_newLevelEffects.push_back(std::make_unique<cNewLevelEffect>(next));
                 const UI::VIEW_SET& children = next->getChildren();
                 for (auto it = children.rbegin(); it != children.rend(); ++it) {
-                    auto* child = dynamic_cast<cControl*>(it->second);
+                    auto* child = it->second->asControl();
                     if (child && child->isVisible()) pending.push_back(child);
                 }
             }

@@ -27,6 +27,7 @@ struct cXmlNode::sExtras {
     // without reading them.
     struct sAttribute {
         const char* name;
+        std::size_t bytes;
         std::uint64_t key;
         Bool ascii;
         WString value;
@@ -530,15 +531,22 @@ Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString
                 const Bool ascii = std::all_of(name, name + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
                 const std::uint64_t key =
                     bytes == 0 ? 0 : lookupKey(bytes, static_cast<unsigned char>(name[0]), static_cast<unsigned char>(name[bytes - 1]));
-                e.lookup.push_back({name, key, ascii, toWString(sRef {a.value(), 0}, false)});
+                e.lookup.push_back({name, bytes, key, ascii, toWString(sRef {a.value(), 0}, false)});
                 e.keyBits |= ascii ? keyBit(key) : ~std::uint64_t {0};
             }
         }
         const std::uint64_t wanted = _length == 0 ? 0 : lookupKey(_length, _name[0], _name[_length - 1]);
         if ((e.keyBits & keyBit(wanted)) == 0) return false;
         for (auto it = e.lookup.rbegin(); it != e.lookup.rend(); ++it) {
-            if (it->ascii && it->key != wanted) continue;
-            if (!equalsRef(sRef {it->name, 0}, false, _name, _length)) continue;
+            if (it->ascii) {
+                // An ASCII name of the same key and length compares byte to unit.
+                if (it->key != wanted || it->bytes != _length) continue;
+                std::size_t k = 0;
+                while (k < _length && static_cast<unsigned char>(it->name[k]) == _name[k]) ++k;
+                if (k != _length) continue;
+            } else if (!equalsRef(sRef {it->name, 0}, false, _name, _length)) {
+                continue;
+            }
             if (_value) *_value = it->value;
             return true;
         }

@@ -22,21 +22,36 @@ struct cXmlNode::sExtras {
     Bool attributesMade = false;
     TAG_LIST children;
     // The attributes of a text-form node that is asked often (a prototype every object of a kind
-    // loads from), in document order, each value converted once: an ASCII name also as a key of
-    // its length and first and last characters, so that a lookup passes over the other names
-    // without reading them.
+    // loads from), in document order, each value converted once. ASCII names are found through an
+    // open-addressing index by a key of their length and first and last characters (the last of
+    // equal names stands there); the rare other names are searched one by one.
     struct sAttribute {
         const char* name;
         std::size_t bytes;
         std::uint64_t key;
-        Bool ascii;
         WString value;
     };
     std::vector<sAttribute> lookup;
-    // One bit per key of the table (every bit when a name is not ASCII): a name whose bit is not
-    // set is not there, which answers most asks of a prototype at once.
+    // Positions in lookup, plus one; 0 is an empty slot. A power of two at least twice the names.
+    std::vector<std::uint32_t> slots;
+    unsigned slotShift = 64;
+    // The positions of the names that are not ASCII, in document order.
+    std::vector<std::uint32_t> others;
+    // One bit per key of the index (every bit when some name is not ASCII): a name whose bit is
+    // not set is not there, which answers most asks of a prototype at once.
     std::uint64_t keyBits = 0;
     Bool lookupMade = false;
+    // The sets of names asked of the node together, each with the names it has and where they
+    // stand in lookup: asked again, the set is answered without a search.
+    struct sKnownSet {
+        std::uint64_t key;
+        std::size_t count;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    };
+    mutable std::vector<sKnownSet> sets;
+
+    // The attribute of that name, null when there is none.
+    const sAttribute* find(const char16_t* _name, std::size_t _length) const;
 };
 
 cXmlNode::~cXmlNode() { delete m_extras; }
@@ -514,50 +529,115 @@ DXColor cXmlNode::getDXColor() {
 
 // ---- attributes ---------------------------------------------------------------------------------
 
+namespace {
+
+std::uint64_t keyOf(const char16_t* _name, std::size_t _length) { return _length == 0 ? 0 : lookupKey(_length, _name[0], _name[_length - 1]); }
+
+std::size_t slotOf(std::uint64_t _key, unsigned _shift) { return static_cast<std::size_t>((_key * 0x9E3779B97F4A7C15ull) >> _shift); }
+
+// Whether an ASCII name of the table has that name (whose key is given): same key and length,
+// then byte to unit.
+template <class A>
+Bool hasName(const A& _attribute, const char16_t* _name, std::size_t _length, std::uint64_t _key) {
+    if (_attribute.key != _key || _attribute.bytes != _length) return false;
+    std::size_t k = 0;
+    while (k < _length && static_cast<unsigned char>(_attribute.name[k]) == _name[k]) ++k;
+    return k == _length;
+}
+
+} // namespace
+
+const cXmlNode::sExtras* cXmlNode::lookupTable(std::size_t _asks) const {
+    if (m_extras && m_extras->lookupMade) return m_extras;
+    // A text-form node asked a few times gets its table of attributes.
+    constexpr std::size_t kLookupsBeforeTable = 4;
+    if (!m_store || m_store->wide) return nullptr;
+    m_lookups = static_cast<std::uint16_t>(std::min<std::size_t>(m_lookups + _asks, kLookupsBeforeTable));
+    if (m_lookups < kLookupsBeforeTable) return nullptr;
+    sExtras& e = const_cast<cXmlNode*>(this)->extras();
+    e.lookupMade = true;
+    for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        const std::size_t bytes = std::strlen(name);
+        const Bool ascii = std::all_of(name, name + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const std::uint64_t key = bytes == 0 ? 0 : lookupKey(bytes, static_cast<unsigned char>(name[0]), static_cast<unsigned char>(name[bytes - 1]));
+        if (!ascii) e.others.push_back(static_cast<std::uint32_t>(e.lookup.size()));
+        e.keyBits |= ascii ? keyBit(key) : ~std::uint64_t {0};
+        e.lookup.push_back({name, ascii ? bytes : 0, ascii ? key : ~std::uint64_t {0}, toWString(sRef {a.value(), 0}, false)});
+    }
+    std::size_t size = 8;
+    while (size < 2 * e.lookup.size()) size *= 2;
+    e.slots.assign(size, 0);
+    e.slotShift = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --e.slotShift;
+    for (std::size_t k = 0; k < e.lookup.size(); ++k) {
+        const sExtras::sAttribute& attribute = e.lookup[k];
+        if (attribute.key == ~std::uint64_t {0}) continue;
+        // A later name equal to an earlier one takes its slot.
+        std::size_t slot = slotOf(attribute.key, e.slotShift);
+        while (e.slots[slot] != 0) {
+            const sExtras::sAttribute& there = e.lookup[e.slots[slot] - 1];
+            if (there.key == attribute.key && there.bytes == attribute.bytes && std::memcmp(there.name, attribute.name, attribute.bytes) == 0) break;
+            slot = (slot + 1) & (size - 1);
+        }
+        e.slots[slot] = static_cast<std::uint32_t>(k + 1);
+    }
+    return &e;
+}
+
+const cXmlNode::sExtras::sAttribute* cXmlNode::sExtras::find(const char16_t* _name, std::size_t _length) const {
+    const std::uint64_t key = keyOf(_name, _length);
+    if ((keyBits & keyBit(key)) == 0) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = slotOf(key, slotShift); slots[slot] != 0; slot = (slot + 1) & mask) {
+        const sAttribute& attribute = lookup[slots[slot] - 1];
+        if (hasName(attribute, _name, _length, key)) return &attribute;
+    }
+    for (auto it = others.rbegin(); it != others.rend(); ++it) {
+        if (equalsRef(sRef {lookup[*it].name, 0}, false, _name, _length)) return &lookup[*it];
+    }
+    return nullptr;
+}
+
 Bool cXmlNode::findAttribute(const char16_t* _name, std::size_t _length, WString* _value) const {
+    if (const sExtras* e = lookupTable(1)) {
+        const sExtras::sAttribute* attribute = e->find(_name, _length);
+        if (attribute && _value) *_value = attribute->value;
+        return attribute != nullptr;
+    }
+    // In the walk the last of equal names counts.
     Bool found = false;
     const Bool wide = m_store && m_store->wide;
-    // A text-form node asked a few times gets its table of attributes; the last of equal names
-    // counts, as in the walk below.
-    constexpr std::uint16_t kLookupsBeforeTable = 4;
-    if ((m_extras && m_extras->lookupMade) ||
-        (m_store && !wide && (m_lookups >= kLookupsBeforeTable || ++m_lookups == kLookupsBeforeTable))) {
-        sExtras& e = m_extras ? *m_extras : const_cast<cXmlNode*>(this)->extras();
-        if (!e.lookupMade) {
-            e.lookupMade = true;
-            for (pugi::xml_attribute a = pugi::xml_node(m_element).first_attribute(); a; a = a.next_attribute()) {
-                const char* name = a.name();
-                const std::size_t bytes = std::strlen(name);
-                const Bool ascii = std::all_of(name, name + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-                const std::uint64_t key =
-                    bytes == 0 ? 0 : lookupKey(bytes, static_cast<unsigned char>(name[0]), static_cast<unsigned char>(name[bytes - 1]));
-                e.lookup.push_back({name, bytes, key, ascii, toWString(sRef {a.value(), 0}, false)});
-                e.keyBits |= ascii ? keyBit(key) : ~std::uint64_t {0};
-            }
-        }
-        const std::uint64_t wanted = _length == 0 ? 0 : lookupKey(_length, _name[0], _name[_length - 1]);
-        if ((e.keyBits & keyBit(wanted)) == 0) return false;
-        for (auto it = e.lookup.rbegin(); it != e.lookup.rend(); ++it) {
-            if (it->ascii) {
-                // An ASCII name of the same key and length compares byte to unit.
-                if (it->key != wanted || it->bytes != _length) continue;
-                std::size_t k = 0;
-                while (k < _length && static_cast<unsigned char>(it->name[k]) == _name[k]) ++k;
-                if (k != _length) continue;
-            } else if (!equalsRef(sRef {it->name, 0}, false, _name, _length)) {
-                continue;
-            }
-            if (_value) *_value = it->value;
-            return true;
-        }
-        return false;
-    }
     forEachAttribute([&](const sRef& n, const sRef& v) {
         if (!equalsRef(n, wide, _name, _length)) return;
         found = true;
         if (_value) *_value = toWString(v, wide);
     });
     return found;
+}
+
+void cXmlNode::getAttributeValues(const std::u16string_view* _names, std::size_t _count, std::uint64_t _setKey, WString* _values) {
+    for (std::size_t k = 0; k < _count; ++k) _values[k].clear();
+    const sExtras* e = lookupTable(_count);
+    if (!e) {
+        for (std::size_t k = 0; k < _count; ++k) findAttribute(_names[k].data(), _names[k].size(), &_values[k]);
+        return;
+    }
+    if (_setKey != 0) {
+        for (const sExtras::sKnownSet& set : e->sets) {
+            if (set.key != _setKey || set.count != _count) continue;
+            for (const auto& [name, attribute] : set.found) _values[name] = e->lookup[attribute].value;
+            return;
+        }
+    }
+    sExtras::sKnownSet set {_setKey, _count, {}};
+    for (std::size_t k = 0; k < _count; ++k) {
+        const sExtras::sAttribute* attribute = e->find(_names[k].data(), _names[k].size());
+        if (!attribute) continue;
+        _values[k] = attribute->value;
+        set.found.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(attribute - e->lookup.data()));
+    }
+    if (_setKey != 0) e->sets.push_back(std::move(set));
 }
 
 UInt cXmlNode::getAttributeCount() {

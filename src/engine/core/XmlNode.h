@@ -63,6 +63,7 @@ public:
     const ATTRIBUTE_MAP::const_iterator* operator[](UInt index) override;
     WString operator[](const char16_t* name) override;
     WString operator[](const WString& name) override;
+    void getAttributeValues(const std::u16string_view* names, std::size_t count, std::uint64_t setKey, WString* values) override;
     ATTRIBUTE_MAP::const_iterator getFirstAttribute() override;
 
     UInt getNodeCount() override { return children().count; }
@@ -125,6 +126,9 @@ private:
     void forEachAttribute(F _visit) const;
     // The value of the attribute of that name, false when there is none.
     Bool findAttribute(const char16_t* _name, std::size_t _length, WString* _value) const;
+    // The table of attributes of a text-form node asked often, made on first need: counts that
+    // many asks and answers null while the node is not asked often enough (or is of the binary form).
+    const sExtras* lookupTable(std::size_t _asks) const;
     cXmlNode* firstChild(const String& tag);
     std::pair<cXmlNode* const*, cXmlNode* const*> childrenOf(const String& tag);
 

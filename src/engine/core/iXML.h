@@ -4,8 +4,12 @@
 
 #include "engine/core/Types.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
+#include <string_view>
 
 namespace Engine {
 
@@ -72,6 +76,11 @@ public:
     // The attribute's value, or an empty text when the node has none of that name.
     virtual WString operator[](const char16_t* name) = 0;
     virtual WString operator[](const WString& name) = 0;
+    // The values of several attributes at once, in the order of the names; an empty text for each
+    // name the node does not have. A loader that asks the same names of many nodes reads them so
+    // (through cAttributeNames); the set's key is equal for equal lists of names (0: no key), so
+    // that a node asked the same set again may answer from what it found the first time.
+    virtual void getAttributeValues(const std::u16string_view* names, std::size_t count, std::uint64_t setKey, WString* values) = 0;
     virtual ATTRIBUTE_MAP::const_iterator getFirstAttribute() = 0;
 
     virtual UInt getNodeCount() = 0;
@@ -80,5 +89,47 @@ public:
     virtual UInt getAttributeCount() = 0;
     virtual UInt getChildCount() = 0;
 };
+
+// A fixed set of attribute names that a loader reads from every node it loads, all found in one
+// pass over a node's attributes. A name's position in the set is known when the program is built:
+//   constexpr cAttributeNames kKeys(u"position", u"size");
+//   const auto values = kKeys.read(xml);
+//   fromString(m_size, values[kKeys[u"size"]]);
+template <std::size_t N>
+class cAttributeNames {
+public:
+    template <class... T>
+    consteval explicit cAttributeNames(const T&... _names) : m_names {std::u16string_view(_names)...} {
+        // FNV-1a over the names, each closed by a unit no text holds.
+        std::uint64_t key = 0xCBF29CE484222325ull;
+        for (std::u16string_view name : m_names) {
+            for (char16_t unit : name) key = (key ^ unit) * 0x100000001B3ull;
+            key = (key ^ 0xFFFFu) * 0x100000001B3ull;
+        }
+        m_key = key == 0 ? 1 : key;
+    }
+
+    // The position of a name in the set; a name outside the set does not compile.
+    consteval std::size_t operator[](std::u16string_view _name) const {
+        for (std::size_t k = 0; k < N; ++k) {
+            if (m_names[k] == _name) return k;
+        }
+        throw "The name is not in the set.";
+    }
+
+    // Every value of the set, in its order; an empty text for a name the node does not have.
+    std::array<WString, N> read(iXML& _xml) const {
+        std::array<WString, N> values;
+        _xml.getAttributeValues(m_names.data(), N, m_key, values.data());
+        return values;
+    }
+
+private:
+    std::array<std::u16string_view, N> m_names;
+    std::uint64_t m_key = 0;
+};
+
+template <class... T>
+cAttributeNames(const T&...) -> cAttributeNames<sizeof...(T)>;
 
 } // namespace Engine

@@ -27,8 +27,14 @@ namespace {
 
 constexpr Float kDegrees = std::numbers::pi_v<Float> / 180.0f;
 
+// The attributes a control reads.
+constexpr cAttributeNames kKeys(u"deep", u"position", u"size", u"angle", u"color", u"alpha", u"RenderType", u"InverceX", u"InverceY",
+                                u"DoubleAnimRender", u"pitch", u"yaw", u"scale", u"LightingEnable", u"LightTable", u"AmbientColor",
+                                u"SpecularColor", u"EmissiveColor", u"Power", u"AnimBlendTime", u"IsAniblend");
+
 // "RRGGBB" (alpha 1) or "AARRGGBB", hexadecimal, "0x" allowed; anything else keeps the colour.
 void readColor(DXColor& _color, const WString& _text) {
+    if (_text.empty()) return;
     String text = wstringToString(_text);
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == String::npos) return;
@@ -99,35 +105,35 @@ cControl::~cControl() {
 void cControl::loadXML(iXML* _xml_doc) {
     guard("void cControl::loadXML(iXML* _xml_doc)", [&] {
         if (!_xml_doc) throw "No XML node.";
-        iXML& xml = *_xml_doc;
         cView::loadXML(_xml_doc);
+        const auto values = kKeys.read(*_xml_doc);
         Float deep = 0;
-        fromString(deep, xml[u"deep"]);
+        fromString(deep, values[kKeys[u"deep"]]);
         setDeep(deep);
         // Stored directly: no setter runs and the children do not move.
-        fromString(m_position, xml[u"position"]);
-        fromString(m_size, xml[u"size"]);
-        fromString(m_angle, xml[u"angle"]);
-        readColor(m_color, xml[u"color"]);
-        fromString(m_color.a, xml[u"alpha"]);
-        fromString(m_renderType, xml[u"RenderType"]);
-        fromString(m_inverceX, xml[u"InverceX"]);
-        fromString(m_inverceY, xml[u"InverceY"]);
-        fromString(m_doubleAnimRender, xml[u"DoubleAnimRender"]);
+        fromString(m_position, values[kKeys[u"position"]]);
+        fromString(m_size, values[kKeys[u"size"]]);
+        fromString(m_angle, values[kKeys[u"angle"]]);
+        readColor(m_color, values[kKeys[u"color"]]);
+        fromString(m_color.a, values[kKeys[u"alpha"]]);
+        fromString(m_renderType, values[kKeys[u"RenderType"]]);
+        fromString(m_inverceX, values[kKeys[u"InverceX"]]);
+        fromString(m_inverceY, values[kKeys[u"InverceY"]]);
+        fromString(m_doubleAnimRender, values[kKeys[u"DoubleAnimRender"]]);
         // Degrees in the file; the stored value is turned into radians whether or not the key is there.
-        fromString(m_pitch, xml[u"pitch"]);
+        fromString(m_pitch, values[kKeys[u"pitch"]]);
         m_pitch *= kDegrees;
-        fromString(m_yaw, xml[u"yaw"]);
+        fromString(m_yaw, values[kKeys[u"yaw"]]);
         m_yaw *= kDegrees;
-        fromString(m_scale, xml[u"scale"]);
-        fromString(m_lightingEnable, xml[u"LightingEnable"]);
-        fromString(m_lightTable, xml[u"LightTable"]);
-        readColor(m_ambientColor, xml[u"AmbientColor"]);
-        readColor(m_specularColor, xml[u"SpecularColor"]);
-        readColor(m_emissiveColor, xml[u"EmissiveColor"]);
-        fromString(m_power, xml[u"Power"]);
-        fromString(m_animBlendTime, xml[u"AnimBlendTime"]);
-        fromString(m_isAniblend, xml[u"IsAniblend"]);
+        fromString(m_scale, values[kKeys[u"scale"]]);
+        fromString(m_lightingEnable, values[kKeys[u"LightingEnable"]]);
+        fromString(m_lightTable, values[kKeys[u"LightTable"]]);
+        readColor(m_ambientColor, values[kKeys[u"AmbientColor"]]);
+        readColor(m_specularColor, values[kKeys[u"SpecularColor"]]);
+        readColor(m_emissiveColor, values[kKeys[u"EmissiveColor"]]);
+        fromString(m_power, values[kKeys[u"Power"]]);
+        fromString(m_animBlendTime, values[kKeys[u"AnimBlendTime"]]);
+        fromString(m_isAniblend, values[kKeys[u"IsAniblend"]]);
         cState::loadXML(_xml_doc);
         m_dirty = true;
     });

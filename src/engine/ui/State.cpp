@@ -13,6 +13,10 @@ namespace Engine {
 
 namespace {
 
+// The attributes a state reads.
+constexpr cAttributeNames kKeys(u"Picture", u"Mesh", u"Animation", u"anim_length", u"PlayAnimation", u"frames_count", u"anim_loop",
+                                u"anim_columns", u"anim_rows");
+
 cResourceManager& cache() {
     cResourceManager* manager = cResourceManager::instance();
     if (!manager) throw "No resource cache.";
@@ -86,9 +90,10 @@ Bool cState::operator!=(const cState& _other) const {
 void cState::loadXML(iXML* _xml_doc) {
     guard("void cState::loadXML(iXML* _xml_doc)", [&] {
         if (!_xml_doc) throw "No XML node.";
-        const String picture = wstringToString((*_xml_doc)[u"Picture"]);
-        const String mesh = wstringToString((*_xml_doc)[u"Mesh"]);
-        const String animation = wstringToString((*_xml_doc)[u"Animation"]);
+        const auto values = kKeys.read(*_xml_doc);
+        const String picture = wstringToString(values[kKeys[u"Picture"]]);
+        const String mesh = wstringToString(values[kKeys[u"Mesh"]]);
+        const String animation = wstringToString(values[kKeys[u"Animation"]]);
         // Each resource is loaded before the old one is given back, so a failing load keeps it.
         iResource* newPicture = picture.empty() ? nullptr : cache().getTexture(picture);
         giveBack(m_picture);
@@ -100,12 +105,12 @@ void cState::loadXML(iXML* _xml_doc) {
         setAnimation(newAnimation);
         if (newAnimation) newAnimation->release();
 
-        fromString(m_animLength, (*_xml_doc)[u"anim_length"]);
-        fromString(m_playAnimation, (*_xml_doc)[u"PlayAnimation"]);
-        fromString(m_framesCount, (*_xml_doc)[u"frames_count"]);
-        fromString(m_animLoop, (*_xml_doc)[u"anim_loop"]);
-        fromString(m_animColumns, (*_xml_doc)[u"anim_columns"]);
-        fromString(m_animRows, (*_xml_doc)[u"anim_rows"]);
+        fromString(m_animLength, values[kKeys[u"anim_length"]]);
+        fromString(m_playAnimation, values[kKeys[u"PlayAnimation"]]);
+        fromString(m_framesCount, values[kKeys[u"frames_count"]]);
+        fromString(m_animLoop, values[kKeys[u"anim_loop"]]);
+        fromString(m_animColumns, values[kKeys[u"anim_columns"]]);
+        fromString(m_animRows, values[kKeys[u"anim_rows"]]);
         // The control divides by these: a zero or a length that is not a positive number counts as 1.
         if (m_animColumns == 0) m_animColumns = 1;
         if (m_animRows == 0) m_animRows = 1;

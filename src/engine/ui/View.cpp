@@ -21,6 +21,13 @@
 
 namespace Engine {
 
+namespace {
+
+// The attributes every view reads.
+constexpr cAttributeNames kKeys(u"Visible", u"Enable", u"TranparencySpeed", u"AbsoluteEnable");
+
+} // namespace
+
 // ---- construction and destruction -------------------------------------------------------------
 
 cView::cView(cView* _parent) : m_parent(_parent) {
@@ -422,10 +429,11 @@ void cView::loadXML(iXML* _xml) {
         Bool shown = false;
         Bool active = false;
         Bool absolute = false;
-        fromString(shown, (*_xml)[u"Visible"]);
-        fromString(active, (*_xml)[u"Enable"]);
-        fromString(m_fadeSpeed, (*_xml)[u"TranparencySpeed"]);
-        fromString(absolute, (*_xml)[u"AbsoluteEnable"]);
+        const auto values = kKeys.read(*_xml);
+        fromString(shown, values[kKeys[u"Visible"]]);
+        fromString(active, values[kKeys[u"Enable"]]);
+        fromString(m_fadeSpeed, values[kKeys[u"TranparencySpeed"]]);
+        fromString(absolute, values[kKeys[u"AbsoluteEnable"]]);
         if (shown) show();
         else hide();
         if (active) enable();

@@ -162,6 +162,33 @@ TEST(XMLTest, AttributesAskedOftenAnswerAsAtFirst) {
     }
 }
 
+// Names asked together answer as each asked alone, in both forms, at the first ask of a node and
+// after (when the node answers a set it has seen from what it found): two sets of the same size,
+// present and absent names, a name twice, a name beyond ASCII.
+TEST(XMLTest, AttributeSetsAnswerAsSingleAsks) {
+    const WString firstNames[] = {u"size", u"x", u"sizes", u"caf\u00e9", u"size"};
+    const WString secondNames[] = {u"s", u"sizes", u"cafe", u"", u"deep"};
+    constexpr cAttributeNames kFirst(u"size", u"x", u"sizes", u"caf\u00e9", u"size");
+    constexpr cAttributeNames kSecond(u"s", u"sizes", u"cafe", u"", u"deep");
+    static_assert(kFirst[u"sizes"] == 2 && kSecond[u"deep"] == 4);
+    const std::string text = "<r size='1' sizes='2' s='3' caf\xc3\xa9='4' deep='a long value beyond the short form'/>";
+    auto fromText = parse(text);
+    auto fromBinary = parse(binaryOf(*parse(text)));
+    auto single = parse(text);
+    for (cXML* doc : {fromText.get(), fromBinary.get()}) {
+        for (int round = 0; round < 10; ++round) {
+            const auto first = kFirst.read(*doc);
+            const auto second = kSecond.read(*doc);
+            for (std::size_t k = 0; k < 5; ++k) {
+                EXPECT_EQ(first[k], (*single)[firstNames[k]]) << "round " << round << ", name " << k;
+                EXPECT_EQ(second[k], (*single)[secondNames[k]]) << "round " << round << ", name " << k;
+            }
+            EXPECT_EQ(first[kFirst[u"size"]], u"1");
+            EXPECT_EQ(second[kSecond[u"deep"]], u"a long value beyond the short form");
+        }
+    }
+}
+
 TEST(XMLTest, TextNarrowingStopsAboveLatin1) {
     auto doc = parse("<r>caf\xc3\xa9 \xe2\x82\xac tail</r>");
     EXPECT_EQ(doc->getText(), "caf\xe9 ");

@@ -47,6 +47,9 @@ public:
         const auto it = m_attributes.find(name);
         return it == m_attributes.end() ? WString() : it->second;
     }
+    void getAttributeValues(const std::u16string_view* names, std::size_t count, std::uint64_t, WString* values) override {
+        for (std::size_t k = 0; k < count; ++k) values[k] = (*this)[WString(names[k])];
+    }
     Engine::ATTRIBUTE_MAP::const_iterator getFirstAttribute() override { return m_attributes.cbegin(); }
     UInt getNodeCount() override { return 0; }
     UInt getNodeCount(const String&) override { return 0; }

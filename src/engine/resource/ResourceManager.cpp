@@ -32,15 +32,21 @@ cResourceManager::~cResourceManager() {
 
 iResource* cResourceManager::getResource(const String& _path, Int _type) {
     return guard("iResource* cResourceManager::getResource(const String &_path, Int _type)", [&] {
-        const String path = lowerCase(_path);
-        if (const auto it = m_resources.find(path); it != m_resources.end()) {
+        // The key is made in a buffer kept between calls: a found resource costs no allocation.
+        static thread_local String key;
+        key.assign(_path);
+        key = lowerCase(std::move(key));
+        if (const auto it = m_byPath.find(key); it != m_byPath.end()) {
             if (it->second->getType() != _type) throw "Wrong resource type.";
             return it->second->addRef();
         }
+        // A load may get other resources, which reuse the buffer.
+        const String path = key;
         const sResourceKind* kind = findResourceKind(_type);
         if (!kind) throw cString("No loader for resource kind " + std::to_string(_type) + ".");
         iResource* resource = kind->load(path);
         m_resources[path] = resource;
+        m_byPath[path] = resource;
         m_names[resource] = path;
         if (kind->device) m_device_resources.insert(resource);
         return resource;
@@ -82,6 +88,7 @@ void cResourceManager::releaseResource(const String& _path) {
         const auto it = m_resources.find(_path);
         if (it == m_resources.end()) return;
         iResource* resource = it->second;
+        m_byPath.erase(it->first);
         m_resources.erase(it);
         m_names.erase(resource);
         m_device_resources.erase(resource);
@@ -92,6 +99,7 @@ void cResourceManager::releaseResource(const String& _path) {
 void cResourceManager::releaseResource(iResource* _resource) {
     guard("void cResourceManager::releaseResource(iResource *_resource)", [&] {
         if (const auto it = m_names.find(_resource); it != m_names.end()) {
+            m_byPath.erase(it->second);
             m_resources.erase(it->second);
             m_names.erase(it);
         }

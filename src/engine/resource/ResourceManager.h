@@ -16,6 +16,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -93,6 +94,8 @@ private:
     void deleteUnused();
 
     RESOURCE_MAP m_resources;
+    // The same resources by hash, for the lookups of every get.
+    std::unordered_map<String, iResource*> m_byPath;
     std::map<iResource*, String> m_names;
     std::set<iResource*> m_device_resources;
     // Resources forgotten by path, kept until nobody holds them or the cache goes.

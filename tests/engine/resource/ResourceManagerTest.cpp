@@ -129,6 +129,10 @@ TEST_F(ResourceManagerTest, SingleDeletions) {
     EXPECT_EQ(cachedPaths().size(), 2u);
     cache().unloadUselessResource("textures/back.png");
     EXPECT_EQ(cachedPaths(), (std::vector<String> {"sounds/click.ogg"}));
+    // A deleted resource is not found again: the next get loads it afresh.
+    cache().getTexture("Textures/Back.png")->release();
+    EXPECT_EQ(cachedPaths(), (std::vector<String> {"sounds/click.ogg", "textures/back.png"}));
+    cache().unloadUselessResource("textures/back.png");
     cache().deleteAllSoundResource();   // held or not
     EXPECT_TRUE(cachedPaths().empty());
 }

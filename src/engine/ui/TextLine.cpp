@@ -33,9 +33,14 @@ constexpr char16_t kReturn = u'\r';
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kNoBreakSpace = u'\u00A0';
 
-Bool constant(const char* _key) {
+// The section and keys are made once: every line asks two of them when it is made.
+const String kGameSection = "game";
+const String kRightToLeftKey = "RightToLeftEnable";
+const String kTextTextureKey = "TTFUsage";
+
+Bool constant(const String& _key) {
     Bool value = false;
-    if (cConstants* constants = cConstants::instance()) constants->getPropertyT("game", _key, value);
+    if (cConstants* constants = cConstants::instance()) constants->getPropertyT(kGameSection, _key, value);
     return value;
 }
 
@@ -70,9 +75,9 @@ WString replaceLineFeeds(WString _text) {
 // ---- construction and loading ------------------------------------------------------------------
 
 cTextLine::cTextLine(cView* _parent) : cControl(_parent) {
-    m_rightToLeftConstant = constant("RightToLeftEnable");
+    m_rightToLeftConstant = constant(kRightToLeftKey);
     m_rightToLeft = m_rightToLeftConstant;
-    m_useTextTexture = constant("TTFUsage");
+    m_useTextTexture = constant(kTextTextureKey);
 }
 
 cTextLine::cTextLine(const cTextLine& _other)
@@ -81,9 +86,9 @@ cTextLine::cTextLine(const cTextLine& _other)
       m_height(_other.m_height), m_align(_other.m_align), m_localized(_other.m_localized),
       m_ignoreRightToLeft(_other.m_ignoreRightToLeft) {
     guard("cTextLine::cTextLine(const cTextLine& _other)", [&] {
-        m_rightToLeftConstant = constant("RightToLeftEnable");
+        m_rightToLeftConstant = constant(kRightToLeftKey);
         m_rightToLeft = m_rightToLeftConstant && !m_ignoreRightToLeft;
-        m_useTextTexture = constant("TTFUsage");
+        m_useTextTexture = constant(kTextTextureKey);
         if (!m_useTextTexture) {
             if (_other.m_font) m_font = static_cast<cFont*>(static_cast<iResource*>(_other.m_font)->addRef());
             if (_other.m_glyphTexture) m_glyphTexture = _other.m_glyphTexture->addRef();

@@ -138,9 +138,8 @@ void removeTemporaries(int _directory, int _depth) {
 // ---- free helpers -------------------------------------------------------------------------------
 
 String lowerCase(String text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    // Without a branch per character, so that the loop runs in wide steps.
+    for (char& c : text) c = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26u ? 'a' - 'A' : 0));
     return text;
 }
 

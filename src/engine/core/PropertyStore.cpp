@@ -5,6 +5,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iDocumentCache.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Engine {
@@ -35,6 +36,8 @@ void cPropertyStore::load(const String& _file_name) {
         if (!cache) throw "No resource cache.";
         // Deleting the document also takes it out of the cache.
         std::unique_ptr<iXML> document(cache->getXML(_file_name));
+        // Taken before the change, so that a load that fails half way has moved it too.
+        m_stamp = nextStamp();
         for (UInt k = 0; k < document->getChildCount(); ++k) {
             iXML* section = nullptr;
             String tag;
@@ -48,7 +51,10 @@ const WString* cPropertyStore::find(const String& section, const String& key) {
     if (const auto s = m_properties.find(section); s != m_properties.end()) {
         if (const auto k = s->second.find(key); k != s->second.end()) return &k->second;
     }
-    if (isXmlName(section) && isXmlName(key)) m_properties[section][key];
+    if (isXmlName(section) && isXmlName(key)) {
+        m_properties[section][key];
+        m_stamp = nextStamp();
+    }
     return nullptr;
 }
 
@@ -57,6 +63,12 @@ void cPropertyStore::store(const String& section, const String& key, const WStri
         if (!isXmlName(*name)) throw String("Invalid setting name \"") + *name + "\".";
     }
     m_properties[section][key] = value;
+    m_stamp = nextStamp();
+}
+
+std::uint64_t cPropertyStore::nextStamp() {
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
 }
 
 Bool cPropertyStore::getPropertyT(const String& _section, const String& _key, DXColor& _out) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Types.h"
 
+#include <cstdint>
 #include <map>
 
 namespace Engine {
@@ -37,6 +38,10 @@ public:
     // Whether a narrow name may stand as an element or attribute name.
     static Bool isXmlName(const String& _name);
 
+    // A stamp of the contents: it moves with every change, and no two stores ever share one, so a
+    // reader may keep what it read while the stamp of the store it read from stays.
+    std::uint64_t getStamp() const { return m_stamp; }
+
 protected:
     explicit cPropertyStore(const String& _file_name) : m_fileName(_file_name) {}
 
@@ -47,6 +52,11 @@ protected:
 
     PROPERTY_MAP m_properties;
     String m_fileName;
+
+private:
+    static std::uint64_t nextStamp();
+
+    std::uint64_t m_stamp = nextStamp();
 };
 
 } // namespace Engine

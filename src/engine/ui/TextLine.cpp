@@ -33,15 +33,31 @@ constexpr char16_t kReturn = u'\r';
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kNoBreakSpace = u'\u00A0';
 
-// The section and keys are made once: every line asks two of them when it is made.
-const String kGameSection = "game";
-const String kRightToLeftKey = "RightToLeftEnable";
-const String kTextTextureKey = "TTFUsage";
+// The two constants every line reads when it is made, read again only when the constants changed.
+struct sLineConstants {
+    std::uint64_t stamp = 0;
+    Bool rightToLeft = false;
+    Bool textTexture = false;
+};
 
-Bool constant(const String& _key) {
-    Bool value = false;
-    if (cConstants* constants = cConstants::instance()) constants->getPropertyT(kGameSection, _key, value);
-    return value;
+const sLineConstants& lineConstants() {
+    static sLineConstants known;
+    static const String kGameSection = "game";
+    static const String kRightToLeftKey = "RightToLeftEnable";
+    static const String kTextTextureKey = "TTFUsage";
+    cConstants* constants = cConstants::instance();
+    if (!constants) {
+        known = {};
+        return known;
+    }
+    if (known.stamp == constants->getStamp()) return known;
+    known.rightToLeft = false;
+    known.textTexture = false;
+    constants->getPropertyT(kGameSection, kRightToLeftKey, known.rightToLeft);
+    constants->getPropertyT(kGameSection, kTextTextureKey, known.textTexture);
+    // The asks may add the keys, which moves the stamp.
+    known.stamp = constants->getStamp();
+    return known;
 }
 
 cResourceManager& cache() {
@@ -75,9 +91,9 @@ WString replaceLineFeeds(WString _text) {
 // ---- construction and loading ------------------------------------------------------------------
 
 cTextLine::cTextLine(cView* _parent) : cControl(_parent) {
-    m_rightToLeftConstant = constant(kRightToLeftKey);
+    m_rightToLeftConstant = lineConstants().rightToLeft;
     m_rightToLeft = m_rightToLeftConstant;
-    m_useTextTexture = constant(kTextTextureKey);
+    m_useTextTexture = lineConstants().textTexture;
 }
 
 cTextLine::cTextLine(const cTextLine& _other)
@@ -86,9 +102,9 @@ cTextLine::cTextLine(const cTextLine& _other)
       m_height(_other.m_height), m_align(_other.m_align), m_localized(_other.m_localized),
       m_ignoreRightToLeft(_other.m_ignoreRightToLeft) {
     guard("cTextLine::cTextLine(const cTextLine& _other)", [&] {
-        m_rightToLeftConstant = constant(kRightToLeftKey);
+        m_rightToLeftConstant = lineConstants().rightToLeft;
         m_rightToLeft = m_rightToLeftConstant && !m_ignoreRightToLeft;
-        m_useTextTexture = constant(kTextTextureKey);
+        m_useTextTexture = lineConstants().textTexture;
         if (!m_useTextTexture) {
             if (_other.m_font) m_font = static_cast<cFont*>(static_cast<iResource*>(_other.m_font)->addRef());
             if (_other.m_glyphTexture) m_glyphTexture = _other.m_glyphTexture->addRef();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Engine;
 using namespace TestSupport;
 
@@ -183,6 +185,26 @@ TEST_F(SettingsTest, ConstantsAddMissingKeysInMemoryOnly) {
     EXPECT_TRUE(constants.getPropertyT("game", "missing", missing));
     EXPECT_EQ(missing, u"");   // texts are handed over even when empty
     EXPECT_EQ(errorOf([&] { cConstants("sys/constants.xml"); }), "Object already exist.");
+}
+
+// A reader may keep what it read while the stamp stays: it moves with every change (a key added
+// by an ask, a value set, a load) and never repeats, in another store either.
+TEST_F(SettingsTest, TheStampMovesWithEveryChange) {
+    cSettings& s = settings();
+    std::vector<std::uint64_t> stamps {s.getStamp()};
+    Int width = 0;
+    s.getPropertyT("graphics", "width", width);
+    EXPECT_EQ(s.getStamp(), stamps.back());   // a read changes nothing
+    s.getPropertyT("graphics", "depth", width);
+    stamps.push_back(s.getStamp());
+    s.setPropertyT("graphics", "width", Int(1024));
+    stamps.push_back(s.getStamp());
+    s.load("sys/settings.xml");
+    stamps.push_back(s.getStamp());
+    restart();
+    stamps.push_back(settings().getStamp());
+    std::sort(stamps.begin(), stamps.end());
+    EXPECT_EQ(std::adjacent_find(stamps.begin(), stamps.end()), stamps.end());
 }
 
 } // namespace

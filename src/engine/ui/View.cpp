@@ -76,7 +76,7 @@ cView::~cView() noexcept(false) {
 void cView::deleteChildren() {
     std::exception_ptr failure;
     while (!m_children.empty()) {
-        const auto [serial, child] = *m_children.begin();
+        const auto [serial, child] = m_children.front();
         // Leaves first, so that every view dies while its parent is whole.
         try {
             child->deleteChildren();
@@ -97,7 +97,7 @@ void cView::deleteChildren() {
 // ---- the tree ---------------------------------------------------------------------------------
 
 void cView::addChild(cView* _child) {
-    m_children[_child->getSerial()] = _child;
+    m_children.insert(_child->getSerial(), _child);
     ++m_childrenVersion;
 }
 
@@ -126,8 +126,7 @@ void cView::forEachChild(void (cView::*_operation)()) {
     for (std::size_t k = 0; k < count; ++k) {
         const auto& [serial, child] = children[k];
         if (m_childrenVersion != version) {
-            const auto it = m_children.find(serial);
-            if (it == m_children.end() || it->second != child) continue;
+            if (m_children.find(serial) != child) continue;
         }
         (child->*_operation)();
     }

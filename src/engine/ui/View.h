@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/ui/ChildList.h"
 #include "engine/ui/UI.h"
 
 #include <vector>
@@ -72,7 +73,7 @@ public:
     // derived visibility up to date; the same parent changes nothing.
     void setParent(cView* _parent);
     cView* getParent() const { return m_parent; }
-    const UI::VIEW_SET& getChildren() const { return m_children; }
+    const cChildList& getChildren() const { return m_children; }
     std::size_t getChildCount() const { return m_children.size(); }
 
     // True while the pointer designates a constructed, not yet destroyed view.
@@ -145,7 +146,7 @@ private:
     LongLong m_serial = 0;
     Float m_fadeSpeed = 3.3f;   // alpha units per second
     Int m_fadeState = 0;
-    UI::VIEW_SET m_children;
+    cChildList m_children;
     // Changes whenever a child joins or leaves.
     unsigned long long m_childrenVersion = 0;
     cView* m_parent = nullptr;

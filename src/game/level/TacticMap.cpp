@@ -993,7 +993,7 @@ void cTacticMap::collectZoomViews() {
                 cControl* next = pending.back();
                 pending.pop_back();
                 m_newLevelEffects.push_back(std::make_unique<cNewLevelEffect>(next));
-                const UI::VIEW_SET& children = next->getChildren();
+                const cChildList& children = next->getChildren();
                 for (auto it = children.rbegin(); it != children.rend(); ++it) {
                     auto* child = it->second->asControl();
                     if (child && child->isVisible()) pending.push_back(child);

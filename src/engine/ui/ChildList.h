@@ -38,6 +38,8 @@ public:
     // Puts the child at the place of its serial, in place of one there under the same serial.
     void insert(LongLong _serial, cView* _child) {
         if (empty() || m_items.back().first < _serial) {
+            // Room for a few at once: most views have a handful of children or none.
+            if (m_items.capacity() == 0) m_items.reserve(4);
             m_items.emplace_back(_serial, _child);
             return;
         }

@@ -90,8 +90,9 @@ public:
     virtual UInt getChildCount() = 0;
 };
 
-// A fixed set of attribute names that a loader reads from every node it loads, all found in one
-// pass over a node's attributes. A name's position in the set is known when the program is built:
+// A fixed set of attribute names that a loader reads from every node it loads, asked of a node
+// together (a node asked a set again answers it without a search). A name's position in the set is
+// known when the program is built:
 //   constexpr cAttributeNames kKeys(u"position", u"size");
 //   const auto values = kKeys.read(xml);
 //   fromString(m_size, values[kKeys[u"size"]]);

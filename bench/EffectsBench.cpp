@@ -131,19 +131,6 @@ private:
     Platform::Headless::cRecordingDevice* m_device = nullptr;
 };
 
-void passes() {
-    UI::beginAbsoluteProcess();
-    for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
-        if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
-    }
-    UI::endAbsoluteProcess();
-    UI::beginProcess();
-    for (const auto& [serial, view] : UI::getProcess()) {
-        if (!UI::isProcessRemoved(serial)) view->process();
-    }
-    UI::endProcess();
-}
-
 // The serial the next view will get: a view made and gone at once.
 LongLong nextSerial() {
     cView probe(nullptr);
@@ -173,7 +160,7 @@ Int flightFrames(cWorld& _world) {
     cViewHandle<cFlyingNumber> probe = new cFlyingNumber(_world.owner(), Vector2(400, 300), 1, 0, false);
     Int frames = 0;
     while (probe.isValid() && frames < 100000) {
-        passes();
+        UI::runProcessPasses();
         cScavenger::free();
         ++frames;
     }
@@ -203,7 +190,7 @@ void BM_FlyingNumbers(benchmark::State& _state) {
     };
     for (Int k = 0; k < 2 * flight; ++k) {
         makeFrameNumbers();
-        passes();
+        UI::runProcessPasses();
         drawWalk();
         cScavenger::free();
         world.dropRecords();
@@ -217,7 +204,7 @@ void BM_FlyingNumbers(benchmark::State& _state) {
         const std::size_t liveBefore = cView::getLiveViews().size();
         auto t = std::chrono::steady_clock::now();
         makeFrameNumbers();
-        passes();
+        UI::runProcessPasses();
         process.push_back(msSince(t));
         t = std::chrono::steady_clock::now();
         drawWalk();
@@ -288,7 +275,7 @@ public:
         const std::size_t liveBefore = cView::getLiveViews().size();
         auto t = std::chrono::steady_clock::now();
         _make();
-        passes();
+        UI::runProcessPasses();
         m_process.push_back(msSince(t));
         t = std::chrono::steady_clock::now();
         _world.graphics().beginRender();
@@ -372,7 +359,7 @@ void BM_Sprinkles(benchmark::State& _state) {
     }
     const Int warmUp = static_cast<Int>(2 * life / kStep);
     for (Int k = 0; k < warmUp; ++k) {
-        passes();
+        UI::runProcessPasses();
         cScavenger::free();
     }
     cFrameFigures figures;

@@ -129,13 +129,13 @@ void BM_ProcessPass(benchmark::State& _state) {
     cWorld w;
     w.enter(kLevel1000, 1000);
     for (Int k = 0; k < 60; ++k) {
-        passes();
+        Engine::UI::runProcessPasses();
         cScavenger::free();
     }
     std::vector<double> ms;
     for (auto _ : _state) {
         const auto t = std::chrono::steady_clock::now();
-        passes();
+        Engine::UI::runProcessPasses();
         ms.push_back(msSince(t));
         _state.PauseTiming();
         cScavenger::free();

@@ -113,25 +113,12 @@ private:
 
 void drawControl(cControl* _control) { benchmark::DoNotOptimize(_control->getSprite()); }
 
-void passes() {
-    UI::beginAbsoluteProcess();
-    for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
-        if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
-    }
-    UI::endAbsoluteProcess();
-    UI::beginProcess();
-    for (const auto& [serial, view] : UI::getProcess()) {
-        if (!UI::isProcessRemoved(serial)) view->process();
-    }
-    UI::endProcess();
-}
-
 void BM_Frame(benchmark::State& _state) {
     const Int count = static_cast<Int>(_state.range(0));
     cTree tree(count);
     auto* holder = new cView(tree.root());
     for (auto _ : _state) {
-        passes();
+        UI::runProcessPasses();
         tree.root()->changeTransparency();
         UI::forEachVisible(&drawControl);
         for (Int k = 0; k < 100; ++k) discard(new cView(holder), ENGINE_WHERE);
@@ -204,7 +191,7 @@ public:
         if (_changed) {
             for (cControl* control : m_controls) control->setAnimTime(control->getAnimTime() + 0.01f);
         }
-        passes();
+        UI::runProcessPasses();
         m_graphics->beginRender();
         UI::forEachVisible(&cLogic::draw);
         m_graphics->endRender();
@@ -316,7 +303,7 @@ public:
             for (std::size_t k = 0; k < m_lines.size(); ++k) m_lines[k]->setText(text(static_cast<Int>(k), m_round));
             for (std::size_t k = 0; k < m_blocks.size(); ++k) m_blocks[k]->setText(block(static_cast<Int>(k), m_round));
         }
-        passes();
+        UI::runProcessPasses();
         m_graphics->beginRender();
         UI::forEachVisible(&cLogic::draw);
         m_graphics->endRender();
@@ -371,7 +358,6 @@ BENCHMARK(BM_Texts)
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
-
 // Active buttons with pictures on the recording device, bound to the input service.
 class cButtonScene {
 public:
@@ -422,7 +408,7 @@ public:
         UI::getCursorPosition() = Vector2(200.0f + static_cast<Float>(phase < 50 ? phase : 100 - phase) * 8, 300);
         Platform::Headless::input().mouseMove(4, 0);
         m_input->process();
-        passes();
+        UI::runProcessPasses();
         m_graphics->beginRender();
         UI::forEachVisible(&cLogic::draw);
         m_graphics->endRender();
@@ -455,7 +441,6 @@ void BM_Buttons(benchmark::State& _state) {
 }
 BENCHMARK(BM_Buttons)->ArgNames({"buttons", "deep"})->Args({2000, 20})->Unit(benchmark::kMicrosecond);
 
-
 // A scrolling background moving 1,000 registered controls of three children each, and a list box
 // of 2,000 rows scrolled a row a frame under a moving cursor (every row's hit test), on the
 // recording device; each frame with both process passes and the draw-set walk.
@@ -484,7 +469,7 @@ public:
         m_timer->process();
         Platform::Headless::input().mouseMove(1, 0);
         m_input->process();
-        passes();
+        UI::runProcessPasses();
         m_graphics->beginRender();
         UI::forEachVisible(&cLogic::draw);
         m_graphics->endRender();

@@ -51,19 +51,6 @@ namespace {
 
 constexpr double kFrameAt60Hz = 1.0 / 60.0;
 
-void passes() {
-    UI::beginAbsoluteProcess();
-    for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
-        if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
-    }
-    UI::endAbsoluteProcess();
-    UI::beginProcess();
-    for (const auto& [serial, view] : UI::getProcess()) {
-        if (!UI::isProcessRemoved(serial)) view->process();
-    }
-    UI::endProcess();
-}
-
 // A data root of the bench's own with a picture and the two elements, the services a frame needs
 // on the recording device, and the objects under one shown screen.
 class cWidgetScene {
@@ -133,7 +120,7 @@ public:
         }
         Platform::Headless::clock().m_now += 16;
         m_timer->process();
-        passes();
+        UI::runProcessPasses();
         m_graphics->beginRender();
         UI::forEachVisible(&cLogic::draw);
         m_graphics->endRender();

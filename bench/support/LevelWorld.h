@@ -54,21 +54,6 @@ public:
     Float getRealFrameTime() override { return kStep; }
 };
 
-// The frame's process passes, as the frame driver runs them.
-inline void passes() {
-    namespace UI = Engine::UI;
-    UI::beginAbsoluteProcess();
-    for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
-        if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
-    }
-    UI::endAbsoluteProcess();
-    UI::beginProcess();
-    for (const auto& [serial, view] : UI::getProcess()) {
-        if (!UI::isProcessRemoved(serial)) view->process();
-    }
-    UI::endProcess();
-}
-
 class cLevelWorld {
 public:
     // The levels are written into the per-user "LevelMap.lvl"; the generator is seeded with 1.

@@ -28,13 +28,6 @@ constexpr eControl PRINT_SCREEN_RELEASED = static_cast<eControl>(0xB7);
 // Alt alone does nothing: bound so that it reaches no other handler's meaning.
 void ignoreKey(cView*) {}
 
-// Ends a walk of a process set however the walk is left, so the set takes requests again.
-struct sPass {
-    void (*m_end)();
-    sPass(void (*begin)(), void (*end)()) : m_end(end) { begin(); }
-    ~sPass() { m_end(); }
-};
-
 } // namespace
 
 cLogic::cLogic() {
@@ -103,21 +96,7 @@ void cLogic::updateSysCursor() {
     });
 }
 
-void cLogic::processPasses() {
-    // A view whose removal was requested during the pass is skipped; one added runs from the next frame.
-    {
-        sPass pass(&UI::beginAbsoluteProcess, &UI::endAbsoluteProcess);
-        for (const auto& [serial, view] : UI::getAbsoluteProcess()) {
-            if (!UI::isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
-        }
-    }
-    {
-        sPass pass(&UI::beginProcess, &UI::endProcess);
-        for (const auto& [serial, view] : UI::getProcess()) {
-            if (!UI::isProcessRemoved(serial)) view->process();
-        }
-    }
-}
+void cLogic::processPasses() { UI::runProcessPasses(); }
 
 void cLogic::advanceFades() {
     // The views whose fade ended, by serial: the list is read after the walk without touching them.

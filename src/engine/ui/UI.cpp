@@ -78,6 +78,32 @@ void endAbsoluteProcess() { absoluteProcessSet().end(); }
 const VIEW_SET& getAbsoluteProcess() { return absoluteProcessSet().members(); }
 Bool isAbsoluteProcessRemoved(LongLong _serial) { return absoluteProcessSet().isRemoved(_serial); }
 
+namespace {
+
+// Ends a walk of a process set however the walk is left, so the set takes requests again.
+struct sPass {
+    void (*m_end)();
+    sPass(void (*begin)(), void (*end)()) : m_end(end) { begin(); }
+    ~sPass() { m_end(); }
+};
+
+} // namespace
+
+void runProcessPasses() {
+    {
+        sPass pass(&beginAbsoluteProcess, &endAbsoluteProcess);
+        for (const auto& [serial, view] : getAbsoluteProcess()) {
+            if (!isAbsoluteProcessRemoved(serial)) view->absoluteProcess();
+        }
+    }
+    {
+        sPass pass(&beginProcess, &endProcess);
+        for (const auto& [serial, view] : getProcess()) {
+            if (!isProcessRemoved(serial)) view->process();
+        }
+    }
+}
+
 VIEW_SET& getTransparenty() {
     static VIEW_SET set;
     return set;

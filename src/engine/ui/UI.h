@@ -38,6 +38,11 @@ void endAbsoluteProcess();
 const VIEW_SET& getAbsoluteProcess();
 Bool isAbsoluteProcessRemoved(LongLong _serial);
 
+// A frame's two process passes: absoluteProcess of every view of the absolute-process set, then
+// process of every view of the process set. A view whose removal was requested during a pass is
+// skipped; one added runs from the next frame.
+void runProcessPasses();
+
 // The views whose fade runs; while it is not empty no process pass runs.
 VIEW_SET& getTransparenty();
 

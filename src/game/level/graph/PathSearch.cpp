@@ -102,6 +102,18 @@ inline void cPathSearch::open(Int _place, Float _distance, Int _point) {
     }
 }
 
+inline Int cPathSearch::takeNearest() {
+    const Int point = openPoint(m_heap.front());
+    m_nodes[static_cast<std::size_t>(point)].place = kTaken;
+    const OPEN_KEY last = m_heap.back();
+    m_heap.pop_back();
+    if (!m_heap.empty()) {
+        m_heap.front() = last;
+        siftDown(0);
+    }
+    return point;
+}
+
 inline void cPathSearch::siftUp(std::size_t place) {
     const OPEN_KEY moving = m_heap[place];
     while (place > 0) {
@@ -155,15 +167,8 @@ void cPathSearch::run(std::vector<sPointInfo>& points, iLevelGraphHost& host, In
     m_heap.clear();
     m_heap.push_back(openKey(0.0f, src));
     while (!m_heap.empty()) {
-        const Int c = openPoint(m_heap.front());
+        const Int c = takeNearest();
         sNode& cur = nodes[c];
-        cur.place = kTaken;
-        const OPEN_KEY last = m_heap.back();
-        m_heap.pop_back();
-        if (!m_heap.empty()) {
-            m_heap.front() = last;
-            siftDown(0);
-        }
         if (c == dst) break;
         for (UInt a = start[c], end = start[c + 1]; a < end; ++a) {
             const sCostArc& arc = arcs[a];
@@ -212,15 +217,8 @@ void cPathSearch::runTo(std::vector<sPointInfo>& points, iLevelGraphHost& host, 
     costs[static_cast<std::size_t>(dst)] = 0;
     if (passable(dst)) m_heap.push_back(openKey(0.0f, dst));
     while (!m_heap.empty()) {
-        const Int c = openPoint(m_heap.front());
+        const Int c = takeNearest();
         sNode& cur = nodes[c];
-        cur.place = kTaken;
-        const OPEN_KEY last = m_heap.back();
-        m_heap.pop_back();
-        if (!m_heap.empty()) {
-            m_heap.front() = last;
-            siftDown(0);
-        }
         costs[static_cast<std::size_t>(c)] = cur.distance;
         for (UInt a = start[c], end = start[c + 1]; a < end; ++a) {
             const sCostArc& arc = arcs[a];

@@ -84,6 +84,8 @@ private:
     const sView& reverseView(const std::vector<sPointInfo>& points, const sRules& rules);
     // The point enters the heap at that distance (it was unseen), or its place there is lowered to it.
     void open(Int place, Float distance, Int point);
+    // Takes the nearest open point out of the heap, marked taken.
+    Int takeNearest();
     void siftUp(std::size_t place);
     void siftDown(std::size_t place);
 

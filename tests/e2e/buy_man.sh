@@ -5,15 +5,6 @@
 # and Yes end the game with code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
-step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
-
-# A man's body: grey with a cross while he stands outside the player's network, green inside.
-man_at() {
-    local c
-    c=$(pixel "$WORK/window.png" "$1" "$2")
-    colour_near "$c" "128,128,128" 14 || colour_near "$c" "64,255,64" 14
-}
 # The men's bodies (each 6 above the crossing of his picture's diagonals) around the start point on
 # point 0 (160, 420): three from the caravan, and where the bought one stands.
 three_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420; }

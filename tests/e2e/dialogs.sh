@@ -32,8 +32,6 @@ help_page() { shown 170 300 "$PANEL" && shown 400 220 "$1" 24; }
 help_gone() { game_menu && ! shown 170 300 "$PANEL" 4; }
 question() { shown 250 300 "208,216,232"; }
 exit_question() { shown 250 300 "$PANEL"; }
-fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; exit 1; }
-step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
 # The music bar's blue part ends 2 units a percent right of its left end at 340.
 BLUE="32,128,224" BACK="96,80,64"
 music_bar_at() { shown $(( 340 + 2 * $1 - 6 )) 280 "$BLUE" 10 && shown $(( 340 + 2 * $1 + 6 )) 280 "$BACK" 10; }

@@ -5,15 +5,6 @@
 # shows four men. Exit code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
-step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
-
-# A man's body: grey with a cross while he stands outside the player's network, green inside.
-man_at() {
-    local c
-    c=$(pixel "$WORK/window.png" "$1" "$2")
-    colour_near "$c" "128,128,128" 14 || colour_near "$c" "64,255,64" 14
-}
 # The men's bodies around the start point on point 0 (160, 420): the caravan's three and the fourth.
 four_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420 && man_at 165 421; }
 three_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420; }

@@ -7,8 +7,6 @@
 # button, Exit and Yes end the game with code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
-step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
 # All the pixels given as "x y r,g,b" triples in one fresh screenshot.
 all_shown() {
     shot || return 1

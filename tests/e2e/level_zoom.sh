@@ -6,8 +6,6 @@
 # and Yes, Exit and Yes: exit code 0, no "error.log", and the save file holds level 0's record.
 source "$(dirname "$0")/lib.sh"
 
-fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
-step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
 # How many pixels of the area ("WxH+X+Y") of the two pictures differ.
 area_difference() {
     convert "$1" -crop "$3" +repage "$WORK/a.png"

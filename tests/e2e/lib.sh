@@ -223,6 +223,18 @@ level_screen() { screen_shown 50 100 "26,74,138"; }
 # The world map with its interface (the main-menu button): a zoom-out shows the world map at its
 # start and its interface only at its end.
 world_map_ready() { world_map && colour_near "$(pixel "$WORK/window.png" 610 560)" "192,128,48" 14; }
+# A check that failed: its message, the game's log and any "error.log", then exit 1.
+fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
+# step MESSAGE CHECK...: the check, waited for until the deadline; else the message and a failure.
+step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
+
+# A man's body: grey with a cross while he stands outside the player's network, green inside.
+man_at() {
+    local c
+    c=$(pixel "$WORK/window.png" "$1" "$2")
+    colour_near "$c" "128,128,128" 14 || colour_near "$c" "64,255,64" 14
+}
+
 # A level zooms in from its node before it can be played, and Escape and the level's input do
 # nothing meanwhile; the world map covers its deep water until the zoom has ended.
 wait_zoom_in() { wait_until "$E2E_DEADLINE" level_screen; }

@@ -6,9 +6,6 @@
 # code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 2>/dev/null; exit 1; }
-step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
-
 # Point 1 at (320, 400), point 3 at (520, 520); halfway lies (420, 460).
 MID1="24x24+358+418"     # around (370, 430), a quarter of the way: only the preview passes there
 PLAN="24x24+408+448"     # around the middle of the arc

@@ -9,6 +9,7 @@
 #include "game/level/graph/ObjectType.h"
 #include "game/men/FriendMan.h"
 #include "support/LevelFixture.h"
+#include "support/LevelMen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@
 using namespace Engine;
 
 namespace {
-
-class cOtherTask : public cTaskDealer::cTask {
-public:
-    cOtherTask() { m_type = 5; }
-    Bool onProcess() override { return false; }
-};
 
 class TacticMapFrameTest : public TestSupport::cLevelFixture {
 protected:
@@ -106,7 +101,7 @@ TEST_F(TacticMapFrameTest, OverManySeedsTheIdlePickAndTheBirdsKindStayInRange) {
     EXPECT_EQ(m_map->getIdleTimer(), m_map->getTuning().manIdleTime);
 
     std::vector<cFriendMan*> men = {freeMan(), freeMan(), freeMan()};
-    men[2]->setTask(new cOtherTask());
+    men[2]->setTask(new TestSupport::cOtherTask());
     // The third is free but busy with a task: when he is picked, nobody plays.
     std::vector<Int> picks(3, 0);
     std::map<Float, Int> kinds;

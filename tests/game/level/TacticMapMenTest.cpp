@@ -28,12 +28,6 @@ using namespace Engine;
 
 namespace {
 
-class cOtherTask : public cTaskDealer::cTask {
-public:
-    cOtherTask() { m_type = 5; }
-    Bool onProcess() override { return false; }
-};
-
 class TacticMapMenTest : public TestSupport::cLevelFixture {
 protected:
     void SetUp() override {
@@ -138,7 +132,7 @@ TEST_F(TacticMapMenTest, ManSetUpIsListedCountedAndShownAndMenWaitWhereTheirWalk
     EXPECT_EQ(m_map->getIdleMenAmountAtPoint(2), 2);
 
     walk(first, 1, 3);
-    third->setTask(new cOtherTask());
+    third->setTask(new TestSupport::cOtherTask());
     EXPECT_EQ(m_map->getIdleMenAmountAtPoint(2), 1);
     std::vector<Int> waiting;
     m_map->getWaitingMenPoints(waiting);

@@ -5,7 +5,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
 #include "game/interface/effects/AwardEffect.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 #include "game/interface/effects/FlyingNumber.h"
 #include "game/interface/effects/NewControlEffect.h"
 #include "game/interface/effects/TimedEffect.h"
@@ -71,7 +71,7 @@ cButton* cEffectsDemo::button(const char* _tag, void (*_onClick)(cView*), std::u
 
 cEffectsDemo::cEffectsDemo(cView* _parent) : cBack(_parent) {
     guard("cEffectsDemo::cEffectsDemo(cView* _parent)", [&] {
-        readEffectDocument(DOCUMENT, [&](iXML* _document) {
+        readDocument(DOCUMENT, [&](iXML* _document) {
             m_document = _document;
             cBack::loadXML(_document);
             iXML* element = nullptr;

@@ -5,7 +5,7 @@
 #include "demo/EffectsDemo.h"
 #include "demo/WidgetDemo.h"
 #include "engine/core/Guard.h"
-#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ReadDocument.h"
 #include "engine/ui/Scavenger.h"
 
 using namespace Engine;
@@ -18,10 +18,7 @@ void onBack(cView*) { cGameKitScreen::close(); }
 
 cGameKitScreen::cGameKitScreen() : cBack(nullptr) {
     guard("cGameKitScreen::cGameKitScreen()", [&] {
-        cResourceManager* cache = cResourceManager::instance();
-        if (!cache) throw "No resource cache.";
-        iXML* document = cache->getXML(DOCUMENT);
-        try {
+        readDocument(DOCUMENT, [&](iXML* document) {
             loadXML(document);
             iXML* element = nullptr;
             if (document->getChild("BackButton", element) && element) {
@@ -31,11 +28,7 @@ cGameKitScreen::cGameKitScreen() : cBack(nullptr) {
                 back->setOnClick(&onBack);
                 m_backButton = back;
             }
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        document->release();
+        });
         // Each panel reads its own document.
         m_effectsPanel = new cEffectsDemo(this);
         m_widgetPanel = new cWidgetDemo(this);

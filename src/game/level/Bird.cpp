@@ -6,7 +6,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ReadDocument.h"
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"
@@ -21,14 +21,7 @@ cBird::cBird(cView* _parent) : cPicture(_parent) {
         m_shadow = new cPicture(this);
         cTacticMap* map = cTacticMap::instance();
         if (!map) throw "A bird needs the level screen, and there is none.";
-        iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
-        try {
-            loadXML(document);
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        document->release();
+        readDocument(DOCUMENT, [&](iXML* document) { loadXML(document); });
         map->registerControl(this);
     });
 }

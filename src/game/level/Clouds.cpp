@@ -6,7 +6,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ReadDocument.h"
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 
@@ -19,14 +19,7 @@ cClouds::cClouds(const Vector2& _start, cView* _parent) : cPicture(_parent), cPe
     guard("cClouds::cClouds(cView* _parent)", [&] {
         cTacticMap* map = cTacticMap::instance();
         if (!map) throw "A cloud needs the level screen, and there is none.";
-        iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
-        try {
-            loadXML(document);
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        document->release();
+        readDocument(DOCUMENT, [&](iXML* document) { loadXML(document); });
         setPosition(_start);
         Float w = 1024, h = 768;
         if (iGraphics* graphics = iGraphics::instance()) {

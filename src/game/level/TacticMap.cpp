@@ -28,7 +28,7 @@
 #include "engine/core/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
-#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ReadDocument.h"
 #include "engine/ui/MultilineText.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
@@ -48,12 +48,11 @@
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelState.h"
-#include "game/level/TutorialTargetUI.h"
 #include "game/level/NewLevelEffect.h"
+#include "game/level/TutorialTargetUI.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
-#include "game/buildings/MarketTask.h"
 #include "game/men/EnemyMan.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
@@ -167,14 +166,7 @@ cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
             made->hide();
             *picture = made;
         }
-        iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
-        try {
-            loadXML(document);
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        document->release();
+        readDocument(DOCUMENT, [&](iXML* document) { loadXML(document); });
         makeDragCursor();
     });
 }
@@ -266,14 +258,7 @@ void cTacticMap::loadXML(iXML* _xml_doc) {
         text(m_topTilePrefix, u"top_tile_prefix");
         text(m_bottomTilePrefix, u"bottom_tile_prefix");
         if (cControlPanel* panel = getControlPanel()) {
-            iXML* document = cResourceManager::instance()->getXML(cControlPanel::DOCUMENT);
-            try {
-                panel->loadXML(document);
-            } catch (...) {
-                document->release();
-                throw;
-            }
-            document->release();
+            readDocument(cControlPanel::DOCUMENT, [&](iXML* document) { panel->loadXML(document); });
             // Shown when a level has appeared.
             panel->hide();
         }
@@ -388,8 +373,7 @@ iXML* cTacticMap::levelElement(iXML& _document, Int _level) {
 void cTacticMap::loadXmlLevel() {
     guard("void cTacticMap::loadXmlLevel()", [&] {
         m_level = profileValues["CurrentLevel"];
-        iXML* document = cResourceManager::instance()->getXML(LEVEL_FILE);
-        try {
+        readDocument(LEVEL_FILE, [&](iXML* document) {
             iXML* level = levelElement(*document, m_level);
             fromString(m_levelSize, (*level)[u"Size"]);
             if (iXML* points = childOf(level, "Points")) {
@@ -434,11 +418,7 @@ void cTacticMap::loadXmlLevel() {
                 }
             }
             if (!m_graphOnly) createRoadAndFences();
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        document->release();
+        });
     });
 }
 
@@ -502,8 +482,7 @@ void cTacticMap::createRoadAndFences() {
 
 void cTacticMap::loadLevelBackground() {
     guard("void cTacticMap::loadLevelBackground()", [&] {
-        iXML* document = cResourceManager::instance()->getXML(LEVEL_FILE);
-        try {
+        readDocument(LEVEL_FILE, [&](iXML* document) {
             iXML* level = levelElement(*document, profileValues["CurrentLevel"]);
             m_backgroundControls.clear();
             for (iXML* item : childrenOf(childOf(level, "BackGround"))) {
@@ -548,11 +527,7 @@ void cTacticMap::loadLevelBackground() {
                     (new cLevelBackgroundStorage(this))->loadXML(item);
                 }
             }
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        document->release();
+        });
     });
 }
 

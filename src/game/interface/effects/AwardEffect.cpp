@@ -6,14 +6,14 @@
 #include "engine/core/Timer.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 
 using namespace Engine;
 
 // The whole constructor is guarded, so that a missing document names it in the trace; the comets
 // made so far are children and go with it.
 cAwardEffect::cAwardEffect(cView* _parent, Vector2 _position) try : cControl(_parent) {
-    readEffectDocument(DOCUMENT, [&](iXML* _document) { cAwardEffect::loadXML(_document); });
+    readDocument(DOCUMENT, [&](iXML* _document) { cAwardEffect::loadXML(_document); });
     const Vector2& offset = getPosition();
     m_startPosition = Vector2(_position.x + offset.x, _position.y + offset.y);
     setPosition(m_startPosition);

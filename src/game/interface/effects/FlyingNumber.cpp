@@ -7,7 +7,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ cFlyingNumber::cFlyingNumber(cView* _parent, Vector2 _position, Int _value, Int 
             m_icon = _icon;
             m_numberText = new cTextLine(this);
             m_iconPicture = new cPicture(this);
-            readEffectDocument(DOCUMENT, [&](iXML* _document) { loadXML(_document); });
+            readDocument(DOCUMENT, [&](iXML* _document) { loadXML(_document); });
 
             Float dx = 0, dy = 0;
             if (_randomize) {

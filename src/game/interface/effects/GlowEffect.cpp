@@ -4,13 +4,13 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Timer.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 
 using namespace Engine;
 
 cGlowEffect::cGlowEffect(cView* _parent, Vector2 _position, Float _show_time, Vector2 _size) : cPicture(_parent) {
     guard("cGlowEffect::cGlowEffect(cView* _parent, Vector2 _position, Float _show_time, Vector2 _size)", [&] {
-        readEffectDocument(DOCUMENT, [&](iXML* _document) { cPicture::loadXML(_document); });
+        readDocument(DOCUMENT, [&](iXML* _document) { cPicture::loadXML(_document); });
         const Vector2 offset = getPosition();
         setPosition(Vector2(_position.x + offset.x, _position.y + offset.y));
         setSize(_size);

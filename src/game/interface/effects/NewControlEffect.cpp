@@ -8,7 +8,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ void readKey(iXML& _xml, const char16_t* _key, T& _value) {
 // are its children and go with it.
 cNewControlEffect::cNewControlEffect(cView* _parent, const Rect& _rect, Float _deep, const String& _path) try
     : cControl(_parent), m_rect(_rect) {
-    readEffectDocument(_path, [&](iXML* _document) { cNewControlEffect::loadXML(_document); });
+    readDocument(_path, [&](iXML* _document) { cNewControlEffect::loadXML(_document); });
     mapToRect();
     setPosition(Vector2(0, 0));
 

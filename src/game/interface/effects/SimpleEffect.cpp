@@ -2,13 +2,13 @@
 #include "game/interface/effects/SimpleEffect.h"
 
 #include "engine/core/Guard.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 
 using namespace Engine;
 
 cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path) : cPicture(_parent) {
     guard("cSimpleEffect::cSimpleEffect(cView* _parent, const String& _path)",
-        [&] { readEffectDocument(_path, [&](iXML* _document) { cSimpleEffect::loadXML(_document); }); });
+        [&] { readDocument(_path, [&](iXML* _document) { cSimpleEffect::loadXML(_document); }); });
 }
 
 cSimpleEffect::~cSimpleEffect() { deleteChildren(); }

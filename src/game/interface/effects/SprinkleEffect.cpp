@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 
 using namespace Engine;
 
@@ -25,7 +25,7 @@ Bool cSprinkleEffect::isParticleDead(cWaterParticle* _particle) { return _partic
 cSprinkleEffect::cSprinkleEffect(cView* _parent, const String& _path) try
     : cParticleSystemMy(_parent, nullptr, &isParticleDead, 15) {
     m_prototype = new cWaterParticle(this);
-    readEffectDocument(_path, [&](iXML* _document) { cSprinkleEffect::loadXML(_document); });
+    readDocument(_path, [&](iXML* _document) { cSprinkleEffect::loadXML(_document); });
     hidePrototype();
 } catch (...) {
     rethrowWithTrace("cSprinkleEffect::cSprinkleEffect(cView* _parent, const String& _path)");

@@ -6,7 +6,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 #include "game/interface/effects/GlowEffect.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ cTailEffect::cTailEffect(cView* _parent, const String& _path) try
     : cParticleSystemMy(_parent, nullptr, &isParticleDead, 15) {
     m_prototype = new cTailParticle(nullptr);
     try {
-        readEffectDocument(_path, [&](iXML* _document) { cTailEffect::loadXML(_document); });
+        readDocument(_path, [&](iXML* _document) { cTailEffect::loadXML(_document); });
     } catch (...) {
         discard(m_prototype.get(), ENGINE_WHERE);
         throw;

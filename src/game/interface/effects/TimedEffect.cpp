@@ -6,7 +6,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
-#include "game/interface/effects/EffectDocument.h"
+#include "engine/resource/ReadDocument.h"
 #include "game/level/TacticMap.h"
 
 using namespace Engine;
@@ -23,7 +23,7 @@ void readKey(iXML& _xml, const char16_t* _key, Float& _value) {
 // The whole constructor is guarded, the simple effect's part included, so that a missing document
 // names this constructor in the trace too.
 cTimedEffect::cTimedEffect(cView* _parent, const String& _path) try : cSimpleEffect(_parent, _path) {
-    readEffectDocument(_path, [&](iXML* _document) { cTimedEffect::loadXML(_document); });
+    readDocument(_path, [&](iXML* _document) { cTimedEffect::loadXML(_document); });
     // Without a level screen there is nothing to scroll with.
     if (cTacticMap* map = cTacticMap::instance()) map->registerControl(this);
 } catch (...) {

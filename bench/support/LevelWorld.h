@@ -21,8 +21,8 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/View.h"
 #include "game/level/TacticMap.h"
-#include "game/shell/GameSounds.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/GameSounds.h"
+#include "game/services/TutorialManager.h"
 #include "levels/LevelGenerator.h"
 #include "platform/headless/Headless.h"
 

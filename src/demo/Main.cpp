@@ -9,7 +9,7 @@
 #include "engine/core/Guard.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
-#include "game/shell/GameStrings.h"
+#include "game/services/GameStrings.h"
 
 #include <memory>
 

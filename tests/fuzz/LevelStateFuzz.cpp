@@ -17,9 +17,9 @@
 #include "engine/ui/View.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
+#include "game/services/GameSounds.h"
+#include "game/services/TutorialManager.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameSounds.h"
-#include "game/shell/TutorialManager.h"
 #include "platform/headless/Headless.h"
 
 #include <cstdint>

@@ -3,12 +3,12 @@
 // (the shipped copies read instead of damaged ones), every game string looked up and translated
 // with the dump of untranslated texts on. The dump must read back as a table that maps each of
 // its texts to itself.
+#include "FuzzInstall.h"
 #include "engine/core/StringManager.h"
 #include "engine/core/Strings.h"
 #include "engine/core/XML.h"
 #include "engine/resource/ResourceManager.h"
-#include "game/shell/GameStrings.h"
-#include "FuzzInstall.h"
+#include "game/services/GameStrings.h"
 #include "support/MemoryFile.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/level/TacticMap.h"
-#include "game/shell/GameStrings.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/GameStrings.h"
+#include "game/services/TutorialManager.h"
 #include "support/LevelMen.h"
 #include "support/WidgetFixture.h"
 

@@ -11,7 +11,7 @@
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/roads/DraggedRoad.h"
-#include "game/shell/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include <cmath>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "engine/core/Timer.h"
 #include "game/level/TacticMap.h"
-#include "game/shell/GameStrings.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/GameStrings.h"
+#include "game/services/TutorialManager.h"
 
 namespace TipsDetail {
 

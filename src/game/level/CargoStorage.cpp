@@ -6,7 +6,7 @@
 #include "engine/core/iXML.h"
 #include "engine/ui/Scavenger.h"
 #include "game/interface/effects/ProgressFloatExt.h"
-#include "game/shell/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include <algorithm>
 

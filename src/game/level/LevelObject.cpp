@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
 #include "game/level/graph/LevelGraphHost.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/TutorialManager.h"
 
 using namespace Engine;
 

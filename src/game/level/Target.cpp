@@ -9,7 +9,7 @@
 #include "game/level/TacticMap.h"
 #include "game/level/TutorialTargetUI.h"
 #include "game/level/TutuorialPicture.h"
-#include "game/shell/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 using namespace Engine;
 

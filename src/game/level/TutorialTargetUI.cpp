@@ -5,7 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/UI.h"
 #include "game/level/TacticMap.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/TutorialManager.h"
 
 using namespace Engine;
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/math/Vector2.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/TutorialManager.h"
 
 using namespace Engine;
 

@@ -29,7 +29,7 @@
 #include "game/roads/Fence.h"
 #include "game/roads/Road.h"
 #include "game/roads/RoadPlan.h"
-#include "game/shell/TutorialManager.h"
+#include "game/services/TutorialManager.h"
 
 #include <cmath>
 #include <memory>

@@ -7,12 +7,12 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/NewProfile.h"
 #include "game/level/LevelState.h"
-#include "game/shell/AwardManager.h"
+#include "game/services/AwardManager.h"
+#include "game/services/TutorialManager.h"
 #include "game/shell/LogLoad.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SaveFile.h"
 #include "game/shell/StrategicMap.h"
-#include "game/shell/TutorialManager.h"
 
 using namespace Engine;
 

@@ -15,9 +15,9 @@
 #include "engine/core/Profile.h"
 #include "engine/core/StringFile.h"
 #include "game/level/LevelState.h"
-#include "game/shell/AwardManager.h"
+#include "game/services/AwardManager.h"
+#include "game/services/TutorialManager.h"
 #include "game/shell/Game.h"
-#include "game/shell/TutorialManager.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -25,11 +25,11 @@
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "game/roads/RoadPlan.h"
+#include "game/services/GameSounds.h"
+#include "game/services/TutorialManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMenu.h"
-#include "game/shell/GameSounds.h"
 #include "game/shell/StrategicMap.h"
-#include "game/shell/TutorialManager.h"
 #include "support/LevelFixture.h"
 #include "support/ShellFixture.h"
 

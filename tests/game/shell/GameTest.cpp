@@ -7,10 +7,10 @@
 #include "engine/core/Profile.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/level/LevelState.h"
-#include "game/shell/AwardManager.h"
+#include "game/services/AwardManager.h"
+#include "game/services/TutorialManager.h"
 #include "game/shell/LogLoad.h"
 #include "game/shell/SaveFile.h"
-#include "game/shell/TutorialManager.h"
 #include "support/Errors.h"
 #include "support/FileFixture.h"
 

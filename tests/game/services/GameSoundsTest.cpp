@@ -1,13 +1,13 @@
 // The game's sound and string tables over the memory mixer: later entries win, ids are first
 // words, entries without "id" are skipped, unknown ids give nothing, looped and one-shot playing,
 // and the shipped tables hold every id the game asks for.
-#include "game/shell/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include "engine/core/Settings.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/sound/Channel.h"
 #include "engine/sound/SoundManager.h"
-#include "game/shell/GameStrings.h"
+#include "game/services/GameStrings.h"
 #include "support/Errors.h"
 #include "support/FileFixture.h"
 

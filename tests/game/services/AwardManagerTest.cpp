@@ -1,6 +1,6 @@
 // The award table: reset gives every record its id, its condition by id and the document's
 // counters; the two conditions; a missing document is an error naming it.
-#include "game/shell/AwardManager.h"
+#include "game/services/AwardManager.h"
 
 #include "engine/resource/ResourceManager.h"
 #include "support/Errors.h"

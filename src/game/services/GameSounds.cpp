@@ -1,5 +1,5 @@
 // The game's sounds by id.
-#include "game/shell/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"

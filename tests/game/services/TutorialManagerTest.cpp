@@ -1,7 +1,7 @@
 // The tutorial manager: its tip records from "Tutorial/Tutorial.xml" (the last element as tip 62
 // too), the switch from the constants, the tips' states new, done, reset and cleared, and their 244
 // bytes read back; the stand-ins of the pointed control, the show requests and stopping the tip.
-#include "game/shell/TutorialManager.h"
+#include "game/services/TutorialManager.h"
 
 #include "engine/core/BufferReader.h"
 #include "engine/core/BufferWriter.h"

@@ -1,5 +1,5 @@
 // The game's shown texts by id.
-#include "game/shell/GameStrings.h"
+#include "game/services/GameStrings.h"
 
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"

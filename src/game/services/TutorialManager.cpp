@@ -1,5 +1,5 @@
 // The tutorial's tip records, read from its document, and the tips' states in the profile save file.
-#include "game/shell/TutorialManager.h"
+#include "game/services/TutorialManager.h"
 
 #include "engine/core/Arch.h"
 #include "engine/core/Constants.h"

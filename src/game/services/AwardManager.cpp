@@ -1,5 +1,5 @@
 // The award table: records, conditions, reset and the counters' targets.
-#include "game/shell/AwardManager.h"
+#include "game/services/AwardManager.h"
 
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"

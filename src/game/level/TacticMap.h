@@ -3,6 +3,8 @@
 // buildings, roads, fences, bridge roads, background), played and cleared. It owns the level's
 // graph (and answers the graph's questions about the level's objects), the set of all buildings,
 // the men lists, the goal list and the tuning of "GameUI/TacticMap.xml".
+// Its implementation is split by concern over the TacticMap*.cpp files beside this header;
+// TacticMapInternal.h lists them and holds what they share.
 //
 //   tuning and the sixteen get/set pairs ... loadXML, sTuning, getAntiGlueDistance ... getGraphOnly
 //   the graph ............................. getGraph, PATH_HOLDER, the forwarded searches, iLevelGraphHost

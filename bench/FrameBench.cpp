@@ -15,7 +15,7 @@
 #include "game/level/graph/ObjectType.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
-#include "game/men/ManWalkTask.h"
+#include "game/men/tasks/ManWalkTask.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,7 +16,7 @@
 #include "game/buildings/StartPoint.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/FriendMan.h"
-#include "game/men/ManWalkTask.h"
+#include "game/men/tasks/ManWalkTask.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "game/level/Utils.h"
 #include "game/men/Goal.h"
 #include "game/men/Man.h"
-#include "game/men/ManWalkByEllipseTask.h"
+#include "game/men/tasks/ManWalkByEllipseTask.h"
 
 #include <algorithm>
 

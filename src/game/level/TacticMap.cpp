@@ -3,6 +3,7 @@
 // files of their own beside this one (TacticMapInternal.h lists them).
 #include "game/level/TacticMap.h"
 
+#include "engine/app/Logic.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/input/Input.h"
@@ -18,7 +19,7 @@
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
 #include "game/men/Man.h"
-#include "game/men/ManWalkTask.h"
+#include "game/men/tasks/ManWalkTask.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/roads/EnemyBridgeRoad.h"
@@ -58,6 +59,8 @@ cTacticMap::cTacticMap(cView* _parent) : cCenteredScrollBack(_parent) {
         }
         readDocument(DOCUMENT, [&](iXML* document) { loadXML(document); });
         makeDragCursor();
+        // The goals that left their men are freed after each frame's passes.
+        if (cLogic* logic = cLogic::instance()) logic->setFrameHandler(&cTacticMap::afterFrame);
     });
 }
 
@@ -70,11 +73,18 @@ cTacticMap::~cTacticMap() noexcept {
         input->unbind(KEY_MOUSE_RIGHT_PRESSED, ControlHandler{&cTacticMap::rightClick, this});
     }
     if (cInput* input = cInput::instance(); input && m_dragCursorMade) input->freeCursor(m_dragCursor);
+    if (cLogic* logic = cLogic::instance()) logic->setFrameHandler(nullptr);
     delete m_goalsList;
     m_goalsList = nullptr;
     m_newLevelEffects.clear();
     // The level's objects leave the set and the scrolling while the map is whole.
     deleteChildren();
+    // The men are gone with their goals: what is left in the graveyard nobody holds.
+    try {
+        emptyGoalGraveyard();
+    } catch (...) {
+        callStack().clear();
+    }
     m_buildings.clear();
     m_men.clear();
     m_enemies.clear();

@@ -22,8 +22,11 @@
 //   the level's state ..................... saving and restoring the running level
 //   map input ............................. dragged road, map drag, proposals, roads lost
 //   targets ............................... the catapult's targets, the flying icons
+//   the trace channel and the goal graveyard  trace, buryGoal, emptyGoalGraveyard
 #pragma once
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/ViewHandle.h"
@@ -50,6 +53,7 @@ class cControlPanel;
 class cDraggedRoad;
 class cFence;
 class cFriendMan;
+class cGoal;
 class cGoalsList;
 class cLevelObject;
 class cMan;
@@ -677,6 +681,30 @@ public:
     void updateFlyingCatapultPos();
     // ---- end of targets ----
 
+    // ---- the trace channel and the goal graveyard ----
+    // The log that the men, their tasks and goals write their trace lines to; none (nothing is
+    // written, nothing is formatted) unless a test or a debug setting attaches one. Not owned.
+    void setTraceLog(Engine::iLog* _log) { m_traceLog = _log; }
+    Engine::iLog* getTraceLog() const { return m_traceLog; }
+    // One trace line: the format fixed in the code, each "{}" replaced by the next argument
+    // (pointers as addresses). Nothing at all happens while no log is attached.
+    template <class... Args>
+    void trace(Engine::cFormatString<std::type_identity_t<Args>...> _format, const Args&... _args) {
+        if (m_traceLog) writeTrace(Engine::format(_format, _args...));
+    }
+    // A goal that left its man waits here until the graveyard is emptied: after every frame's
+    // passes, and last in clear. A goal is in it once.
+    void buryGoal(cGoal* _goal);
+    // A goal a man took again leaves the graveyard, undeleted; nothing for one not in it.
+    void unburyGoal(cGoal* _goal);
+    // Deletes every goal of the graveyard that no live man holds and the goal list does not list;
+    // the others only leave it. A goal handed to the graveyard meanwhile is seen to as well.
+    void emptyGoalGraveyard();
+    const std::vector<cGoal*>& getGoalGraveyard() const { return m_goalGraveyard; }
+    // The frame driver's handler after the passes: the running level screen's graveyard emptied.
+    static void afterFrame();
+    // ---- end of the trace channel and the goal graveyard ----
+
 protected:
     // The tuning keys of the document's root.
     void readTuning(Engine::iXML& _xml);
@@ -824,4 +852,10 @@ private:
     Engine::cViewHandle<cCatapult> m_aimedCatapult;
     std::vector<aTarget*> m_damagedTargets;
     // ---- end of fields of targets ----
+
+    // ---- fields of the trace channel and the goal graveyard ----
+    void writeTrace(const String& _line);
+    Engine::iLog* m_traceLog = nullptr;
+    std::vector<cGoal*> m_goalGraveyard;
+    // ---- end of fields of the trace channel and the goal graveyard ----
 };

@@ -10,6 +10,7 @@
 //   TacticMapResources.cpp ... global resources, the control panel's figures, buying men, products
 //   TacticMapQueries.cpp ..... roads and fences between points, point objects, providers, stock
 //   TacticMapMen.cpp ......... the men's sets and sorts, loading men, meetings, goals handed over
+//   TacticMapGoals.cpp ....... the trace channel, the graveyard of the goals that left their men
 #pragma once
 
 #include "engine/core/iXML.h"

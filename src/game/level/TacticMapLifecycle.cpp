@@ -224,6 +224,8 @@ void cTacticMap::clear() {
         m_startPoint.reset();
         delete m_goalsList;
         m_goalsList = nullptr;
+        // Last: the goals the men let go and nobody took again.
+        emptyGoalGraveyard();
         if (cControlPanel* panel = getControlPanel()) panel->hide();
     });
 }

@@ -12,7 +12,7 @@
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
 #include "game/men/Man.h"
-#include "game/men/ManWalkTask.h"
+#include "game/men/tasks/ManWalkTask.h"
 
 #include <algorithm>
 #include <bit>

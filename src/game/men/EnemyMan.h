@@ -1,7 +1,7 @@
 // cEnemyMan: the enemy's man (object type 20), a child of the level screen, as far as the level
-// world uses him until the men exist: he answers his id, walks with task type 2, never builds
-// roads, can be pushed off unless his own flag says no or he destroys a road (task type 3), and
-// records the push-offs he is asked for (which do nothing to him).
+// world uses him: he answers his id, walks with task type 2, never builds roads, can be pushed off
+// unless his own flag says no or he destroys a road (task type 3), and records the push-offs he is
+// asked for (which do nothing to him).
 #pragma once
 
 #include "game/level/graph/ObjectType.h"
@@ -11,8 +11,8 @@ class cEnemyMan : public cMan {
 public:
     static constexpr Int TYPE = OT_ENEMY_MAN;
     // The task types of his walk and of destroying a road.
-    static constexpr Int WALK_TASK = 2;
-    static constexpr Int DESTROY_ROAD_TASK = 3;
+    static constexpr Int WALK_TASK = cTask::TASK_ENEMY_WALK;
+    static constexpr Int DESTROY_ROAD_TASK = cTask::TASK_ENEMY_DESTROY_ROAD;
 
     // A child of the level screen, when there is one.
     cEnemyMan();

@@ -9,6 +9,18 @@ using namespace Engine;
 
 cFriendMan::cFriendMan() : cMan(cTacticMap::instance()) {}
 
+void cFriendMan::process() { cMan::process(); }
+
+void cFriendMan::absoluteProcess() { cMan::absoluteProcess(); }
+
+void cFriendMan::loadXML(iXML* _xml_doc) {
+    guard("void cFriendMan::loadXML(iXML* _xml_doc)", [&] { cMan::loadXML(_xml_doc); });
+}
+
+void cFriendMan::updateView(Bool _hide) { cMan::updateView(_hide); }
+
+void cFriendMan::waitTask(Bool _rearrange) { cMan::waitTask(_rearrange); }
+
 Bool cFriendMan::isWalking() {
     const cTask* task = getTask();
     return task && task->getType() == WALK_TASK;
@@ -19,15 +31,23 @@ Bool cFriendMan::isBuildingRoad() {
     return task && task->getType() == BUILD_ROAD_TASK;
 }
 
+void cFriendMan::setWalkVisualState() { cMan::setWalkVisualState(); }
+
 void cFriendMan::setGlobalGoal(cGoal* _goal) {
     guard("void cFriendMan::setGlobalGoal(cGoal* _goal)", [&] {
         cMan::setGlobalGoal(_goal);
         cTacticMap* map = cTacticMap::instance();
         if (!map) return;
-        if (_goal)
+        map->trace("cFriendMan::setGlobalGoal(): man = {}", this);
+        map->trace("cFriendMan::setGlobalGoal(): goal address = {}", _goal);
+        if (_goal) {
             map->setBusyMan(this);
-        else
+            m_idleAnimationTimeLeft = 0;
+            map->trace("cFriendMan::setGlobalGoal(): man goes in busy list");
+        } else {
             map->setFreeMan(this);
+            map->trace("cFriendMan::setGlobalGoal(): man goes in free list");
+        }
     });
 }
 
@@ -37,6 +57,8 @@ void cFriendMan::startPushOff(Float _time) {
 }
 
 void cFriendMan::upgrade(cUpgradableUnit* _unit) { m_upgrades.push_back(_unit); }
+
+void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit) { (void)_unit; }
 
 Bool cFriendMan::canDelivery(Int _dst, cGoal* _goal) {
     (void)_dst;

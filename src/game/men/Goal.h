@@ -1,14 +1,27 @@
-// cGoal: one job for one man (carry goods, build, upgrade, ...), as far as the level's goal list,
-// the upgradable unit and the arrangement of waiting men use it: its kind, its fields, its
-// transaction, and the cancel and final work that tests can script. A count of the live goals
-// shows who frees them.
+// cGoal: one job for one man (carry goods, build, upgrade, ...): its kind and fields, its
+// transaction, the man who holds it, and its operations in the order the goal kinds fill them. The
+// base answers what the level's dispatcher, the goal list, the upgradable unit and the arrangement
+// of waiting men ask of a goal, with assign, cancel, filter and final work that tests can script.
+// A count of the live goals shows who frees them.
+//
+// Who owns a goal: a pending goal belongs to the level's goal list; a held goal to the man who
+// holds it (the holder, kept by weak handle, which the man's goal setter records). A goal that
+// leaves its man goes to the level's goal graveyard, which deletes it after the frame unless a man
+// holds it again or the goal list lists it again by then.
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/ui/ViewHandle.h"
 
 #include <functional>
 
+namespace Engine {
+class iLog;
+}
+class cLevelObject;
 class cMan;
+class cTacticMap;
+class cUpgradableUnit;
 
 // The goal kinds.
 enum eGoalType : Int {
@@ -33,10 +46,12 @@ enum eGoalType : Int {
 
 class cGoal {
 public:
-    // Type 0, index 0, no points, no cargo type, no transaction, heading for its source.
+    // Type 0, index 0, no points, no cargo type, no transaction, heading for its source, no
+    // holder and no owner; the level is the running level screen, if any.
     cGoal();
     cGoal(const cGoal&) = delete;
     cGoal& operator=(const cGoal&) = delete;
+    // A goal in the level's graveyard leaves it; the man who holds it no longer does.
     virtual ~cGoal();
 
     virtual Int& getType() { return m_type; }
@@ -61,6 +76,9 @@ public:
     virtual Bool assign(cMan* _man);
     // Marks the goal cancelled, counts, then runs the script, if any.
     virtual void cancel();
+    // The man's decision after a walk: cancel when the goal is cancelled, else its arrival at the
+    // source while it heads for it, else its arrival at the destination.
+    virtual void execute();
     // Whether to hold the goal back in a dispatch with that current transaction: as the script
     // says, else never.
     virtual Bool filter(Long _current_transaction);
@@ -69,9 +87,31 @@ public:
     // The work at the destination: counted, then the script, if any.
     virtual void doFinalWork();
     virtual Bool mustBeArranged() { return false; }
+    // The man came to the source: traced.
+    virtual void onSrc();
+    // The man came to the destination: the final work at once.
+    virtual void onDst();
 
     Bool& isHeadingForSource() { return m_headingForSource; }
     void setHeadingForSource(Bool _heading) { m_headingForSource = _heading; }
+    // The man who holds the goal; none while it is pending, once he let it go, or when he died.
+    cMan* getMan() const;
+    void setMan(cMan* _man);
+    // The unit the goal works for, none for most kinds.
+    cUpgradableUnit* getOwner() const { return m_owner; }
+    void setOwner(cUpgradableUnit* _owner) { m_owner = _owner; }
+    // The level the goal was made on (none without a level screen); its trace channel gets the
+    // goal's trace lines.
+    cTacticMap* getTacticMap() const { return m_tacticMap; }
+
+    // Seven lines of the goal's description to the log: its address, type, transaction, points,
+    // cargo type and index.
+    void logGoalInfo(Engine::iLog* _log);
+    // The level object standing on the way point, none when there is none.
+    cLevelObject* getLevelObject(Int _point);
+    // Every pending goal of the goal's transaction is cancelled and deleted, then the level's
+    // views refresh.
+    void deleteTransaction();
 
     // Scripts the tests give.
     void setAssignScript(std::function<Bool(cGoal&, cMan*)> _script) { m_assignScript = std::move(_script); }
@@ -86,6 +126,12 @@ public:
     static Int getLiveCount() { return s_liveCount; }
 
 private:
+    friend class cTacticMap;
+
+    // The level the goal was made on while it is still the running level screen, else none.
+    cTacticMap* liveMap() const;
+
+    Engine::cViewHandle<cMan> m_man;
     Int m_type = 0;
     Int m_index = 0;
     Int m_srcPoint = -1;
@@ -94,6 +140,12 @@ private:
     Bool m_cancelled = false;
     Long m_transaction = -1;
     Bool m_headingForSource = true;
+    cUpgradableUnit* m_owner = nullptr;
+    cTacticMap* m_tacticMap = nullptr;
+
+    // In the level's goal graveyard (the level keeps it).
+    Bool m_buried = false;
+
     Int m_assignCount = 0;
     Int m_cancelCount = 0;
     Int m_finalWorkCount = 0;

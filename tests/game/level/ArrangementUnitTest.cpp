@@ -7,7 +7,7 @@
 #include "game/level/Utils.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
-#include "game/men/ManWalkByEllipseTask.h"
+#include "game/men/tasks/ManWalkByEllipseTask.h"
 #include "support/LevelFixture.h"
 
 #include <cmath>
@@ -39,7 +39,7 @@ protected:
     static Float target(cMan* _man) {
         auto* walk = dynamic_cast<cManWalkByEllipseTask*>(_man->getTask());
         EXPECT_NE(walk, nullptr);
-        return walk ? walk->getAngle() : -1000.0f;
+        return walk ? walk->getTargetDirection() : -1000.0f;
     }
 
     cTestArrangement m_unit;

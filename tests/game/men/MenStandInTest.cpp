@@ -11,8 +11,8 @@
 #include "game/men/EnemyMan.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
-#include "game/men/ManWalkByEllipseTask.h"
-#include "game/men/ManWalkTask.h"
+#include "game/men/tasks/EnemyWalkTask.h"
+#include "game/men/tasks/ManWalkByEllipseTask.h"
 #include "support/LevelFixture.h"
 
 #include <cmath>
@@ -122,7 +122,9 @@ TEST_F(MenStandInTest, AFriendsGoalMovesHimBetweenTheFreeAndBusySetsAndIsNotDele
     EXPECT_EQ(second->getCapacity(), second->getDefaultCapacity());
     EXPECT_EQ(m_map->getBusyMen().begin()->second.get(), first);
     EXPECT_EQ(m_map->getFreeMen().begin()->second.get(), second);
+    // The goal dropped waits in the level's graveyard until the frame ends.
     first->deleteGlobalGoal();
+    m_map->emptyGoalGraveyard();
     EXPECT_EQ(cGoal::getLiveCount(), live);
     EXPECT_EQ(m_map->getBusyMen().size(), 0u);
     EXPECT_EQ(m_map->getFreeMen().size(), 2u);
@@ -180,7 +182,7 @@ TEST_F(MenStandInTest, NewMenStandBesideTheirBuildingAndTakeTheirPlacesOnItsElli
     // The second was sent along the ellipse and stands at once at his angle, then finishes.
     auto* walk = dynamic_cast<cManWalkByEllipseTask*>(second->getTask());
     ASSERT_NE(walk, nullptr);
-    const Vector2 place = warehouse->getEllipsePoint(walk->getAngle());
+    const Vector2 place = warehouse->getEllipsePoint(walk->getTargetDirection());
     EXPECT_NEAR(second->getPosition().x, place.x, 1e-3f);
     EXPECT_NEAR(second->getPosition().y, place.y, 1e-3f);
     second->cTaskDealer::process();

@@ -1,0 +1,31 @@
+// The walk along an arc of the path.
+#include "game/men/tasks/ManWalkTask.h"
+
+#include "game/level/TacticMap.h"
+#include "game/men/Man.h"
+
+cManWalkTask::cManWalkTask(cMan* _man, Int _index, Bool _is_src)
+    : cMoveTask(_man, _index, _is_src), m_man(_man), m_tacticMap(cTacticMap::instance()) {
+    m_type = TASK_FRIEND_WALK;
+}
+
+cManWalkTask::~cManWalkTask() noexcept = default;
+
+void cManWalkTask::onStart() {
+    if (m_index < 0 || m_index + 1 >= static_cast<Int>(m_path.size())) {
+        m_finished = true;
+        return;
+    }
+    m_startPoint = m_path[static_cast<size_t>(m_index)];
+    m_endPoint = m_path[static_cast<size_t>(m_index) + 1];
+}
+
+void cManWalkTask::startPassBy(const Engine::Vector2& _centre) {
+    m_passByCentres.push_back(_centre);
+    m_passingBy = true;
+}
+
+void cManWalkTask::startPushOff(Float _time) {
+    m_pushOffs.push_back(_time);
+    m_pushedOff = true;
+}

@@ -12,25 +12,13 @@
 #include "game/interface/effects/TailParticle.h"
 #include "game/interface/effects/WaterParticle.h"
 #include "support/GraphicsFixture.h"
+#include "support/StepTimer.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace TestSupport {
-
-// Every frame lasts the same step, until the test sets another.
-class cStepTimer : public Engine::cTimer {
-public:
-    explicit cStepTimer(Float _step) : cTimer(CLOCK_MILLISECONDS), m_step(_step) {}
-    void process() override {}
-    Float getFrameTime() override { return m_step; }
-    Float getRealFrameTime() override { return m_step; }
-    void setStep(Float _step) { m_step = _step; }
-
-private:
-    Float m_step;
-};
 
 class cEffectsFixture : public cGraphicsFixture {
 protected:

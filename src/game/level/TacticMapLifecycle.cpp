@@ -91,6 +91,8 @@ void setAlphaOf(const cTacticMap::CONTROL_LIST& _list, Float _alpha) {
 void cTacticMap::initialize(Bool _replay) {
     guard("void cTacticMap::initialize(Bool _replay)", [&] {
         m_replay = _replay;
+        m_consumedGoods.fill(0);
+        m_droppedGoods.fill(0);
         cTutorialManager* tutorial = cTutorialManager::instance();
         Bool tutorialAside = false;
         try {

@@ -87,6 +87,7 @@ Bool cTacticMap::consumeGlobalResources(const sResourceCargo& _price, Int _under
             }
             if (need > 0) need = consumeResourcesFromLoadingMen(type, need);
             if (need > 0) throw "cTacticMap::consumeGlobalResources(): there is not enough global resources on the level";
+            bookConsumedGoods(type, _price[type]);
         }
         updateGlobalResources(true);
         return true;
@@ -105,6 +106,14 @@ void cTacticMap::buyMan() {
         }
         updateControlPanel();
     });
+}
+
+void cTacticMap::bookConsumedGoods(Int _type, Int _amount) {
+    if (_type >= 0 && _type < sResourceCargo::COUNT) m_consumedGoods[static_cast<std::size_t>(_type)] += _amount;
+}
+
+void cTacticMap::bookDroppedGoods(Int _type, Int _amount) {
+    if (_type >= 0 && _type < sResourceCargo::COUNT) m_droppedGoods[static_cast<std::size_t>(_type)] += _amount;
 }
 
 void cTacticMap::clearTasks() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -35,6 +36,10 @@ struct sFloodCase {
     std::vector<Int> player;
     std::vector<Int> enemy;
 };
+
+// A case prints as its name: its bytes (a function's addresses among them) would make the test's
+// listed name change from one build to the next.
+void PrintTo(const sFloodCase& _case, std::ostream* _out) { *_out << _case.name; }
 
 const sFloodCase kFloodCases[] = {
     {"roadsBridgesAndBorder", [](sEightPoints& f) { f.standardBuildings(); }, {0, 1, 2, 3, 4}, {4, 5, 6, 7}},

@@ -17,10 +17,13 @@
 #include "game/level/graph/PointInfo.h"
 #include "game/men/Goal.h"
 #include "game/men/tasks/ManWalkTask.h"
+#include "game/services/ClickBinding.h"
 
 using namespace Engine;
 
-cMan::cMan(cView* _parent) : cFieldObject<cLevelObject>(_parent), m_tacticMap(cTacticMap::instance()) {}
+cMan::cMan(cView* _parent) : cFieldObject<cLevelObject>(_parent), m_tacticMap(cTacticMap::instance()) {
+    guard("cMan::cMan(cView* _parent)", [&] { bindClickHandler(&cMan::onClick, this); });
+}
 
 cMan::~cMan() noexcept {
     setTask(nullptr);
@@ -208,6 +211,12 @@ void cMan::arrange() {
         if (!map) return;
         if (cArrangementUnit* unit = map->getArrangementUnit(m_currentPoint)) unit->add(this);
     });
+}
+
+void cMan::onClick(cView* _view) {
+    // Only a walking man who is not carried off reacts, through his walk's kick, which this walk
+    // does not give.
+    (void)_view;
 }
 
 void cMan::exchangeGoals(cMan* _other, Bool _keep_points) { m_exchanges.push_back({_other, _keep_points}); }

@@ -50,6 +50,7 @@ public:
         Bool keepPoints = false;
     };
 
+    // His click handler bound through the game's click binding.
     explicit cMan(Engine::cView* _parent = nullptr);
     // Drops his task and deletes the goal he still holds.
     ~cMan() noexcept override;
@@ -173,6 +174,9 @@ public:
     // His walk checks its path again once walks exist. Recorded.
     void checkCurrentPath() { ++m_checkPathCount; }
     Int getCheckPathCount() const { return m_checkPathCount; }
+    // The click handler of every man: a click on a walking man who is not carried off kicks him
+    // along his walk; here nothing happens.
+    static void onClick(Engine::cView* _view);
     // The man he last exchanged goals with, none when none or he died.
     cMan* getLastPartner() const { return m_lastPartner.get(); }
 

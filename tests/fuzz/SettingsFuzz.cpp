@@ -58,14 +58,15 @@ void readAll(cPropertyStore& store, const PROPERTY_MAP& properties) {
     if (before != properties) __builtin_trap();
 }
 
-// What the settings file holds: every section and key that is an XML name.
+// What the settings file holds: every section and key that is an XML name, each value as XML can
+// hold it (a value read from the binary form may carry any character).
 PROPERTY_MAP writable(const PROPERTY_MAP& properties) {
     PROPERTY_MAP out;
     for (const auto& [section, keys] : properties) {
         if (!cPropertyStore::isXmlName(section)) continue;
         std::map<String, WString> kept;
         for (const auto& [key, value] : keys) {
-            if (cPropertyStore::isXmlName(key)) kept[key] = value;
+            if (cPropertyStore::isXmlName(key)) kept[key] = xmlHoldable(value);
         }
         // A section without keys is written as an empty element, which reads as no section.
         if (!kept.empty()) out[section] = kept;

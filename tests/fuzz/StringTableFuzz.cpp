@@ -4,6 +4,7 @@
 // with the dump of untranslated texts on. The dump must read back as a table that maps each of
 // its texts to itself.
 #include "FuzzInstall.h"
+#include "engine/core/StringFile.h"
 #include "engine/core/StringManager.h"
 #include "engine/core/Strings.h"
 #include "engine/core/XML.h"
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table->writeDump();
         table.reset();
 
-        // The dump parses, and read as the table every text it holds translates to itself.
+        // The dump parses, and read as the table every text it holds translates to itself (as XML
+        // can hold it: a text read from the binary form may carry any character).
         const std::string dump = FuzzSupport::readAll(environment->install.common() / "strdubp.xml");
         TestSupport::cMemoryFile dumpFile(dump);
         try {
@@ -91,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzSupport::cInstall::writeShared("sys/strings.xml", dump);
         cStringManager again;
         for (const WString& text : dumped) {
-            if (again.getString(text) != text) __builtin_trap();
+            const WString held = xmlHoldable(text);
+            if (again.getString(held) != held) __builtin_trap();
         }
     } catch (const std::string&) {
         // Refused with a message.

@@ -184,8 +184,22 @@ void replaceAll(WString& text, const WString& what, const WString& with) {
     }
 }
 
-WString xmlEscape(const WString& text) {
-    WString out = text;
+WString xmlHoldable(const WString& _text) {
+    WString out = _text;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const char16_t c = out[k];
+        if (c >= 0xD800 && c < 0xDC00 && k + 1 < out.size() && out[k + 1] >= 0xDC00 && out[k + 1] < 0xE000) {
+            ++k;
+        } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE ||
+            c == 0xFFFF) {
+            out[k] = u'\uFFFD';
+        }
+    }
+    return out;
+}
+
+WString xmlEscape(const WString& _text) {
+    WString out = xmlHoldable(_text);
     replaceAll(out, u"&", u"&amp;");
     replaceAll(out, u"'", u"&apos;");
     replaceAll(out, u">", u"&gt;");

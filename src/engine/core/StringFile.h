@@ -38,9 +38,14 @@ std::vector<char> readWholeFile(iFile* file, const String& name);
 // caller puts the XML declaration naming "UTF-16" into the text.
 void writeWStringAsXml(const String& filename, const WString& data);
 
-// The text with & ' > < " replaced by their entities, the ampersand first, and tab, line feed and
-// carriage return by character references, so that attribute values read back unchanged.
-WString xmlEscape(const WString& text);
+// The text with every character that an XML document cannot hold, written or as a reference,
+// replaced by U+FFFD: the controls but tab, line feed and carriage return, U+FFFE, U+FFFF and a
+// surrogate without its pair. What it gives back is given back unchanged.
+WString xmlHoldable(const WString& _text);
+// The text for an attribute value or character data: xmlHoldable's, with & ' > < " replaced by
+// their entities and tab, line feed and carriage return by character references, so that it reads
+// back as xmlHoldable gives it. Every writer of an XML text passes its values through here.
+WString xmlEscape(const WString& _text);
 // Replaces every occurrence of what (never empty) by with, searching on after each insertion.
 void replaceAll(WString& text, const WString& what, const WString& with);
 // Whole seconds as minutes ":" seconds, each with a leading "0" below 10 ("01:05"); negative

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -28,6 +29,8 @@ namespace Engine {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+constexpr const char* kRefusedReference = "reference to invalid character number";
 
 // How a parse error's place is found in the unchanged text.
 enum class eErrorPlace {
@@ -190,6 +193,49 @@ std::size_t firstInvalid(const unsigned char* _s, std::size_t _n) {
     return kNone;
 }
 
+// A character that XML refuses written raw or as a reference: the controls but tab, line feed and
+// carriage return, the surrogates, U+FFFE, U+FFFF and anything above U+10FFFF.
+Bool isRefusedCharacter(std::uint32_t _code_point) {
+    if (_code_point < 0x20) return _code_point != '\t' && _code_point != '\n' && _code_point != '\r';
+    return (_code_point >= 0xD800 && _code_point < 0xE000) || _code_point == 0xFFFE || _code_point == 0xFFFF ||
+        _code_point > 0x10FFFF;
+}
+
+// Whether the zero-terminated text at an ampersand is a character reference that the parse decodes
+// ("&#" decimal digits ";", or "&#x" hexadecimal digits ";") to a refused character. Anything else
+// is kept by the parse as it stands.
+Bool isRefusedReference(const char* _at) {
+    if (_at[0] != '&' || _at[1] != '#') return false;
+    const Bool hex = _at[2] == 'x';
+    const char* p = _at + (hex ? 3 : 2);
+    if (*p == ';') return false;
+    // Counted up to just past the last character, so that long runs of digits stay refused.
+    std::uint32_t value = 0;
+    for (;; ++p) {
+        std::uint32_t digit = 0;
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<std::uint32_t>(c - '0');
+        } else if (hex && (c | ' ') >= 'a' && (c | ' ') <= 'f') {
+            digit = static_cast<std::uint32_t>((c | ' ') - 'a' + 10);
+        } else if (c == ';') {
+            return isRefusedCharacter(value);
+        } else {
+            return false;
+        }
+        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+}
+
+// Whether the text holds a reference to a refused character anywhere, in markup or not.
+Bool hasRefusedReference(const char* _text, std::size_t _size) {
+    const std::string_view text(_text, _size);
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        if (isRefusedReference(_text + at)) return true;
+    }
+    return false;
+}
+
 // The document as UTF-8, converted into the store when it is in another encoding.
 struct sUtf8Text {
     char* data = nullptr;
@@ -301,6 +347,32 @@ struct sXmlReader {
         return nullptr;
     }
 
+    // The offset of the first reference to a refused character in an attribute value or piece of
+    // character data that the parse decoded in place at value, or kNone. It is looked for in the
+    // text as it was before the parse (original), from where the value begins to its closing quote
+    // or the next tag.
+    static std::size_t refusedReference(
+        const char* _text, const std::string& _original, const char* _value, Bool _attribute) {
+        if (_value < _text || _value >= _text + _original.size()) return kNone;
+        const std::size_t start = static_cast<std::size_t>(_value - _text);
+        const char end = _attribute ? _original[start - 1] : '<';
+        const std::size_t stop = std::min(_original.find(end, start), _original.size());
+        for (std::size_t at = _original.find('&', start); at < stop; at = _original.find('&', at + 1)) {
+            if (isRefusedReference(_original.c_str() + at)) return at;
+        }
+        return kNone;
+    }
+
+    // The first reference to a refused character in the element's attribute values and its first
+    // character data, or kNone.
+    static std::size_t refusedReference(const char* _text, const std::string& _original, pugi::xml_node _element) {
+        for (pugi::xml_attribute a = _element.first_attribute(); a; a = a.next_attribute()) {
+            const std::size_t at = refusedReference(_text, _original, a.value(), true);
+            if (at != kNone) return at;
+        }
+        return refusedReference(_text, _original, _element.value(), false);
+    }
+
     // Visits every node in document order: the depth of each element, and its attributes.
     // The walk also gathers the top element's children, which lie far apart in the tree.
     struct sChecks : pugi::xml_tree_walker {
@@ -308,8 +380,17 @@ struct sXmlReader {
         sTextError error;
         sXmlStore* store = nullptr;
         std::vector<cXmlNode::sKnownChild>* topChildren = nullptr;
+        // The text before the parse, kept only when it has references to refused characters.
+        const std::string* original = nullptr;
 
         bool for_each(pugi::xml_node& node) override {
+            if (original && node.type() == pugi::node_pcdata) {
+                const std::size_t at = refusedReference(text, *original, node.value(), false);
+                if (at != kNone) {
+                    error = {kRefusedReference, at};
+                    return false;
+                }
+            }
             if (node.type() != pugi::node_element) return true;
             // The walker starts below the top element, its children at depth 0.
             const UInt level = static_cast<UInt>(depth());
@@ -327,6 +408,13 @@ struct sXmlReader {
                 error = {"duplicate attribute", static_cast<std::size_t>(duplicate - text)};
                 return false;
             }
+            if (original) {
+                const std::size_t at = refusedReference(text, *original, node);
+                if (at != kNone) {
+                    error = {kRefusedReference, at};
+                    return false;
+                }
+            }
             return true;
         }
     };
@@ -334,6 +422,11 @@ struct sXmlReader {
     // Parses the UTF-8 text in place (the tree points into it; the byte after it is a zero) and
     // makes root the top element.
     static Bool readText(sXmlStore& _store, char* _text, std::size_t _size, cXmlNode& _root, sTextError& _error) {
+        // The parse turns references into their characters in place, also one to a character that
+        // is refused written raw. Such references are rare: only a text that has one is copied as
+        // it was, so that the checks of the tree see which of them stand in values.
+        std::string original;
+        if (hasRefusedReference(_text, _size)) original.assign(_text, _size);
         const pugi::xml_parse_result result = _store.document.load_buffer_inplace(_text, _size + 1, kParseOptions, pugi::encoding_utf8);
         if (!result) {
             _error = parseError(result);
@@ -367,9 +460,17 @@ struct sXmlReader {
         checks.text = _text;
         checks.store = &_store;
         checks.topChildren = &topChildren;
+        checks.original = original.empty() ? nullptr : &original;
         if (const char* duplicate = duplicateName(top)) {
             _error = {"duplicate attribute", static_cast<std::size_t>(duplicate - _text)};
             return false;
+        }
+        if (checks.original) {
+            const std::size_t at = refusedReference(_text, original, top);
+            if (at != kNone) {
+                _error = {kRefusedReference, at};
+                return false;
+            }
         }
         if (!top.traverse(checks)) {
             _error = checks.error;

@@ -262,7 +262,7 @@ TEST_F(ProfileTest, AUserTheListDoesNotHoldGetsTheNextId) {
 // ---- damaged and unwritable player files ---------------------------------------------------------
 
 // The damaged forms a player file takes: garbage, a file cut short, an empty one, UTF-16 of odd
-// length, and nesting far deeper than any document.
+// length, nesting far deeper than any document, and a reference to a character XML refuses.
 struct sDamage {
     const char* label;
     std::string bytes;
@@ -281,6 +281,7 @@ const sDamage kDamages[] = {
     {"Empty", ""},
     {"OddLength", std::string("\xff\xfe<\0P\0/\0>", 9)},
     {"Deep", deeplyNested()},
+    {"ReferenceToAControl", "<Profiles NextID='2' CurrentUser='A&#2;nn'><Profile Name='A&#2;nn' ID='1'/></Profiles>"},
 };
 
 class ProfileDamageTest : public ProfileTest, public ::testing::WithParamInterface<sDamage> {

@@ -172,6 +172,24 @@ TEST_F(SettingsTest, ADamagedSharedSettingsFileIsSetAside) {
     EXPECT_EQ(width, 1280u);
 }
 
+TEST_F(SettingsTest, CharactersXmlCannotHoldNeitherReadNorWrite) {
+    // A reference to a control is damage like any other: the file is set aside.
+    const std::string damaged = "<main><graphics width='1024' name='A&#2;nn'/></main>";
+    writeFile(common() / "sys/settings.xml", damaged);
+    UInt width = 0;
+    EXPECT_TRUE(settings().getPropertyT("graphics", "width", width));
+    EXPECT_EQ(width, 800u);
+    EXPECT_EQ(readFile(common() / "sys/settings.xml.damaged"), damaged);
+    // Such a value that came another way is saved as the replacement character, and the file reads.
+    settings().setPropertyT("graphics", "name", WString(u"A\u0002n\xD800n", 5));
+    settings().save();
+    restart();
+    WString name;
+    EXPECT_TRUE(settings().getPropertyT("graphics", "name", name));
+    EXPECT_EQ(name, u"A\uFFFDn\uFFFDn");
+    EXPECT_FALSE(std::filesystem::exists(common() / "sys/settings.xml.damaged.1"));
+}
+
 TEST_F(SettingsTest, ConstantsAddMissingKeysInMemoryOnly) {
     writeConstants("app_directory='Quorvin' DumpStrings='1'");
     start();

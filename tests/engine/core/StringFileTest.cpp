@@ -1,6 +1,7 @@
 // Raw and length-prefixed strings in files, damaged lengths, and the XML text helpers.
 #include "engine/core/StringFile.h"
 
+#include "engine/core/XML.h"
 #include "support/Errors.h"
 #include "support/MemoryFile.h"
 
@@ -65,6 +66,35 @@ TEST(StringFileTest, XmlEscapeAndReplaceAll) {
     WString text = u"aaa";
     replaceAll(text, u"a", u"aa");
     EXPECT_EQ(text, u"aaaaaa");
+}
+
+TEST(StringFileTest, WhatXmlCannotHoldIsWrittenAsTheReplacementCharacter) {
+    // Values that reach a writer from the binary form or typed in: each escaped text, as an
+    // attribute value and as the text of an element of a UTF-16 document, reads back as
+    // xmlHoldable gives it.
+    // Controls, the non-characters, surrogates without their pair (alone, in the wrong order, cut
+    // off at the end), and characters that are kept as they are.
+    const std::pair<WString, WString> cases[] = {
+        {WString(u"a\u0001b\u001fc", 5), WString(u"a\uFFFDb\uFFFDc", 5)},
+        {u"\uFFFE\uFFFF", u"\uFFFD\uFFFD"},
+        {WString(u"\xD83Dx\xDE00", 3), u"\uFFFDx\uFFFD"},
+        {WString(u"\xDE00\xD83D", 2), u"\uFFFD\uFFFD"},
+        {WString(u"x\xD83D", 2), u"x\uFFFD"},
+        {u"\U0001F600 \t\r\n\u00e9<&>\uFFFD", u"\U0001F600 \t\r\n\u00e9<&>\uFFFD"},
+    };
+    for (const auto& [text, held] : cases) {
+        EXPECT_EQ(xmlHoldable(text), held);
+        EXPECT_EQ(xmlHoldable(held), held);
+        const WString escaped = xmlEscape(text);
+        const WString document =
+            u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a k=\"" + escaped + u"\"><b>" + escaped + u"</b></a>";
+        cMemoryFile file("\xff\xfe" + toUtf16LeBytes(document));
+        cXML parsed(&file, "held.xml");
+        EXPECT_EQ(parsed[u"k"], held);
+        iXML* b = nullptr;
+        ASSERT_TRUE(parsed.getChild("b", b));
+        EXPECT_EQ(b->getWText(), held);
+    }
 }
 
 TEST(StringFileTest, TimeToStringBoundsItsInput) {

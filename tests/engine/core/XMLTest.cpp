@@ -259,6 +259,35 @@ TEST(XMLTest, ErrorsOfTheTextFormNameTheirPlace) {
     EXPECT_EQ(doc->getWText(), u"\u00e9");
 }
 
+TEST(XMLTest, AReferenceToARefusedCharacterIsRefusedWhereItStands) {
+    // A reference of each kind whose character is refused written raw too: controls, surrogates,
+    // the two non-characters, above U+10FFFF (also past 32 bits, and 2^32 + 10, which is no line
+    // feed).
+    const char* const refused[] = {"&#0;", "&#2;", "&#06;", "&#x1F;", "&#xD800;", "&#57343;", "&#xFFFE;", "&#65535;",
+        "&#x110000;", "&#99999999999999999999;", "&#4294967306;"};
+    for (const char* reference : refused) {
+        const std::string ref = reference;
+        // In an attribute value, in the top element, in its first text and in text after a child.
+        const std::pair<std::string, std::string> cases[] = {
+            {"<a>\n<b k=\"xy" + ref + "\"/></a>", "line 2 char 8"},
+            {"<a k='" + ref + "'/>", "line 1 char 6"},
+            {"<a>\n  \xc3\xa9" + ref + "</a>", "line 2 char 3"},
+            {"<a><b/>t&amp;" + ref + "</a>", "line 1 char 13"},
+        };
+        for (const auto& [bytes, place] : cases) {
+            String error;
+            EXPECT_FALSE(reads(bytes, &error)) << bytes;
+            EXPECT_EQ(error, "reference to invalid character number " + place) << bytes;
+        }
+    }
+    // Allowed references beside them; comments and CDATA hold no references.
+    auto doc = parse("<a k='&#9;&#x10FFFF;&#xE9;&#233;'><!-- &#2; --><b>&#x9;<![CDATA[&#2;]]></b></a>");
+    EXPECT_EQ((*doc)[u"k"], u"\t\U0010FFFF\u00e9\u00e9");
+    iXML* b = nullptr;
+    ASSERT_TRUE(doc->getChild("b", b));
+    EXPECT_EQ(b->getWText(), u"\t&#2;");
+}
+
 TEST(XMLTest, AFailedReadLeavesTheTreeAsItWas) {
     auto doc = parse("<r a='1'><x/><x/></r>");
     String error;

@@ -1,6 +1,7 @@
 // The men as the level world drives them until their subsystem is built: what each kind of task
 // makes of a friend and an enemy, the free and busy sets his goal moves him between, push-offs,
-// his first place beside his point and among its waiting men, the walk's arc and recordings.
+// his first place beside his point and among its waiting men, the walk's arc and recordings, and
+// its end in the first frame.
 #include "game/men/Man.h"
 
 #include "engine/ui/Scavenger.h"
@@ -212,8 +213,12 @@ TEST_F(MenStandInTest, AWalkTakesItsArcFromThePathAndRecordsPassingByAndPushOffs
     EXPECT_TRUE(walk->isPushedOff());
     EXPECT_EQ(walk->getPassByCentres(), std::vector<Vector2>{Vector2(10, 20)});
     EXPECT_EQ(walk->getPushOffs(), std::vector<Float>{0.5f});
+    // The walk does not move the man: it ends at its first frame in his decision, which, without
+    // a goal, sends him to wait.
+    const Int waits = man->getWaitCount();
     man->cTaskDealer::process();
-    EXPECT_EQ(man->getTask(), walk);
+    EXPECT_EQ(man->getTask(), nullptr);
+    EXPECT_EQ(man->getWaitCount(), waits + 1);
 
     // At the path's last entry there is nothing to walk: the walk ends at its first frame.
     auto* done = new cManWalkTask(man, 2, true);

@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "game/level/ArrangementUnit.h"
 #include "game/level/TacticMap.h"
+#include "game/men/Goal.h"
 #include "game/men/Man.h"
 
 using namespace Engine;
@@ -22,5 +23,15 @@ void cManWalkByEllipseTask::onStart() {
         if (!m_unit) return;
         m_man->setPosition(m_unit->getEllipsePoint(m_targetDirection));
         if (m_turnAtEnd) m_unit->turnMan(m_man);
+    });
+}
+
+void cManWalkByEllipseTask::onEnd() {
+    guard("void cManWalkByEllipseTask::onEnd()", [&] {
+        if (!m_man) return;
+        if (cGoal* goal = m_man->getGlobalGoal())
+            goal->doFinalWork();
+        else
+            m_man->waitTask(true);
     });
 }

@@ -1,6 +1,7 @@
 // cManWalkByEllipseTask: walks a man along the arrangement ellipse of his point to the place at a
 // target direction, turned to face out at the end when asked. Here it puts him straight at his
-// place when it starts (turned when asked) and finishes at its first frame.
+// place when it starts (turned when asked) and finishes at its first frame; at its end his goal's
+// final work runs, or without one he waits.
 #pragma once
 
 #include "game/men/TaskDealer.h"
@@ -20,7 +21,8 @@ public:
     // without them), then turned by them when asked.
     void onStart() override;
     Bool onProcess() override { return true; }
-    void onEnd() override {}
+    // His goal's final work, else his wait, offering himself to the busy men's goals.
+    void onEnd() override;
 
     virtual Float& getTargetDirection() { return m_targetDirection; }
     virtual void setTargetDirection(const Float& _direction) { m_targetDirection = _direction; }

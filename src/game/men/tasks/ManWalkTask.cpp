@@ -1,6 +1,7 @@
 // The walk along an arc of the path.
 #include "game/men/tasks/ManWalkTask.h"
 
+#include "engine/core/Guard.h"
 #include "game/level/TacticMap.h"
 #include "game/men/Man.h"
 
@@ -19,6 +20,16 @@ void cManWalkTask::onStart() {
     m_startPoint = m_path[static_cast<size_t>(m_index)];
     m_endPoint = m_path[static_cast<size_t>(m_index) + 1];
 }
+
+void cManWalkTask::onEnd() {
+    Engine::guard("void cManWalkTask::onEnd()", [&] {
+        if (!m_man) return;
+        m_man->setWaitState();
+        m_man->makeDecision();
+    });
+}
+
+void cManWalkTask::jump(const Engine::Vector2& _cursor) { m_jumps.push_back(_cursor); }
 
 void cManWalkTask::startPassBy(const Engine::Vector2& _centre) {
     m_passByCentres.push_back(_centre);

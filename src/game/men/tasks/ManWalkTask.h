@@ -1,8 +1,10 @@
 // cManWalkTask: walks a man along one arc of his path, the chain of walks following the whole path,
-// listening to the building at the arc's end. Here, as far as the level reads a walk: the arc's
-// "from" and "to" points taken from the path and the position in it, whether the man still turns
-// towards the arc, passes another by, is pushed off or prays. The walk itself does not move him
-// yet: it finishes only when there is nothing to walk. Pass-bys and push-offs are recorded.
+// listening to the building at the arc's end. Here, as far as the level and the man read a walk:
+// the arc's "from" and "to" points taken from the path and the position in it, whether the man
+// still turns towards the arc, passes another by, is pushed off or prays. The walk does not move
+// the man yet: it ends in its first frame whatever its path, as a walk to the point he stands on
+// does, and its end gives him his waiting look and his decision. Kicks, path checks, pass-bys and
+// push-offs are recorded.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -27,11 +29,12 @@ public:
     cManWalkTask(cMan* _man, Int _index, Bool _is_src);
     ~cManWalkTask() noexcept override;
 
-    // The arc is taken from the path (nothing to walk at its last entry: the task finishes).
+    // The arc is taken from the path (nothing to walk at its last entry).
     void onStart() override;
-    // Not finished while the walk does not move the man, unless there was nothing to walk.
-    Bool onProcess() override { return m_finished; }
-    void onEnd() override {}
+    // Finished at once.
+    Bool onProcess() override { return true; }
+    // The man's waiting look, then his decision.
+    void onEnd() override;
     // The end of the arc as set up: the end position.
     void getDstPosition(Engine::Vector2& _position) override { _position = m_endPosition; }
 
@@ -63,6 +66,12 @@ public:
 
     // The man side-steps around the centre: recorded, and the pass-by flag set.
     void startPassBy(const Engine::Vector2& _centre);
+    // The kick of a click at the cursor position: recorded.
+    void jump(const Engine::Vector2& _cursor);
+    // The route checked again after the level changed: counted.
+    void validatePath() { ++m_validatePathCount; }
+    const std::vector<Engine::Vector2>& getJumps() const { return m_jumps; }
+    Int getValidatePathCount() const { return m_validatePathCount; }
     const std::vector<Engine::Vector2>& getPassByCentres() const { return m_passByCentres; }
     const std::vector<Float>& getPushOffs() const { return m_pushOffs; }
 
@@ -101,4 +110,6 @@ protected:
 private:
     std::vector<Engine::Vector2> m_passByCentres;
     std::vector<Float> m_pushOffs;
+    std::vector<Engine::Vector2> m_jumps;
+    Int m_validatePathCount = 0;
 };

@@ -99,4 +99,32 @@ sMesh figure();
 // The figure walking: the legs and arms swing about their joints, the body bobs; one second.
 sAnimation walk();
 
+// The figure's other looks, each over one second of its own time, on the same five bones (the limbs
+// children of the body), beginning and ending in the same pose so that each may loop. Forward is -z.
+// Standing: a slow lean from side to side about the soles, the arms hanging.
+sAnimation sway();
+// Walking bent forward at the hips with short steps, the arms hanging before the body.
+sAnimation stoopedWalk();
+// Walking with both arms held forward round a load (carriedBox), the legs swinging.
+sAnimation carry();
+// Falling on the back about the soles, lying still, getting up again.
+sAnimation fallAndRise();
+// Bent forward, the right arm raised high slowly and struck down in front (handBox).
+sAnimation hammer();
+// Both arms thrown up sideways with two hops.
+sAnimation cheer();
+
+// Boxes held by the figure, skinned on its skeleton (the figure's five bind poses, every vertex on
+// one bone), so that they follow its animations. The one carried before the chest, on the body,
+// between the arms as carry() holds them:
+sMesh carriedBox();
+// The one in the right hand, on the right arm (bone 4).
+sMesh handBox();
+
+// The mesh moved by (x, y, z): its vertices and its bind poses.
+sMesh moved(sMesh _mesh, float _x, float _y, float _z);
+// The animation moved by (x, y, z): the keys of its root bones (those without a parent), which
+// carry the others. A mesh and an animation moved alike pose the same figure moved.
+sAnimation moved(sAnimation _animation, float _x, float _y, float _z);
+
 } // namespace Assets

@@ -1,6 +1,6 @@
 // The figure's looks and the boxes it holds, read and posed by the engine's own animation as the
 // renderer skins them: each look stays on the ground and loops, moves the figure as its name says,
-// the held boxes stay in the hands, and a moved mesh and animation pose the figure moved.
+// the held boxes stay in the hands, and a placed mesh and animation pose the figure placed.
 #include "writers/AssetWriters.h"
 
 #include "engine/graphics/Animation.h"
@@ -226,31 +226,44 @@ TEST(FigureLooks, theHeldBoxesStayInTheHandsThatHoldThem) {
     }
 }
 
-TEST(FigureLooks, aMovedMeshAndAnimationPoseTheFigureMoved) {
-    const Vector3 by(0.5f, -1, 0.25f);
+TEST(FigureLooks, aPlacedMeshAndAnimationPoseTheFigurePlaced) {
+    // A quarter turn about the vertical and a shift.
+    const Assets::Matrix16 placement =
+        Assets::multiply(Assets::rotationY(-std::acos(-1.0f) / 2), Assets::translation(0.5f, -1, 0.25f));
+    const Matrix m = toMatrix(placement);
+    const auto expectPlaced = [&](const Vector3& _placed, const Vector3& _plain) {
+        Vector3 expected;
+        m.transform(expected, _plain);
+        EXPECT_NEAR(_placed.x, expected.x, 1e-4f);
+        EXPECT_NEAR(_placed.y, expected.y, 1e-4f);
+        EXPECT_NEAR(_placed.z, expected.z, 1e-4f);
+    };
     for (const Assets::sMesh& mesh : {Assets::figure(), Assets::carriedBox(), Assets::handBox()}) {
-        const Assets::sMesh movedMesh = Assets::moved(mesh, by.x, by.y, by.z);
+        const Assets::sMesh placedMesh = Assets::placed(mesh, placement);
         for (const sLook& look : looks()) {
             SCOPED_TRACE(look.name);
-            const Assets::sAnimation movedLook = Assets::moved(look.animation, by.x, by.y, by.z);
-            // Only the root's keys move: the limbs hang on it.
+            const Assets::sAnimation placedLook = Assets::placed(look.animation, placement);
+            // Only the root's keys change: the limbs hang on it.
             for (std::size_t b = 1; b < 5; ++b) {
                 for (std::size_t k = 0; k < look.animation.bones[b].keys.size(); ++k)
-                    EXPECT_EQ(movedLook.bones[b].keys[k].matrix, look.animation.bones[b].keys[k].matrix);
+                    EXPECT_EQ(placedLook.bones[b].keys[k].matrix, look.animation.bones[b].keys[k].matrix);
             }
-            cAnimation plain = read(look.animation), shifted = read(movedLook);
+            cAnimation plain = read(look.animation), turned = read(placedLook);
             for (Float t : {0.0f, 0.3f, 0.65f}) {
-                const std::vector<Vector3> a = posed(mesh, plain, t), b = posed(movedMesh, shifted, t);
+                const std::vector<Vector3> a = posed(mesh, plain, t), b = posed(placedMesh, turned, t);
                 ASSERT_EQ(a.size(), b.size());
-                for (std::size_t k = 0; k < a.size(); ++k) {
-                    EXPECT_NEAR(b[k].x, a[k].x + by.x, 1e-4f);
-                    EXPECT_NEAR(b[k].y, a[k].y + by.y, 1e-4f);
-                    EXPECT_NEAR(b[k].z, a[k].z + by.z, 1e-4f);
-                }
+                for (std::size_t k = 0; k < a.size(); ++k) expectPlaced(b[k], a[k]);
             }
         }
-        // Unposed, the vertices moved too.
-        for (std::size_t k = 0; k < mesh.vertices.size(); ++k)
-            EXPECT_FLOAT_EQ(movedMesh.vertices[k].y, mesh.vertices[k].y + by.y);
+        // Unposed, the vertices are placed too, and their normals turned: the figure's front (-z)
+        // faces +x.
+        for (std::size_t k = 0; k < mesh.vertices.size(); ++k) {
+            const Assets::sVertex& v = mesh.vertices[k];
+            const Assets::sVertex& p = placedMesh.vertices[k];
+            expectPlaced(Vector3(p.x, p.y, p.z), Vector3(v.x, v.y, v.z));
+            if (v.nz == -1) {
+                EXPECT_NEAR(p.nx, 1, 1e-6f);
+            }
+        }
     }
 }

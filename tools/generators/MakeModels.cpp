@@ -5,6 +5,7 @@
 // Usage: make-models <output directory>
 #include "writers/AssetWriters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,12 +37,14 @@ int main(int argc, char** argv) {
         write(dir / "figure.mesh", Assets::meshFile(Assets::figure()));
         write(dir / "walk.anim", Assets::animationFile(Assets::walk()));
         // The level's men: the figure (2 tall) moved down by half its height, so that it is centred
-        // on the point a man is drawn at, as his hit box (his size) is; the boxes he holds and his
-        // looks moved alike.
-        const auto man = [](const Assets::sAnimation& _look) { return Assets::moved(_look, 0, -1, 0); };
-        write(dir / "man.mesh", Assets::meshFile(Assets::moved(Assets::figure(), 0, -1, 0)));
-        write(dir / "man_load.mesh", Assets::meshFile(Assets::moved(Assets::carriedBox(), 0, -1, 0)));
-        write(dir / "man_hammer.mesh", Assets::meshFile(Assets::moved(Assets::handBox(), 0, -1, 0)));
+        // on the point a man is drawn at, as his hit box (his size) is, and turned to face +x, the
+        // heading 0 of a man whose yaw offset is 0; the boxes he holds and his looks placed alike.
+        const Assets::Matrix16 onPoint =
+            Assets::multiply(Assets::rotationY(-std::acos(-1.0f) / 2), Assets::translation(0, -1, 0));
+        const auto man = [&](const Assets::sAnimation& _look) { return Assets::placed(_look, onPoint); };
+        write(dir / "man.mesh", Assets::meshFile(Assets::placed(Assets::figure(), onPoint)));
+        write(dir / "man_load.mesh", Assets::meshFile(Assets::placed(Assets::carriedBox(), onPoint)));
+        write(dir / "man_hammer.mesh", Assets::meshFile(Assets::placed(Assets::handBox(), onPoint)));
         write(dir / "man_stand.anim", Assets::animationFile(man(Assets::sway())));
         write(dir / "man_walk.anim", Assets::animationFile(man(Assets::walk())));
         write(dir / "man_offroad.anim", Assets::animationFile(man(Assets::stoopedWalk())));

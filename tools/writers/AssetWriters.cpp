@@ -380,16 +380,25 @@ sMesh carriedBox() { return heldBox({0, 1.3f, -0.5f}, {0.28f, 0.16f, 0.2f}, 0); 
 
 sMesh handBox() { return heldBox({0.37f, 0.8f, -0.1f}, {0.12f, 0.12f, 0.2f}, 4); }
 
-sMesh moved(sMesh _mesh, float _x, float _y, float _z) {
-    for (sVertex& v : _mesh.vertices) v.x += _x, v.y += _y, v.z += _z;
-    for (Matrix16& bind : _mesh.bones) bind = multiply(bind, translation(_x, _y, _z));
+sMesh placed(sMesh _mesh, const Matrix16& _placement) {
+    const Matrix16& m = _placement;
+    for (sVertex& v : _mesh.vertices) {
+        const float x = v.x, y = v.y, z = v.z, nx = v.nx, ny = v.ny, nz = v.nz;
+        v.x = x * m[0] + y * m[4] + z * m[8] + m[12];
+        v.y = x * m[1] + y * m[5] + z * m[9] + m[13];
+        v.z = x * m[2] + y * m[6] + z * m[10] + m[14];
+        v.nx = nx * m[0] + ny * m[4] + nz * m[8];
+        v.ny = nx * m[1] + ny * m[5] + nz * m[9];
+        v.nz = nx * m[2] + ny * m[6] + nz * m[10];
+    }
+    for (Matrix16& bind : _mesh.bones) bind = multiply(bind, _placement);
     return _mesh;
 }
 
-sAnimation moved(sAnimation _animation, float _x, float _y, float _z) {
+sAnimation placed(sAnimation _animation, const Matrix16& _placement) {
     for (sBone& bone : _animation.bones) {
         if (bone.parent != 0xFFFFFFFFu) continue;
-        for (sKey& key : bone.keys) key.matrix = multiply(key.matrix, translation(_x, _y, _z));
+        for (sKey& key : bone.keys) key.matrix = multiply(key.matrix, _placement);
     }
     return _animation;
 }

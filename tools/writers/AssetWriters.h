@@ -121,10 +121,11 @@ sMesh carriedBox();
 // The one in the right hand, on the right arm (bone 4).
 sMesh handBox();
 
-// The mesh moved by (x, y, z): its vertices and its bind poses.
-sMesh moved(sMesh _mesh, float _x, float _y, float _z);
-// The animation moved by (x, y, z): the keys of its root bones (those without a parent), which
-// carry the others. A mesh and an animation moved alike pose the same figure moved.
-sAnimation moved(sAnimation _animation, float _x, float _y, float _z);
+// The mesh placed by a rigid transform (turns and a shift, p × M): its vertices, their normals and
+// its bind poses.
+sMesh placed(sMesh _mesh, const Matrix16& _placement);
+// The animation placed alike: the keys of its root bones (those without a parent), which carry the
+// others. A mesh and an animation placed alike pose the same figure placed.
+sAnimation placed(sAnimation _animation, const Matrix16& _placement);
 
 } // namespace Assets

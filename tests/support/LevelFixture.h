@@ -23,7 +23,7 @@ class cLevelFixture : public cWidgetFixture {
 protected:
     void SetUp() override {
         for (const char* dir : {"GameUI", "GameLogic", "Tutorial", "Fonts", "Textures/Shell", "Textures/Widgets",
-                 "Textures/Level", "Textures/Map", "Effects", "Textures/Effects", "UI", "Clouds"})
+                 "Textures/Level", "Textures/Map", "Effects", "Textures/Effects", "UI", "Clouds", "Models"})
             m_dataDirs.push_back(dir);
         cWidgetFixture::SetUp();
         m_gameSounds = std::make_unique<cGameSounds>();

@@ -1,9 +1,11 @@
-// Makes the sample data's meshes and animation: a box in each static vertex format, the demo
-// screen's box, the man-like figure on five bones and its walk.
+// Makes the sample data's meshes and animations: a box in each static vertex format, the demo
+// screen's box, the man-like figure on five bones and its walk, and the level's men: the figure,
+// the boxes he holds and an animation per look.
 //
 // Usage: make-models <output directory>
 #include "writers/AssetWriters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,22 @@ int main(int argc, char** argv) {
         write(dir / "demo_box.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormal, 40)));
         write(dir / "figure.mesh", Assets::meshFile(Assets::figure()));
         write(dir / "walk.anim", Assets::animationFile(Assets::walk()));
+        // The level's men: the figure (2 tall) moved down by half its height, so that it is centred
+        // on the point a man is drawn at, as his hit box (his size) is, and turned to face +x, the
+        // heading 0 of a man whose yaw offset is 0; the boxes he holds and his looks placed alike.
+        const Assets::Matrix16 onPoint =
+            Assets::multiply(Assets::rotationY(-std::acos(-1.0f) / 2), Assets::translation(0, -1, 0));
+        const auto man = [&](const Assets::sAnimation& _look) { return Assets::placed(_look, onPoint); };
+        write(dir / "man.mesh", Assets::meshFile(Assets::placed(Assets::figure(), onPoint)));
+        write(dir / "man_load.mesh", Assets::meshFile(Assets::placed(Assets::carriedBox(), onPoint)));
+        write(dir / "man_hammer.mesh", Assets::meshFile(Assets::placed(Assets::handBox(), onPoint)));
+        write(dir / "man_stand.anim", Assets::animationFile(man(Assets::sway())));
+        write(dir / "man_walk.anim", Assets::animationFile(man(Assets::walk())));
+        write(dir / "man_offroad.anim", Assets::animationFile(man(Assets::stoopedWalk())));
+        write(dir / "man_carry.anim", Assets::animationFile(man(Assets::carry())));
+        write(dir / "man_fall.anim", Assets::animationFile(man(Assets::fallAndRise())));
+        write(dir / "man_hammer.anim", Assets::animationFile(man(Assets::hammer())));
+        write(dir / "man_cheer.anim", Assets::animationFile(man(Assets::cheer())));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-models: %s\n", e.what());
         return 1;

@@ -240,4 +240,167 @@ sAnimation walk() {
     return a;
 }
 
+namespace {
+
+// One key pose of the figure, angles in radians. The whole figure turns about its soles (fall about
+// x, backwards for a positive angle; sway about z) and is then lifted; the body leans about the
+// hips (forward for a negative angle) while the legs keep their own angles, positive forward; the
+// arms turn with the body, forward about x and outwards about z.
+struct sPose {
+    float lift = 0, fall = 0, sway = 0, lean = 0;
+    float legs[2] = {0, 0};
+    float arms[2] = {0, 0};
+    float armsOut[2] = {0, 0};
+};
+
+// The figure's key matrices of the pose at time t: the body's in model space, each limb's relative
+// to the body.
+void addPose(sAnimation& _animation, const sPose& _pose, float _t) {
+    const sVec& hip = kJoints[0];
+    const Matrix16 aroundSoles =
+        multiply(multiply(rotationX(_pose.fall), rotationZ(_pose.sway)), translation(0, _pose.lift, 0));
+    const Matrix16 body = multiply(multiply(rotationX(_pose.lean), translation(hip.x, hip.y, hip.z)), aroundSoles);
+    _animation.bones[0].keys.push_back({body, _t});
+    for (int b = 1; b < 5; ++b) {
+        const sVec& j = kJoints[b];
+        const Matrix16 local = translation(j.x - hip.x, j.y - hip.y, j.z - hip.z);
+        Matrix16 turn;
+        if (b <= 2) {
+            turn = rotationX(_pose.legs[b - 1] - _pose.lean);
+        } else {
+            const float outwards = b == 3 ? -1.0f : 1.0f; // the left arm (-x) turns the other way
+            turn = multiply(rotationZ(outwards * _pose.armsOut[b - 3]), rotationX(_pose.arms[b - 3]));
+        }
+        _animation.bones[b].parent = 0;
+        _animation.bones[b].keys.push_back({multiply(turn, local), _t});
+    }
+}
+
+struct sTimedPose {
+    float time;
+    sPose pose;
+};
+
+sAnimation animationOf(const std::vector<sTimedPose>& _poses) {
+    sAnimation a;
+    a.duration = 1;
+    a.bones.resize(5);
+    for (const sTimedPose& p : _poses) addPose(a, p.pose, p.time);
+    return a;
+}
+
+// A walk of five keys (legs together, one forward, together, the other forward, together) on a
+// pose: the legs swing by stride each way, the arms by swing against them, the body bobs up by bob
+// while the legs pass each other.
+sAnimation steps(const sPose& _base, float _stride, float _swing, float _bob) {
+    std::vector<sTimedPose> poses;
+    const float phase[] = {0, 1, 0, -1, 0};
+    for (int k = 0; k < 5; ++k) {
+        sPose p = _base;
+        const float f = phase[k];
+        p.legs[0] += _stride * f, p.legs[1] -= _stride * f;
+        p.arms[0] -= _swing * f, p.arms[1] += _swing * f;
+        if (f == 0) p.lift += _bob;
+        poses.push_back({0.25f * static_cast<float>(k), p});
+    }
+    return animationOf(poses);
+}
+
+sPose arms(float _left, float _right) {
+    sPose p;
+    p.arms[0] = _left, p.arms[1] = _right;
+    return p;
+}
+
+// Every vertex of a box on the figure's skeleton.
+sMesh heldBox(sVec _centre, sVec _half, std::uint8_t _bone) {
+    sMesh mesh;
+    mesh.format = kFvfSkinned;
+    addBox(mesh, _centre, _half, _bone);
+    for (const sVec& j : kJoints) mesh.bones.push_back(translation(j.x, j.y, j.z));
+    return mesh;
+}
+
+} // namespace
+
+sAnimation sway() {
+    sPose left, right;
+    left.sway = 0.04f, left.armsOut[0] = 0.06f, left.armsOut[1] = 0.02f;
+    right.sway = -0.04f, right.armsOut[0] = 0.02f, right.armsOut[1] = 0.06f;
+    return animationOf({{0, {}}, {0.25f, left}, {0.5f, {}}, {0.75f, right}, {1, {}}});
+}
+
+sAnimation stoopedWalk() {
+    sPose bent = arms(0.35f, 0.35f);
+    bent.lean = -0.35f;
+    return steps(bent, 0.3f, 0.2f, 0.02f);
+}
+
+sAnimation carry() { return steps(arms(1.2f, 1.2f), 0.4f, 0, 0.03f); }
+
+sAnimation fallAndRise() {
+    sPose falling = arms(0.4f, 0.4f);
+    falling.fall = 0.5f, falling.lift = 0.05f, falling.armsOut[0] = falling.armsOut[1] = 0.8f, falling.legs[0] = 0.3f;
+    sPose down = arms(0.2f, 0.2f);
+    down.fall = 1.05f, down.lift = 0.13f, down.armsOut[0] = down.armsOut[1] = 1.1f, down.legs[0] = 0.25f;
+    sPose lying;
+    lying.fall = 1.5708f, lying.lift = 0.15f, lying.armsOut[0] = lying.armsOut[1] = 1.4f;
+    lying.legs[0] = 0.2f, lying.legs[1] = 0.1f;
+    sPose rising = arms(0.9f, 0.9f);
+    rising.fall = 0.9f, rising.lift = 0.1f, rising.legs[0] = 0.5f, rising.legs[1] = 0.2f;
+    sPose up = arms(0.3f, 0.3f);
+    up.fall = 0.25f, up.lift = 0.03f;
+    return animationOf(
+        {{0, {}}, {0.1f, falling}, {0.17f, down}, {0.25f, lying}, {0.6f, lying}, {0.75f, rising}, {0.9f, up}, {1, {}}});
+}
+
+sAnimation hammer() {
+    // The left arm hangs before the bent body; the right one rises slowly and falls fast.
+    std::vector<sTimedPose> poses;
+    const sTimedPose right[] = {{0, arms(0, 0.6f)}, {0.3f, arms(0, 1.6f)}, {0.55f, arms(0, 2.6f)},
+        {0.7f, arms(0, 2.7f)}, {0.85f, arms(0, 1.5f)}, {0.92f, arms(0, 0.6f)}, {1, arms(0, 0.6f)}};
+    for (sTimedPose p : right) {
+        p.pose.lean = -0.3f, p.pose.legs[0] = 0.2f, p.pose.legs[1] = -0.2f, p.pose.arms[0] = 0.6f;
+        poses.push_back(p);
+    }
+    return animationOf(poses);
+}
+
+sAnimation cheer() {
+    const auto up = [](float _out, float _lift) {
+        sPose p;
+        p.armsOut[0] = p.armsOut[1] = _out, p.lift = _lift;
+        return p;
+    };
+    return animationOf({{0, {}}, {0.15f, up(1.3f, 0)}, {0.3f, up(2.7f, 0.12f)}, {0.45f, up(2.9f, 0)},
+        {0.6f, up(2.7f, 0.12f)}, {0.75f, up(2.9f, 0)}, {0.9f, up(1.3f, 0)}, {1, {}}});
+}
+
+sMesh carriedBox() { return heldBox({0, 1.3f, -0.5f}, {0.28f, 0.16f, 0.2f}, 0); }
+
+sMesh handBox() { return heldBox({0.37f, 0.8f, -0.1f}, {0.12f, 0.12f, 0.2f}, 4); }
+
+sMesh placed(sMesh _mesh, const Matrix16& _placement) {
+    const Matrix16& m = _placement;
+    for (sVertex& v : _mesh.vertices) {
+        const float x = v.x, y = v.y, z = v.z, nx = v.nx, ny = v.ny, nz = v.nz;
+        v.x = x * m[0] + y * m[4] + z * m[8] + m[12];
+        v.y = x * m[1] + y * m[5] + z * m[9] + m[13];
+        v.z = x * m[2] + y * m[6] + z * m[10] + m[14];
+        v.nx = nx * m[0] + ny * m[4] + nz * m[8];
+        v.ny = nx * m[1] + ny * m[5] + nz * m[9];
+        v.nz = nx * m[2] + ny * m[6] + nz * m[10];
+    }
+    for (Matrix16& bind : _mesh.bones) bind = multiply(bind, _placement);
+    return _mesh;
+}
+
+sAnimation placed(sAnimation _animation, const Matrix16& _placement) {
+    for (sBone& bone : _animation.bones) {
+        if (bone.parent != 0xFFFFFFFFu) continue;
+        for (sKey& key : bone.keys) key.matrix = multiply(key.matrix, _placement);
+    }
+    return _animation;
+}
+
 } // namespace Assets

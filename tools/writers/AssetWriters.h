@@ -99,4 +99,33 @@ sMesh figure();
 // The figure walking: the legs and arms swing about their joints, the body bobs; one second.
 sAnimation walk();
 
+// The figure's other looks, each over one second of its own time, on the same five bones (the limbs
+// children of the body), beginning and ending in the same pose so that each may loop. Forward is -z.
+// Standing: a slow lean from side to side about the soles, the arms hanging.
+sAnimation sway();
+// Walking bent forward at the hips with short steps, the arms hanging before the body.
+sAnimation stoopedWalk();
+// Walking with both arms held forward round a load (carriedBox), the legs swinging.
+sAnimation carry();
+// Falling on the back about the soles, lying still, getting up again.
+sAnimation fallAndRise();
+// Bent forward, the right arm raised high slowly and struck down in front (handBox).
+sAnimation hammer();
+// Both arms thrown up sideways with two hops.
+sAnimation cheer();
+
+// Boxes held by the figure, skinned on its skeleton (the figure's five bind poses, every vertex on
+// one bone), so that they follow its animations. The one carried before the chest, on the body,
+// between the arms as carry() holds them:
+sMesh carriedBox();
+// The one in the right hand, on the right arm (bone 4).
+sMesh handBox();
+
+// The mesh placed by a rigid transform (turns and a shift, p × M): its vertices, their normals and
+// its bind poses.
+sMesh placed(sMesh _mesh, const Matrix16& _placement);
+// The animation placed alike: the keys of its root bones (those without a parent), which carry the
+// others. A mesh and an animation placed alike pose the same figure placed.
+sAnimation placed(sAnimation _animation, const Matrix16& _placement);
+
 } // namespace Assets

@@ -129,7 +129,7 @@ protected:
 
 // ---- the table ---------------------------------------------------------------------------------------
 
-TEST_F(LevelObjectFactoryTest, EveryIdGivesItsClassReadFromItsPrototypeScrollingHiddenDisabledAndInItsRegistry) {
+TEST_F(LevelObjectFactoryTest, EveryIdGivesItsClassReadFromItsPrototypeScrollingHiddenInItsRegistryOnlyMenEnabled) {
     for (const sRow& row : rows()) {
         SCOPED_TRACE(row.type);
         const REGISTRIES before = registries();
@@ -142,7 +142,8 @@ TEST_F(LevelObjectFactoryTest, EveryIdGivesItsClassReadFromItsPrototypeScrolling
         EXPECT_EQ(object->getParent(), m_map);
         EXPECT_EQ(scrolls(object), row.type != OT_DRAGGED_ROAD);
         EXPECT_FALSE(object->getVisible());
-        EXPECT_FALSE(object->isEnabled());
+        // The men's prototypes enable them, as nothing else does; every other kind is loaded disabled.
+        EXPECT_EQ(object->isEnabled(), row.type == OT_FRIEND_MAN || row.type == OT_ENEMY_MAN);
         REGISTRIES expected = before;
         if (row.registry >= 0) ++expected[row.registry];
         EXPECT_EQ(registries(), expected);

@@ -19,7 +19,6 @@ namespace {
 class LevelObjectTest : public TestSupport::cLevelFixture {
 protected:
     void SetUp() override {
-        m_dataDirs.push_back("Models");
         cLevelFixture::SetUp();
         startLevel();
         m_object = makeObject(prototype());

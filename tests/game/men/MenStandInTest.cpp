@@ -100,7 +100,7 @@ TEST_F(MenStandInTest, AFriendsGoalMovesHimBetweenTheFreeAndBusySetsAndIsNotDele
     auto* second = make<cFriendMan>(OT_FRIEND_MAN);
     auto* enemy = make<cEnemyMan>(OT_ENEMY_MAN);
     ASSERT_TRUE(first && second && enemy);
-    // The shipped prototype's speed off the roads; the enemy keeps the default.
+    // The shipped prototypes' speeds off the roads: the friend's halves his speed, the enemy's keeps it.
     EXPECT_FLOAT_EQ(first->getCrossCountrySpeed(), 0.5f);
     EXPECT_FLOAT_EQ(enemy->getCrossCountrySpeed(), 1.0f);
 

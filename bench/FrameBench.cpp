@@ -9,6 +9,7 @@
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j6 --target FrameBench && build/bench/bench/FrameBench
 #include "bench/support/LevelWorld.h"
+#include "bench/support/ScriptedGoal.h"
 #include "game/level/Bird.h"
 #include "game/level/Clouds.h"
 #include "game/level/GoalsList.h"
@@ -68,7 +69,7 @@ void BM_LevelFrame(benchmark::State& _state) {
         seedRandom(1);
         for (int f = 0; f < kFrames; ++f) {
             if (f % kGoalEvery == 0) {
-                auto* goal = new cGoal();
+                auto* goal = new cScriptedGoal();
                 goal->setDstPoint(point(random));
                 goal->setHeadingForSource(false);
                 goal->setAssignScript([&taken](cGoal&, cMan*) {

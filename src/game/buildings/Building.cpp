@@ -8,11 +8,13 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
+#include "game/level/UpgradableUnit.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/services/GameSounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,6 +60,37 @@ void cBuilding::clearUnderPoints() {
             if (sPointInfo* record = findPoint(index))
                 if (record->wayPoint && cView::isValid(record->wayPoint)) record->wayPoint->updateView(false);
         }
+    });
+}
+
+void cBuilding::destroyMe() {
+    guard("void cBuilding::destroyMe()", [&] {
+        aTarget::destroyMe();
+        notify(0);
+        onLevelClear();
+        absoluteDisable();
+        disable();
+        hide();
+        clearUnderPoints();
+        cTacticMap* map = cTacticMap::instance();
+        if (map) {
+            map->unRegisterControl(this);
+            map->removeBuilding(this);
+        }
+        // Nothing carries its goods away: they leave the level with it.
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            const Int held = std::max(getCargo()[type], 0) + std::max(getLockedCargo()[type], 0);
+            if (map && held > 0) map->bookDroppedGoods(type, held);
+        }
+        getCargo() = sResourceCargo();
+        getLockedCargo() = sResourceCargo();
+        updateCargoProgress();
+        if (auto* unit = dynamic_cast<cUpgradableUnit*>(this)) {
+            unit->releaseOwnedGoals();
+            // Booked by the unit: dropped, unless men finished its step.
+            unit->getDelivered().clearCargo();
+        }
+        if (!cScavenger::isDiscarded(this)) discard(this, ENGINE_WHERE);
     });
 }
 

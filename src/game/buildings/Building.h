@@ -74,6 +74,12 @@ public:
     std::vector<Int>& getUnderPoints() { return m_underPoints; }
     // The way point object of that point, none without one.
     cWayPoint* getUnderWayPoint();
+    // The building is destroyed: the target's part; its listeners told with event 0; its level-clear
+    // hook; disabled in both senses and hidden; its under points cleared; out of the map's scrolling
+    // and the level's set of buildings; the goods it held (stored, locked and, for a unit,
+    // delivered) go with it, booked as dropped with the level, and the goals working for it lose
+    // it; handed to the deferred deletion.
+    void destroyMe() override;
     // Every under point whose record names this building loses it (to the other proposal its way
     // point still holds, if any), and its way point is refreshed.
     void clearUnderPoints();

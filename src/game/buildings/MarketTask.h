@@ -1,34 +1,59 @@
-// cMarketTask: one trade operation of a market, as far as the level world uses it until the markets
-// exist: the product the player gets when a deal is done (-1 none; 1 to 33 are upgrade plans) and
-// whether a deal was done.
+// cMarketTask: one trade operation of a market, as far as the level world and the goals use it until
+// the markets exist: an upgradable unit whose goods are delivered at its market's point, the product
+// the player gets when a deal is done (-1 none; 1 to 33 are upgrade plans), whether a deal was
+// done, its queue of orders (their transaction ids, oldest first) and the market deliveries it
+// makes.
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/ui/ViewHandle.h"
+#include "game/level/UpgradableUnit.h"
 
+#include <list>
 #include <map>
 
 class cMarket;
 
-class cMarketTask {
+class cMarketTask : public cUpgradableUnit {
 public:
     // A market's tasks by their ids.
     using TASKS_MAP = std::map<String, cMarketTask*>;
+    // The orders placed and not yet finished, oldest first.
+    using ORDER_QUEUE = std::list<Long>;
 
-    // No product, not done.
-    explicit cMarketTask(cMarket* _market = nullptr) : m_market(_market) {}
-    cMarketTask(const cMarketTask&) = delete;
-    cMarketTask& operator=(const cMarketTask&) = delete;
-    virtual ~cMarketTask() = default;
+    // No product, not done, no orders.
+    explicit cMarketTask(cMarket* _market = nullptr);
+    ~cMarketTask() override;
 
-    cMarket* getMarket() const { return m_market; }
+    // The market while it lives, else none.
+    cMarket* getMarket() const;
     virtual Int& getProductId() { return m_productId; }
     virtual void setProductId(const Int& _id) { m_productId = _id; }
     // At least one deal was done, or the product is owned already.
     virtual Bool& isCompleted() { return m_completed; }
     virtual void setCompleted(const Bool& _completed) { m_completed = _completed; }
 
+    // The market's way point (-1 without a market).
+    Int getUnitUnderPoint() override;
+    // The deals come with the markets.
+    void upgrade() override {}
+    void degrade() override {}
+    // A market delivery (type 4) working for this task, without points or cargo type.
+    cGoal* getNewDeliveryGoal() override;
+
+    // The order's transaction is queued.
+    Bool hasTransaction(Long _transaction) const;
+    const ORDER_QUEUE& getOrderQueue() const { return m_orders; }
+    // An order placed: its transaction joins the end of the queue.
+    void addOrder(Long _transaction) { m_orders.push_back(_transaction); }
+    // The oldest order finished: it leaves the queue (nothing when none is queued).
+    void removeOldestOrder() {
+        if (!m_orders.empty()) m_orders.pop_front();
+    }
+
 private:
-    cMarket* m_market;
+    Engine::cViewHandle<cMarket> m_market;
     Int m_productId = -1;
     Bool m_completed = false;
+    ORDER_QUEUE m_orders;
 };

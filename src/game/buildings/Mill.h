@@ -1,5 +1,5 @@
 // cMill: the base of the four mills; it answers the mill id (21), which no made object has, as far as the level world uses it until its
-// subsystem builds it: it answers its id and nothing more.
+// subsystem builds it: it answers its id and where its loading bay lies on its waiting ellipse.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -12,4 +12,12 @@ public:
     explicit cMill(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+
+    // The upgradable building's keys, then "loading_bay_angle" (degrees; absent: 0).
+    void loadXML(Engine::iXML* _xml_doc) override;
+    // The angle on its waiting ellipse at which men take and bring goods, in radians.
+    Float getLoadingBayAngle() const { return m_loadingBayAngle; }
+
+private:
+    Float m_loadingBayAngle = 0;
 };

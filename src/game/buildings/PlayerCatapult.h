@@ -1,6 +1,6 @@
 // cPlayerCatapult: the player's catapult (object type 6), as far as the level world uses it until its
 // subsystem builds it: a catapult with a damage-area picture ("DamageArea") that shows its reach and
-// the targets within it.
+// the targets within it; its reset after a shot or a cancelled charge is recorded.
 #pragma once
 
 #include "engine/ui/ViewHandle.h"
@@ -31,6 +31,11 @@ public:
     void hideDamageArea();
     Engine::cPicture* getDamageArea() const;
 
+    // Ready to be charged again, after a shot or a cancelled delivery of its charge: counted.
+    void reset() { ++m_resetCount; }
+    Int getResetCount() const { return m_resetCount; }
+
 private:
+    Int m_resetCount = 0;
     Engine::cViewHandle<Engine::cPicture> m_damageArea;
 };

@@ -90,6 +90,16 @@ Int cCargoStorage::unlockResourceItems(Int _type, Int _amount) {
     return unlocked;
 }
 
+Int cCargoStorage::putBackResourceItems(Int _type, Int _amount) {
+    return guard("Int cCargoStorage::putBackResourceItems(Int _type, Int _amount)", [&] {
+        if (!isResourceType(_type) || _amount <= 0) return 0;
+        m_amounts[_type] += _amount;
+        onResourcesChanged();
+        updateCargoProgress();
+        return _amount;
+    });
+}
+
 sResourceCargo cCargoStorage::stealResourceItems(Int _count) {
     return guard("sResourceCargo cCargoStorage::stealResourceItems(Int _count)", [&] {
         sResourceCargo stolen;
@@ -123,6 +133,8 @@ void cCargoStorage::setCapacity(Int _capacity) {
 }
 
 void cCargoStorage::clearCargo() {
+    const sResourceCargo cleared = m_amounts;
+    onCargoCleared(cleared);
     m_amounts = sResourceCargo();
     if (cProgressFloatExt* bar = m_progress.get()) {
         bar->m_currentValue = 0;

@@ -35,11 +35,17 @@ public:
     virtual void finishUnloading() {}
     // After the stored goods changed; nothing here.
     virtual void onResourcesChanged() {}
+    // Before clearCargo empties the stored goods, with what it empties; nothing here.
+    virtual void onCargoCleared(const sResourceCargo& _cleared) { (void)_cleared; }
 
     // Goods set aside for a delivery: added to the locked count (a negative amount locks nothing).
     void lockResourceItems(Int _type, Int _amount);
     // At most the locked count leaves it. Answers what was unlocked.
     Int unlockResourceItems(Int _type, Int _amount);
+    // Goods that come back into the store they were ordered from: all of them, without the
+    // capacity test (the store may have been filled up meanwhile); the store's refresh and bar as
+    // for an addition. Answers what was put back.
+    Int putBackResourceItems(Int _type, Int _amount);
     // Up to that many single items, money first, then food, wood, stone and iron; "steal_item"
     // plays once when anything was taken. Answers what was taken of each type.
     sResourceCargo stealResourceItems(Int _count);
@@ -47,7 +53,8 @@ public:
     void updateCargoProgress();
     // The capacity, and the bar's maximum.
     void setCapacity(Int _capacity);
-    // The stored amounts become 0, the locked counts stay; the bar shows 0.
+    // The stored amounts become 0 (onCargoCleared is told first), the locked counts stay; the bar
+    // shows 0.
     void clearCargo();
 
     // Stored amounts, locked amounts, capacity: 44 bytes.

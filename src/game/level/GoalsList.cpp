@@ -2,6 +2,7 @@
 #include "game/level/GoalsList.h"
 
 #include "engine/core/Guard.h"
+#include "game/level/TacticMap.h"
 #include "game/men/Goal.h"
 
 #include <algorithm>
@@ -13,10 +14,17 @@ Long cGoalsList::s_transactionCounter = 0;
 
 Long cGoalsList::newTransaction() { return ++s_transactionCounter; }
 
+void cGoalsList::letGo(cGoal* _goal) {
+    if (cTacticMap* map = cTacticMap::instance())
+        map->buryGoal(_goal);
+    else if (!isListed(_goal))
+        delete _goal;
+}
+
 cGoalsList::~cGoalsList() {
     GOALS goals;
     goals.swap(m_goals);
-    for (cGoal* goal : goals) delete goal;
+    for (cGoal* goal : goals) letGo(goal);
 }
 
 void cGoalsList::addGoal(cGoal* _goal) {
@@ -49,8 +57,9 @@ void cGoalsList::manageTransation(cGoal* _goal) {
 }
 
 // A cancel may reach the list again (a goal that cancels its whole transaction, a man who drops
-// his goal): the walk goes over a snapshot, skips what has left the list meanwhile, and unlinks
-// each goal before its cancel, so that nothing reaches it twice.
+// his goal, a poster of new goals): the walk goes over a snapshot, skips what has left the list
+// meanwhile, and unlinks each goal before its cancel, so that nothing reaches it twice. The
+// graveyard keeps a goal that a man or the list took again meanwhile.
 template <class Pred>
 void cGoalsList::deleteWhere(Pred _pred) {
     const std::vector<cGoal*> snapshot(m_goals.rbegin(), m_goals.rend());
@@ -60,10 +69,10 @@ void cGoalsList::deleteWhere(Pred _pred) {
         try {
             goal->cancel();
         } catch (...) {
-            delete goal;
+            letGo(goal);
             throw;
         }
-        delete goal;
+        letGo(goal);
     }
 }
 

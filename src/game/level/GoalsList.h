@@ -1,6 +1,8 @@
 // cGoalsList: the level's pending goals, newest first, and the transactions of which a goal has
 // been handed out while others of it still wait. The list owns its pending goals: one taken out
-// with removeGoal belongs to whoever took it, and those still listed die with the list. Also the
+// with removeGoal belongs to whoever took it. A goal the list lets go (its transaction deleted, the
+// list itself deleted) goes to the level's goal graveyard, which frees it after the frame unless a
+// man or the list took it again; without a level screen it is deleted at once. Also the
 // process-wide transaction counter from which every job draws its id.
 #pragma once
 
@@ -18,7 +20,7 @@ public:
     cGoalsList() = default;
     cGoalsList(const cGoalsList&) = delete;
     cGoalsList& operator=(const cGoalsList&) = delete;
-    // Deletes the goals still listed, without cancelling them.
+    // The goals still listed go to the graveyard, none cancelled.
     ~cGoalsList();
 
     // The goal goes to the front; the list owns it.
@@ -30,7 +32,8 @@ public:
     // The goal's transaction is registered while goals of it are listed, forgotten otherwise.
     void manageTransation(cGoal* _goal);
     // From the oldest goal to the newest: every goal of the transaction is unlinked, cancelled and
-    // deleted; then the transaction is forgotten.
+    // handed to the graveyard; then the transaction is forgotten. A cancel that posts or removes
+    // goals meanwhile is met: each goal is seen to once.
     void deleteTransaction(Long _id);
     // The same for every goal whose transaction is not registered: jobs already begun stay.
     void deleteTransactions();
@@ -46,6 +49,9 @@ public:
 private:
     template <class Pred>
     void deleteWhere(Pred _pred);
+    // A goal let go: to the level's graveyard, or without a level screen deleted unless it was
+    // listed again.
+    void letGo(cGoal* _goal);
 
     GOALS m_goals;
     std::set<Long> m_registered;

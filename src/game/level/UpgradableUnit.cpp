@@ -36,7 +36,30 @@ Bool holdsGoalLike(cMan* _man, cGoal* _goal) {
 } // namespace
 
 cUpgradableUnit::~cUpgradableUnit() {
+    releaseOwnedGoals();
     for (cUpgrade* level : m_levels) delete level;
+}
+
+void cUpgradableUnit::releaseOwnedGoals() {
+    std::vector<cGoal*> goals;
+    goals.swap(m_ownedGoals);
+    for (cGoal* goal : goals) {
+        goal->m_owner = nullptr;
+        goal->m_ownerView.reset();
+    }
+}
+
+void cUpgradableUnit::cDeliveredStore::onCargoCleared(const sResourceCargo& _cleared) {
+    cTacticMap* map = cTacticMap::instance();
+    if (!map) return;
+    // A step whose men finished used its goods up; one that ended without them lost them.
+    const Bool finished = m_unit.getWorkCounter() > 0;
+    for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+        if (finished)
+            map->bookConsumedGoods(type, _cleared[type]);
+        else
+            map->bookDroppedGoods(type, _cleared[type]);
+    }
 }
 
 cUpgrade* cUpgradableUnit::getCurrentStep() const {
@@ -56,6 +79,8 @@ std::vector<cMan*> cUpgradableUnit::getMen() {
 }
 
 cProgressFloatExt* cUpgradableUnit::getProgress() const { return m_progress.get(); }
+
+void cUpgradableUnit::setProgressBar(cProgressFloatExt* _bar) { m_progress = _bar; }
 
 cSimpleEffect* cUpgradableUnit::getUpgradeEffect() const { return m_upgradeEffect.get(); }
 
@@ -83,8 +108,9 @@ Bool cUpgradableUnit::createUpgradeGoals() {
 void cUpgradableUnit::finishUpgrade() {
     guard("void cUpgradableUnit::finishUpgrade()", [&] {
         removeWithGoal(getUpgradeGoalType());
-        m_workCounter = 0;
+        // The goods are booked by whether men finished the step: before the count goes back.
         consumeUpgradeResources();
+        m_workCounter = 0;
         m_state = 0;
         if (cSimpleEffect* effect = m_upgradeEffect.get()) effect->hide();
     });
@@ -265,6 +291,7 @@ Int cUpgradableUnit::createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long 
         goal->setDstPoint(getUnitUnderPoint());
         goal->setCargoType(_type);
         goal->setTransaction(_trans_id);
+        goal->setIndex(_man->getCargo()[_type]);
         const Int dst = goal->getDstPoint();
         Bool can = false;
         try {

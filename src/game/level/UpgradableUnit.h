@@ -3,7 +3,10 @@
 // ships): its upgrade levels, the current level, the goods delivered for the current step in a
 // store of its own, the men who came to work on it, the bar its owner gives and the upgrade
 // effect; it posts the delivery goals that bring the goods and says when enough goods and men are
-// there. A level past the end of the list has no step: nothing to pay, no men, no time.
+// there. A level past the end of the list has no step: nothing to pay, no men, no time. The goals
+// that work for it (their owner) are known to it and lose it when it goes. The goods its delivered
+// store lets go are booked with the level: consumed when men finished the step's work, dropped
+// when the step ended without it.
 //
 // Index: the virtual operations; loading and the state; the step's goods and men; the progress
 // and the effect; the delivery goals.
@@ -37,7 +40,8 @@ public:
     cUpgradableUnit() = default;
     cUpgradableUnit(const cUpgradableUnit&) = delete;
     cUpgradableUnit& operator=(const cUpgradableUnit&) = delete;
-    // Deletes its levels; the bar is its owner's, the effect its parent's.
+    // Deletes its levels; its goals lose it as their owner; the bar is its owner's, the effect its
+    // parent's.
     virtual ~cUpgradableUnit();
 
     virtual Int& getUpgradeLevel() { return m_upgradeLevel; }
@@ -55,8 +59,9 @@ public:
     // One working man has finished.
     virtual void upgrade() = 0;
     virtual void degrade() = 0;
-    // The men of the upgrade and those without a goal leave, the delivered goods go, the effect
-    // is hidden.
+    // The men of the upgrade and those without a goal leave, the delivered goods go (booked as
+    // consumed when men finished the step's work, else as dropped), the count of men who finished
+    // goes back to 0, state 0, the effect is hidden.
     virtual void finishUpgrade();
     // The goal type of the men who work on the unit.
     virtual Int getUpgradeGoalType();
@@ -93,6 +98,8 @@ public:
     void loadBinState(Engine::iArch& _arch);
 
     Bool isEnoughForUpgrade();
+    // The delivered goods go, booked as consumed when men finished the step's work (the count of
+    // men who finished is above 0), else as dropped.
     void consumeUpgradeResources();
     void removeMan(cMan* _man);
     // The men whose goal is of that type, and those without a goal, leave.
@@ -105,8 +112,9 @@ public:
     // Orders goods of a provider: what it holds of the amount is set aside there and one goal per
     // item (one for money) posted. Answers the amount ordered.
     Int createDeliveryGoalForBuilding(cBuilding* _provider, Int _type, Int _amount, Long _trans_id);
-    // Hands a delivery of what the man carries straight to him, when he can reach the unit.
-    // Answers what he carries of the type, 0 when he cannot deliver.
+    // Hands a delivery of what the man carries straight to him (its index what he carries of the
+    // type), when he can reach the unit. Answers what he carries of the type, 0 when he cannot
+    // deliver.
     Int createDeliveryGoalForMan(cFriendMan* _man, Int _type, Long _trans_id);
     // Covers the amount from the men being loaded. Answers what is still missing.
     Int createDeliveryGoalsForLoadingMen(Int _type, Long _trans_id, Int _amount);
@@ -121,14 +129,31 @@ public:
     cCargoStorage& getDelivered() { return m_delivered; }
     // The owner's bar; the unit makes none.
     cProgressFloatExt* getProgress() const;
-    void setProgressBar(cProgressFloatExt* _bar) { m_progress = _bar; }
+    void setProgressBar(cProgressFloatExt* _bar);
     cSimpleEffect* getUpgradeEffect() const;
+
+    // The goals that work for the unit, in the order they took it as their owner.
+    const std::vector<cGoal*>& getOwnedGoals() const { return m_ownedGoals; }
+    // Every goal working for the unit loses it as its owner.
+    void releaseOwnedGoals();
 
 protected:
     // The step from the current level, none past the list.
     cUpgrade* getCurrentStep() const;
 
 private:
+    friend class cGoal;
+
+    // The delivered goods' store: what clearing it empties is booked by the unit.
+    class cDeliveredStore : public cCargoStorage {
+    public:
+        explicit cDeliveredStore(cUpgradableUnit& _unit) : m_unit(_unit) {}
+        void onCargoCleared(const sResourceCargo& _cleared) override;
+
+    private:
+        cUpgradableUnit& m_unit;
+    };
+
     void dropDeadMen();
 
     Int m_state = 0;
@@ -137,9 +162,10 @@ private:
     std::vector<cUpgrade*> m_levels;
     std::vector<Engine::cViewHandle<cMan>> m_men;
     Int m_workCounter = 0;
-    cCargoStorage m_delivered;
+    cDeliveredStore m_delivered{*this};
     Engine::cViewHandle<cProgressFloatExt> m_progress;
     Engine::cViewHandle<cSimpleEffect> m_upgradeEffect;
     // The price of a level without a step.
     sResourceCargo m_noPrice;
+    std::vector<cGoal*> m_ownedGoals;
 };

@@ -7,6 +7,7 @@
 #include "game/interface/PriceList.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
+#include "game/men/Goal.h"
 
 using namespace Engine;
 
@@ -126,9 +127,17 @@ Bool cFriendMan::canDelivery(Int _dst, cGoal* _goal) {
 
 void cFriendMan::deliveryTo(Int _dst, cGoal* _goal) {
     guard("void cFriendMan::deliveryTo(Int _dst, cGoal* _goal)", [&] {
-        setGlobalGoal(_goal);
         cTacticMap* map = cTacticMap::instance();
-        if (map && map->getGoalsList()) map->getGoalsList()->manageTransation(_goal);
-        m_deliveryPoint = _dst;
+        if (map) {
+            map->trace("cFriendMan::deliveryTo()");
+            if (_goal) _goal->logGoalInfo(map->getTraceLog());
+        }
+        deleteGlobalGoal();
+        setGlobalGoal(_goal);
+        if (!_goal) return;
+        _goal->setMan(this);
+        if (!_goal->isIndependent() && map && map->getGoalsList()) map->getGoalsList()->manageTransation(_goal);
+        // Nobody else would bring the goods he carries: a walk that cannot start ends the goal.
+        if (!walkTo(_dst, false)) _goal->cancel();
     });
 }

@@ -2,8 +2,8 @@
 // busy set by his goal, his tasks stepped in the absolute pass before the process pass, his walk
 // (task type 1) and road work (task type 4), his looks off road and at work, and the idle gesture
 // he makes now and then while free. His going idle waits where he stands; his work on a unit and
-// his push-offs are recorded, whether he can deliver is as a test says, and the delivery handed to
-// him straight is recorded.
+// his push-offs are recorded, whether he can deliver is as a test says; a delivery may be handed to
+// him straight.
 #pragma once
 
 #include "game/men/Man.h"
@@ -65,10 +65,10 @@ public:
     // Whether a road leads him to the destination: as set, true at first.
     Bool canDelivery(Int _dst, cGoal* _goal);
     void setCanDelivery(Bool _can) { m_canDelivery = _can; }
-    // The goal becomes his, its transaction is registered with the level's goal list, and he is
-    // sent to the destination (recorded).
+    // A delivery handed straight to him while he carries its goods: the goal he held is dropped,
+    // this one becomes his (its transaction registered with the level's goal list unless it is
+    // independent), and he walks to the destination; a walk that cannot start cancels the goal.
     void deliveryTo(Int _dst, cGoal* _goal);
-    Int getDeliveryPoint() const { return m_deliveryPoint; }
 
 private:
     // Seconds left of his idle gesture.
@@ -76,5 +76,4 @@ private:
 
     std::vector<cUpgradableUnit*> m_upgrades;
     Bool m_canDelivery = true;
-    Int m_deliveryPoint = -1;
 };

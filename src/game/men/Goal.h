@@ -1,24 +1,27 @@
-// cGoal: one job for one man (carry goods, build, upgrade, ...): its kind and fields, its
-// transaction, the man who holds it, and its operations in the order the goal kinds fill them. The
-// base answers what the level's dispatcher, the goal list, the upgradable unit, the arrangement of
-// waiting men and the man's decision ask of a goal, with assign, cancel, filter and final work that
-// tests can script, arrivals that are counted and an arrangement before the final work that tests
-// can ask for. A count of the live goals shows who frees them.
+// cGoal: one job for one man (carry goods, build, upgrade, mine, trade; an enemy's raid): its kind
+// and fields, its transaction, the man who holds it, the unit it works for, and its operations in
+// the order the goal kinds fill them. The base traces, dispatches a man's arrival to its source or
+// its destination, arranges him before the final work when the kind asks for it, and cancels: the
+// man, if one holds it, is emptied-handed, freed and arranged.
+//
+// Settled once: a goal ends when its cancel or its final work has settled it (goods delivered or
+// put back, man released). An ended goal ignores every later cancel, execute, onSrc and onDst, no
+// longer works for its owner, and a goal that ends while no man holds it leaves the goal list. A
+// goal handed from man to man does not end.
 //
 // Who owns a goal: a pending goal belongs to the level's goal list; a held goal to the man who
 // holds it (the holder, kept by weak handle, which the man's goal setter records). A goal that
-// leaves its man goes to the level's goal graveyard, which deletes it after the frame unless a man
-// holds it again or the goal list lists it again by then.
+// leaves its man or the list goes to the level's goal graveyard, which deletes it after the frame
+// unless a man holds it again or the goal list lists it again by then.
 #pragma once
 
 #include "engine/core/Types.h"
 #include "engine/ui/ViewHandle.h"
 
-#include <functional>
-
 namespace Engine {
 class iLog;
-}
+class cView;
+} // namespace Engine
 class cLevelObject;
 class cMan;
 class cTacticMap;
@@ -47,17 +50,18 @@ enum eGoalType : Int {
 
 class cGoal {
 public:
-    // Type 0, index 0, no points, no cargo type, no transaction, heading for its source, no
-    // holder and no owner; the level is the running level screen, if any.
+    // Type -1 (each kind sets its own), index 0, no points, no cargo type, no transaction, not
+    // heading for a source, no holder and no owner; the level is the running level screen, if any.
     cGoal();
     cGoal(const cGoal&) = delete;
     cGoal& operator=(const cGoal&) = delete;
-    // A goal in the level's graveyard leaves it; the man who holds it no longer does.
+    // A goal in the level's graveyard leaves it, its owner forgets it, the man who holds it no
+    // longer does.
     virtual ~cGoal();
 
     virtual Int& getType() { return m_type; }
     virtual void setType(const Int& _type) { m_type = _type; }
-    // For a delivery: the amount it carries.
+    // For a delivery: the number of items it carries.
     virtual Int& getIndex() { return m_index; }
     virtual void setIndex(const Int& _index) { m_index = _index; }
     virtual Int& getSrcPoint() { return m_srcPoint; }
@@ -67,101 +71,98 @@ public:
     // 0 to 4, -1 for none.
     virtual Int& getCargoType() { return m_cargoType; }
     virtual void setCargoType(const Int& _type) { m_cargoType = _type; }
+    // Set by a holder that wants the goal ended: the man's next decision cancels it.
     virtual Bool& isCancelled() { return m_cancelled; }
     virtual void setCancelled(const Bool& _cancelled) { m_cancelled = _cancelled; }
     // -1 for none.
     virtual Long& getTransaction() { return m_transaction; }
     virtual void setTransaction(const Long& _transaction) { m_transaction = _transaction; }
 
-    // Whether the man takes the goal: as the script says, else nobody does. Counted.
+    // Whether the man takes the goal: the base traces and answers false; each kind calls it first.
     virtual Bool assign(cMan* _man);
-    // Marks the goal cancelled, counts, then runs the script, if any.
+    // Traced. When a man holds the goal: an independent goal deletes its transaction, the man's
+    // cargo is emptied (booked as dropped with the level), he is freed and arranged at his point.
+    // Without a holder the goal leaves the goal list. The goal has ended.
     virtual void cancel();
     // The man's decision after a walk: cancel when the goal is cancelled, else its arrival at the
-    // source while it heads for it, else its arrival at the destination.
+    // source while it heads for it, else its arrival at the destination. Nothing once ended.
     virtual void execute();
-    // Whether to hold the goal back in a dispatch with that current transaction: as the script
-    // says, else never.
-    virtual Bool filter(Long _current_transaction);
-    // Keeps no transaction bookkeeping.
-    virtual Bool isIndependent() { return true; }
-    // The work at the destination: counted, then the script, if any.
-    virtual void doFinalWork();
-    // Whether the man is arranged at the destination before the final work: as set, false at first.
-    virtual Bool mustBeArranged() { return m_mustBeArranged; }
-    // The man came to the source: traced and counted.
+    // Whether to hold the goal back in a dispatch with that current transaction (true: skip it).
+    virtual Bool filter(Long _current_transaction) = 0;
+    // Keeps no transaction bookkeeping: false here.
+    virtual Bool isIndependent() { return false; }
+    // The work at the destination: nothing here.
+    virtual void doFinalWork() {}
+    // Whether the man is arranged at the destination before the final work: false here.
+    virtual Bool mustBeArranged() { return false; }
+    // The man came to the source: traced.
     virtual void onSrc();
-    // The man came to the destination: counted; arranged first when he must be, else the final
-    // work at once.
+    // The man came to the destination: traced; arranged first when he must be (his point's waiting
+    // men run the final work once he stands in his place), else the final work at once.
     virtual void onDst();
 
     Bool& isHeadingForSource() { return m_headingForSource; }
     void setHeadingForSource(Bool _heading) { m_headingForSource = _heading; }
-    // The man who holds the goal; none while it is pending, once he let it go, or when he died.
+    // The man who took the goal; none while it is pending, once he let it go, or when he died.
     cMan* getMan() const;
     void setMan(cMan* _man);
-    // The unit the goal works for, none for most kinds.
-    cUpgradableUnit* getOwner() const { return m_owner; }
-    void setOwner(cUpgradableUnit* _owner) { m_owner = _owner; }
+    // The unit the goal works for; none for most kinds, once the goal ended, and once the unit went
+    // (a unit's goals lose it when it is destroyed or deleted).
+    cUpgradableUnit* getOwner() const;
+    void setOwner(cUpgradableUnit* _owner);
     // The level the goal was made on (none without a level screen); its trace channel gets the
     // goal's trace lines.
     cTacticMap* getTacticMap() const { return m_tacticMap; }
+    // Settled by its cancel or its final work.
+    Bool isEnded() const { return m_ended; }
 
-    // Seven lines of the goal's description to the log: its address, type, transaction, points,
-    // cargo type and index.
+    // Seven lines of the goal's description to the log (nothing without one): its address, type,
+    // transaction, points, cargo type and index.
     void logGoalInfo(Engine::iLog* _log);
     // The level object standing on the way point, none when there is none.
     cLevelObject* getLevelObject(Int _point);
-    // Every pending goal of the goal's transaction is cancelled and deleted, then the level's
-    // views refresh.
+    // Every pending goal of the goal's transaction is cancelled and leaves the list, then the
+    // level's views refresh.
     void deleteTransaction();
-
-    // Scripts the tests give.
-    void setAssignScript(std::function<Bool(cGoal&, cMan*)> _script) { m_assignScript = std::move(_script); }
-    void setFilterScript(std::function<Bool(cGoal&, Long)> _script) { m_filterScript = std::move(_script); }
-    Int getAssignCount() const { return m_assignCount; }
-    void setCancelScript(std::function<void(cGoal&)> _script) { m_cancelScript = std::move(_script); }
-    void setFinalWorkScript(std::function<void(cGoal&)> _script) { m_finalWorkScript = std::move(_script); }
-    Int getCancelCount() const { return m_cancelCount; }
-    Int getFinalWorkCount() const { return m_finalWorkCount; }
-    Int getSrcCount() const { return m_srcCount; }
-    Int getDstCount() const { return m_dstCount; }
-    void setMustBeArranged(Bool _must) { m_mustBeArranged = _must; }
 
     // Goals constructed and not yet destroyed, in the whole process.
     static Int getLiveCount() { return s_liveCount; }
 
-private:
-    friend class cTacticMap;
-
+protected:
     // The level the goal was made on while it is still the running level screen, else none.
     cTacticMap* liveMap() const;
+    // The goal's description to the level's trace channel.
+    void traceGoalInfo();
+    // Settles the goal: ended, no longer its owner's; without a holder it leaves the goal list for
+    // the graveyard (a holder's release hands it there).
+    void end();
+    // The goal's job ends, as a walk ends the job of a cancelled goal: its transaction's pending
+    // goals are cancelled, then the busy men of the transaction have their goals cancelled.
+    void endJob();
+    // A live man holds the goal as his global goal.
+    Bool isHeld() const;
+
+private:
+    friend class cTacticMap;
+    friend class cUpgradableUnit;
 
     Engine::cViewHandle<cMan> m_man;
-    Int m_type = 0;
+    Int m_type = -1;
     Int m_index = 0;
     Int m_srcPoint = -1;
     Int m_dstPoint = -1;
     Int m_cargoType = -1;
     Bool m_cancelled = false;
     Long m_transaction = -1;
-    Bool m_headingForSource = true;
+    Bool m_headingForSource = false;
     cUpgradableUnit* m_owner = nullptr;
+    // The owner as a view, when it is one: a unit discarded from the level is none.
+    Engine::cViewHandle<Engine::cView> m_ownerView;
     cTacticMap* m_tacticMap = nullptr;
 
+    Bool m_ended = false;
     // In the level's goal graveyard (the level keeps it).
     Bool m_buried = false;
-
-    Int m_assignCount = 0;
-    Int m_cancelCount = 0;
-    Int m_finalWorkCount = 0;
-    Int m_srcCount = 0;
-    Int m_dstCount = 0;
-    Bool m_mustBeArranged = false;
-    std::function<Bool(cGoal&, cMan*)> m_assignScript;
-    std::function<Bool(cGoal&, Long)> m_filterScript;
-    std::function<void(cGoal&)> m_cancelScript;
-    std::function<void(cGoal&)> m_finalWorkScript;
 
     static Int s_liveCount;
 };

@@ -1,5 +1,6 @@
 // cLoadGoal: carries goods a mill or a market produced away to a store (type 9), as far as the level
-// world uses it until the goals exist: its kind; it keeps no transaction bookkeeping.
+// world uses it until the goals exist: its kind, heading for its source; it keeps no transaction
+// bookkeeping and is never held back.
 #pragma once
 
 #include "game/men/Goal.h"
@@ -12,6 +13,11 @@ public:
         setSrcPoint(_src);
         setDstPoint(_dst);
         setCargoType(_cargo_type);
+        setHeadingForSource(true);
     }
     Bool isIndependent() override { return true; }
+    Bool filter(Long _current_transaction) override {
+        (void)_current_transaction;
+        return false;
+    }
 };

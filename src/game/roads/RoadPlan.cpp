@@ -66,6 +66,22 @@ Bool canCover(cTransRoad& _tile, const std::vector<cBuilding*>& _providers, cons
     return true;
 }
 
+// A segment's build goal until the road's builders exist: it works for its segment and waits in the
+// goal list, never offered, for the builder who will take it.
+class cBuildRoadStandIn : public cGoal {
+public:
+    cBuildRoadStandIn(Int _dst, Long _transaction, cTransRoad* _segment) {
+        setType(GT_BUILD_ROAD);
+        setDstPoint(_dst);
+        setTransaction(_transaction);
+        setOwner(_segment);
+    }
+    Bool filter(Long _current_transaction) override {
+        (void)_current_transaction;
+        return true;
+    }
+};
+
 } // namespace
 
 cRoadPlan::cRoadPlan(const PATH_HOLDER& _path, const sResourceCargo& _tile_price, Float _speed)
@@ -179,10 +195,7 @@ Bool cRoadPlan::createBuildGoals() {
             tile->updateUpgradeCargoCapacity();
             const Int men = std::max(tile->getNeededMen(GT_BUILD_ROAD), 1);
             for (Int k = 0; k < men; ++k) {
-                auto goal = std::make_unique<cGoal>();
-                goal->setType(GT_BUILD_ROAD);
-                goal->setDstPoint(p1);
-                goal->setTransaction(transaction);
+                auto goal = std::make_unique<cBuildRoadStandIn>(p1, transaction, tile);
                 goals.addGoal(goal.release());
             }
         }

@@ -49,7 +49,8 @@ public:
     // points a player road already joins, or whose arc is already under construction, is destroyed;
     // otherwise its arc becomes a road under construction both ways, it gets a new transaction, its
     // price is ordered from the providers nearest its second point and then from the men being
-    // loaded, and a build-road goal is posted for each man it needs. A tile that cannot be covered
+    // loaded, and a build-road goal working for the tile is posted for each man it needs (held
+    // back until the road's builders exist). A tile that cannot be covered
     // posts nothing and is destroyed. True (and the building-started flag) when goals were posted;
     // the level's stock is counted again at the end.
     Bool createBuildGoals();

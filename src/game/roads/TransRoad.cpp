@@ -2,7 +2,10 @@
 #include "game/roads/TransRoad.h"
 
 #include "engine/core/Guard.h"
+#include "engine/ui/Scavenger.h"
 #include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/TacticMap.h"
+#include "game/men/DeliveryRoadGoal.h"
 
 using namespace Engine;
 
@@ -41,5 +44,16 @@ void cTransRoad::setAllowed(Bool _allowed) {
     guard("void cTransRoad::setAllowed(Bool _allowed)", [&] {
         m_allowed = _allowed;
         updateView(false);
+    });
+}
+
+cGoal* cTransRoad::getNewDeliveryGoal() { return new cDeliveryRoadGoal(-1, getPoint2(), -1, this); }
+
+void cTransRoad::destroyMe() {
+    guard("void cTransRoad::destroyMe()", [&] {
+        if (cTacticMap* map = cTacticMap::instance()) map->unRegisterControl(this);
+        releaseOwnedGoals();
+        getDelivered().clearCargo();
+        if (!cScavenger::isDiscarded(this)) discard(this, ENGINE_WHERE);
     });
 }

@@ -1,7 +1,8 @@
 // cTransRoad: a road under construction (object type 22), as far as the level world uses it until
 // the roads exist: a road with an upgradable unit whose bar is a child of the road, the price of
-// its building, its building speed and whether the level can afford it. The roads under
-// construction keep a registry of their own.
+// its building, its building speed, whether the level can afford it and whether it is its turn to
+// be built; the road deliveries it makes work for its unit, and a segment destroyed leaves none of
+// its goals naming it. The roads under construction keep a registry of their own.
 #pragma once
 
 #include "game/level/UpgradableUnit.h"
@@ -38,14 +39,25 @@ public:
     // Affordable or not: kept, and the tile refreshed.
     void setAllowed(Bool _allowed);
     Bool isAllowed() const { return m_allowed; }
+    // Its turn has come: its delivery and build goals may be handed out. False at first.
+    virtual Bool& mayBuild() { return m_mayBuild; }
+    virtual void setMayBuild(const Bool& _may_build) { m_mayBuild = _may_build; }
 
     // The goods are delivered at its second point, the end on the network's side.
     Int getUnitUnderPoint() override { return getPoint2(); }
     void upgrade() override {}
     void degrade() override {}
+    // A road delivery (type 5) working for the segment's unit: no source or cargo type, its
+    // destination the second point.
+    cGoal* getNewDeliveryGoal() override;
+    // The segment leaves the map's scrolling; every goal working for it loses it as its owner; the
+    // goods delivered to it go with it (booked as dropped with the level); it is handed to the
+    // deferred deletion.
+    void destroyMe() override;
 
 private:
     sResourceCargo m_needed;
     Float m_buildingSpeed = 0;
     Bool m_allowed = true;
+    Bool m_mayBuild = false;
 };

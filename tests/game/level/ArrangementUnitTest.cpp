@@ -9,6 +9,7 @@
 #include "game/men/Goal.h"
 #include "game/men/tasks/ManWalkByEllipseTask.h"
 #include "support/LevelFixture.h"
+#include "support/TestGoal.h"
 
 #include <cmath>
 #include <filesystem>
@@ -50,7 +51,7 @@ TEST_F(ArrangementUnitTest, AManAddedTwiceRunsHisGoalsFinalWorkAndIsListedOnce) 
     cFriendMan* second = man(Vector2(100, 150));
     m_unit.add(first);
     m_unit.add(second);
-    auto* goal = new cGoal();
+    auto* goal = new TestSupport::cTestGoal();
     second->setGlobalGoal(goal);
     m_unit.add(second);
     EXPECT_EQ(goal->getFinalWorkCount(), 1);
@@ -66,7 +67,7 @@ TEST_F(ArrangementUnitTest, TheFirstManIsNotMovedHisGoalFinishesOrHeWaits) {
 
     cTestArrangement other;
     cFriendMan* working = man(Vector2(150, 100));
-    auto* goal = new cGoal();
+    auto* goal = new TestSupport::cTestGoal();
     working->setGlobalGoal(goal);
     other.add(working);
     EXPECT_EQ(goal->getFinalWorkCount(), 1);

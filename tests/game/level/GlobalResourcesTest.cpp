@@ -18,6 +18,7 @@
 #include "game/men/LoadGoal.h"
 #include "platform/headless/Headless.h"
 #include "support/LevelFixture.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST_F(GlobalResourcesTest, ARightClickKeepsTheOrdersBegunAndDropsTheRest) {
     cGoalsList& list = *m_map->getGoalsList();
     const Long begun = cGoalsList::newTransaction(), waiting = cGoalsList::newTransaction();
     auto goal = [&](Long _transaction) {
-        auto* made = new cGoal();
+        auto* made = new TestSupport::cTestGoal();
         made->setTransaction(_transaction);
         list.addGoal(made);
         return made;
@@ -250,6 +251,8 @@ TEST_F(GlobalResourcesTest, ARightClickKeepsTheOrdersBegunAndDropsTheRest) {
 
     m_map->clearTasks();
     EXPECT_EQ(list.getGoals(), (cGoalsList::GOALS{kept}));
+    // The dropped goals are freed once the frame is over.
+    cTacticMap::afterFrame();
     EXPECT_EQ(cGoal::getLiveCount(), live - 2);
     EXPECT_FALSE(kept->isCancelled());
     // The busy man's independent goal is cancelled; the stock is counted again.

@@ -6,6 +6,7 @@
 
 #include "game/men/Goal.h"
 #include "support/LevelFixture.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 
 namespace {
 
-cGoal* makeGoal(Long _transaction, std::vector<Long>* _cancelled = nullptr) {
-    auto* goal = new cGoal();
+TestSupport::cTestGoal* makeGoal(Long _transaction, std::vector<Long>* _cancelled = nullptr) {
+    auto* goal = new TestSupport::cTestGoal();
     goal->setTransaction(_transaction);
     if (_cancelled)
         goal->setCancelScript([_cancelled](cGoal& cancelled) { _cancelled->push_back(cancelled.getIndex()); });
@@ -26,8 +27,8 @@ cGoal* makeGoal(Long _transaction, std::vector<Long>* _cancelled = nullptr) {
 struct sPosted {
     cGoalsList list;
     std::vector<Long> cancelled;
-    cGoal* post(Long _transaction, Int _index) {
-        cGoal* goal = makeGoal(_transaction, &cancelled);
+    TestSupport::cTestGoal* post(Long _transaction, Int _index) {
+        TestSupport::cTestGoal* goal = makeGoal(_transaction, &cancelled);
         goal->setIndex(_index);
         list.addGoal(goal);
         return goal;
@@ -110,7 +111,7 @@ TEST(GoalsListTest, ACancelThatReachesTheListAgainDoesNotDisturbTheWalk) {
     std::unique_ptr<cGoal> handedOver;
     {
         sPosted posted;
-        cGoal* oldest = posted.post(1, 10);
+        TestSupport::cTestGoal* oldest = posted.post(1, 10);
         cGoal* taken = posted.post(1, 11);
         posted.post(2, 20);
         posted.post(1, 12);

@@ -486,6 +486,8 @@ TEST_F(MapInputTest, IdolPlacesAreProposedWithTheIconFollowingTheCursorAndStarte
         unit->getLevels().push_back(made);
     }
     ASSERT_TRUE(unit->isUpgradeAllowed());
+    // The goods' goals stay listed: no man is offered them meanwhile.
+    m_level->setDispatching(false);
     const std::size_t goals = m_level->getGoalsList()->getGoals().size();
     moveTo(wayPoint(3)->getIdol()->getPosition());
     press();

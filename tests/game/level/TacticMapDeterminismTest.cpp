@@ -16,6 +16,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
 #include "support/ShellFixture.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
         for (Int f = 0; f < 3000; ++f) {
             // A goal every 150 frames; every 400 frames the men give theirs back.
             if (f % 150 == 20) {
-                auto* goal = new cGoal();
+                auto* goal = new TestSupport::cTestGoal();
                 goal->setDstPoint(point);
                 goal->setHeadingForSource(false);
                 goal->setAssignScript([](cGoal&, cMan*) { return true; });

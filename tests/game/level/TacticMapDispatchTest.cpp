@@ -9,6 +9,7 @@
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
 #include "support/LevelFixture.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@
 using namespace Engine;
 
 namespace {
-
-// A goal that keeps its transaction registered while others of it wait, as every goal but the
-// base, mining and loading ones does.
-class cDependentGoal : public cGoal {
-public:
-    Bool isIndependent() override { return false; }
-};
 
 struct sGoalSpec {
     Int src = -1;
@@ -74,8 +68,11 @@ protected:
         m_men.push_back(man);
         return man;
     }
-    cGoal* post(const sGoalSpec& _spec) {
-        cGoal* goal = _spec.dependent ? new cDependentGoal() : new cGoal();
+    TestSupport::cTestGoal* post(const sGoalSpec& _spec) {
+        auto* goal = new TestSupport::cTestGoal();
+        // A dependent goal keeps its transaction registered while others of it wait, as every
+        // goal but the mining and loading ones does.
+        goal->setIndependent(!_spec.dependent);
         goal->setSrcPoint(_spec.src);
         goal->setDstPoint(_spec.dst);
         goal->setType(_spec.type);
@@ -103,7 +100,7 @@ protected:
     }
 
     std::vector<cFriendMan*> m_men;
-    std::vector<cGoal*> m_goals;
+    std::vector<TestSupport::cTestGoal*> m_goals;
     std::set<cGoal*> m_taken;
     Int m_filterCalls = 0;
 };

@@ -19,6 +19,7 @@
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -176,13 +177,16 @@ TEST_F(TacticMapMenTest, AFreedManTakesTheGoalOfAFartherWalkerWhoseGoalStillLead
         walk(made, _at, 2);
         return made;
     };
-    auto* refusing = new cGoal();
+    auto* refusing = new TestSupport::cTestGoal();
     refusing->setSrcPoint(1);
     refusing->setAssignScript([](cGoal&, cMan*) { return false; });
-    auto* delivering = new cDeliveryGoal(-1, 1, sResourceCargo::WOOD);
+    auto* delivering = new TestSupport::cTestGoal();
+    delivering->setType(GT_DELIVERY);
+    delivering->setDstPoint(1);
+    delivering->setCargoType(sResourceCargo::WOOD);
     delivering->setHeadingForSource(false);
     delivering->setAssignScript([](cGoal&, cMan*) { return true; });
-    auto* accepting = new cGoal();
+    auto* accepting = new TestSupport::cTestGoal();
     accepting->setSrcPoint(1);
     accepting->setAssignScript([](cGoal&, cMan*) { return true; });
     cFriendMan* first = walker(refusing, 3);
@@ -200,7 +204,7 @@ TEST_F(TacticMapMenTest, AFreedManTakesTheGoalOfAFartherWalkerWhoseGoalStillLead
     EXPECT_EQ(m_map->getFreeMen().count(third->getSerial()), 1u);
 
     // As far from the source as the walker: nothing moves.
-    auto* equal = new cGoal();
+    auto* equal = new TestSupport::cTestGoal();
     equal->setSrcPoint(1);
     equal->setAssignScript([](cGoal&, cMan*) { return true; });
     cFriendMan* level = man(2);
@@ -235,11 +239,14 @@ TEST_F(TacticMapMenTest, MenSortByPathOrStraightDistanceTiesInTheirOrder) {
 }
 
 TEST_F(TacticMapMenTest, FreeingBusyMenCancelsIndependentGoalsOrThoseOfOneTransaction) {
-    auto* a = new cGoal();
+    auto* a = new TestSupport::cTestGoal();
     a->setTransaction(4);
-    auto* b = new cDeliveryGoal(1, 2, sResourceCargo::WOOD);
+    // A delivery keeps its transaction's bookkeeping.
+    auto* b = new TestSupport::cTestGoal();
+    b->setType(GT_DELIVERY);
+    b->setIndependent(false);
     b->setTransaction(4);
-    auto* c = new cGoal();
+    auto* c = new TestSupport::cTestGoal();
     c->setTransaction(5);
     man(0, a);
     man(0, b);

@@ -439,8 +439,9 @@ TEST_F(TacticMapWaysOutTest, AnIdolOrCatapultLeavesItsWayPointOnlyAsItsStateAndL
                 idol ? point->deleteIdol(c.asBuilt, c.force) : point->deleteCatapult(c.asBuilt, c.force);
             EXPECT_EQ(removed, c.removed);
             EXPECT_EQ(idol ? point->getIdol() : point->getCatapult(), c.removed ? nullptr : object);
-            // A proposal leaves the level's buildings at once; one destroyed as built or kept stays.
-            EXPECT_EQ(m_level->getBuildingSet().count(object->getSerial()), c.removed && !c.asBuilt ? 0u : 1u);
+            // A removed one leaves the level's buildings at once (a proposal retired, a built one
+            // destroyed); one kept stays.
+            EXPECT_EQ(m_level->getBuildingSet().count(object->getSerial()), c.removed ? 0u : 1u);
             idol ? point->setIdol(nullptr) : point->setCatapult(nullptr);
         }
     }

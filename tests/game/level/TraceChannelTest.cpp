@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
+#include "support/TestGoal.h"
 #include "support/TinyLevel.h"
 
 #include <cstdarg>
@@ -56,7 +57,7 @@ TEST_F(TraceChannelTest, AnAttachedLogGetsTheLinesAndWithoutOneNothingIsWrittenO
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "cMan::walkTo(): path was not found, man's point = 3, dst point = -1, counted");
     // A man's own lines, with his address; a goal taken and let go.
-    auto* goal = new cGoal();
+    auto* goal = new TestSupport::cTestGoal();
     man->setGlobalGoal(goal);
     man->setGlobalGoal(nullptr);
     ASSERT_EQ(log.lines.size(), 7u);

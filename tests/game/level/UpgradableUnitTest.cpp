@@ -16,9 +16,11 @@
 #include "game/men/DeliveryGoal.h"
 #include "game/men/FriendMan.h"
 #include "game/men/LoadGoal.h"
+#include "game/men/tasks/ManWalkTask.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
+#include "support/TestGoal.h"
 
 #include <filesystem>
 #include <memory>
@@ -88,6 +90,7 @@ protected:
     // A man on his way from a load with the goods: busy with a load goal past its source.
     cFriendMan* loadingMan(const sResourceCargo& _cargo) {
         cFriendMan* friendMan = man(_cargo);
+        friendMan->setCurrentPoint(0);
         auto* goal = new cLoadGoal(7, 42, 1);
         goal->setHeadingForSource(false);
         friendMan->setGlobalGoal(goal);
@@ -96,7 +99,7 @@ protected:
     // A man holding a goal of that type and transaction.
     cFriendMan* manWithGoal(Int _type, Long _transaction) {
         cFriendMan* friendMan = man(sResourceCargo());
-        auto* goal = new cGoal();
+        auto* goal = new TestSupport::cTestGoal();
         goal->setType(_type);
         goal->setTransaction(_transaction);
         friendMan->setGlobalGoal(goal);
@@ -167,6 +170,8 @@ TEST_F(UpgradableUnitTest, ANegativeAmountIsRefusedWithItsText) {
 }
 
 TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryMoreAtOnce) {
+    // The men stand on the unit's point: a road leads them there.
+    m_unit->m_underPoint = 0;
     const Long id = cGoalsList::newTransaction();
     m_unit->updateUpgradeCargoCapacity();
     cFriendMan* four = loadingMan(sResourceCargo(0, 4, 0, 0, 0));
@@ -191,10 +196,11 @@ TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryM
     EXPECT_TRUE(two->getLastWaitFlag());
     ASSERT_NE(single->getGlobalGoal(), nullptr);
     EXPECT_EQ(single->getGlobalGoal()->getType(), GT_DELIVERY);
-    EXPECT_EQ(single->getGlobalGoal()->getDstPoint(), 42);
+    EXPECT_EQ(single->getGlobalGoal()->getDstPoint(), 0);
     EXPECT_FALSE(single->getGlobalGoal()->isHeadingForSource());
     EXPECT_EQ(single->getGlobalGoal()->getTransaction(), id);
-    EXPECT_EQ(single->getDeliveryPoint(), 42);
+    ASSERT_NE(single->getWalkTask(), nullptr);
+    EXPECT_EQ(single->getWalkTask()->getPath().back(), 0);
     EXPECT_EQ(m_unit->getDelivered().getCargo()[1], 5);
     // Nothing missing asks nobody.
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 0), 0);
@@ -206,7 +212,10 @@ TEST_F(UpgradableUnitTest, ADeliveryStraightToAManRegistersItsTransactionAndARef
     auto* pending = new cDeliveryGoal(7, 42, 2);
     pending->setTransaction(id);
     goals().addGoal(pending);
+    // The carrier stands on the unit's point: a road leads him there.
+    m_unit->m_underPoint = 0;
     cFriendMan* carrier = man(sResourceCargo(0, 0, 1, 0, 0));
+    carrier->setCurrentPoint(0);
     EXPECT_EQ(m_unit->createDeliveryGoalForMan(carrier, 2, id), 1);
     EXPECT_EQ(goals().getRegisteredTransactions(), (std::set<Long>{id}));
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);
@@ -258,7 +267,7 @@ TEST_F(UpgradableUnitTest, ALevelPastTheRecordsOrBeforeThemHasNoStep) {
 TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
     const Long older = cGoalsList::newTransaction();
     const Long current = cGoalsList::newTransaction();
-    auto goal = std::make_unique<cGoal>();
+    auto goal = std::make_unique<TestSupport::cTestGoal>();
     goal->setType(GT_UPGRADE);
     goal->setTransaction(current);
     cFriendMan* old = manWithGoal(GT_UPGRADE, older);

@@ -8,6 +8,7 @@
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
 #include "game/men/FriendMan.h"
+#include "support/TestGoal.h"
 #include "support/TinyLevel.h"
 
 #include <functional>
@@ -18,12 +19,12 @@ namespace {
 
 // A goal that says when it is deleted, and reads itself after its cancel's script (a deletion
 // inside the cancel shows as a use after free).
-class cWatchedGoal : public cGoal {
+class cWatchedGoal : public TestSupport::cTestGoal {
 public:
     explicit cWatchedGoal(Bool& _deleted) : m_deleted(_deleted) { m_deleted = false; }
     ~cWatchedGoal() override { m_deleted = true; }
     void cancel() override {
-        cGoal::cancel();
+        cTestGoal::cancel();
         m_afterCancel = getType() + getIndex();
     }
 
@@ -51,34 +52,35 @@ TEST_F(GoalGraveyardTest, AGoalThatLeftItsManLivesToTheFrameEndAndOnWhenTakenOrL
     struct sCase {
         const char* name;
         // What happens to the goal the first man holds, within one frame.
-        std::function<void(cGoal&)> handOver;
+        std::function<void(TestSupport::cTestGoal&)> handOver;
         Bool aliveAfterFrame;
         // Who holds it then (none: nobody).
         cFriendMan* holder;
     };
     const sCase cases[] = {
-        {"let go, taken by nobody", [this](cGoal&) { m_first->setGlobalGoal(nullptr); }, false, nullptr},
-        {"dropped", [this](cGoal&) { m_first->deleteGlobalGoal(); }, false, nullptr},
+        {"let go, taken by nobody", [this](TestSupport::cTestGoal&) { m_first->setGlobalGoal(nullptr); }, false,
+            nullptr},
+        {"dropped", [this](TestSupport::cTestGoal&) { m_first->deleteGlobalGoal(); }, false, nullptr},
         {"let go and taken by another man",
-            [this](cGoal& _goal) {
+            [this](TestSupport::cTestGoal& _goal) {
                 m_first->setGlobalGoal(nullptr);
                 m_second->setGlobalGoal(&_goal);
             },
             true, m_second},
         {"let go and taken again by the same man",
-            [this](cGoal& _goal) {
+            [this](TestSupport::cTestGoal& _goal) {
                 m_first->setGlobalGoal(nullptr);
                 m_first->setGlobalGoal(&_goal);
             },
             true, m_first},
         {"let go and listed again",
-            [this](cGoal& _goal) {
+            [this](TestSupport::cTestGoal& _goal) {
                 m_first->setGlobalGoal(nullptr);
                 m_map->getGoalsList()->addGoal(&_goal);
             },
             true, nullptr},
         {"let go from inside its own cancel",
-            [this](cGoal& _goal) {
+            [this](TestSupport::cTestGoal& _goal) {
                 _goal.setCancelScript([this](cGoal&) { m_first->setGlobalGoal(nullptr); });
                 _goal.execute();
             },
@@ -145,14 +147,14 @@ TEST_F(GoalGraveyardTest, GoalsSwappedInOneStepLiveOnWithTheirNewHolders) {
 
 TEST_F(GoalGraveyardTest, AfterTheLevelIsClearedAndTheFrameNoGoalIsAlive) {
     const Int live = cGoal::getLiveCount();
-    m_first->setGlobalGoal(new cGoal());
-    auto* pending = new cGoal();
+    m_first->setGlobalGoal(new TestSupport::cTestGoal());
+    auto* pending = new TestSupport::cTestGoal();
     m_map->getGoalsList()->addGoal(pending);
-    auto* dropped = new cGoal();
+    auto* dropped = new TestSupport::cTestGoal();
     m_second->setGlobalGoal(dropped);
     m_second->setGlobalGoal(nullptr);
     // A goal both let go and listed again.
-    auto* relisted = new cGoal();
+    auto* relisted = new TestSupport::cTestGoal();
     m_second->setGlobalGoal(relisted);
     m_second->setGlobalGoal(nullptr);
     m_map->getGoalsList()->addGoal(relisted);

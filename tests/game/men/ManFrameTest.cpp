@@ -16,6 +16,7 @@
 #include "game/men/tasks/ManWalkTask.h"
 #include "support/ManLevel.h"
 #include "support/TempDir.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
 TEST_F(ManFrameTest, TheInitialStateEmptiesAndFreesHimAndHisSavedStateIsHisPointAlone) {
     cFriendMan* saved = man("saved", "b");
     saved->getCargo()[sResourceCargo::STONE] = 2;
-    saved->setGlobalGoal(new cGoal());
+    saved->setGlobalGoal(new TestSupport::cTestGoal());
     saved->setInitState();
     EXPECT_EQ(saved->getCargo(), sResourceCargo());
     EXPECT_EQ(saved->getGlobalGoal(), nullptr);

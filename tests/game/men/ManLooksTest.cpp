@@ -10,6 +10,7 @@
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
 #include "support/ManLevel.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST_F(ManLooksTest, TheGestureLastsItsLengthHoldsHisOtherWorkAndEndsWhenHeTakes
     idle->setIAmFreeVisualState();
     ASSERT_TRUE(frame());
     const Float countdown = idle->getExchangeCountdown();
-    idle->setGlobalGoal(new cGoal());
+    idle->setGlobalGoal(new TestSupport::cTestGoal());
     EXPECT_EQ(idle->getIdleAnimationTimeLeft(), 0.0f);
     ASSERT_TRUE(frame());
     EXPECT_FLOAT_EQ(idle->getExchangeCountdown(), countdown - step());

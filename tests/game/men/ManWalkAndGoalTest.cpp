@@ -15,6 +15,7 @@
 #include "game/roads/PlayerFence.h"
 #include "game/services/TutorialManager.h"
 #include "support/ManLevel.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using namespace Engine;
 namespace {
 
 // A goal that says when it is deleted.
-class cWatchedGoal : public cGoal {
+class cWatchedGoal : public TestSupport::cTestGoal {
 public:
     explicit cWatchedGoal(Bool& _deleted) : m_deleted(_deleted) { m_deleted = false; }
     ~cWatchedGoal() override { m_deleted = true; }
@@ -124,7 +125,7 @@ TEST_F(ManWalkAndGoalTest, TheDecisionRunsTheGoalByItsFlagsOrSendsHimToWait) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* goal = new cGoal();
+        auto* goal = new TestSupport::cTestGoal();
         goal->setCancelled(c.cancelled);
         goal->setHeadingForSource(c.headingForSource);
         goal->setMustBeArranged(c.mustBeArranged);
@@ -153,7 +154,7 @@ TEST_F(ManWalkAndGoalTest, HisGoalMovesHimBetweenTheSetsAndForgetsHisLastPartner
     auto inSet = [](cTacticMap::MEN_SET& _set, cFriendMan* _man) { return _set.count(_man->getSerial()) == 1; };
     EXPECT_TRUE(inSet(m_map->getFreeMen(), first));
 
-    auto* goal = new cGoal();
+    auto* goal = new TestSupport::cTestGoal();
     first->setLastPartner(other);
     first->setCapacity(7);
     first->setGlobalGoal(goal);
@@ -210,7 +211,7 @@ TEST_F(ManWalkAndGoalTest, AGoalWhoseFinalWorkSendsItsManToWaitLivesToTheFrameEn
     goal->setHeadingForSource(false);
     goal->setDstPoint(index("a"));
     goal->setIndex(4);
-    goal->setFinalWorkScript([&](cGoal& _goal) {
+    goal->setFinalWorkScript([&](TestSupport::cTestGoal& _goal) {
         worker->waitTask(true);
         // The goal's own operation still runs: it must read itself.
         aliveAfterWait = !deleted && _goal.getIndex() == 4;

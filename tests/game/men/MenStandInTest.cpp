@@ -15,6 +15,7 @@
 #include "game/men/tasks/EnemyWalkTask.h"
 #include "game/men/tasks/ManWalkByEllipseTask.h"
 #include "support/LevelFixture.h"
+#include "support/TestGoal.h"
 
 #include <cmath>
 
@@ -89,7 +90,7 @@ TEST_F(MenStandInTest, TheTaskTellsWhetherAManWalksBuildsARoadOrCanBePushedOff) 
     }
     // A goal alone makes a man busy too.
     auto* man = make<cMan>(OT_FRIEND_MAN);
-    cGoal goal;
+    TestSupport::cTestGoal goal;
     man->setGlobalGoal(&goal);
     EXPECT_FALSE(man->isIdle());
     man->setGlobalGoal(nullptr);
@@ -105,7 +106,7 @@ TEST_F(MenStandInTest, AFriendsGoalMovesHimBetweenTheFreeAndBusySetsAndIsNotDele
     EXPECT_FLOAT_EQ(enemy->getCrossCountrySpeed(), 1.0f);
 
     const Int live = cGoal::getLiveCount();
-    auto* goal = new cGoal();
+    auto* goal = new TestSupport::cTestGoal();
     second->setCapacity(5);
     second->setGlobalGoal(goal);
     first->setGlobalGoal(nullptr);
@@ -165,7 +166,7 @@ TEST_F(MenStandInTest, NewMenStandBesideTheirBuildingAndTakeTheirPlacesOnItsElli
     auto* first = make<cFriendMan>(OT_FRIEND_MAN);
     auto* second = make<cFriendMan>(OT_FRIEND_MAN);
     ASSERT_TRUE(first && second);
-    cGoal held;
+    TestSupport::cTestGoal held;
     for (cFriendMan* man : {first, second}) {
         man->getCargo()[sResourceCargo::WOOD] = 3;
         man->setGlobalGoal(&held);

@@ -217,7 +217,15 @@ protected:
 
     // The goods ledger: per resource type, what every store holds (stored and locked), every man
     // carries, every unit has been delivered and the level booked as consumed or dropped, is constant.
-    // A test that gives or takes goods on purpose counts again from there.
+    // A test that gives or takes goods on purpose counts again from there. A unit that is no view
+    // (a market task) is counted while the test names it; it is dropped from the count with none.
+    void ledgerUnit(const std::string& _name, cUpgradableUnit* _unit) {
+        if (_unit)
+            m_ledgerUnits[_name] = _unit;
+        else
+            m_ledgerUnits.erase(_name);
+        rebaseLedger();
+    }
     void rebaseLedger() {
         m_ledgerHolders = ledgerHolders();
         m_ledgerTotals = totalsOf(m_ledgerHolders);
@@ -312,6 +320,10 @@ private:
             }
             if (auto* man = dynamic_cast<cMan*>(view)) add(out[nameOf(view, "man", man->getCurrentPoint())], man->getCargo());
         }
+        for (const auto& [name, unit] : m_ledgerUnits) {
+            add(out["unit '" + name + "' delivered"], unit->getDelivered().getCargo());
+            add(out["unit '" + name + "' delivered"], unit->getDelivered().getLockedCargo());
+        }
         sResourceCargo consumed, dropped;
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             consumed[type] = static_cast<Int>(m_map->getConsumedGoods()[static_cast<std::size_t>(type)]);
@@ -335,6 +347,7 @@ private:
     Bool m_hasStart = false;
     std::map<std::string, Engine::cViewHandle<cBuilding>> m_named;
     std::map<std::string, Engine::cViewHandle<cFriendMan>> m_men;
+    std::map<std::string, cUpgradableUnit*> m_ledgerUnits;
     std::vector<sCheck> m_checks;
     std::map<std::string, sResourceCargo> m_ledgerHolders;
     std::array<LongLong, sResourceCargo::COUNT> m_ledgerTotals{};

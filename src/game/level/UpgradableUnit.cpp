@@ -240,8 +240,8 @@ void cUpgradableUnit::removeWithGoal(Int _goal_type) {
 }
 
 void cUpgradableUnit::updateUpgradeCargoCapacity() {
-    cUpgrade* step = getCurrentStep();
-    m_delivered.setCapacity(step ? step->getPrice().getSum(true) : 0);
+    // What the unit needs, as its kind prices the step (a road or fence prices its own).
+    m_delivered.setCapacity(getNeededCargo()->getSum(true));
 }
 
 // The progress and the effect.

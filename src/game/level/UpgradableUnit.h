@@ -106,7 +106,8 @@ public:
     void removeWithGoal(Int _goal_type);
     // A hidden upgrade effect under the parent.
     void createUpgradeEffect(Engine::cView* _parent);
-    // The delivered store's capacity: the current step's whole price, money included.
+    // The delivered store's capacity: the whole of what the step needs (getNeededCargo: the
+    // current step's price unless the kind prices its steps itself), money included.
     void updateUpgradeCargoCapacity();
 
     // Orders goods of a provider: what it holds of the amount is set aside there and one goal per

@@ -340,6 +340,38 @@ TEST_F(UpgradableUnitTest, FinishingReleasesTheWorkersAndTheFreeMenEmptiesTheGoo
     EXPECT_FALSE(m_unit->getProgress()->getVisible());
 }
 
+TEST_F(UpgradableUnitTest, TheGoodsAStepLetsGoAreBookedConsumedWhenItsMenFinishedElseDropped) {
+    m_unit->createUpgradeGoals();
+    struct sCase {
+        const char* name;
+        Int finished;
+        Bool cleared; // emptied by clearing its store rather than by finishing the step
+        LongLong consumed, dropped;
+    };
+    const sCase cases[] = {
+        {"a step whose men finished", 2, false, 4, 0},
+        {"a step ended without its work", 0, false, 0, 4},
+        {"a store cleared before a step", 0, true, 0, 4},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cTacticMap::GOODS_BOOK consumed = m_map->getConsumedGoods(), dropped = m_map->getDroppedGoods();
+        m_unit->addUpgradeResources(2, 3);
+        m_unit->addUpgradeResources(0, 1);
+        m_unit->setWorkCounter(c.finished);
+        if (c.cleared)
+            m_unit->getDelivered().clearCargo();
+        else
+            m_unit->finishUpgrade();
+        const auto more = [](const cTacticMap::GOODS_BOOK& _now, const cTacticMap::GOODS_BOOK& _before) {
+            return _now[0] - _before[0] + _now[2] - _before[2];
+        };
+        EXPECT_EQ(more(m_map->getConsumedGoods(), consumed), c.consumed);
+        EXPECT_EQ(more(m_map->getDroppedGoods(), dropped), c.dropped);
+        EXPECT_EQ(m_unit->getDelivered().getCargo(), sResourceCargo());
+    }
+}
+
 TEST_F(UpgradableUnitTest, AUnitWithoutBarOrEffectRunsEveryProgressOperationAndFinishes) {
     cTestUnit bare(m_map);
     bare.loadXML(parseXml("<Unit><Progress/></Unit>").get());

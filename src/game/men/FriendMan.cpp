@@ -19,8 +19,6 @@ void cFriendMan::loadXML(iXML* _xml_doc) {
 
 void cFriendMan::updateView(Bool _hide) { cMan::updateView(_hide); }
 
-void cFriendMan::waitTask(Bool _rearrange) { cMan::waitTask(_rearrange); }
-
 Bool cFriendMan::isWalking() {
     const cTask* task = getTask();
     return task && task->getType() == WALK_TASK;
@@ -59,12 +57,6 @@ void cFriendMan::startPushOff(Float _time) {
 void cFriendMan::upgrade(cUpgradableUnit* _unit) { m_upgrades.push_back(_unit); }
 
 void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit) { (void)_unit; }
-
-Bool cFriendMan::canDelivery(Int _dst, cGoal* _goal) {
-    (void)_dst;
-    (void)_goal;
-    return m_canDelivery;
-}
 
 void cFriendMan::deliveryTo(Int _dst, cGoal* _goal) {
     guard("void cFriendMan::deliveryTo(Int _dst, cGoal* _goal)", [&] {

@@ -29,6 +29,12 @@ public:
     void updateView(Bool _hide) override;
     Int getType() override { return TYPE; }
     Bool isFriend() override { return true; }
+    // Goes idle: his speed factors back to 1, the man's wait (goal, capacity, look, task, effects,
+    // view); with the flag the level may hand him a busy man's goal. Still without a task he
+    // chooses where to wait: on a point of the player's network where men may wait he stays while
+    // the idle men there fit its waiting room, else he walks to the nearest point with room; from
+    // a point where men may not wait, or off the network, to the nearest connected point. With no
+    // such point, or none his road search reaches, he waits where he stands.
     void waitTask(Bool _rearrange) override;
     // The man's goal, then the level's busy set with a goal, its free set without.
     void setGlobalGoal(cGoal* _goal) override;
@@ -48,20 +54,21 @@ public:
     Int getIAmFreeCount() const { return m_iAmFreeCount; }
     const std::vector<cUpgradableUnit*>& getUpgrades() const { return m_upgrades; }
 
-    // Whether a road leads him to the destination: as set, true at first.
+    // Whether a path by roads leads him from his point to the destination (the goal is not asked).
     Bool canDelivery(Int _dst, cGoal* _goal);
-    void setCanDelivery(Bool _can) { m_canDelivery = _can; }
     // The goal becomes his, its transaction is registered with the level's goal list, and he is
     // sent to the destination (recorded).
     void deliveryTo(Int _dst, cGoal* _goal);
     Int getDeliveryPoint() const { return m_deliveryPoint; }
 
 private:
+    // The fifth step of going idle: stays, or walks to the place chosen.
+    void chooseWaitingPlace();
+
     // Seconds left of his idle gesture.
     Float m_idleAnimationTimeLeft = 0;
 
     std::vector<cUpgradableUnit*> m_upgrades;
-    Bool m_canDelivery = true;
     Int m_deliveryPoint = -1;
     Int m_iAmFreeCount = 0;
 };

@@ -179,6 +179,9 @@ public:
     static void onClick(Engine::cView* _view);
     // The man he last exchanged goals with, none when none or he died.
     cMan* getLastPartner() const { return m_lastPartner.get(); }
+    // Carried off with an idol: clicks and prayers leave him alone.
+    Bool isCaptured() const { return m_captured; }
+    void setCaptured(Bool _captured) { m_captured = _captured; }
 
 protected:
     // The mover's heading: control yaw less yaw offset, and back.

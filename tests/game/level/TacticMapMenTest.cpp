@@ -4,6 +4,7 @@
 // frame (one table of pairs).
 #include "game/level/TacticMap.h"
 
+#include "engine/ui/Control.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
@@ -348,11 +349,13 @@ TEST_F(TacticMapMeetingTest, PairsPushOffExchangeOrPassByByTheirSidesDistanceAnd
             EXPECT_EQ(a->getExchanges().front().keepPoints, c.keepPoints);
         }
         for (cMan* man : {a, b}) {
+            // A pass-by gives the walk its own centre control at the midpoint.
             cManWalkTask* task = man->getWalkTask();
-            const std::size_t passBys = task ? task->getPassByCentres().size() : 0;
-            EXPECT_EQ(passBys, static_cast<std::size_t>(c.passBys));
-            if (c.passBys && passBys) {
-                EXPECT_EQ(task->getPassByCentres().front(), Vector2(100 + c.distance / 2, 100));
+            cControl* centre = task ? task->getPassByCentre() : nullptr;
+            EXPECT_EQ(centre != nullptr, c.passBys != 0);
+            if (c.passBys && centre) {
+                EXPECT_TRUE(task->isPassingBy());
+                EXPECT_EQ(centre->getPosition(), Vector2(100 + c.distance / 2, 100));
             }
         }
         a->destroyMe();

@@ -88,6 +88,7 @@ protected:
     // A man on his way from a load with the goods: busy with a load goal past its source.
     cFriendMan* loadingMan(const sResourceCargo& _cargo) {
         cFriendMan* friendMan = man(_cargo);
+        friendMan->setCurrentPoint(0);
         auto* goal = new cLoadGoal(7, 42, 1);
         goal->setHeadingForSource(false);
         friendMan->setGlobalGoal(goal);
@@ -167,6 +168,8 @@ TEST_F(UpgradableUnitTest, ANegativeAmountIsRefusedWithItsText) {
 }
 
 TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryMoreAtOnce) {
+    // The men stand on the unit's point: a road leads them there.
+    m_unit->m_underPoint = 0;
     const Long id = cGoalsList::newTransaction();
     m_unit->updateUpgradeCargoCapacity();
     cFriendMan* four = loadingMan(sResourceCargo(0, 4, 0, 0, 0));
@@ -191,10 +194,10 @@ TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryM
     EXPECT_TRUE(two->getLastWaitFlag());
     ASSERT_NE(single->getGlobalGoal(), nullptr);
     EXPECT_EQ(single->getGlobalGoal()->getType(), GT_DELIVERY);
-    EXPECT_EQ(single->getGlobalGoal()->getDstPoint(), 42);
+    EXPECT_EQ(single->getGlobalGoal()->getDstPoint(), 0);
     EXPECT_FALSE(single->getGlobalGoal()->isHeadingForSource());
     EXPECT_EQ(single->getGlobalGoal()->getTransaction(), id);
-    EXPECT_EQ(single->getDeliveryPoint(), 42);
+    EXPECT_EQ(single->getDeliveryPoint(), 0);
     EXPECT_EQ(m_unit->getDelivered().getCargo()[1], 5);
     // Nothing missing asks nobody.
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 0), 0);
@@ -206,13 +209,18 @@ TEST_F(UpgradableUnitTest, ADeliveryStraightToAManRegistersItsTransactionAndARef
     auto* pending = new cDeliveryGoal(7, 42, 2);
     pending->setTransaction(id);
     goals().addGoal(pending);
+    // The carrier stands on the unit's point: a road leads him there.
+    m_unit->m_underPoint = 0;
     cFriendMan* carrier = man(sResourceCargo(0, 0, 1, 0, 0));
+    carrier->setCurrentPoint(0);
     EXPECT_EQ(m_unit->createDeliveryGoalForMan(carrier, 2, id), 1);
     EXPECT_EQ(goals().getRegisteredTransactions(), (std::set<Long>{id}));
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);
 
+    // No road leads him to a point outside the level's table.
+    m_unit->m_underPoint = 42;
     cFriendMan* stuck = man(sResourceCargo(0, 0, 1, 0, 0));
-    stuck->setCanDelivery(false);
+    stuck->setCurrentPoint(0);
     EXPECT_EQ(m_unit->createDeliveryGoalForMan(stuck, 2, id), 0);
     EXPECT_EQ(stuck->getGlobalGoal(), nullptr);
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);

@@ -5,10 +5,10 @@
 # and Yes end the game with code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-# The men's bodies (each 6 above the crossing of his picture's diagonals) around the start point on
-# point 0 (160, 420): three from the caravan, and where the bought one stands.
-three_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420; }
-fourth_man() { shot && three_men && man_at 165 421; }
+# The men's figures (the middle of each one's body) around the start point on point 0 (160, 420):
+# three from the caravan, and where the bought one stands.
+three_men() { shot && man_at 124 410 && man_at 130 418 && man_at 143 426; }
+fourth_man() { shot && three_men && man_at 164 428; }
 STOCK="550x22+30+15" MEN="60x20+190+44"
 # The stock line's text: many white pixels on the strip.
 stock_shown() {
@@ -31,7 +31,7 @@ xdotool mousemove --window "$WID" 400 300
 step "the node did not open level 0" level_screen   # its zoom-in over
 step "level 0 does not show three men around the start point" three_men
 step "the panel does not show the stock" stock_shown
-man_at 165 421 && fail "a fourth man stands at the start point before one was bought"
+man_at 164 428 && fail "a fourth man stands at the start point before one was bought"
 cp "$WORK/window.png" "$WORK/before.png"
 convert "$WORK/before.png" -crop "$STOCK" +repage "$WORK/stock_before.png"
 convert "$WORK/before.png" -crop "$MEN" +repage "$WORK/men_before.png"

@@ -5,9 +5,10 @@
 # shows four men. Exit code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-# The men's bodies around the start point on point 0 (160, 420): the caravan's three and the fourth.
-four_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420 && man_at 165 421; }
-three_men() { shot && man_at 124 403 && man_at 130 414 && man_at 145 420; }
+# The men's figures (the middle of each one's body) around the start point on point 0 (160, 420):
+# the caravan's three and the fourth.
+four_men() { shot && man_at 124 410 && man_at 130 418 && man_at 143 426 && man_at 164 428; }
+three_men() { shot && man_at 124 410 && man_at 130 418 && man_at 143 426; }
 STOCK="550x22+30+15"
 same_stock() { ! area_differs_from "$WORK/stock_bought.png" "$STOCK"; }
 
@@ -22,7 +23,7 @@ step "no main menu after the profile" main_menu_shown "$WID"
 enter_level0 || fail "level 0 was not entered"
 xdotool mousemove --window "$WID" 400 300
 step "level 0 does not show its three men" three_men
-man_at 165 421 && fail "a fourth man stands at the start point before one was bought"
+man_at 164 428 && fail "a fourth man stands at the start point before one was bought"
 click_at "$WID" 520 54    # the buy button
 xdotool mousemove --window "$WID" 400 300
 step "the buy button did not bring a fourth man" four_men

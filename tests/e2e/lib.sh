@@ -228,11 +228,13 @@ fail() { echo "$1" >&2; cat "$WORK/game.log" >&2; cat "$WORK/cwd/error.log" >&2 
 # step MESSAGE CHECK...: the check, waited for until the deadline; else the message and a failure.
 step() { wait_until "$E2E_DEADLINE" "${@:2}" || fail "$1"; }
 
-# A man's body: grey with a cross while he stands outside the player's network, green inside.
+# A man's figure: the friend's skin (its green face, its darker frame) over most of the 5 x 9 pixels
+# about the point, which his body covers whatever his standing sway.
 man_at() {
-    local c
-    c=$(pixel "$WORK/window.png" "$1" "$2")
-    colour_near "$c" "128,128,128" 14 || colour_near "$c" "64,255,64" 14
+    local left=$(( $1 - 2 )) top=$(( $2 - 4 )) face frame
+    face=$(count_colour "$WORK/window.png" "$left" "$top" 5 9 "#40FF40" 6%)
+    frame=$(count_colour "$WORK/window.png" "$left" "$top" 5 9 "#208020" 6%)
+    [ $(( face + frame )) -ge 8 ]
 }
 
 # A level zooms in from its node before it can be played, and Escape and the level's input do

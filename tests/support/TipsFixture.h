@@ -68,6 +68,9 @@ protected:
         writeFile(root() / "GameUI/ControlPanel.xml", "<C/>");
         writeFile(root() / "UI/GameMenu.xml", "<G/>");
         m_dataDirs.push_back("Tutorial");
+        // The men of the level's count carry the dust of road building.
+        m_dataDirs.push_back("Effects");
+        m_dataDirs.push_back("Textures/Effects");
         cWidgetFixture::SetUp();
         m_strings = std::make_unique<cGameStrings>();
         // Views, deleted with the others when the test ends.

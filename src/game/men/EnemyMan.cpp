@@ -3,7 +3,7 @@
 
 #include "game/level/TacticMap.h"
 
-cEnemyMan::cEnemyMan() : cMan(cTacticMap::instance()) {}
+cEnemyMan::cEnemyMan() : cMan(cTacticMap::instance(), PROTOTYPE) {}
 
 Bool cEnemyMan::isWalking() {
     const cTask* task = getTask();

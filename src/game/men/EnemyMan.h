@@ -1,7 +1,8 @@
-// cEnemyMan: the enemy's man (object type 20), a child of the level screen, as far as the level
-// world uses him: he answers his id, walks with task type 2, never builds roads, can be pushed off
-// unless his own flag says no or he destroys a road (task type 3), and records the push-offs he is
-// asked for (which do nothing to him) and how often he is sent home to his bunker.
+// cEnemyMan: the enemy's man (object type 20), a child of the level screen, a man as the man base
+// makes him, as far as the level world uses him: he answers his id, walks with task type 2, never
+// builds roads, can be pushed off unless his own flag says no or he destroys a road (task type 3),
+// and records the push-offs he is asked for (which do nothing to him) and how often he is sent
+// home to his bunker.
 #pragma once
 
 #include "game/level/graph/ObjectType.h"
@@ -10,6 +11,7 @@
 class cEnemyMan : public cMan {
 public:
     static constexpr Int TYPE = OT_ENEMY_MAN;
+    static constexpr const char* PROTOTYPE = "GameLogic/EnemyMan.xml";
     // The task types of his walk and of destroying a road.
     static constexpr Int WALK_TASK = cTask::TASK_ENEMY_WALK;
     static constexpr Int DESTROY_ROAD_TASK = cTask::TASK_ENEMY_DESTROY_ROAD;

@@ -2,22 +2,51 @@
 #include "game/men/FriendMan.h"
 
 #include "engine/core/Guard.h"
+#include "engine/core/Timer.h"
+#include "engine/ui/Picture.h"
+#include "game/interface/PriceList.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
 
 using namespace Engine;
 
-cFriendMan::cFriendMan() : cMan(cTacticMap::instance()) {}
+cFriendMan::cFriendMan() : cMan(cTacticMap::instance(), PROTOTYPE) {}
 
-void cFriendMan::process() { cMan::process(); }
+void cFriendMan::process() {
+    guard("void cFriendMan::process()", [&] {
+        // The gesture stops the rest of his frame while it lasts; a held level holds it too.
+        if (!getGlobalGoal() && m_idleAnimationTimeLeft > 0 && !levelPaused()) {
+            const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
+            m_idleAnimationTimeLeft -= dt;
+            setAnimTime(getAnimTime() + dt);
+            if (m_idleAnimationTimeLeft <= 0) {
+                m_idleAnimationTimeLeft = 0;
+                setWaitState();
+            }
+            return;
+        }
+        cMan::process();
+    });
+}
 
-void cFriendMan::absoluteProcess() { cMan::absoluteProcess(); }
+void cFriendMan::absoluteProcess() {
+    guard("void cFriendMan::absoluteProcess()", [&] {
+        if (levelPaused()) return;
+        cMan::absoluteProcess();
+        cTaskDealer::process();
+    });
+}
 
 void cFriendMan::loadXML(iXML* _xml_doc) {
     guard("void cFriendMan::loadXML(iXML* _xml_doc)", [&] { cMan::loadXML(_xml_doc); });
 }
 
-void cFriendMan::updateView(Bool _hide) { cMan::updateView(_hide); }
+void cFriendMan::updateView(Bool _hide) {
+    guard("void cFriendMan::updateView(Bool _hide)", [&] {
+        cMan::updateView(_hide);
+        if (cPriceList* list = getStolenCargo()) list->hide();
+    });
+}
 
 Bool cFriendMan::isWalking() {
     const cTask* task = getTask();
@@ -29,7 +58,16 @@ Bool cFriendMan::isBuildingRoad() {
     return task && task->getType() == BUILD_ROAD_TASK;
 }
 
-void cFriendMan::setWalkVisualState() { cMan::setWalkVisualState(); }
+void cFriendMan::setWalkVisualState() {
+    guard("void cFriendMan::setWalkVisualState()", [&] {
+        if (getCargoId() != NO_CARGO || isOnRoad()) {
+            cMan::setWalkVisualState();
+            return;
+        }
+        switchVisualState(String(WALK) + NO_CARGO + OFFROAD);
+        if (cPicture* tool = getTool()) tool->hide();
+    });
+}
 
 void cFriendMan::setGlobalGoal(cGoal* _goal) {
     guard("void cFriendMan::setGlobalGoal(cGoal* _goal)", [&] {
@@ -57,6 +95,24 @@ void cFriendMan::startPushOff(Float _time) {
 void cFriendMan::upgrade(cUpgradableUnit* _unit) { m_upgrades.push_back(_unit); }
 
 void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit) { (void)_unit; }
+
+void cFriendMan::setIAmFreeVisualState() {
+    guard("void cFriendMan::setIAmFreeVisualState()", [&] {
+        if (const cState* state = findVisualState(I_AM_FREE)) {
+            changeVisualState(*state);
+            setAnimTime(0);
+            m_idleAnimationTimeLeft = state->getAnimLength();
+        }
+        if (cPicture* tool = getTool()) tool->hide();
+    });
+}
+
+void cFriendMan::setUpgradeVisualStates() {
+    guard("void cFriendMan::setUpgradeVisualStates()", [&] {
+        switchVisualState(UPGRADE);
+        switchToolState(String(UPGRADE) + TOOL);
+    });
+}
 
 void cFriendMan::deliveryTo(Int _dst, cGoal* _goal) {
     guard("void cFriendMan::deliveryTo(Int _dst, cGoal* _goal)", [&] {

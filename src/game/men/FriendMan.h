@@ -1,8 +1,9 @@
-// cFriendMan: the player's man (object type 19), a child of the level screen. Here as far as the
-// level world drives him: the level's free or busy set he belongs to by his goal, his walk (task
-// type 1) and road work (task type 4), his push-off, his work on a unit (recorded), whether he can
-// deliver (as the test says), the delivery handed to him straight, and his idle gesture (counted).
-// His tasks are not stepped yet and his looks do not change.
+// cFriendMan: the player's man (object type 19), a child of the level screen: in the level's free or
+// busy set by his goal, his tasks stepped in the absolute pass before the process pass, his walk
+// (task type 1) and road work (task type 4), his looks off road and at work, and the idle gesture
+// he makes now and then while free; going idle, the place where he waits. Whether he can deliver is
+// his road search's answer; his work on a unit and his push-offs are recorded, and so is the
+// delivery handed to him straight.
 #pragma once
 
 #include "game/men/Man.h"
@@ -14,18 +15,25 @@ class cUpgradableUnit;
 class cFriendMan : public cMan {
 public:
     static constexpr Int TYPE = 19;
+    static constexpr const char* PROTOTYPE = "GameLogic/FriendMan.xml";
     // The task types of his walk and of his road work.
     static constexpr Int WALK_TASK = cTask::TASK_FRIEND_WALK;
     static constexpr Int BUILD_ROAD_TASK = cTask::TASK_BUILD_ROAD;
+    // The names of his looks at work and of his gesture.
+    static constexpr const char* UPGRADE = "upgrade";
+    static constexpr const char* I_AM_FREE = "i_am_free";
 
     // A child of the level screen, when there is one.
     cFriendMan();
 
-    // The man's frame.
+    // While he is free and his gesture lasts (and the level is not held), the gesture's step and
+    // nothing else; otherwise the man's frame.
     void process() override;
-    // The level object's absolute frame.
+    // Nothing while the level is held; otherwise the level object's absolute frame, then one step
+    // of his task.
     void absoluteProcess() override;
     void loadXML(Engine::iXML* _xml_doc) override;
+    // The man's refresh; a friendly man never shows the stolen-cargo list.
     void updateView(Bool _hide) override;
     Int getType() override { return TYPE; }
     Bool isFriend() override { return true; }
@@ -36,10 +44,11 @@ public:
     // a point where men may not wait, or off the network, to the nearest connected point. With no
     // such point, or none his road search reaches, he waits where he stands.
     void waitTask(Bool _rearrange) override;
-    // The man's goal, then the level's busy set with a goal, its free set without.
+    // The man's goal, then the level's busy set with a goal (his gesture ended), its free set without.
     void setGlobalGoal(cGoal* _goal) override;
     Bool isWalking() override;
     Bool isBuildingRoad() override;
+    // The man's walking look; empty-handed off the roads "walk_no_cargo_offroad".
     void setWalkVisualState() override;
     // Recorded when he is not pushed off already and has no task or walks.
     void startPushOff(Float _time) override;
@@ -49,9 +58,13 @@ public:
     // Waits for the men working on the unit with him: nothing.
     virtual void waitForUpgradingColleagues(cUpgradableUnit* _unit);
 
-    // Plays his idle animation "i_am_free": counted.
-    void setIAmFreeVisualState() { ++m_iAmFreeCount; }
-    Int getIAmFreeCount() const { return m_iAmFreeCount; }
+    // His gesture "i_am_free" from its start, for its animation's length (nothing when his
+    // prototype has no such look); the tool hidden in every case.
+    void setIAmFreeVisualState();
+    // His look at upgrade or fence work: "upgrade" and the tool's "upgrade_tool".
+    void setUpgradeVisualStates();
+    // Seconds left of his gesture; 0 while he makes none.
+    Float getIdleAnimationTimeLeft() const { return m_idleAnimationTimeLeft; }
     const std::vector<cUpgradableUnit*>& getUpgrades() const { return m_upgrades; }
 
     // Whether a path by roads leads him from his point to the destination (the goal is not asked).
@@ -70,5 +83,4 @@ private:
 
     std::vector<cUpgradableUnit*> m_upgrades;
     Int m_deliveryPoint = -1;
-    Int m_iAmFreeCount = 0;
 };

@@ -62,12 +62,14 @@ void cGoal::doFinalWork() {
 }
 
 void cGoal::onSrc() {
+    ++m_srcCount;
     if (cTacticMap* map = liveMap())
         map->trace("cGoal::onSrc(): man came to goal src point, man = {}, goal = {}", getMan(), this);
 }
 
 void cGoal::onDst() {
     guard("void cGoal::onDst()", [&] {
+        ++m_dstCount;
         cTacticMap* map = liveMap();
         if (map) map->trace("cGoal::onDst(): man came to goal dst point, man = {}, goal = {}", getMan(), this);
         cMan* man = getMan();

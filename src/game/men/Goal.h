@@ -1,8 +1,9 @@
 // cGoal: one job for one man (carry goods, build, upgrade, ...): its kind and fields, its
 // transaction, the man who holds it, and its operations in the order the goal kinds fill them. The
-// base answers what the level's dispatcher, the goal list, the upgradable unit and the arrangement
-// of waiting men ask of a goal, with assign, cancel, filter and final work that tests can script.
-// A count of the live goals shows who frees them.
+// base answers what the level's dispatcher, the goal list, the upgradable unit, the arrangement of
+// waiting men and the man's decision ask of a goal, with assign, cancel, filter and final work that
+// tests can script, arrivals that are counted and an arrangement before the final work that tests
+// can ask for. A count of the live goals shows who frees them.
 //
 // Who owns a goal: a pending goal belongs to the level's goal list; a held goal to the man who
 // holds it (the holder, kept by weak handle, which the man's goal setter records). A goal that
@@ -86,10 +87,12 @@ public:
     virtual Bool isIndependent() { return true; }
     // The work at the destination: counted, then the script, if any.
     virtual void doFinalWork();
-    virtual Bool mustBeArranged() { return false; }
-    // The man came to the source: traced.
+    // Whether the man is arranged at the destination before the final work: as set, false at first.
+    virtual Bool mustBeArranged() { return m_mustBeArranged; }
+    // The man came to the source: traced and counted.
     virtual void onSrc();
-    // The man came to the destination: the final work at once.
+    // The man came to the destination: counted; arranged first when he must be, else the final
+    // work at once.
     virtual void onDst();
 
     Bool& isHeadingForSource() { return m_headingForSource; }
@@ -121,6 +124,9 @@ public:
     void setFinalWorkScript(std::function<void(cGoal&)> _script) { m_finalWorkScript = std::move(_script); }
     Int getCancelCount() const { return m_cancelCount; }
     Int getFinalWorkCount() const { return m_finalWorkCount; }
+    Int getSrcCount() const { return m_srcCount; }
+    Int getDstCount() const { return m_dstCount; }
+    void setMustBeArranged(Bool _must) { m_mustBeArranged = _must; }
 
     // Goals constructed and not yet destroyed, in the whole process.
     static Int getLiveCount() { return s_liveCount; }
@@ -149,6 +155,9 @@ private:
     Int m_assignCount = 0;
     Int m_cancelCount = 0;
     Int m_finalWorkCount = 0;
+    Int m_srcCount = 0;
+    Int m_dstCount = 0;
+    Bool m_mustBeArranged = false;
     std::function<Bool(cGoal&, cMan*)> m_assignScript;
     std::function<Bool(cGoal&, Long)> m_filterScript;
     std::function<void(cGoal&)> m_cancelScript;

@@ -1,8 +1,16 @@
 // cMan: a man on the level, the base of the friendly and the enemy men: a level object standing on
-// the field with a task holder, moved by tasks through his heading and position. His fields and
-// operations are all here; what the level world does not yet drive answers as a stand-in: his walk
-// to a point finds no path, his speed is his speed by road, his looks do not change, and his path
-// check, wait, goal exchanges and push-offs are recorded.
+// the field with a task holder, moved by tasks through his heading and position, drawn as an
+// animated mesh with a shadow, a tool shown while he carries or works, a dust effect while he
+// builds roads and the list of the cargo an enemy carries away. His prototype, speeds, walks, his
+// decision after a walk, the goods he takes and gives, his saved point, his looks and his frame.
+// What the meetings of men do to him is recorded: his goal exchanges and push-offs.
+//
+//   construction and the level object ... cMan, process, loadXML, setPosition, setInitState, state
+//   the mover ............................ getMovingSpeed and the heading
+//   the man ............................... the operations in their order, the walks, the decision
+//   goods ................................. loadResourcesFrom, unloadResourcesTo, the locked and the
+//                                           upgrade goods
+//   looks ................................. the states by name, the tool, the dust
 //
 // The goal he holds is his: he records himself as its holder when he takes it, and a goal that
 // leaves him goes to the level's goal graveyard (it may have gone to another man). His destructor
@@ -20,8 +28,10 @@
 
 namespace Engine {
 class cPicture;
-}
+class cState;
+} // namespace Engine
 class cBuilding;
+class cCargoStorage;
 class cGoal;
 class cManWalkTask;
 class cPriceList;
@@ -50,8 +60,22 @@ public:
         Bool keepPoints = false;
     };
 
-    // His click handler bound through the game's click binding.
-    explicit cMan(Engine::cView* _parent = nullptr);
+    // The literals the names of his looks are made of.
+    static constexpr const char* WAIT = "wait_";
+    static constexpr const char* WALK = "walk_";
+    static constexpr const char* WITH = "with_";
+    static constexpr const char* NO_CARGO = "no_cargo";
+    static constexpr const char* OFFROAD = "_offroad";
+    static constexpr const char* TOOL = "_tool";
+    static constexpr const char* COLLISION = "collision";
+    static constexpr const char* BUILD_ROAD = "build_road";
+    // The dust of road building.
+    static constexpr const char* BUILD_EFFECT = "Effects/BuildRoadEffect.xml";
+
+    // His children: the stolen-cargo list, the tool with the road-building dust on it (hidden) and
+    // the shadow; his click handler bound through the game's click binding. The prototype's name
+    // is the one the warnings of his loading give.
+    explicit cMan(Engine::cView* _parent = nullptr, const char* _prototype = "the man's prototype");
     // Drops his task and deletes the goal he still holds.
     ~cMan() noexcept override;
 
@@ -62,25 +86,41 @@ public:
     using cFieldObject<cLevelObject>::setPosition;
 
     // ---- level object ----
-    // The level object's frame; nothing more while the level is paused.
+    // The level object's frame; while the level is paused nothing more. Otherwise the exchange
+    // countdown runs down; knocked down, the collision time runs down with the animation at the
+    // plain frame time, and once it has run out his look returns to walking (with a task) or
+    // waiting, the animation standing still in that frame; else the animation advances by the
+    // frame time × his animation factor × "walk_animation_speed". A shown tool then copies his
+    // yaw, animation time and position.
     void process() override;
-    // The field object's keys, then "cross_country_speed" and "default_capacity" when present.
+    // The field object's keys; the yaw as loaded becomes his yaw offset; his keys, each optional;
+    // "Shadow" (its depth kept from then on), "Tool" and "StolenCargo" into his children, which
+    // are then hidden. A "speed_by_road" or "speed_with_cargo" that is no number above 0 is
+    // refused with a line to the log "error" naming the prototype and the key, and the built-in
+    // value stays; "default_capacity" is 1 when absent.
     void loadXML(Engine::iXML* _xml_doc) override;
-    // The field object's move; the shadow keeps its own depth.
+    // The field object's move; the shadow keeps its own depth, below every man.
     void setPosition(const Engine::Vector2& _position) override;
+    // The button's look of the state, whatever the network says of him.
     void setStatePicture(Engine::eButtonState _state) override;
     // Empty-handed and free, put beside his current point, arranged there and shown.
     void setInitState() override;
     // His current point alone, an Int: nothing of his goods, goal or task is kept.
     void saveBinState(Engine::iArch& _arch) override;
     void loadBinState(Engine::iArch& _arch) override;
+    // The look of his button state; the stolen-cargo list shows what he carries (hidden while he
+    // carries nothing); hiding hides the shadow, the list and the tool, otherwise the shadow is
+    // shown.
     void updateView(Bool _hide) override;
 
     // ---- the mover ----
     const Engine::Vector2& getPosition() override { return cFieldObject<cLevelObject>::getPosition(); }
     Float getDeltaYaw() const override { return m_deltaYaw; }
     Float getTurnDistance() const override { return m_turnDistance; }
-    // His speed on the arc: his speed by road.
+    // His speed on the arc from src to dst: the speed by road; off the roads (no road, fence or
+    // built bridge road joins the points; src = dst counts as a road) × "cross_country_speed";
+    // carrying anything × "speed_with_cargo"; × the speed factor. The same factors without the
+    // speed by road become his animation factor; whether he is on a road is kept.
     Float getMovingSpeed(Int _src, Int _dst) override;
 
     // ---- the man ----
@@ -89,11 +129,14 @@ public:
     virtual Bool isFree() { return !m_globalGoal; }
     // Neither a goal nor a task.
     virtual Bool isIdle() { return !m_globalGoal && !getTask(); }
-    // Ends what the man does: his task is dropped. Recorded with the flag.
+    // Ends what the man does: his goal dropped, his default capacity back, his waiting look, his
+    // task dropped, his effects hidden and his view refreshed. The flag is recorded.
     virtual void waitTask(Bool _rearrange);
     // His waiting look, his effects hidden.
     virtual void setWaitState();
-    // Walks to the unit's, the building's or the given way point: no path is found, false.
+    // Walks to the unit's, the building's or the given way point by roads: false, with nothing
+    // changed, when no path is found (or he has no point); otherwise he leaves the waiting men of
+    // his point (unless the path leads to the point itself) and gets the walk of the path.
     virtual Bool walkTo(cUpgradableUnit* _unit, Bool _is_src);
     virtual Bool walkTo(cBuilding* _building, Bool _is_src);
     virtual Bool walkTo(Int _dest_point, Bool _is_src);
@@ -134,23 +177,28 @@ public:
     virtual void makeDecision();
     // The road-building dust hidden.
     virtual void hideEffects();
-    // His walking look: unchanged.
-    virtual void setWalkVisualState() {}
+    // His walking look: empty-handed "walk_no_cargo" with the tool hidden, else the look with the
+    // tool of "walk_with_" and what he carries.
+    virtual void setWalkVisualState();
     // Knocked down for that time (a friend only); each man records the times he was asked with.
     virtual void startPushOff(Float _time) = 0;
-    // Leaves the level: his task dropped, out of the map's scrolling, hidden and handed to the
-    // deferred deletion.
+    // Leaves the level: his task dropped, out of the waiting men of his point and of the map's
+    // scrolling, hidden, disabled in both senses and handed to the deferred deletion.
     virtual void destroyMe();
     // The first resource he carries, in the order money, food, wood, stone, iron: "money",
     // "food", "wood", "stone", "iron"; "no_cargo" when he carries nothing.
     virtual String getCargoId();
     // A state name from the enemy's prayer: nothing.
     virtual void notifyVisualState(const String& _state) { (void)_state; }
-    // His waiting look: unchanged.
-    virtual void setWaitVisualStates() {}
+    // His waiting look "wait_no_cargo", started at a random point of its animation (a draw of the
+    // game's generator × its length / 32767), so that men who begin to wait together do not move
+    // in unison; the tool hidden.
+    virtual void setWaitVisualStates();
 
     // ---- further operations ----
     sResourceCargo& getCargo() { return m_cargo; }
+    // Replaces what he carries.
+    void setCargo(Int _money, Int _food, Int _wood, Int _stone, Int _iron);
     // None when the man is free.
     cGoal* getGlobalGoal() const { return m_globalGoal; }
     // The goal leaves the level's goal list and the man; the graveyard deletes it after the frame
@@ -165,20 +213,70 @@ public:
     // He joins the men waiting at his current point: the building standing there, else its way
     // point. Nothing without a level or outside the point table.
     void arrange();
+    // His control's yaw becomes the angle plus his yaw offset, when it is not that already.
+    void setDirection(Float _angle);
     // Swaps goals with the other man once the men can meet properly. Recorded.
     void exchangeGoals(cMan* _other, Bool _keep_points);
     const std::vector<sExchange>& getExchanges() const { return m_exchanges; }
     const std::vector<Float>& getPushOffs() const { return m_pushOffs; }
+    // The waits he was sent to, and the flag of the last.
     Int getWaitCount() const { return m_waitCount; }
     Bool getLastWaitFlag() const { return m_lastWaitFlag; }
-    // His walk checks its path again once walks exist. Recorded.
-    void checkCurrentPath() { ++m_checkPathCount; }
+    // His walk checks its path again. Counted.
+    void checkCurrentPath();
     Int getCheckPathCount() const { return m_checkPathCount; }
     // The click handler of every man: a click on a walking man who is not carried off kicks him
-    // along his walk; here nothing happens.
+    // along his walk, from the cursor's side.
     static void onClick(Engine::cView* _view);
     // The man he last exchanged goals with, none when none or he died.
     cMan* getLastPartner() const { return m_lastPartner.get(); }
+    void setLastPartner(cMan* _man) { m_lastPartner = _man; }
+
+    // ---- goods ----
+    // Each moves goods of one type (0 to 4; another type moves nothing, answers 0 and leaves his
+    // cargo as it was) and refreshes his view when something moved.
+    // Takes up to his capacity from the store's goods: his cargo of the type becomes what he got
+    // (what he carried of it before is dropped, booked so with the level). Answers what he got.
+    Int loadResourcesFrom(Int _type, cCargoStorage* _provider);
+    // Gives the store what it takes of his cargo of the type; he keeps the rest.
+    void unloadResourcesTo(Int _type, cCargoStorage* _store);
+    // Takes up to his capacity from the goods the building locked for deliveries, as a load; the
+    // building refreshes its view when it gave any. Answers what he got.
+    Int getLockedResourcesFrom(Int _type, cBuilding* _provider);
+    // Gives the unit all his cargo of the type; what its store could not take in is dropped
+    // (booked so with the level). A unit collecting goods (state 1) that has them all now turns to
+    // its upgrading state.
+    void unloadUpgradeResourcesTo(Int _type, cUpgradableUnit* _unit);
+
+    // ---- looks ----
+    // Switches to the look with the tool: when name + "_tool" exists, the tool takes that state
+    // and is shown, and both start their animation at 0.
+    void setManWithToolVisualState(const String& _state);
+    // Knocked down: "collision" from its start; the tool hidden.
+    void setCollisionVisualState();
+    // Building a road in that direction: "build_road", the tool's "build_road_tool", the dust
+    // 0.75 × the tool's x scale ahead of the tool along the direction (at the tool for no direction).
+    void setBuildRoadVisualState(const Engine::Vector2& _direction);
+
+    // ---- what tests and the meetings read ----
+    Engine::cPicture* getShadow() const { return m_shadow.get(); }
+    Engine::cPicture* getTool() const { return m_tool.get(); }
+    cSimpleEffect* getBuildEffect() const;
+    cPriceList* getStolenCargo() const;
+    Float getShadowDepth() const { return m_shadowDepth; }
+    Bool isOnRoad() const { return m_onRoad; }
+    Float getAnimationFactor() const { return m_animationFactor; }
+    void setAnimationFactor(Float _factor) { m_animationFactor = _factor; }
+    Float getSpeedByRoad() const { return m_speedByRoad; }
+    Float getSpeedWithCargo() const { return m_speedWithCargo; }
+    Float getWalkAnimationSpeed() const { return m_walkAnimationSpeed; }
+    Float getCollisionTime() const { return m_collisionTime; }
+    void setCollisionTime(Float _time) { m_collisionTime = _time; }
+    Float getExchangeBufferTime() const { return m_exchangeBufferTime; }
+    Float getExchangeCountdown() const { return m_exchangeCountdown; }
+    void setExchangeCountdown(Float _countdown) { m_exchangeCountdown = _countdown; }
+    Float getAccelerationFactor() const { return m_accelerationFactor; }
+    Float getMaxAcceleration() const { return m_maxAcceleration; }
     // Carried off with an idol: clicks and prayers leave him alone.
     Bool isCaptured() const { return m_captured; }
     void setCaptured(Bool _captured) { m_captured = _captured; }
@@ -187,6 +285,15 @@ protected:
     // The mover's heading: control yaw less yaw offset, and back.
     Float getHeading() const override;
     void setHeading(Float _heading) override;
+    // The level he was made on while it is still the running level screen, else none.
+    cTacticMap* liveMap() const;
+    // The level is held: its objects stand still.
+    Bool levelPaused() const;
+    // The state of that name becomes his look, when his prototype has it; true when it has.
+    Bool switchVisualState(const String& _state);
+    // The tool takes the state of that name (rebuilt only when it differs) and is shown, when the
+    // prototype has it; true when it has.
+    Bool switchToolState(const String& _state);
 
     std::vector<Float> m_pushOffs;
 
@@ -198,6 +305,12 @@ private:
     void forgetGoal(const cGoal* _goal) {
         if (m_globalGoal == _goal) m_globalGoal = nullptr;
     }
+    // A speed key of the prototype: kept when it is a number above 0, else refused with a line to
+    // the log "error".
+    void readSpeed(Engine::iXML& _xml, const char16_t* _key, Float& _speed);
+    // His cargo of the type replaced by what he got; what he carried of it before is booked as
+    // dropped.
+    void replaceCargo(Int _type, Int _amount);
 
     Int m_currentPoint = -1;
     sResourceCargo m_cargo;
@@ -215,8 +328,8 @@ private:
     Float m_animationFactor = 1.0f;
     Float m_kickDelta = 40.0f;
     cTacticMap* m_tacticMap = nullptr;
-    // His children that show the stolen cargo, his tool, the road-building dust and his shadow;
-    // none while he has none.
+    // His children that show the stolen cargo, his tool, the road-building dust (a child of the
+    // tool) and his shadow.
     Engine::cViewHandle<cPriceList> m_stolenCargo;
     Bool m_captured = false;
     Engine::cViewHandle<Engine::cPicture> m_tool;
@@ -233,6 +346,8 @@ private:
     Float m_accelerationFactor = 2.0f;
     Float m_maxAcceleration = 10.0f;
 
+    // The prototype's name for the warnings of loading.
+    const char* m_prototype;
     Int m_waitCount = 0;
     Bool m_lastWaitFlag = false;
     Int m_checkPathCount = 0;

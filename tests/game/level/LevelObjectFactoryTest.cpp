@@ -384,7 +384,10 @@ TEST_F(LevelRowTest, OneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
         const Bool roadLike = type == OT_ROAD || type == OT_ENEMY_ROAD || type == OT_DAMAGED_ROAD ||
                               type == OT_TRANS_ROAD || type == OT_PLAYER_FENCE || type == OT_ENEMY_FENCE ||
                               type == OT_PLAYER_BRIDGE_ROAD || type == OT_ENEMY_BRIDGE_ROAD;
-        EXPECT_EQ(object->getVisible(), !roadLike) << type;
+        // A man's refresh leaves him shown or hidden as he is (the level shows him when it sets
+        // him up, a mill hides him while he works inside).
+        const Bool man = type == OT_FRIEND_MAN || type == OT_ENEMY_MAN;
+        EXPECT_EQ(object->getVisible(), !roadLike && !man) << type;
         EXPECT_TRUE(object->isEnabled());
     }
     std::sort(types.begin(), types.end());

@@ -1,6 +1,6 @@
 // Level 0 on the sample data run twice from one seed for 3,000 frames, with scripted goals posted
-// and given back at fixed frames: the goals handed out, the idle men picked, the birds and the
-// clouds are the same in both runs.
+// and given back at fixed frames: the goals handed out, the gestures the idle men picked begin, the
+// birds and the clouds are the same in both runs.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/Profile.h"
@@ -68,7 +68,8 @@ protected:
         map->setIdleTimer(0);
         const Int point = map->getStartPoint() ? map->getStartPoint()->getUnderPointIndex() : 0;
         Int posted = 0;
-        std::vector<Int> idle, held;
+        std::vector<Int> held;
+        std::vector<Float> idle;
         for (Int f = 0; f < 3000; ++f) {
             // A goal every 150 frames; every 400 frames the men give theirs back.
             if (f % 150 == 20) {
@@ -93,8 +94,9 @@ protected:
                 const Int index = goal ? goal->getIndex() : 0;
                 if (index != held[k] && index != 0) out.taken.emplace_back(f, index, static_cast<Int>(k));
                 held[k] = index;
-                if (man->getIAmFreeCount() != idle[k]) out.idle.emplace_back(f, static_cast<Int>(k));
-                idle[k] = man->getIAmFreeCount();
+                // A gesture begun: its time left set to its whole length.
+                if (man->getIdleAnimationTimeLeft() > idle[k]) out.idle.emplace_back(f, static_cast<Int>(k));
+                idle[k] = man->getIdleAnimationTimeLeft();
             }
             for (const auto& [serial, bird] : cBirdStorage::storage()) {
                 out.birds.push_back(bird->getPosition().x);

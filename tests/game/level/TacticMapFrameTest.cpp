@@ -1,8 +1,9 @@
 // The level's frame on a running level of nothing but its graph: the cloud roll (one a frame at
 // most, however long the frame), the bird roll, the idle man picked, and which draws each step
-// makes; over many seeds the picks and the kinds stay in range.
+// makes; over many seeds the picks and the kinds stay in range, the man picked making his gesture.
 #include "game/level/TacticMap.h"
 
+#include "engine/core/FileManager.h"
 #include "engine/core/Random.h"
 #include "game/level/Bird.h"
 #include "game/level/Clouds.h"
@@ -27,6 +28,9 @@ protected:
         startHiddenLevel();
         enterBareLevel();
         m_map->getPoints().assign(2, sPointInfo());
+        // A man whose prototype has the gesture.
+        cFileManager::instance()->replaceFile("GameLogic/FriendMan.xml",
+            "<FriendMan><States><State id='i_am_free' anim_length='1.5'/></States></FriendMan>");
     }
     // The tuning with the ambient rolls changed.
     void tune(Float _clouds_period, Float _clouds_possibility, Int _birds_possibility) {
@@ -107,13 +111,13 @@ TEST_F(TacticMapFrameTest, OverManySeedsTheIdlePickAndTheBirdsKindStayInRange) {
     std::map<Float, Int> kinds;
     for (UInt seed = 1; seed <= 1000; ++seed) {
         const std::size_t expected = static_cast<std::size_t>(firstDraw(seed)) * 3 / 32768;
-        std::vector<Int> before;
-        for (cFriendMan* man : men) before.push_back(man->getIAmFreeCount());
+        // A gesture starts from its beginning and lasts its animation's length.
+        for (cFriendMan* man : men) man->setAnimTime(0.5f);
         seedRandom(seed);
         m_map->setIdleTimer(-0.5f);
         m_map->processIdleMen(0.1f);
         for (std::size_t k = 0; k < men.size(); ++k) {
-            const Int played = men[k]->getIAmFreeCount() - before[k];
+            const Int played = men[k]->getAnimTime() == 0 && men[k]->getIdleAnimationTimeLeft() == 1.5f ? 1 : 0;
             EXPECT_EQ(played, k == expected && k != 2 ? 1 : 0) << seed;
             picks[k] += k == expected ? 1 : 0;
         }

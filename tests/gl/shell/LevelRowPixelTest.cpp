@@ -43,12 +43,15 @@ TEST_F(LevelRowPixels, TheLowerObjectIsDrawnOverTheHigherFieldObjectsStandAboveT
         object->setConnections(entry.connected, !entry.connected);
         object->updateView(false);
         object->enable();
+        // A man's refresh leaves him as he is; the level shows him when it sets him up.
+        if (entry.type == 19) object->show();
     }
     const Platform::sImage out = draw();
     // The warehouse stands at (150, 36), 12 high, 56 × 48: drawn from y 0 to 48.
     EXPECT_TRUE(near(at(out, 135, 44), 0xE08000u));
     EXPECT_FALSE(near(at(out, 135, 54), 0xE08000u, 20));
-    // The player's man at (160, 52), 10 high, 20 × 28, lower on the map: over the warehouse.
+    // The player's man at (160, 52), 10 high, lower on the map: his figure, in the friend's green
+    // skin, over the warehouse.
     EXPECT_TRUE(near(at(out, 160, 40), 0x40FF40u));
     // The idol at (210, 36), not connected: its grey disabled picture.
     EXPECT_TRUE(near(at(out, 202, 46), 0x808080u));

@@ -1,0 +1,93 @@
+// Level 0 of the sample data in the real game, headless: after its zoom-in the start point's
+// caravan sets up three men, drawn as the posed figure, each with his shadow under him, and none
+// moving in step with another.
+#include "game/men/Man.h"
+
+#include "engine/core/Profile.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/Animation.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/SpriteBatch.h"
+#include "engine/graphics/Texture.h"
+#include "engine/resource/iResource.h"
+#include "engine/ui/Picture.h"
+#include "game/level/TacticMap.h"
+#include "game/men/FriendMan.h"
+#include "game/shell/Game.h"
+#include "game/shell/StrategicMap.h"
+#include "support/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+using namespace Engine;
+using Platform::Headless::eGpuCall;
+
+namespace {
+
+class LevelZeroMenTest : public TestSupport::cShellFixture {
+protected:
+    void SetUp() override {
+        cShellFixture::SetUp();
+        startShell();
+        new cProfile(u"Ann");
+        new cGame(nullptr, false);
+        ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
+        frame();
+    }
+    static UInt handleOf(cControl& _control) {
+        cTexture* texture = _control.getTexture();
+        return texture ? texture->getTexture().handle : 0;
+    }
+};
+
+TEST_F(LevelZeroMenTest, TheStartPointsMenAreDrawnAsPosedFiguresWithTheirShadowsAtDifferentTimes) {
+    seedRandom(11);
+    cStrategicMap::instance()->startLevel(0, true);
+    frame();
+    cTacticMap* map = cTacticMap::instance();
+    ASSERT_NE(map, nullptr);
+    for (Int k = 0; k < 100000 && map->isNewLevelEffectRunning(); ++k) map->rollIncreaseEffect(0.25f);
+    ASSERT_TRUE(frames(2000, [&] { return map->getMen().size() == 3; }));
+    // The men lined up behind the first take their places and wait.
+    frame();
+    frame();
+
+    Platform::Headless::gpu().m_device->m_log.clear();
+    frame(17);
+    std::set<Float> times;
+    UInt skin = 0;
+    for (const cViewHandle<cMan>& handle : map->getMen()) {
+        cMan* man = handle.get();
+        ASSERT_NE(man, nullptr);
+        EXPECT_TRUE(man->isVisible());
+        EXPECT_TRUE(man->isIdle());
+        EXPECT_TRUE(man->getShadow()->isVisible());
+        const sUnit& unit = man->getUnit();
+        ASSERT_NE(unit.mesh, nullptr);
+        EXPECT_EQ(static_cast<iResource*>(unit.mesh)->getName(), "models/man.mesh");
+        ASSERT_NE(unit.animation, nullptr);
+        EXPECT_EQ(static_cast<iResource*>(unit.animation), man->findVisualState("wait_no_cargo")->getAnimation());
+        times.insert(unit.time);
+        skin = handleOf(*man);
+    }
+    EXPECT_EQ(times.size(), 3u);
+
+    // In the frame's draws: the shadows, then the three figures, skinned.
+    const UInt shadow = handleOf(*map->getMen().front()->getShadow());
+    UInt texture = 0, stride = 0;
+    Int figures = 0, shadowsFirst = 0;
+    for (const Platform::Headless::sGpuRecord& r : Platform::Headless::gpu().m_device->m_log) {
+        if (r.call == eGpuCall::SetTexture && r.a == 0) texture = r.b;
+        if (r.call == eGpuCall::StreamSource) stride = r.b;
+        if (r.call != eGpuCall::DrawIndexed) continue;
+        if (stride == 48 && texture == skin) ++figures;
+        if (stride == sizeof(sSpriteVertex) && texture == shadow && figures == 0) ++shadowsFirst;
+    }
+    EXPECT_EQ(figures, 3);
+    EXPECT_GE(shadowsFirst, 1);
+}
+
+} // namespace

@@ -13,6 +13,7 @@ void cFriendMan::waitTask(Bool _rearrange) {
         if (map) map->trace("cFriendMan::waitTask(): man {} goes to wait state", this);
         // The speed-up earned by exchanging goals ends.
         setSpeedFactor(1.0f);
+        setAnimationFactor(1.0f);
         cMan::waitTask(_rearrange);
         if (!map) return;
         if (_rearrange) map->rearrangeGoals(this);

@@ -71,8 +71,7 @@ Bool cManWalkByEllipseTask::onProcess() {
             m_man->setPosition(m_unit->getEllipsePoint(m_direction));
             // Along the ellipse, in the sense he walks it.
             const Float sense = m_angularSpeed > 0 ? 1.0f : (m_angularSpeed < 0 ? -1.0f : 0.0f);
-            const Float yaw = m_direction + sense * cUtils::PI / 2 + m_man->getYawOffset();
-            if (m_man->getYaw() != yaw) m_man->setYaw(yaw);
+            m_man->setDirection(m_direction + sense * cUtils::PI / 2);
             return false;
         }
         if (m_turnAtEnd) m_unit->turnMan(m_man);

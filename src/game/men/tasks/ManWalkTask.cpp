@@ -80,7 +80,7 @@ Vector2 cManWalkTask::pointOnScreen(Int _point) const {
 }
 
 void cManWalkTask::face(Float _heading) {
-    if (m_mover && m_mover->getYaw() != _heading) m_mover->setYaw(_heading);
+    if (m_man) m_man->setDirection(_heading);
 }
 
 // ---- the edge ---------------------------------------------------------------------------------------
@@ -468,6 +468,7 @@ void cManWalkTask::startPushOff(Float _time) {
             if (arc == ARC_PLAYER_BRIDGE_ROAD || arc == ARC_ENEMY_BRIDGE_ROAD) return;
         }
         if (cGameSounds* sounds = cGameSounds::instance()) sounds->playImmediately("friend_falls");
+        if (m_man) m_man->setCollisionVisualState();
         m_pushedOff = true;
         m_pushOffTimeLeft = _time;
     });

@@ -17,6 +17,7 @@
 #include "game/men/LoadGoal.h"
 #include "game/men/tasks/EnemyWalkTask.h"
 #include "game/men/tasks/ManWalkTask.h"
+#include "support/BusyWalker.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
@@ -153,12 +154,16 @@ TEST_F(TacticMapMenTest, GoodsComeFromTheLoadingMenInTurnAndAnEmptiedManWaits) {
     m_map->getLoadingMen(loading);
     EXPECT_EQ(loading, (std::vector<cMan*>{five, four}));
 
+    // The emptied man waits: free of his goal and offered the goal of a busy man (the loading men
+    // stand where that goal leads).
+    const TestSupport::cBusyWalker busy(3);
     EXPECT_EQ(m_map->consumeResourcesFromLoadingMen(sResourceCargo::WOOD, 7), 0);
     EXPECT_EQ(five->getCargo()[sResourceCargo::WOOD], 0);
     EXPECT_EQ(four->getCargo()[sResourceCargo::WOOD], 2);
-    EXPECT_EQ(five->getWaitCount(), 1);
-    EXPECT_TRUE(five->getLastWaitFlag());
-    EXPECT_EQ(four->getWaitCount(), 0);
+    EXPECT_EQ(five->getGlobalGoal(), nullptr);
+    EXPECT_TRUE(m_map->getFreeMen().count(five->getSerial()));
+    EXPECT_EQ(busy.offeredTo(), std::vector<cMan*>{five});
+    EXPECT_NE(four->getGlobalGoal(), nullptr);
     EXPECT_EQ(m_map->consumeResourcesFromLoadingMen(sResourceCargo::WOOD, 5), 3);
     EXPECT_EQ(m_map->consumeResourcesFromLoadingMen(7, 5), 5);
 

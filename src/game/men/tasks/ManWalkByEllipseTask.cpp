@@ -8,6 +8,7 @@
 #include "game/level/Utils.h"
 #include "game/men/Goal.h"
 #include "game/men/Man.h"
+#include "game/men/tasks/MoveTask.h"
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ void cManWalkByEllipseTask::onStart() {
         m_direction = m_unit->getDirection(m_man->getPosition());
         const Float diff = cUtils::getAngleDifference(m_direction, m_targetDirection);
         const Float len = std::fabs(m_unit->getEllipseA() * diff);
-        if (len == 0 || !std::isfinite(len)) return;
+        // A walk shorter than a leg is none: he stands at his place already.
+        if (!(len > cMoveTask::MIN_LEG) || !std::isfinite(len)) return;
         const Float spot = m_mover->getMovingSpeed(0, 0);
         if (!(spot > 0) || !std::isfinite(spot)) {
             // No speed to walk with: the walk ends at once at its place.

@@ -159,8 +159,9 @@ void cManWalkTask::calcStartConditions(Int _src, Int _dst) {
         m_direction = unit ? unit->getDirection(m_mover->getPosition()) : 0.0f;
         if (unit && (startBuilding || unit->getSpread())) {
             const Float diff = cUtils::getAngleDifference(m_direction, m_targetYaw);
+            // A circle shorter than a leg is no circle: he faces the edge already.
             const Float len = std::fabs(unit->getEllipseA() * diff);
-            if (len > 0) {
+            if (len > MIN_LEG) {
                 const Float spot = m_mover->getMovingSpeed(0, 0);
                 // The speed on the spot set the man's animation factor: the edge's sets it back.
                 setUpObjectSpeed(_src, _dst);

@@ -2,7 +2,7 @@
 // men's invariants checked after every frame: the kick of a click (one table), two enemies passing
 // each other by on a half circle around a centre that scrolls with the map, and the walk's hold on
 // the building it heads for (told it is gone, or gone without a word) and on its pass-by centre
-// when the walk is replaced.
+// when the walk is replaced; a man without speed.
 #include "game/men/tasks/ManWalkTask.h"
 
 #include "engine/ui/Control.h"
@@ -11,6 +11,7 @@
 #include "game/level/Utils.h"
 #include "game/men/EnemyMan.h"
 #include "game/men/tasks/EnemyWalkTask.h"
+#include "game/men/tasks/ManWalkByEllipseTask.h"
 #include "support/LevelMen.h"
 #include "support/WalkLevel.h"
 
@@ -112,6 +113,42 @@ TEST_F(ManWalkKickTest, AClickBehindKicksHimOnInFrontBackButNeverPastTheStartAnd
         walker->destroyMe();
         ASSERT_TRUE(frame());
     }
+}
+
+// Without speed (his speed factor 0) nothing divides by it: no circling, kick or pass-by, an edge
+// ends at once on its end, an ellipse walk at once at its place.
+TEST_F(ManWalkKickTest, AManWithoutSpeedNeitherCirclesNorIsKickedNorPassesByAndEachLegEndsAtOnce) {
+    cFriendMan* still = man("still", "W");
+    updateRooms();
+    still->setSpeedFactor(0);
+    ASSERT_TRUE(still->walkTo(index("A"), false));
+    cManWalkTask* walk = still->getWalkTask();
+    ASSERT_NE(walk, nullptr);
+    EXPECT_FALSE(walk->isCircling());
+    EXPECT_EQ(walk->getTotalTime(), 0.0f);
+    Vector2 end;
+    walk->getDstPosition(end);
+    EXPECT_EQ(still->getPosition(), end);
+    const Vector2 at = still->getPosition();
+    walk->jump(Vector2(at.x - 30, at.y));
+    walk->startPassBy(Vector2(at.x + 50, at.y));
+    EXPECT_EQ(still->getPosition(), at);
+    EXPECT_FALSE(walk->isPassingBy());
+    EXPECT_EQ(walk->getPassByCentre(), nullptr);
+    ASSERT_TRUE(frame());
+    EXPECT_NE(still->getWalkTask(), walk);
+    EXPECT_EQ(still->getCurrentPoint(), index("A"));
+
+    cFriendMan* waiting = man("waiting", "W");
+    updateRooms();
+    waiting->setSpeedFactor(0);
+    const Float target = building("wh")->getDirection(waiting->getPosition()) + 1;
+    auto* round = new cManWalkByEllipseTask(waiting, target, true);
+    waiting->setTask(round);
+    EXPECT_EQ(round->getTimeLeft(), 0.0f);
+    EXPECT_EQ(waiting->getPosition(), building("wh")->getEllipsePoint(target));
+    ASSERT_TRUE(frame());
+    EXPECT_NE(waiting->getTask(), round);
 }
 
 // The end building's hold: told it is gone, or gone without a word, the walk aims at the way point;

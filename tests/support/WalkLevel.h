@@ -65,6 +65,10 @@ protected:
     std::string checkMen() {
         std::ostringstream out;
         const std::size_t points = m_map->getPoints().size();
+        // How many waiting rooms list each man, counted once for all.
+        std::map<const cMan*, Int> rooms;
+        for (cArrangementUnit* unit : waitingRooms())
+            for (cMan* waiting : unit->getMen()) ++rooms[waiting];
         for (cTacticMap::MEN_LIST* list : {&m_map->getMen(), &m_map->getEnemies()}) {
             for (const Engine::cViewHandle<cMan>& handle : *list) {
                 cMan* man = handle.get();
@@ -80,8 +84,9 @@ protected:
                         m_map->getFreeMen().count(man->getSerial()) + m_map->getBusyMen().count(man->getSerial());
                     if (sets != 1) out << who << " is in " << sets << " of the free and busy sets; ";
                     if (man->isIdle()) {
-                        const Int rooms = roomsHolding(man);
-                        if (rooms != 1) out << who << " is idle in " << rooms << " waiting rooms; ";
+                        const auto held = rooms.find(man);
+                        const Int count = held == rooms.end() ? 0 : held->second;
+                        if (count != 1) out << who << " is idle in " << count << " waiting rooms; ";
                     }
                 }
                 checkEdgeStart(*man, out);
@@ -129,14 +134,15 @@ protected:
 
     // ---- doing --------------------------------------------------------------------------------------
 
-    // The arc between the named points takes the type at both ends, the connection maps are made
-    // again and the level is told that a fence was built.
-    void setArc(const std::string& _a, const std::string& _b, Int _type) {
-        m_map->getPoints()[static_cast<std::size_t>(index(_a))].setArcType(index(_b), _type);
-        m_map->getPoints()[static_cast<std::size_t>(index(_b))].setArcType(index(_a), _type);
+    // The arc between the points takes the type at both ends, the connection maps are made again
+    // and the level is told that a fence was built.
+    void setArc(Int _a, Int _b, Int _type) {
+        m_map->getPoints()[static_cast<std::size_t>(_a)].setArcType(_b, _type);
+        m_map->getPoints()[static_cast<std::size_t>(_b)].setArcType(_a, _type);
         m_map->generateConnectionMap();
         m_map->onFenceBuilt();
     }
+    void setArc(const std::string& _a, const std::string& _b, Int _type) { setArc(index(_a), index(_b), _type); }
 
 private:
     std::map<LongLong, std::tuple<const void*, Int, Int>> m_edges;

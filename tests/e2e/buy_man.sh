@@ -1,14 +1,16 @@
-# A new player enters level 0: the start point's three men stand around it and the control panel
-# shows the level's stock (white text on its strip) and the men against their limit. A click on the
-# panel's buy button buys a fourth man, who appears beside the start point, and the stock and the
-# men count change. Escape, World map and Yes return to the world map; its main-menu button, Exit
+# A new player enters level 0: of the start point's three men the one its waiting room holds stays
+# beside it and the two others walk the road to point 1 and to the wood mill, where each waits; the
+# control panel shows the level's stock (white text on its strip) and the men against their limit.
+# A click on the panel's buy button buys a fourth man, who stays beside the start point (no point
+# has room for him), and the stock and the men count change. Escape, World map and Yes return to the world map; its main-menu button, Exit
 # and Yes end the game with code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-# The men's figures (the middle of each one's body) around the start point on point 0 (160, 420):
-# three from the caravan, and where the bought one stands.
-three_men() { shot && man_at 124 410 && man_at 130 418 && man_at 143 426; }
-fourth_man() { shot && three_men && man_at 164 428; }
+# The men's figures (the middle of each one's body) where the waiting rooms put them: one beside
+# the start point on point 0 (160, 420), one at point 1 (320, 400), one at the wood mill's side
+# towards the road, and where the bought one stands beside the start point.
+three_men() { shot && man_at 124 410 && man_at 322 386 && man_at 451 298; }
+fourth_man() { shot && three_men && man_at 131 420; }
 STOCK="550x22+30+15" MEN="60x20+190+44"
 # The stock line's text: many white pixels on the strip.
 stock_shown() {
@@ -29,9 +31,9 @@ step "Start did not lead to the world map" world_map
 click_at "$WID" 140 420   # the node of level 0
 xdotool mousemove --window "$WID" 400 300
 step "the node did not open level 0" level_screen   # its zoom-in over
-step "level 0 does not show three men around the start point" three_men
+step "level 0 does not show its three men where the waiting rooms put them" three_men
 step "the panel does not show the stock" stock_shown
-man_at 164 428 && fail "a fourth man stands at the start point before one was bought"
+man_at 131 420 && fail "a fourth man stands at the start point before one was bought"
 cp "$WORK/window.png" "$WORK/before.png"
 convert "$WORK/before.png" -crop "$STOCK" +repage "$WORK/stock_before.png"
 convert "$WORK/before.png" -crop "$MEN" +repage "$WORK/men_before.png"

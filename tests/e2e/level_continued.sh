@@ -5,10 +5,14 @@
 # shows four men. Exit code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-# The men's figures (the middle of each one's body) around the start point on point 0 (160, 420):
-# the caravan's three and the fourth.
-four_men() { shot && man_at 124 410 && man_at 130 418 && man_at 143 426 && man_at 164 428; }
-three_men() { shot && man_at 124 410 && man_at 130 418 && man_at 143 426; }
+# The men's figures (the middle of each one's body) where the waiting rooms put them: the
+# caravan's three (one beside the start point on point 0 at 160, 420, one at point 1 at 320, 400,
+# one at the wood mill's side towards the road) and the fourth beside the start point. A level
+# entered again sets each man up at his point afresh: the man of point 1 right of it, the mill's on
+# its ellipse on the side he faces away from.
+three_men() { shot && man_at 124 410 && man_at 322 386 && man_at 451 298; }
+four_men() { three_men && man_at 131 420; }
+four_men_again() { shot && man_at 124 410 && man_at 131 420 && man_at 350 386 && man_at 444 290; }
 STOCK="550x22+30+15"
 same_stock() { ! area_differs_from "$WORK/stock_bought.png" "$STOCK"; }
 
@@ -22,8 +26,8 @@ step "no main menu after the profile" main_menu_shown "$WID"
 
 enter_level0 || fail "level 0 was not entered"
 xdotool mousemove --window "$WID" 400 300
-step "level 0 does not show its three men" three_men
-man_at 164 428 && fail "a fourth man stands at the start point before one was bought"
+step "level 0 does not show its three men where the waiting rooms put them" three_men
+man_at 131 420 && fail "a fourth man stands at the start point before one was bought"
 click_at "$WID" 520 54    # the buy button
 xdotool mousemove --window "$WID" 400 300
 step "the buy button did not bring a fourth man" four_men
@@ -42,7 +46,7 @@ wait_zoom_out || fail "Yes did not return to the world map"
 click_at "$WID" 140 420   # the node of level 0
 wait_zoom_in || fail "the node did not open level 0 again"
 xdotool mousemove --window "$WID" 400 300
-step "level 0 entered again does not show the four men" four_men
+step "level 0 entered again does not show the four men" four_men_again
 step "level 0 entered again does not show the stock after the purchase" same_stock
 
 # Exit and Yes, then the game again on the same profile.
@@ -55,7 +59,7 @@ skip_logos || exit 1
 step "the second run shows no main menu" main_menu_shown "$WID"
 enter_level0 || fail "level 0 was not entered in the second run"
 xdotool mousemove --window "$WID" 400 300
-step "level 0 in the second run does not show the four men" four_men
+step "level 0 in the second run does not show the four men" four_men_again
 step "level 0 in the second run does not show the stock after the purchase" same_stock
 leave_level_and_exit || fail "the second run was not left as a player leaves it"
 if [ -e "$WORK/cwd/error.log" ]; then

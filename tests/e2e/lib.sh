@@ -237,6 +237,38 @@ man_at() {
     [ $(( face + frame )) -ge 8 ]
 }
 
+# Level 0 of the level file (its path given) and its start point's waiting room, as the level
+# works it out: the men the start point brings ("MenAmount"), the way points the player's roads
+# join to the start point (total) and those of them without a building (free); a point under a
+# building that men may wait at holds ceil(men / (total + free)) men, or, when the men are more
+# than total + free, ceil((men - free) / total + 1). Prints "men holds".
+level0_start_room() {
+    local level points arcs buildings start men
+    level=$(awk 'f == 0 && /<Level / { f = 1 } f == 1 { print } f == 1 && /<\/Level>/ { exit }' "$1" | tr '\n' ' ')
+    points=$(sed -e 's/<Arcs>.*//' <<<"$level" | grep -o '<Point Pos=' | wc -l)
+    arcs=$(grep -o '<Arc [^>]*>' <<<"$level" | sed -E 's/.*p1="([0-9]+)".*p2="([0-9]+)".*Type="([0-9]+)".*/\1 \2 \3/')
+    buildings=$(sed -e 's/.*<Buildings>//' -e 's/<\/Buildings>.*//' <<<"$level" | grep -oE 'Type="[0-9]+"|index="[0-9]+"' |
+        awk -F'"' '/Type/ { type = $2 } /index/ { print $2, type }')
+    start=$(awk '$2 == 8 { print $1; exit }' <<<"$buildings")
+    men=$(grep -oE 'MenAmount="[0-9]+"' <<<"$level" | head -n1 | grep -oE '[0-9]+')
+    awk -v points="$points" -v start="$start" -v men="$men" -v buildings="$buildings" '
+        { road[$1, $2] = road[$2, $1] = ($3 == 1) }
+        END {
+            n = split(buildings, b, "\n")
+            for (k = 1; k <= n; ++k) { split(b[k], pair, " "); under[pair[1]] = 1 }
+            joined[start] = 1; queue[0] = start; head = 0; tail = 1
+            while (head < tail) {
+                p = queue[head++]
+                for (q = 0; q < points; ++q) if (!(q in joined) && road[p, q]) { joined[q] = 1; queue[tail++] = q }
+            }
+            total = 0; free = 0
+            for (p in joined) { ++total; if (!(p in under)) ++free }
+            factor = men > total + free ? (men - free) / total + 1 : men / (total + free)
+            holds = int(factor); if (holds < factor) ++holds
+            print men, holds
+        }' <<<"$arcs"
+}
+
 # A level zooms in from its node before it can be played, and Escape and the level's input do
 # nothing meanwhile; the world map covers its deep water until the zoom has ended.
 wait_zoom_in() { wait_until "$E2E_DEADLINE" level_screen; }

@@ -11,6 +11,7 @@
 //   checks ......... addCheck, runChecks; the ledger of goods per resource type
 #pragma once
 
+#include "engine/core/LiveViews.h"
 #include "engine/core/Random.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/buildings/Building.h"
@@ -229,8 +230,11 @@ protected:
     void rebaseLedger() {
         m_ledgerHolders = ledgerHolders();
         m_ledgerTotals = totalsOf(m_ledgerHolders);
+        m_ledgerViewCount = 0;
     }
     std::string checkLedger() {
+        // The totals alone first: the holders are named only when they differ.
+        if (ledgerTotals() == m_ledgerTotals) return "";
         std::map<std::string, sResourceCargo> now = ledgerHolders();
         const std::array<LongLong, sResourceCargo::COUNT> totals = totalsOf(now);
         std::ostringstream out;
@@ -333,6 +337,40 @@ private:
         out["the level's book: dropped"] = dropped;
         return out;
     }
+    // What ledgerHolders adds up, without naming the holders. The views that can hold goods are
+    // found again whenever the number of live views changed, and at least every 30 frames.
+    std::array<LongLong, sResourceCargo::COUNT> ledgerTotals() {
+        if (Engine::cLiveViews::count() != m_ledgerViewCount || m_ledgerFrame + 30 <= m_frame) {
+            m_ledgerViews.clear();
+            for (Engine::cView* view : Engine::cView::getLiveViews())
+                if (dynamic_cast<cCargoStorage*>(view) || dynamic_cast<cUpgradableUnit*>(view) || dynamic_cast<cMan*>(view))
+                    m_ledgerViews.emplace_back(view);
+            m_ledgerViewCount = Engine::cLiveViews::count();
+            m_ledgerFrame = m_frame;
+        }
+        std::array<LongLong, sResourceCargo::COUNT> out{};
+        const auto add = [&](const sResourceCargo& _cargo) {
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) out[static_cast<std::size_t>(type)] += _cargo[type];
+        };
+        for (const Engine::cViewHandle<Engine::cView>& handle : m_ledgerViews) {
+            Engine::cView* view = handle.get();
+            if (!view || Engine::cScavenger::isDiscarded(view)) continue;
+            if (auto* store = dynamic_cast<cCargoStorage*>(view)) {
+                add(store->getCargo());
+                add(store->getLockedCargo());
+            }
+            if (auto* unit = dynamic_cast<cUpgradableUnit*>(view)) {
+                add(unit->getDelivered().getCargo());
+                add(unit->getDelivered().getLockedCargo());
+            }
+            if (auto* man = dynamic_cast<cMan*>(view)) add(man->getCargo());
+        }
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            const std::size_t t = static_cast<std::size_t>(type);
+            out[t] += m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t];
+        }
+        return out;
+    }
     static std::array<LongLong, sResourceCargo::COUNT> totalsOf(const std::map<std::string, sResourceCargo>& _holders) {
         std::array<LongLong, sResourceCargo::COUNT> out{};
         for (const auto& [holder, cargo] : _holders)
@@ -351,6 +389,9 @@ private:
     std::vector<sCheck> m_checks;
     std::map<std::string, sResourceCargo> m_ledgerHolders;
     std::array<LongLong, sResourceCargo::COUNT> m_ledgerTotals{};
+    std::vector<Engine::cViewHandle<Engine::cView>> m_ledgerViews;
+    std::size_t m_ledgerViewCount = 0;
+    Int m_ledgerFrame = 0;
     Int m_frame = 0;
 };
 

@@ -1,5 +1,6 @@
 // cMill: the base of the four mills; it answers the mill id (21), which no made object has, as far as the level world uses it until its
-// subsystem builds it: it answers its id and where its loading bay lies on its waiting ellipse.
+// subsystem builds it: it answers its id, where its loading bay lies on its waiting ellipse, and
+// counts the crew men who have walked inside.
 #pragma once
 
 #include "game/buildings/UpgradableBuilding.h"
@@ -17,7 +18,11 @@ public:
     void loadXML(Engine::iXML* _xml_doc) override;
     // The angle on its waiting ellipse at which men take and bring goods, in radians.
     Float getLoadingBayAngle() const { return m_loadingBayAngle; }
+    // A crew man has walked inside: counted.
+    void manWantsToStartWorking() { ++m_menInside; }
+    Int getMenInside() const { return m_menInside; }
 
 private:
     Float m_loadingBayAngle = 0;
+    Int m_menInside = 0;
 };

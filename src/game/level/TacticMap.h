@@ -123,8 +123,9 @@ public:
         Float newLevelHideBridges = 0;
     };
     const sTuning& getTuning() const { return m_tuning; }
-    // The map's perspective pitch in radians ("global_pitch" in degrees).
+    // The map's perspective pitch in radians ("global_pitch" in degrees); tests change it.
     Float getGlobalPitch() const { return m_globalPitch; }
+    void setGlobalPitch(Float _pitch) { m_globalPitch = _pitch; }
     // The price of one road tile ("RoadCost").
     const sResourceCargo& getRoadCost() const { return m_roadCost; }
     // The land tiles' paths: the base folder and the prefixes of the top and bottom pictures.

@@ -1,7 +1,8 @@
 // cEnemyMan: the enemy's man (object type 20), a child of the level screen, a man as the man base
 // makes him, as far as the level world uses him: he answers his id, walks with task type 2, never
 // builds roads, can be pushed off unless his own flag says no or he destroys a road (task type 3),
-// and records the push-offs he is asked for (which do nothing to him).
+// and records the push-offs he is asked for (which do nothing to him) and how often he is sent
+// home to his bunker.
 #pragma once
 
 #include "game/level/graph/ObjectType.h"
@@ -30,6 +31,11 @@ public:
     Bool getNoPushOff() const { return m_noPushOff; }
     void setNoPushOff(Bool _no) { m_noPushOff = _no; }
 
+    // Sends him home to his bunker: counted.
+    void returnToBunker() { ++m_returnsToBunker; }
+    Int getReturnsToBunker() const { return m_returnsToBunker; }
+
 private:
     Bool m_noPushOff = false;
+    Int m_returnsToBunker = 0;
 };

@@ -49,10 +49,6 @@ void cFriendMan::updateView(Bool _hide) {
     });
 }
 
-void cFriendMan::waitTask(Bool _rearrange) {
-    guard("void cFriendMan::waitTask(Bool _rearrange)", [&] { cMan::waitTask(_rearrange); });
-}
-
 Bool cFriendMan::isWalking() {
     const cTask* task = getTask();
     return task && task->getType() == WALK_TASK;
@@ -97,9 +93,28 @@ void cFriendMan::startPushOff(Float _time) {
     m_pushOffs.push_back(_time);
 }
 
-void cFriendMan::upgrade(cUpgradableUnit* _unit) { m_upgrades.push_back(_unit); }
+void cFriendMan::buildRoad(cTransRoad* _road) { m_roadsToBuild.push_back(_road); }
 
-void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit) { (void)_unit; }
+void cFriendMan::buildFence(cFence* _fence) {
+    guard("void cFriendMan::buildFence(cFence* _fence)", [&] {
+        setUpgradeVisualStates();
+        m_fencesToBuild.push_back(_fence);
+    });
+}
+
+void cFriendMan::upgrade(cUpgradableUnit* _unit) {
+    guard("void cFriendMan::upgrade(cUpgradableUnit* _unit)", [&] {
+        setUpgradeVisualStates();
+        m_upgrades.push_back(_unit);
+    });
+}
+
+void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit) {
+    guard("void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit)", [&] {
+        setWaitVisualStates();
+        m_colleagueWaits.push_back(_unit);
+    });
+}
 
 void cFriendMan::setIAmFreeVisualState() {
     guard("void cFriendMan::setIAmFreeVisualState()", [&] {
@@ -117,12 +132,6 @@ void cFriendMan::setUpgradeVisualStates() {
         switchVisualState(UPGRADE);
         switchToolState(String(UPGRADE) + TOOL);
     });
-}
-
-Bool cFriendMan::canDelivery(Int _dst, cGoal* _goal) {
-    (void)_dst;
-    (void)_goal;
-    return m_canDelivery;
 }
 
 void cFriendMan::deliveryTo(Int _dst, cGoal* _goal) {

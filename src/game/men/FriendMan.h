@@ -1,15 +1,17 @@
 // cFriendMan: the player's man (object type 19), a child of the level screen: in the level's free or
 // busy set by his goal, his tasks stepped in the absolute pass before the process pass, his walk
 // (task type 1) and road work (task type 4), his looks off road and at work, and the idle gesture
-// he makes now and then while free. His going idle waits where he stands; his work on a unit and
-// his push-offs are recorded, whether he can deliver is as a test says; a delivery may be handed to
-// him straight.
+// he makes now and then while free; going idle, the place where he waits. Whether he can deliver is
+// his road search's answer. His work (a road, a fence, a unit, waiting for his colleagues) shows
+// its look and is recorded, and so are his push-offs; a delivery may be handed to him straight.
 #pragma once
 
 #include "game/men/Man.h"
 
 #include <vector>
 
+class cFence;
+class cTransRoad;
 class cUpgradableUnit;
 
 class cFriendMan : public cMan {
@@ -37,7 +39,12 @@ public:
     void updateView(Bool _hide) override;
     Int getType() override { return TYPE; }
     Bool isFriend() override { return true; }
-    // The man's wait, where he stands.
+    // Goes idle: his speed factors back to 1, the man's wait (goal, capacity, look, task, effects,
+    // view); with the flag the level may hand him a busy man's goal. Still without a task he
+    // chooses where to wait: on a point of the player's network where men may wait he stays while
+    // the idle men there fit its waiting room, else he walks to the nearest point with room; from
+    // a point where men may not wait, or off the network, to the nearest connected point. With no
+    // such point, or none his road search reaches, he waits where he stands.
     void waitTask(Bool _rearrange) override;
     // The man's goal, then the level's busy set with a goal (his gesture ended), its free set without.
     void setGlobalGoal(cGoal* _goal) override;
@@ -48,9 +55,14 @@ public:
     // Recorded when he is not pushed off already and has no task or walks.
     void startPushOff(Float _time) override;
 
-    // Starts his work on the unit: recorded.
+    // The work entry points, each with the look its work shows; the work tasks themselves are
+    // not made yet, so each call is recorded. Building the road segment: recorded only.
+    void buildRoad(cTransRoad* _road);
+    // Building the fence: his upgrade look.
+    void buildFence(cFence* _fence);
+    // His work on the unit: his upgrade look.
     virtual void upgrade(cUpgradableUnit* _unit);
-    // Waits for the men working on the unit with him: nothing.
+    // Waiting for the men working on the unit with him: his waiting look.
     virtual void waitForUpgradingColleagues(cUpgradableUnit* _unit);
 
     // His gesture "i_am_free" from its start, for its animation's length (nothing when his
@@ -60,20 +72,28 @@ public:
     void setUpgradeVisualStates();
     // Seconds left of his gesture; 0 while he makes none.
     Float getIdleAnimationTimeLeft() const { return m_idleAnimationTimeLeft; }
+    // What each work entry point was called with, in order (only to be compared: it may be gone).
+    const std::vector<cTransRoad*>& getRoadsToBuild() const { return m_roadsToBuild; }
+    const std::vector<cFence*>& getFencesToBuild() const { return m_fencesToBuild; }
     const std::vector<cUpgradableUnit*>& getUpgrades() const { return m_upgrades; }
+    const std::vector<cUpgradableUnit*>& getColleagueWaits() const { return m_colleagueWaits; }
 
-    // Whether a road leads him to the destination: as set, true at first.
+    // Whether a path by roads leads him from his point to the destination (the goal is not asked).
     Bool canDelivery(Int _dst, cGoal* _goal);
-    void setCanDelivery(Bool _can) { m_canDelivery = _can; }
     // A delivery handed straight to him while he carries its goods: the goal he held is dropped,
     // this one becomes his (its transaction registered with the level's goal list unless it is
     // independent), and he walks to the destination; a walk that cannot start cancels the goal.
     void deliveryTo(Int _dst, cGoal* _goal);
 
 private:
+    // The fifth step of going idle: stays, or walks to the place chosen.
+    void chooseWaitingPlace();
+
     // Seconds left of his idle gesture.
     Float m_idleAnimationTimeLeft = 0;
 
+    std::vector<cTransRoad*> m_roadsToBuild;
+    std::vector<cFence*> m_fencesToBuild;
     std::vector<cUpgradableUnit*> m_upgrades;
-    Bool m_canDelivery = true;
+    std::vector<cUpgradableUnit*> m_colleagueWaits;
 };

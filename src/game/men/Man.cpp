@@ -257,8 +257,7 @@ void cMan::setHeading(Float _heading) { cFieldObject<cLevelObject>::setYaw(_head
 
 void cMan::waitTask(Bool _rearrange) {
     guard("void cMan::waitTask(Bool _rearrange)", [&] {
-        ++m_waitCount;
-        m_lastWaitFlag = _rearrange;
+        (void)_rearrange;
         deleteGlobalGoal();
         m_capacity = m_defaultCapacity;
         setWaitState();
@@ -420,7 +419,6 @@ void cMan::setDirection(Float _angle) {
 
 void cMan::checkCurrentPath() {
     guard("void cMan::checkCurrentPath()", [&] {
-        ++m_checkPathCount;
         if (auto* walk = dynamic_cast<cManWalkTask*>(getTask())) walk->validatePath();
     });
 }

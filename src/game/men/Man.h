@@ -130,7 +130,8 @@ public:
     // Neither a goal nor a task.
     virtual Bool isIdle() { return !m_globalGoal && !getTask(); }
     // Ends what the man does: his goal dropped, his default capacity back, his waiting look, his
-    // task dropped, his effects hidden and his view refreshed. The flag is recorded.
+    // task dropped, his effects hidden and his view refreshed; the flag is a friend's (whether he offers
+    // himself to the busy men's goals).
     virtual void waitTask(Bool _rearrange);
     // His waiting look, his effects hidden.
     virtual void setWaitState();
@@ -219,12 +220,8 @@ public:
     void exchangeGoals(cMan* _other, Bool _keep_points);
     const std::vector<sExchange>& getExchanges() const { return m_exchanges; }
     const std::vector<Float>& getPushOffs() const { return m_pushOffs; }
-    // The waits he was sent to, and the flag of the last.
-    Int getWaitCount() const { return m_waitCount; }
-    Bool getLastWaitFlag() const { return m_lastWaitFlag; }
-    // His walk checks its path again. Counted.
+    // While he walks, his walk checks its route again (the level changed).
     void checkCurrentPath();
-    Int getCheckPathCount() const { return m_checkPathCount; }
     // The click handler of every man: a click on a walking man who is not carried off kicks him
     // along his walk, from the cursor's side.
     static void onClick(Engine::cView* _view);
@@ -348,8 +345,5 @@ private:
 
     // The prototype's name for the warnings of loading.
     const char* m_prototype;
-    Int m_waitCount = 0;
-    Bool m_lastWaitFlag = false;
-    Int m_checkPathCount = 0;
     std::vector<sExchange> m_exchanges;
 };

@@ -1,13 +1,15 @@
 // The arrangement of waiting men on the level screen's stand-in, over a unit with a settable
-// centre and the stand-in men: a man added twice, the first man left in place, the newest man's
-// place, the direction around the centre as the screen shows it (view offset, scroll, the
-// document's "global_pitch"), removing, turning a man, and a man who dies while listed.
+// centre and friendly men standing on the one point of the level's table: a man added twice, the
+// first man left in place (he waits, not offered to the busy men's goals), the newest man's place,
+// the direction around the centre as the screen shows it (view offset, scroll, the document's
+// "global_pitch"), removing, turning a man, and a man who dies while listed.
 #include "game/level/ArrangementUnit.h"
 
 #include "game/level/Utils.h"
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
 #include "game/men/tasks/ManWalkByEllipseTask.h"
+#include "support/BusyWalker.h"
 #include "support/LevelFixture.h"
 #include "support/TestGoal.h"
 
@@ -30,12 +32,24 @@ protected:
     void SetUp() override {
         cLevelFixture::SetUp();
         startLevel();
+        onePoint();
     }
+    // The level's table: one point, off the player's network and without a way point, so that a
+    // man who waits there stays without being arranged by the level.
+    void onePoint() {
+        m_map->getPoints().assign(1, sPointInfo());
+        m_map->getPoints()[0].index = 0;
+    }
+    // A friendly man standing on the point; a speed factor above 1 shows whether he went to wait.
     cFriendMan* man(const Vector2& _position) {
         auto* friendMan = new cFriendMan();
         friendMan->setPosition(_position);
+        friendMan->setCurrentPoint(0);
+        friendMan->setSpeedFactor(2);
         return friendMan;
     }
+    // He went to wait: the wait put his speed factor back to 1.
+    static Bool waited(cFriendMan* _man) { return _man->getSpeedFactor() == 1.0f; }
     // The angle of the walk the man was given.
     static Float target(cMan* _man) {
         auto* walk = dynamic_cast<cManWalkByEllipseTask*>(_man->getTask());
@@ -59,11 +73,14 @@ TEST_F(ArrangementUnitTest, AManAddedTwiceRunsHisGoalsFinalWorkAndIsListedOnce) 
 }
 
 TEST_F(ArrangementUnitTest, TheFirstManIsNotMovedHisGoalFinishesOrHeWaits) {
+    // He waits without offering himself to the busy men's goals.
+    const TestSupport::cBusyWalker busy(0);
     cFriendMan* waiting = man(Vector2(150, 100));
     m_unit.add(waiting);
-    EXPECT_EQ(waiting->getWaitCount(), 1);
-    EXPECT_FALSE(waiting->getLastWaitFlag());
+    EXPECT_TRUE(waited(waiting));
+    EXPECT_TRUE(busy.offeredTo().empty());
     EXPECT_EQ(waiting->getTask(), nullptr);
+    EXPECT_EQ(waiting->getPosition(), Vector2(150, 100));
 
     cTestArrangement other;
     cFriendMan* working = man(Vector2(150, 100));
@@ -71,7 +88,8 @@ TEST_F(ArrangementUnitTest, TheFirstManIsNotMovedHisGoalFinishesOrHeWaits) {
     working->setGlobalGoal(goal);
     other.add(working);
     EXPECT_EQ(goal->getFinalWorkCount(), 1);
-    EXPECT_EQ(working->getWaitCount(), 0);
+    EXPECT_FALSE(waited(working));
+    EXPECT_EQ(working->getGlobalGoal(), goal);
     EXPECT_EQ(working->getTask(), nullptr);
 }
 
@@ -121,6 +139,7 @@ protected:
         text.replace(text.find("global_pitch=\"0\""), 16, "global_pitch=\"30\"");
         std::ofstream(document, std::ios::binary | std::ios::trunc) << text;
         startLevel();
+        onePoint();
     }
 };
 
@@ -142,8 +161,8 @@ TEST_F(ArrangementUnitTest, RemovingAManMovesNobody) {
     EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*>{second, third}));
     EXPECT_EQ(second->getTask(), secondWalk);
     EXPECT_EQ(third->getTask(), thirdWalk);
-    EXPECT_EQ(first->getWaitCount(), 1);
-    EXPECT_EQ(second->getWaitCount(), 0);
+    EXPECT_TRUE(waited(first));
+    EXPECT_FALSE(waited(second));
 }
 
 TEST_F(ArrangementUnitTest, TurningAManFacesHimAwayFromTheCentreWithHisYawOffset) {
@@ -163,7 +182,7 @@ TEST_F(ArrangementUnitTest, AManDeletedWhileListedIsSkippedAndDropped) {
     delete first;
     m_unit.arrange();
     EXPECT_EQ(m_unit.getMen(), (std::vector<cMan*>{second}));
-    EXPECT_EQ(second->getWaitCount(), 1);
+    EXPECT_TRUE(waited(second));
     cFriendMan* third = man(Vector2(0, 0));
     m_unit.add(third);
     delete second;

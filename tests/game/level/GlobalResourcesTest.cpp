@@ -17,6 +17,7 @@
 #include "game/men/Goal.h"
 #include "game/men/LoadGoal.h"
 #include "platform/headless/Headless.h"
+#include "support/BusyWalker.h"
 #include "support/LevelFixture.h"
 #include "support/TestGoal.h"
 
@@ -138,20 +139,26 @@ TEST_F(GlobalResourcesTest, APriceIsTakenFromTheNearestStoresFirstAndThenFromThe
 TEST_F(GlobalResourcesTest, APriceThatTheReachableStoresCannotCoverTakesNothing) {
     // 7 wood where a path leads, 20 more that the stock counts or that lie beyond open land.
     stock({{}, {0, 0, 2, 0, 0}, {0, 0, 5, 0, 0}, {0, 0, 10, 0, 0}, {0, 0, 10, 0, 0}});
+    // The carrier stands at the start point, where a busy man's goal would be his to take over.
     cFriendMan* carrier = loadingMan(0);
+    carrier->setCurrentPoint(0);
+    const TestSupport::cBusyWalker busy(0);
     const auto before = goods();
     for (const sResourceCargo& price : {sResourceCargo(0, 0, 8, 0, 0), sResourceCargo(1, 0, 3, 0, 0)}) {
         SCOPED_TRACE(price[0]);
         EXPECT_FALSE(m_map->consumeGlobalResources(price, 0));
         EXPECT_EQ(goods(), before);
         EXPECT_EQ(carrier->getCargo(), sResourceCargo());
-        EXPECT_EQ(carrier->getWaitCount(), 0);
+        EXPECT_NE(carrier->getGlobalGoal(), nullptr);
     }
-    // With the man's one wood the price is covered.
+    // With the man's one wood the price is covered; emptied, he goes to wait, free of his goal and
+    // offered the busy men's goals.
     carrier->getCargo()[2] = 1;
     EXPECT_TRUE(m_map->consumeGlobalResources(sResourceCargo(0, 0, 8, 0, 0), 0));
     EXPECT_EQ(store(1).getCargo()[2] + store(2).getCargo()[2] + carrier->getCargo()[2], 0);
-    EXPECT_EQ(carrier->getWaitCount(), 1);
+    EXPECT_EQ(carrier->getGlobalGoal(), nullptr);
+    EXPECT_TRUE(m_map->getFreeMen().count(carrier->getSerial()));
+    EXPECT_EQ(busy.offeredTo(), std::vector<cMan*>{carrier});
 }
 
 TEST_F(GlobalResourcesTest, ABoughtManIsPaidMadeAtTheStartPointCountedAndHeard) {

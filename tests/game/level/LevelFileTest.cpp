@@ -4,10 +4,10 @@
 // before and after the map scrolled.
 #include "game/level/TacticMap.h"
 
+#include "engine/core/FileManager.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
-#include "engine/core/FileManager.h"
 #include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/StartPoint.h"
@@ -16,6 +16,8 @@
 #include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
 #include "game/men/EnemyMan.h"
+#include "game/men/Goal.h"
+#include "game/men/tasks/EnemyWalkTask.h"
 #include "game/roads/DamagedRoad.h"
 #include "game/roads/PlayerFence.h"
 #include "game/roads/Road.h"
@@ -313,9 +315,28 @@ TEST_F(LevelFileTest, AFenceBuiltHasTheWalkingMenCheckTheirPathsAndLeavingDestro
     TestSupport::setLevelMen(*m_map, 2);
     auto* enemy = new cEnemyMan();
     m_map->getEnemies().emplace_back(enemy);
+    // The first man and the enemy walk over the fence place, each for a goal; the second man stands.
+    cMan* walker = m_map->getMen().front().get();
+    cMan* standing = m_map->getMen().back().get();
+    std::vector<cGoal*> goals;
+    for (cMan* man : {walker, static_cast<cMan*>(enemy), standing}) {
+        man->setCurrentPoint(0);
+        goals.push_back(new cGoal());
+        man->setGlobalGoal(goals.back());
+    }
+    auto* walk = new cManWalkTask(walker, 0, true);
+    walk->setPath({0, 1});
+    walker->setTask(walk);
+    auto* enemyWalk = new cEnemyWalkTask(enemy, 0, true);
+    enemyWalk->setPath({0, 1});
+    enemy->setTask(enemyWalk);
+    // The place becomes a built fence: no route is left, and the walking men's goals are cancelled.
+    m_map->getPoints()[0].setArcType(1, ARC_PLAYER_FENCE);
+    m_map->getPoints()[1].setArcType(0, ARC_PLAYER_FENCE);
     m_map->onFenceBuilt();
-    for (const cViewHandle<cMan>& man : m_map->getMen()) EXPECT_EQ(man.get()->getCheckPathCount(), 1);
-    EXPECT_EQ(enemy->getCheckPathCount(), 1);
+    EXPECT_TRUE(goals[0]->isCancelled());
+    EXPECT_TRUE(goals[1]->isCancelled());
+    EXPECT_FALSE(goals[2]->isCancelled());
     const cViewHandle<cMan> first = m_map->getMen().front();
     m_map->clear();
     EXPECT_TRUE(m_map->getMen().empty());

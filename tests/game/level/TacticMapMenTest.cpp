@@ -4,6 +4,7 @@
 // frame (one table of pairs).
 #include "game/level/TacticMap.h"
 
+#include "engine/ui/Control.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
@@ -16,6 +17,7 @@
 #include "game/men/LoadGoal.h"
 #include "game/men/tasks/EnemyWalkTask.h"
 #include "game/men/tasks/ManWalkTask.h"
+#include "support/BusyWalker.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
@@ -153,12 +155,16 @@ TEST_F(TacticMapMenTest, GoodsComeFromTheLoadingMenInTurnAndAnEmptiedManWaits) {
     m_map->getLoadingMen(loading);
     EXPECT_EQ(loading, (std::vector<cMan*>{five, four}));
 
+    // The emptied man waits: free of his goal and offered the goal of a busy man (the loading men
+    // stand where that goal leads).
+    const TestSupport::cBusyWalker busy(3);
     EXPECT_EQ(m_map->consumeResourcesFromLoadingMen(sResourceCargo::WOOD, 7), 0);
     EXPECT_EQ(five->getCargo()[sResourceCargo::WOOD], 0);
     EXPECT_EQ(four->getCargo()[sResourceCargo::WOOD], 2);
-    EXPECT_EQ(five->getWaitCount(), 1);
-    EXPECT_TRUE(five->getLastWaitFlag());
-    EXPECT_EQ(four->getWaitCount(), 0);
+    EXPECT_EQ(five->getGlobalGoal(), nullptr);
+    EXPECT_TRUE(m_map->getFreeMen().count(five->getSerial()));
+    EXPECT_EQ(busy.offeredTo(), std::vector<cMan*>{five});
+    EXPECT_NE(four->getGlobalGoal(), nullptr);
     EXPECT_EQ(m_map->consumeResourcesFromLoadingMen(sResourceCargo::WOOD, 5), 3);
     EXPECT_EQ(m_map->consumeResourcesFromLoadingMen(7, 5), 5);
 
@@ -355,11 +361,13 @@ TEST_F(TacticMapMeetingTest, PairsPushOffExchangeOrPassByByTheirSidesDistanceAnd
             EXPECT_EQ(a->getExchanges().front().keepPoints, c.keepPoints);
         }
         for (cMan* man : {a, b}) {
+            // A pass-by gives the walk its own centre control at the midpoint.
             cManWalkTask* task = man->getWalkTask();
-            const std::size_t passBys = task ? task->getPassByCentres().size() : 0;
-            EXPECT_EQ(passBys, static_cast<std::size_t>(c.passBys));
-            if (c.passBys && passBys) {
-                EXPECT_EQ(task->getPassByCentres().front(), Vector2(100 + c.distance / 2, 100));
+            cControl* centre = task ? task->getPassByCentre() : nullptr;
+            EXPECT_EQ(centre != nullptr, c.passBys != 0);
+            if (c.passBys && centre) {
+                EXPECT_TRUE(task->isPassingBy());
+                EXPECT_EQ(centre->getPosition(), Vector2(100 + c.distance / 2, 100));
             }
         }
         a->destroyMe();

@@ -146,19 +146,32 @@ TEST_F(TacticMapTest, LevelZerosStartPointBearsThreeMenAndThePanelsBuyButtonBuys
     enter(0);
     cStartPoint* start = m_level->getStartPoint();
     ASSERT_NE(start, nullptr);
-    // Each man waits on the start point's ellipse, each at a place of his own.
+    // The start point's waiting room holds as many men as its capacity says; the others walk the
+    // road to the nearest points with room. Then each waits, each at a place of his own, those at
+    // the start point on its ellipse.
     ASSERT_EQ(m_level->getMen().size(), 3u);
+    const auto allIdle = [&] {
+        for (const auto& man : m_level->getMen())
+            if (!man.isValid() || !man->isIdle()) return false;
+        return true;
+    };
+    ASSERT_TRUE(frames(6000, allIdle));
     std::vector<Vector2> places;
+    Int atStart = 0;
     for (const auto& man : m_level->getMen()) {
         ASSERT_TRUE(man.isValid());
-        EXPECT_EQ(man->getCurrentPoint(), 0);
         EXPECT_TRUE(man->getVisible());
         const Vector2 at = man->getPosition();
-        const Float dx = (at.x - 160) / start->getEllipseA(), dy = (at.y - 420) / start->getEllipseB();
-        EXPECT_NEAR(dx * dx + dy * dy, 1.0f, 1e-3f);
+        if (man->getCurrentPoint() == 0) {
+            ++atStart;
+            const Float dx = (at.x - 160) / start->getEllipseA(), dy = (at.y - 420) / start->getEllipseB();
+            EXPECT_NEAR(dx * dx + dy * dy, 1.0f, 1e-3f);
+        }
         for (const Vector2& other : places) EXPECT_NE(at, other);
         places.push_back(at);
     }
+    EXPECT_EQ(atStart, m_level->getPointCapacity(0));
+    EXPECT_LT(atStart, 3);
     cControlPanel* panel = m_level->getControlPanel();
     EXPECT_TRUE(panel->getVisible());
     EXPECT_EQ(panel->getStockText(), u"Money 300  Food 10  Wood 20  Stone 10  Iron 0");

@@ -17,6 +17,7 @@
 #include "game/men/FriendMan.h"
 #include "game/men/LoadGoal.h"
 #include "game/men/tasks/ManWalkTask.h"
+#include "support/BusyWalker.h"
 #include "support/Errors.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
@@ -178,7 +179,7 @@ TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryM
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 3), 0);
     EXPECT_EQ(four->getCargo()[1], 1);
     EXPECT_EQ(m_unit->getDelivered().getCargo()[1], 3);
-    EXPECT_EQ(four->getWaitCount(), 0);
+    EXPECT_NE(four->getGlobalGoal(), nullptr);
     // He stops loading.
     delete four->getGlobalGoal();
     four->setGlobalGoal(nullptr);
@@ -190,10 +191,12 @@ TEST_F(UpgradableUnitTest, TheMenBeingLoadedCoverWhatIsMissingOneItemByDeliveryM
     cFriendMan* single = loadingMan(sResourceCargo(0, 1, 0, 0, 0));
     const std::unique_ptr<cGoal> singleLoad(single->getGlobalGoal());
     delete gone;
+    // The emptied man waits: free of his goal and offered the goal of a busy man.
+    const TestSupport::cBusyWalker busy(0);
     EXPECT_EQ(m_unit->createDeliveryGoalsForLoadingMen(1, id, 4), 1);
     EXPECT_EQ(two->getCargo()[1], 0);
-    EXPECT_EQ(two->getWaitCount(), 1);
-    EXPECT_TRUE(two->getLastWaitFlag());
+    EXPECT_EQ(two->getGlobalGoal(), nullptr);
+    EXPECT_EQ(busy.offeredTo(), std::vector<cMan*>{two});
     ASSERT_NE(single->getGlobalGoal(), nullptr);
     EXPECT_EQ(single->getGlobalGoal()->getType(), GT_DELIVERY);
     EXPECT_EQ(single->getGlobalGoal()->getDstPoint(), 0);
@@ -220,8 +223,10 @@ TEST_F(UpgradableUnitTest, ADeliveryStraightToAManRegistersItsTransactionAndARef
     EXPECT_EQ(goals().getRegisteredTransactions(), (std::set<Long>{id}));
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);
 
+    // No road leads him to a point outside the level's table.
+    m_unit->m_underPoint = 42;
     cFriendMan* stuck = man(sResourceCargo(0, 0, 1, 0, 0));
-    stuck->setCanDelivery(false);
+    stuck->setCurrentPoint(0);
     EXPECT_EQ(m_unit->createDeliveryGoalForMan(stuck, 2, id), 0);
     EXPECT_EQ(stuck->getGlobalGoal(), nullptr);
     EXPECT_EQ(cGoal::getLiveCount(), live + 2);

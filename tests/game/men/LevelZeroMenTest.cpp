@@ -51,9 +51,13 @@ TEST_F(LevelZeroMenTest, TheStartPointsMenAreDrawnAsPosedFiguresWithTheirShadows
     ASSERT_NE(map, nullptr);
     for (Int k = 0; k < 100000 && map->isNewLevelEffectRunning(); ++k) map->rollIncreaseEffect(0.25f);
     ASSERT_TRUE(frames(2000, [&] { return map->getMen().size() == 3; }));
-    // The men lined up behind the first take their places and wait.
-    frame();
-    frame();
+    // The men lined up behind the first take their places, or walk to the points with room, and
+    // wait.
+    ASSERT_TRUE(frames(6000, [&] {
+        for (const cViewHandle<cMan>& handle : map->getMen())
+            if (!handle.isValid() || !handle->isIdle()) return false;
+        return true;
+    }));
 
     Platform::Headless::gpu().m_device->m_log.clear();
     frame(17);

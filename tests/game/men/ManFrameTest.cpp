@@ -91,9 +91,9 @@ TEST_F(ManFrameTest, TheInitialStateEmptiesAndFreesHimAndHisSavedStateIsHisPoint
     EXPECT_EQ(m_map->getFreeMen().count(loaded->getSerial()), 1u);
     EXPECT_TRUE(waitsAt(m_map->getArrangementUnit(point), loaded));
     EXPECT_TRUE(loaded->getVisible());
-    // Lined up beside the first man at the point's building, he waits there from the next frame,
-    // with his shadow.
-    EXPECT_TRUE(frame());
+    // Lined up beside the first man at the point's building, he walks along its ellipse to his
+    // place and waits there, with his shadow.
+    for (Int k = 0; k < 6000 && !loaded->isIdle(); ++k) ASSERT_TRUE(frame());
     EXPECT_TRUE(loaded->isIdle());
     EXPECT_EQ(lookOf(*loaded), "wait_no_cargo");
     EXPECT_TRUE(loaded->getShadow()->getVisible());

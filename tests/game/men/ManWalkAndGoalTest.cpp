@@ -14,12 +14,14 @@
 #include "game/men/tasks/ManWalkTask.h"
 #include "game/roads/PlayerFence.h"
 #include "game/services/TutorialManager.h"
+#include "support/BusyWalker.h"
 #include "support/ManLevel.h"
 #include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Engine;
@@ -79,11 +81,13 @@ TEST_F(ManWalkAndGoalTest, WalksFindTheirPathOrChangeNothingAndTheDecisionFollow
     EXPECT_EQ(walk->getPath(), (cTacticMap::PATH_HOLDER{index("a"), index("a")}));
     EXPECT_FALSE(walk->getIsSrc());
     EXPECT_TRUE(waitsAt(home, walker));
-    const Int waits = walker->getWaitCount();
+    // His decision sends him to wait, offering himself to the busy men's goals; he waits where he
+    // was.
+    const TestSupport::cBusyWalker busy(index("a"));
     ASSERT_TRUE(frame());
     EXPECT_EQ(walker->getTask(), nullptr);
-    EXPECT_EQ(walker->getWaitCount(), waits + 1);
-    EXPECT_TRUE(walker->getLastWaitFlag());
+    EXPECT_EQ(busy.offeredTo(), std::vector<cMan*>{walker});
+    EXPECT_TRUE(waitsAt(home, walker));
     EXPECT_TRUE(log.has("cMan::makeDecision(): man = " + format("{}", static_cast<cMan*>(walker))));
 
     // The building's form walks to its point and leaves the men waiting at his own.
@@ -130,21 +134,20 @@ TEST_F(ManWalkAndGoalTest, TheDecisionRunsTheGoalByItsFlagsOrSendsHimToWait) {
         goal->setHeadingForSource(c.headingForSource);
         goal->setMustBeArranged(c.mustBeArranged);
         decider->setGlobalGoal(goal);
-        const Int waits = decider->getWaitCount();
         decider->makeDecision();
         EXPECT_EQ(goal->getCancelCount(), c.cancels);
         EXPECT_EQ(goal->getSrcCount(), c.sources);
         EXPECT_EQ(goal->getDstCount(), c.destinations);
         EXPECT_EQ(goal->getFinalWorkCount(), c.finalWorks);
-        EXPECT_EQ(decider->getWaitCount(), waits);
+        // He did not wait: the goal is still his.
         EXPECT_EQ(decider->getGlobalGoal(), goal);
         decider->setGlobalGoal(nullptr);
     }
     // Without a goal he waits, offering himself to the busy men's goals.
-    const Int waits = decider->getWaitCount();
+    const TestSupport::cBusyWalker busy(index("a"));
     decider->makeDecision();
-    EXPECT_EQ(decider->getWaitCount(), waits + 1);
-    EXPECT_TRUE(decider->getLastWaitFlag());
+    EXPECT_EQ(busy.offeredTo(), std::vector<cMan*>{decider});
+    EXPECT_EQ(decider->getTask(), nullptr);
     EXPECT_TRUE(frame());
 }
 
@@ -239,23 +242,39 @@ TEST_F(ManWalkAndGoalTest, AClickKicksAWalkingManUnlessHeIsCarriedOffOrTheTutori
     click(walker);
     EXPECT_EQ(walker->getTask(), nullptr);
 
+    // Once he walks straight, a click behind him (the cursor is left of him, he walks right) kicks
+    // him forward along the edge with less time left.
     auto* walk = new cManWalkTask(walker, 0, false);
     walk->setPath({index("a"), index("b")});
     walker->setTask(walk);
-    click(walker);
-    EXPECT_EQ(walk->getJumps(), std::vector<Vector2>{Vector2(123, 45)});
+    for (Int k = 0; k < 600 && walk->isCircling(); ++k) ASSERT_TRUE(frame());
+    ASSERT_FALSE(walk->isCircling());
+    const auto kicked = [&](const char* _what) {
+        SCOPED_TRACE(_what);
+        const Vector2 at = walker->getPosition();
+        const Float left = walk->getTimeLeft();
+        click(walker);
+        const Vector2 now = walker->getPosition();
+        const Bool moved = now.x > at.x;
+        if (moved) {
+            EXPECT_NEAR(std::hypot(now.x - at.x, now.y - at.y), walker->getKickDelta(), 1e-3f);
+            EXPECT_NEAR(left - walk->getTimeLeft(), walker->getKickDelta() / walk->getSpeed(), 1e-4f);
+        } else {
+            EXPECT_EQ(walker->getPosition(), at);
+            EXPECT_EQ(walk->getTimeLeft(), left);
+        }
+        return moved;
+    };
+    EXPECT_TRUE(kicked("walking"));
 
     walker->setCaptured(true);
-    click(walker);
-    EXPECT_EQ(walk->getJumps().size(), 1u);
+    EXPECT_FALSE(kicked("carried off"));
     walker->setCaptured(false);
 
     tutorial->setPointedNowAt(building("wh"));
-    click(walker);
-    EXPECT_EQ(walk->getJumps().size(), 1u);
+    EXPECT_FALSE(kicked("the tutorial points elsewhere"));
     tutorial->setPointedNowAt(walker);
-    click(walker);
-    EXPECT_EQ(walk->getJumps().size(), 2u);
+    EXPECT_TRUE(kicked("the tutorial points at him"));
 }
 
 } // namespace

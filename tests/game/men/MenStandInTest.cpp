@@ -1,13 +1,14 @@
 // The men as the level world drives them until their subsystem is built: what each kind of task
 // makes of a friend and an enemy, the free and busy sets his goal moves him between, push-offs,
-// his first place beside his point and among its waiting men, the walk's arc and recordings, and
-// its end in the first frame.
+// his first place beside his point and among its waiting men, the walk's arc and its pass-by.
 #include "game/men/Man.h"
 
+#include "engine/ui/Control.h"
 #include "engine/ui/Scavenger.h"
 #include "game/buildings/Warehouse.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
+#include "game/level/Utils.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/EnemyMan.h"
 #include "game/men/FriendMan.h"
@@ -15,9 +16,12 @@
 #include "game/men/tasks/EnemyWalkTask.h"
 #include "game/men/tasks/ManWalkByEllipseTask.h"
 #include "support/LevelFixture.h"
+#include "support/StepTimer.h"
 #include "support/TestGoal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace Engine;
 
@@ -31,8 +35,12 @@ public:
 
 class MenStandInTest : public TestSupport::cLevelFixture {
 protected:
+    static constexpr Float kStep = 1.0f / 60.0f;
+
     void SetUp() override {
         cLevelFixture::SetUp();
+        m_timer.reset();
+        m_timer = std::make_unique<TestSupport::cStepTimer>(kStep);
         startLevel();
         cTacticMap::POINT_TABLE& points = m_map->getPoints();
         points.assign(3, sPointInfo());
@@ -181,13 +189,24 @@ TEST_F(MenStandInTest, NewMenStandBesideTheirBuildingAndTakeTheirPlacesOnItsElli
     const Vector2 expected = warehouse->getEllipsePoint(first->getYaw() - first->getYawOffset() - 3.14159265f);
     EXPECT_NEAR(first->getPosition().x, expected.x, 1e-3f);
     EXPECT_NEAR(first->getPosition().y, expected.y, 1e-3f);
-    // The second was sent along the ellipse and stands at once at his angle, then finishes.
+    // The second was sent along the ellipse: he walks it frame by frame to within one frame's
+    // turn of his angle, turns to face out and waits there.
     auto* walk = dynamic_cast<cManWalkByEllipseTask*>(second->getTask());
     ASSERT_NE(walk, nullptr);
-    const Vector2 place = warehouse->getEllipsePoint(walk->getTargetDirection());
+    const Float target = walk->getTargetDirection();
+    const Float turn = std::fabs(walk->getAngularSpeed()) * kStep;
+    Float last = walk->getDirection();
+    for (Int frame = 0; frame < 6000 && second->getTask() == walk; ++frame) {
+        last = walk->getDirection();
+        second->cTaskDealer::process();
+        if (second->getTask() == walk) last = walk->getDirection();
+    }
+    EXPECT_LE(std::fabs(cUtils::getAngleDifference(last, target)), turn + 1e-4f);
+    const Vector2 place = warehouse->getEllipsePoint(last);
     EXPECT_NEAR(second->getPosition().x, place.x, 1e-3f);
     EXPECT_NEAR(second->getPosition().y, place.y, 1e-3f);
-    second->cTaskDealer::process();
+    const Float outwards = warehouse->getDirection(second->getPosition()) + cUtils::PI + second->getYawOffset();
+    EXPECT_NEAR(cUtils::getAngleDifference(second->getYaw(), outwards), 0, 1e-4f);
     EXPECT_TRUE(second->isIdle());
     EXPECT_EQ(warehouse->cArrangementUnit::getMen(), (std::vector<cMan*>{first, second}));
 
@@ -200,31 +219,38 @@ TEST_F(MenStandInTest, NewMenStandBesideTheirBuildingAndTakeTheirPlacesOnItsElli
     EXPECT_EQ(m_map->getArrangementUnit(3), nullptr);
 }
 
-TEST_F(MenStandInTest, AWalkTakesItsArcFromThePathAndRecordsPassingByAndPushOffs) {
+TEST_F(MenStandInTest, AWalkTakesItsArcFromThePathAndPassesByAroundACentreOfItsOwn) {
     auto* man = make<cFriendMan>(OT_FRIEND_MAN);
+    man->setPosition(Vector2(400, 300));
     auto* walk = new cManWalkTask(man, 1, true);
-    walk->setPath({4, 5, 6});
+    walk->setPath({0, 1, 2});
     man->setTask(walk);
-    EXPECT_EQ(walk->getSrcPoint(), 5);
-    EXPECT_EQ(walk->getDstPoint(), 6);
+    EXPECT_EQ(walk->getSrcPoint(), 1);
+    EXPECT_EQ(walk->getDstPoint(), 2);
     EXPECT_FALSE(walk->isPassingBy() || walk->isPushedOff() || walk->isPraying() || walk->isCircling());
-    walk->startPassBy(Vector2(10, 20));
+    walk->startPassBy(Vector2(450, 300));
     walk->startPushOff(0.5f);
     EXPECT_TRUE(walk->isPassingBy());
     EXPECT_TRUE(walk->isPushedOff());
-    EXPECT_EQ(walk->getPassByCentres(), std::vector<Vector2>{Vector2(10, 20)});
-    EXPECT_EQ(walk->getPushOffs(), std::vector<Float>{0.5f});
-    // The walk does not move the man: it ends at its first frame in his decision, which, without
-    // a goal, sends him to wait.
-    const Int waits = man->getWaitCount();
+    EXPECT_FLOAT_EQ(walk->getPushOffTimeLeft(), 0.5f);
+    // The centre is a hidden control of the map that scrolls with it; he walks its circle.
+    cControl* centre = walk->getPassByCentre();
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->getPosition(), Vector2(450, 300));
+    EXPECT_FALSE(centre->getVisible());
+    const std::vector<cView*> scrolled = m_map->getCreated();
+    EXPECT_NE(std::find(scrolled.begin(), scrolled.end(), centre), scrolled.end());
+    EXPECT_FLOAT_EQ(walk->getPassByRadius(), 50);
     man->cTaskDealer::process();
-    EXPECT_EQ(man->getTask(), nullptr);
-    EXPECT_EQ(man->getWaitCount(), waits + 1);
+    EXPECT_EQ(man->getTask(), walk);
 
-    // At the path's last entry there is nothing to walk: the walk ends at its first frame.
+    // At the path's last entry there is nothing to walk: the walk ends at its first frame, and
+    // its centre leaves the scrolled controls with it.
     auto* done = new cManWalkTask(man, 2, true);
-    done->setPath({4, 5, 6});
+    done->setPath({0, 1, 2});
     man->setTask(done);
+    const std::vector<cView*> after = m_map->getCreated();
+    EXPECT_EQ(std::find(after.begin(), after.end(), centre), after.end());
     man->cTaskDealer::process();
     EXPECT_EQ(man->getTask(), nullptr);
 }

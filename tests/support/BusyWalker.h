@@ -7,6 +7,7 @@
 #include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
 #include "game/men/tasks/ManWalkTask.h"
+#include "support/TestGoal.h"
 
 #include <memory>
 #include <vector>
@@ -24,10 +25,10 @@ public:
 
     // A friendly man of the level screen, in its busy set, walking (task type 1).
     explicit cBusyWalker(Int _source) : m_man(new cFriendMan()), m_offeredTo(std::make_shared<std::vector<cMan*>>()) {
-        auto* goal = new cGoal();
+        auto* goal = new TestSupport::cTestGoal();
         goal->setSrcPoint(_source);
         std::shared_ptr<std::vector<cMan*>> offered = m_offeredTo;
-        goal->setAssignScript([offered](cGoal&, cMan* _man) {
+        goal->setAssignScript([offered](TestSupport::cTestGoal&, cMan* _man) {
             offered->push_back(_man);
             return false;
         });

@@ -24,6 +24,7 @@
 #include "game/roads/RoadEnemy.h"
 #include "support/LevelFixture.h"
 #include "support/LevelMen.h"
+#include "support/TestGoal.h"
 
 #include <gtest/gtest.h>
 
@@ -318,10 +319,10 @@ TEST_F(LevelFileTest, AFenceBuiltHasTheWalkingMenCheckTheirPathsAndLeavingDestro
     // The first man and the enemy walk over the fence place, each for a goal; the second man stands.
     cMan* walker = m_map->getMen().front().get();
     cMan* standing = m_map->getMen().back().get();
-    std::vector<cGoal*> goals;
+    std::vector<TestSupport::cTestGoal*> goals;
     for (cMan* man : {walker, static_cast<cMan*>(enemy), standing}) {
         man->setCurrentPoint(0);
-        goals.push_back(new cGoal());
+        goals.push_back(new TestSupport::cTestGoal());
         man->setGlobalGoal(goals.back());
     }
     auto* walk = new cManWalkTask(walker, 0, true);

@@ -7,6 +7,7 @@
 #include "game/level/Utils.h"
 #include "game/men/EnemyMan.h"
 #include "game/men/Goal.h"
+#include "support/TestGoal.h"
 #include "support/WalkLevel.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(EnemyWalkTaskTest, APlayersFenceOrABridgePlaceAheadSendsHimHomeAndAtTheEn
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         cEnemyMan* walker = enemy(c.route);
-        auto* goal = new cGoal();
+        auto* goal = new TestSupport::cTestGoal();
         walker->setGlobalGoal(goal);
         std::string walking;
         for (Int k = 0; k < 20000 && walker->getTask(); ++k) {

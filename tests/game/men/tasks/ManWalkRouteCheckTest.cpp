@@ -7,6 +7,7 @@
 
 #include "game/level/GoalsList.h"
 #include "game/men/Goal.h"
+#include "support/TestGoal.h"
 #include "support/WalkLevel.h"
 
 #include <gtest/gtest.h>
@@ -58,16 +59,16 @@ TEST_P(ManWalkRouteCheckTest, AFenceAcrossTheRouteReplacesItOrEndsTheWalkAtTheEd
     updateRooms();
     // For the goal: a pending goal of its transaction, and another man busy with one.
     const Long transaction = cGoalsList::newTransaction();
-    cGoal* goal = nullptr;
-    cGoal* others = nullptr;
+    TestSupport::cTestGoal* goal = nullptr;
+    TestSupport::cTestGoal* others = nullptr;
     if (c.goal) {
-        goal = new cGoal();
+        goal = new TestSupport::cTestGoal();
         goal->setTransaction(transaction);
         walker->setGlobalGoal(goal);
-        auto* pending = new cGoal();
+        auto* pending = new TestSupport::cTestGoal();
         pending->setTransaction(transaction);
         m_map->getGoalsList()->addGoal(pending);
-        others = new cGoal();
+        others = new TestSupport::cTestGoal();
         others->setTransaction(transaction);
         man("other", "G")->setGlobalGoal(others);
         ASSERT_TRUE(m_map->getGoalsList()->contains(transaction));

@@ -11,6 +11,7 @@
 #include "game/men/Goal.h"
 #include "game/men/tasks/MoveInsideMill.h"
 #include "support/BusyWalker.h"
+#include "support/TestGoal.h"
 #include "support/WalkLevel.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +81,9 @@ TEST_F(OtherMovesTest, AWalkToAnAngleEndsWithinOneFramesTurnFacingOutThenTheFina
         updateRooms();
         ASSERT_TRUE(waitsAt(walker, "W"));
         const TestSupport::cBusyWalker busy(index("W"));
-        cGoal* goal = nullptr;
+        TestSupport::cTestGoal* goal = nullptr;
         if (withGoal) {
-            goal = new cGoal();
+            goal = new TestSupport::cTestGoal();
             walker->setGlobalGoal(goal);
         }
         const Float target = room()->getDirection(walker->getPosition()) + 1.5f;
@@ -154,7 +155,7 @@ TEST_F(OtherMovesTest, AManInsideAMillWalksFromToOnTheLegsTimeAndEnteringIsHidde
         cFriendMan* worker = man(leaving ? "leaving" : "entering", "M");
         updateRooms();
         // A crew man is busy; the mill's own code takes him out of its waiting room.
-        worker->setGlobalGoal(new cGoal());
+        worker->setGlobalGoal(new TestSupport::cTestGoal());
         m_map->getArrangementUnit(index("M"))->remove(worker);
         const Vector2 from = mill->getPosition();
         const Vector2 to(from.x + 30, from.y - 40);

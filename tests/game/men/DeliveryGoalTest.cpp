@@ -43,9 +43,9 @@ class cDeliveryLevel : public TestSupport::cManLevel {
 protected:
     // start - w (warehouse) - m (stone mill) - s (player catapult, the site) - t on roads, u off
     // them beyond t, a shop at k beside the warehouse; the men read a prototype of that default
-    // capacity.
+    // capacity, and walk fast enough that a trip takes a few hundred frames.
     void build(Int _capacity = 2) {
-        writePrototype(prototype({{"default_capacity", std::to_string(_capacity)}}));
+        writePrototype(prototype({{"default_capacity", std::to_string(_capacity)}, {"speed_by_road", "100"}}));
         point("start", Vector2(100, 300));
         point("w", Vector2(300, 300));
         point("m", Vector2(500, 300));
@@ -338,12 +338,21 @@ TEST_F(DeliveryFenceLevel, AFenceGoneWhileItsGoodsAreFetchedReturnsOneUnitAndLea
         m_map->getGoalsList()->addGoal(goal);
     }
     ASSERT_TRUE(runUntil([&] { return carrier->getGlobalGoal() != nullptr; }));
-    // The fence goes while he walks to the goods.
+    // The fence goes while he walks to the goods; the other two wait in the list meanwhile.
+    m_map->setDispatching(false);
     fence->hide();
     discard(fence, ENGINE_WHERE);
     ASSERT_TRUE(runUntil([&] { return carrier->getGlobalGoal() == nullptr; }));
     EXPECT_EQ(warehouse.getCargo()[WOOD], stored - 2);
     EXPECT_EQ(warehouse.getLockedCargo()[WOOD], 2);
+    EXPECT_EQ(carrier->getCargo()[WOOD], 0);
+    // Each of the others, when he takes it, gives back its own unit and no more.
+    m_map->setDispatching(true);
+    ASSERT_TRUE(runUntil([&] { return warehouse.getLockedCargo()[WOOD] == 1; }));
+    EXPECT_EQ(warehouse.getCargo()[WOOD], stored - 1);
+    ASSERT_TRUE(runUntil([&] { return m_map->getGoalsList()->getGoals().empty() && !carrier->getGlobalGoal(); }));
+    EXPECT_EQ(warehouse.getCargo()[WOOD], stored);
+    EXPECT_EQ(warehouse.getLockedCargo()[WOOD], 0);
     EXPECT_EQ(carrier->getCargo()[WOOD], 0);
 }
 
@@ -366,7 +375,8 @@ TEST_F(DeliveryGoalTest, ASegmentDestroyedUnderThreeDeliveriesLeavesNoneNamingIt
     segment->destroyMe();
     for (cGoal* goal : deliveries) EXPECT_EQ(goal->getOwner(), nullptr);
     EXPECT_TRUE(segment->getOwnedGoals().empty());
-    ASSERT_TRUE(frames(300));
+    // Both men end their trips without a goal.
+    ASSERT_TRUE(runUntil([&] { return !man("a")->getGlobalGoal() && !man("b")->getGlobalGoal(); }));
     EXPECT_EQ(man("a")->getGlobalGoal(), nullptr);
     EXPECT_EQ(man("b")->getGlobalGoal(), nullptr);
 }

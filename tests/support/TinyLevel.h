@@ -217,7 +217,8 @@ protected:
     }
 
     // The goods ledger: per resource type, what every store holds (stored and locked), every man
-    // carries, every unit has been delivered and the level booked as consumed or dropped, is constant.
+    // carries, every unit has been delivered and the level booked as consumed or dropped, less what
+    // the level booked as gained (a deal's goods, a mill's product), is constant.
     // A test that gives or takes goods on purpose counts again from there. A unit that is no view
     // (a market task) is counted while the test names it; it is dropped from the count with none.
     void ledgerUnit(const std::string& _name, cUpgradableUnit* _unit) {
@@ -328,13 +329,15 @@ private:
             add(out["unit '" + name + "' delivered"], unit->getDelivered().getCargo());
             add(out["unit '" + name + "' delivered"], unit->getDelivered().getLockedCargo());
         }
-        sResourceCargo consumed, dropped;
+        sResourceCargo consumed, dropped, gained;
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             consumed[type] = static_cast<Int>(m_map->getConsumedGoods()[static_cast<std::size_t>(type)]);
             dropped[type] = static_cast<Int>(m_map->getDroppedGoods()[static_cast<std::size_t>(type)]);
+            gained[type] = -static_cast<Int>(m_map->getGainedGoods()[static_cast<std::size_t>(type)]);
         }
         out["the level's book: consumed"] = consumed;
         out["the level's book: dropped"] = dropped;
+        out["the level's book: gained (less)"] = gained;
         return out;
     }
     // What ledgerHolders adds up, without naming the holders. The views that can hold goods are
@@ -367,7 +370,7 @@ private:
         }
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             const std::size_t t = static_cast<std::size_t>(type);
-            out[t] += m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t];
+            out[t] += m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t] - m_map->getGainedGoods()[t];
         }
         return out;
     }

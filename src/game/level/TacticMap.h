@@ -196,14 +196,18 @@ public:
     Int getLevel() const { return m_level; }
 
     // The level's book of goods that left every holder by design, per resource type: consumed (a
-    // payment, a step's goods used up) and dropped (what a unit could not take in). With what the
-    // stores, the men and the units hold, it accounts for every unit of goods of the running level;
-    // zeroed whenever a level is entered. A type outside 0 to 4 books nothing.
+    // payment, a step's goods used up) and dropped (what a unit could not take in), and of goods that
+    // came into the level (a market deal's goods received, a mill's product). With what the stores,
+    // the men and the units hold, it accounts for every unit of goods of the running level: held +
+    // consumed + dropped - gained stays constant; zeroed whenever a level is entered. A type outside
+    // 0 to 4 books nothing.
     using GOODS_BOOK = std::array<LongLong, sResourceCargo::COUNT>;
     void bookConsumedGoods(Int _type, Int _amount);
     void bookDroppedGoods(Int _type, Int _amount);
+    void bookGainedGoods(Int _type, Int _amount);
     const GOODS_BOOK& getConsumedGoods() const { return m_consumedGoods; }
     const GOODS_BOOK& getDroppedGoods() const { return m_droppedGoods; }
+    const GOODS_BOOK& getGainedGoods() const { return m_gainedGoods; }
 
     // The six pictures, children of the map: icons of the idol and catapult proposals and the
     // prototypes of the background's deep water, bottom tile, nearshore water and top tile.
@@ -772,6 +776,7 @@ private:
     STATISTICS m_statistics{};
     GOODS_BOOK m_consumedGoods{};
     GOODS_BOOK m_droppedGoods{};
+    GOODS_BOOK m_gainedGoods{};
     Int m_level = -1;
 
     sResourceCargo m_roadCost;

@@ -116,6 +116,10 @@ void cTacticMap::bookDroppedGoods(Int _type, Int _amount) {
     if (_type >= 0 && _type < sResourceCargo::COUNT) m_droppedGoods[static_cast<std::size_t>(_type)] += _amount;
 }
 
+void cTacticMap::bookGainedGoods(Int _type, Int _amount) {
+    if (_type >= 0 && _type < sResourceCargo::COUNT) m_gainedGoods[static_cast<std::size_t>(_type)] += _amount;
+}
+
 void cTacticMap::clearTasks() {
     guard("void cTacticMap::clearTasks()", [&] {
         clearGoalList();

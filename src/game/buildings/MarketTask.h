@@ -1,8 +1,9 @@
 // cMarketTask: one trade operation of a market, as far as the level world and the goals use it until
-// the markets exist: an upgradable unit whose goods are delivered at its market's point, the product
-// the player gets when a deal is done (-1 none; 1 to 33 are upgrade plans), whether a deal was
-// done, its queue of orders (their transaction ids, oldest first) and the market deliveries it
-// makes.
+// the markets exist: an upgradable unit whose goods are delivered at its market's point, the goods
+// the market receives per deal, the product the player gets when a deal is done (-1 none; 1 to 33
+// are upgrade plans), whether a deal was done, its queue of orders (their transaction ids, oldest
+// first) and the market deliveries it makes. One man does a deal, at once (no work time); a deal
+// puts the goods received into the market's store and ends the oldest order.
 #pragma once
 
 #include "engine/core/Types.h"
@@ -33,11 +34,28 @@ public:
     virtual Bool& isCompleted() { return m_completed; }
     virtual void setCompleted(const Bool& _completed) { m_completed = _completed; }
 
+    // The goods the market receives per deal.
+    sResourceCargo& getDstCargo() { return m_dstCargo; }
+    void setDstCargo(const sResourceCargo& _cargo) { m_dstCargo = _cargo; }
+
     // The market's way point (-1 without a market).
     Int getUnitUnderPoint() override;
-    // The deals come with the markets.
-    void upgrade() override {}
+    // A man finished the deal: once the needed men did, it is done (completed), the goods
+    // received go into the market's store without the capacity test (booked as gained with the
+    // level), the product is the player's, and the order ends.
+    void upgrade() override;
     void degrade() override {}
+    // The order being worked ends: the unit's end of the step, the oldest order leaves the queue,
+    // and while orders remain the unit awaits their goods again (state 1).
+    void finishUpgrade() override;
+    // The order of the transaction ends: the oldest order, as finishUpgrade ends it.
+    virtual void endOrder(Long _transaction);
+    // Market goals work on it.
+    Int getUpgradeGoalType() override;
+    // One man for a deal, whatever the goal type.
+    Int getNeededMen(Int _goal_type) override;
+    // A deal takes no time.
+    Float getUpgradeTime() override { return 0; }
     // A market delivery (type 4) working for this task, without points or cargo type.
     cGoal* getNewDeliveryGoal() override;
 
@@ -53,6 +71,7 @@ public:
 
 private:
     Engine::cViewHandle<cMarket> m_market;
+    sResourceCargo m_dstCargo;
     Int m_productId = -1;
     Bool m_completed = false;
     ORDER_QUEUE m_orders;

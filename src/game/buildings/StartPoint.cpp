@@ -128,3 +128,10 @@ void cStartPoint::onGoBackConfirmed(cView* _yesno) {
 void cStartPoint::onGoBackDeclided(cView* _yesno) {
     guard("static void cStartPoint::onGoBackDeclided(cView* _yesno)", [&] { closeGoBackQuestion(_yesno); });
 }
+
+Int cStartPoint::addResourceItems(Int _type, Int _amount) {
+    return guard("Int cStartPoint::addResourceItems(Int _type, Int _amount)", [&]() -> Int {
+        if (!cCargoStorage::isResourceType(_type) || _amount <= 0) return 0;
+        return putBackResourceItems(_type, _amount);
+    });
+}

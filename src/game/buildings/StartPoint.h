@@ -3,7 +3,8 @@
 // the men it starts with and allows, the price of a man, the bridge's angle), the count of its
 // initial states, whether its men are born, the level's largest number of men given to the ninth
 // statistic, the birth of its first men; the caravan's start (it comes at once) and hiding and the
-// bridge's showing are recorded; the answers of the go-back question.
+// bridge's showing are recorded; the answers of the go-back question. It stores every good it is
+// given.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -30,6 +31,8 @@ public:
     // Counts the run, the building's initial state, the largest number of men into the level's
     // ninth statistic, hidden.
     void setInitState() override;
+    // It stores all it is given, without the capacity test. Answers the amount (0 for none).
+    Int addResourceItems(Int _type, Int _amount) override;
 
     // A fresh level: the caravan is to drive in; until it drives it has come at once (recorded,
     // then onCaravanCame).

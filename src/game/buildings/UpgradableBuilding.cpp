@@ -4,15 +4,21 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Strings.h"
 #include "engine/core/iXML.h"
+#include "game/buildings/Upgrade.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
+#include "game/men/Man.h"
+#include "game/men/UpgradeGoal.h"
+#include "game/services/ClickBinding.h"
 
 using namespace Engine;
 
 cUpgradableBuilding::cUpgradableBuilding(cView* _parent) : cBuilding(_parent) {
-    guard("cUpgradableBuilding::cUpgradableBuilding(cView* _parent)",
-        [&] { setProgressBar(new cProgressFloatExt(this)); });
+    guard("cUpgradableBuilding::cUpgradableBuilding(cView* _parent)", [&] {
+        setProgressBar(new cProgressFloatExt(this));
+        bindClickHandler(&cUpgradableBuilding::onBuildClick, this);
+    });
 }
 
 void cUpgradableBuilding::loadXML(iXML* _xml_doc) {
@@ -85,11 +91,66 @@ Bool cUpgradableBuilding::createStepGoals() {
         updateUpgradeCargoCapacity();
         std::vector<cBuilding*> providers;
         if (cTacticMap* map = cTacticMap::instance()) map->getSortedResourceProviders(providers, getUnderPointIndex());
-        if (createDeliveryGoals(providers, cGoalsList::newTransaction())) {
+        m_stepTransaction = cGoalsList::newTransaction();
+        if (createDeliveryGoals(providers, m_stepTransaction)) {
             setUnitState(1);
         } else {
             setUpgradingState();
         }
         return cUpgradableUnit::createUpgradeGoals();
+    });
+}
+
+Bool cUpgradableBuilding::createUpgradeGoals() {
+    return guard("Bool cUpgradableBuilding::createUpgradeGoals()", [&] {
+        createStepGoals();
+        cTacticMap* map = cTacticMap::instance();
+        cGoalsList* goals = map ? map->getGoalsList() : nullptr;
+        cUpgrade* step = getCurrentStep();
+        if (!goals || !step) return true;
+        for (Int k = 0; k < step->getMenAmount(); ++k) {
+            auto* goal = new cUpgradeGoal(getUnderPointIndex());
+            goal->setTransaction(m_stepTransaction);
+            goals->addGoal(goal);
+        }
+        return true;
+    });
+}
+
+void cUpgradableBuilding::upgrade() {
+    guard("void cUpgradableBuilding::upgrade()", [&] {
+        setWorkCounter(getWorkCounter() + 1);
+        if (getWorkCounter() != getNeededMen(GT_UPGRADE)) return;
+        setUpgradeLevel(getUpgradeLevel() + 1);
+        finishUpgrade();
+    });
+}
+
+void cUpgradableBuilding::finishUpgrade() {
+    guard("void cUpgradableBuilding::finishUpgrade()", [&] {
+        cUpgradableUnit::finishUpgrade();
+        updateVisualState();
+        updateView(false);
+    });
+}
+
+Int cUpgradableBuilding::getMenInside(Int _goal_type) {
+    Int count = 0;
+    for (cMan* man : cUpgradableUnit::getMen())
+        if (cGoal* goal = man->getGlobalGoal(); goal && goal->getType() == _goal_type) ++count;
+    return count;
+}
+
+void cUpgradableBuilding::buildingClicked() {
+    guard("void cUpgradableBuilding::buildingClicked()", [&] {
+        if (!isPlayerConnected() || getUpgradeLevel() != 0 || getUnitState() != 0 || !isUpgradeAllowed()) return;
+        unhovered();
+        createUpgradeGoals();
+    });
+}
+
+void cUpgradableBuilding::onBuildClick(cView* _view) {
+    guard("void cUpgradableBuilding::onBuildClick(cView* _view)", [&] {
+        if (auto* building = dynamic_cast<cUpgradableBuilding*>(_view)) building->buildingClicked();
     });
 }

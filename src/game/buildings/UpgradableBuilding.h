@@ -1,8 +1,9 @@
 // cUpgradableBuilding: a building that men build up level by level (warehouse, idol, bridge,
 // catapults, mills), as far as the level world uses it until the buildings exist: a building with
 // an upgradable unit whose bar is a child of the building, its level and lowest level read from the
-// level file, its look named after its level. Its store and the unit's delivered goods are separate
-// stores.
+// level file, its look named after its level; a click on it while it is not built orders its first
+// step, whose goods and men its upgrade goals bring; each man who finished counts, and the last
+// raises the level. Its store and the unit's delivered goods are separate stores.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -14,7 +15,8 @@ public:
     explicit cUpgradableBuilding(Engine::cView* _parent = nullptr);
     ~cUpgradableBuilding() noexcept override = default;
 
-    // The building's keys, then the unit's ("Progress" into its bar).
+    // The building's keys, then the unit's ("Progress" into its bar). The click on the building
+    // runs buildingClicked.
     void loadXML(Engine::iXML* _xml_doc) override;
     // The building's entry, then "Level" and "MinLevel" into the unit (absent: 0).
     void loadXmlState(Engine::iXML* _xml) override;
@@ -28,9 +30,22 @@ public:
 
     // The goods are delivered where the building stands.
     Int getUnitUnderPoint() override { return getUnderPointIndex(); }
-    // The steps come with the buildings.
-    void upgrade() override {}
+    // The step's goods ordered (createStepGoals), then one upgrade goal for each man of the step,
+    // at the building's point under the step's transaction. True.
+    Bool createUpgradeGoals() override;
+    // A man finished his share: once the step's men all did, the level rises and the step ends.
+    void upgrade() override;
     void degrade() override {}
+    // The unit's end of the step, then the look of its level.
+    void finishUpgrade() override;
+    // Men of the unit whose goal is of the type.
+    Int getMenInside(Int _goal_type);
+
+    // The build order of a building not built yet: player-connected, level and state 0 and the
+    // step allowed: the proposed road plan withdrawn and the step's goals posted.
+    void buildingClicked();
+    // The click handler of the building itself.
+    static void onBuildClick(Engine::cView* _view);
 
     // What the step still needs of each type, ordered from the providers in their order (goods set
     // aside there, delivery goals posted under the transaction) and then from the men being
@@ -40,4 +55,9 @@ public:
     // transaction: state 1, or 2 with nothing to fetch; then the unit's part (the level's stock
     // counted again).
     Bool createStepGoals();
+    // The transaction of the last step ordered, -1 before any.
+    Long getStepTransaction() const { return m_stepTransaction; }
+
+private:
+    Long m_stepTransaction = -1;
 };

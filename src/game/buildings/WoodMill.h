@@ -1,9 +1,10 @@
 // cWoodMill: the wood mill (object type 12), as far as the level world uses it until its
-// subsystem builds it: it answers its id and nothing more.
+// subsystem builds it: it answers its id and its product.
 #pragma once
 
 #include "game/buildings/Mill.h"
 #include "game/level/graph/ObjectType.h"
+#include "game/level/graph/ResourceCargo.h"
 
 class cWoodMill : public cMill {
 public:
@@ -12,4 +13,5 @@ public:
     explicit cWoodMill(Engine::cView* _parent = nullptr) : cMill(_parent) {}
 
     Int getType() override { return TYPE; }
+    Int getProductType() override { return sResourceCargo::WOOD; }
 };

@@ -1,11 +1,11 @@
 // Jobs posted as the level's posters post them, for tests of the goals: a site's next step (its goods
 // ordered from the providers nearest it under a new transaction, as an upgradable building orders
-// them), the segments of a road plan (through the plan's own posting; the test marks a segment
-// may-build) and a market task's order (its payment ordered from the providers nearest the market,
-// the order queued). Each job also gets one work goal, as the work goals of the men will be: held
-// back while its unit awaits goods (and, for a market task, while its order is not the oldest), it
-// sends its man to the unit; his arrival completes the step (one man finished, the level raised,
-// the step finished) and a cancel ends it (the step finished without its work).
+// them), the segments of a road plan (through the plan's own posting: deliveries and build goals)
+// and a market task's order (its payment ordered from the providers nearest the market, the order
+// queued). A site's step and a market order also get one scripted work goal: held back while its
+// unit awaits goods (and, for a market task, while its order is not the oldest), it sends its man
+// to the unit; his arrival completes the step (one man finished, the level raised, the step
+// finished) and a cancel ends it (the step finished without its work).
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -120,16 +120,14 @@ public:
         return transaction;
     }
 
-    // The plan committed through its own posting; each segment that got goals gets its work goal.
+    // The plan committed through its own posting (each segment's deliveries and its build goal).
     // Answers the segments that got goals.
     static std::vector<cTransRoad*> orderSegments(cRoadPlan& _plan) {
         _plan.createBuildGoals();
         std::vector<cTransRoad*> out;
         for (const Engine::cViewHandle<cTransRoad>& handle : _plan.getTiles()) {
             cTransRoad* tile = handle.get();
-            if (!tile || tile->getOwnedGoals().empty()) continue;
-            postWork(*tile, tile->getOwnedGoals().front()->getTransaction());
-            out.push_back(tile);
+            if (tile && !tile->getOwnedGoals().empty()) out.push_back(tile);
         }
         return out;
     }

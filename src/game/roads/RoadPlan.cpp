@@ -9,7 +9,7 @@
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/PointInfo.h"
-#include "game/men/Goal.h"
+#include "game/men/BuildRoadGoal.h"
 #include "game/men/Man.h"
 #include "game/roads/TransRoad.h"
 
@@ -65,22 +65,6 @@ Bool canCover(cTransRoad& _tile, const std::vector<cBuilding*>& _providers, cons
     }
     return true;
 }
-
-// A segment's build goal until the road's builders exist: it works for its segment and waits in the
-// goal list, never offered, for the builder who will take it.
-class cBuildRoadStandIn : public cGoal {
-public:
-    cBuildRoadStandIn(Int _dst, Long _transaction, cTransRoad* _segment) {
-        setType(GT_BUILD_ROAD);
-        setDstPoint(_dst);
-        setTransaction(_transaction);
-        setOwner(_segment);
-    }
-    Bool filter(Long _current_transaction) override {
-        (void)_current_transaction;
-        return true;
-    }
-};
 
 } // namespace
 
@@ -155,6 +139,8 @@ Bool cRoadPlan::createBuildGoals() {
         cTacticMap* map = cTacticMap::instance();
         if (!map || !map->getGoalsList()) return false;
         cGoalsList& goals = *map->getGoalsList();
+        // The segment that got goals before this one, one step nearer the network.
+        cTransRoad* nearer = nullptr;
         for (auto it = m_tiles.rbegin(); it != m_tiles.rend(); ++it) {
             cTransRoad* tile = it->get();
             if (!tile) continue;
@@ -195,9 +181,16 @@ Bool cRoadPlan::createBuildGoals() {
             tile->updateUpgradeCargoCapacity();
             const Int men = std::max(tile->getNeededMen(GT_BUILD_ROAD), 1);
             for (Int k = 0; k < men; ++k) {
-                auto goal = std::make_unique<cBuildRoadStandIn>(p1, transaction, tile);
+                auto goal = std::make_unique<cBuildRoadGoal>(p1, tile);
+                goal->setTransaction(transaction);
                 goals.addGoal(goal.release());
             }
+            // Chained behind the segment nearer the network; only the nearest may be built now.
+            map->registerControl(tile);
+            if (nearer) nearer->setNextSegment(tile);
+            tile->setPreviousSegment(nearer);
+            tile->setMayBuild(!nearer);
+            nearer = tile;
         }
         map->updateGlobalResources(true);
         return m_buildingStarted;

@@ -5,6 +5,7 @@
 // its goals naming it. The roads under construction keep a registry of their own.
 #pragma once
 
+#include "engine/ui/ViewHandle.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/roads/Road.h"
 
@@ -42,6 +43,12 @@ public:
     // Its turn has come: its delivery and build goals may be handed out. False at first.
     virtual Bool& mayBuild() { return m_mayBuild; }
     virtual void setMayBuild(const Bool& _may_build) { m_mayBuild = _may_build; }
+    // The plan's segment built after this one (one step further from the network), and the one
+    // built before it; none while there is none or it went.
+    cTransRoad* getNextSegment() const { return m_next.get(); }
+    void setNextSegment(cTransRoad* _next) { m_next = _next; }
+    cTransRoad* getPreviousSegment() const { return m_previous.get(); }
+    void setPreviousSegment(cTransRoad* _previous) { m_previous = _previous; }
 
     // The goods are delivered at its second point, the end on the network's side.
     Int getUnitUnderPoint() override { return getPoint2(); }
@@ -60,4 +67,6 @@ private:
     Float m_buildingSpeed = 0;
     Bool m_allowed = true;
     Bool m_mayBuild = false;
+    Engine::cViewHandle<cTransRoad> m_next;
+    Engine::cViewHandle<cTransRoad> m_previous;
 };

@@ -19,6 +19,7 @@
 #include "game/level/UpgradableUnit.h"
 #include "game/level/WayPoint.h"
 #include "game/men/Goal.h"
+#include "game/men/Man.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/roads/EnemyBridgeRoad.h"
 #include "game/roads/EnemyFence.h"
@@ -206,10 +207,13 @@ TEST_F(MapInputTest, ARoadDraggedFromPointOneToPointThreeIsPricedShownAndBuilt) 
     EXPECT_EQ(m_level->getPoints()[1].getArcType(3), ARC_ROAD_UNDER_CONSTRUCTION);
     EXPECT_EQ(m_level->getPoints()[3].getArcType(1), ARC_ROAD_UNDER_CONSTRUCTION);
     // One transaction: 10 money in one goal and the wood one unit a goal, all from the start
-    // point, and one build goal.
+    // point, and one build goal; the segment may be built at once, so the men may have taken some.
     std::vector<cGoal*> goals;
     for (cGoal* goal : m_level->getGoalsList()->getGoals())
         if (goal->getTransaction() > lastTransaction) goals.push_back(goal);
+    for (const auto& handle : m_level->getMen())
+        if (cMan* man = handle.get(); man && man->getGlobalGoal() && man->getGlobalGoal()->getTransaction() > lastTransaction)
+            goals.push_back(man->getGlobalGoal());
     Int money = 0, wood = 0, builds = 0;
     std::set<Long> transactions;
     for (cGoal* goal : goals) {

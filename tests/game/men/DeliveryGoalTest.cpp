@@ -221,6 +221,8 @@ TEST_F(DeliveryGoalTest, ARoadDeliveryWaitsForItsSegmentWhileIdleMenStandBy) {
     const std::vector<cTransRoad*> segments = cJobPoster::orderSegments(plan);
     ASSERT_EQ(segments.size(), 1u);
     cTransRoad& segment = *segments[0];
+    // Held back as a segment further from the network is.
+    segment.setMayBuild(false);
     Int deliveries = 0;
     for (cGoal* goal : segment.getOwnedGoals())
         if (goal->getType() == GT_ROAD_DELIVERY) ++deliveries;

@@ -21,6 +21,7 @@ cMill::cMill(cView* _parent) : cUpgradableBuilding(_parent) {
 void cMill::loadXML(iXML* _xml_doc) {
     guard("void cMill::loadXML(iXML* _xml_doc)", [&] {
         cUpgradableBuilding::loadXML(_xml_doc);
+        loadUpgrades(_xml_doc);
         Float degrees = 0;
         fromString(degrees, (*_xml_doc)[u"loading_bay_angle"]);
         m_loadingBayAngle = degrees * 0.017453292f;

@@ -22,8 +22,9 @@ public:
 
     Int getType() override { return TYPE; }
 
-    // The upgradable building's keys, then "loading_bay_angle" (degrees; absent: 0) and the crew's
-    // places: each child of "MenOffsets", its "id" to its "offset" from the mill's position.
+    // The upgradable building's keys, its "Upgrades" when it has them, then "loading_bay_angle"
+    // (degrees; absent: 0) and the crew's places: each child of "MenOffsets", its "id" to its
+    // "offset" from the mill's position.
     void loadXML(Engine::iXML* _xml_doc) override;
     // The angle on its waiting ellipse at which men take and bring goods, in radians.
     Float getLoadingBayAngle() const { return m_loadingBayAngle; }

@@ -154,3 +154,20 @@ void cUpgradableBuilding::onBuildClick(cView* _view) {
         if (auto* building = dynamic_cast<cUpgradableBuilding*>(_view)) building->buildingClicked();
     });
 }
+
+void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc) {
+    guard("void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc)", [&] {
+        iXML* list = nullptr;
+        if (!_xml_doc->getChild("Upgrades", list) || !list) return;
+        TAG_LIST records;
+        list->get("Upgrade", records);
+        std::vector<cUpgrade*>& levels = getLevels();
+        for (cUpgrade* level : levels) delete level;
+        levels.clear();
+        for (iXML* record : records) {
+            auto* level = new cUpgrade();
+            levels.push_back(level);
+            level->loadXML(record);
+        }
+    });
+}

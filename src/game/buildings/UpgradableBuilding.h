@@ -58,6 +58,11 @@ public:
     // The transaction of the last step ordered, -1 before any.
     Long getStepTransaction() const { return m_stepTransaction; }
 
+protected:
+    // The unit's levels replaced by the records of the element's "Upgrades" (each an "Upgrade"),
+    // when it has them.
+    void loadUpgrades(Engine::iXML* _xml_doc);
+
 private:
     Long m_stepTransaction = -1;
 };

@@ -11,14 +11,22 @@
 #include "engine/graphics/Texture.h"
 #include "engine/resource/iResource.h"
 #include "engine/ui/Picture.h"
+#include "game/buildings/Mill.h"
+#include "game/buildings/Upgrade.h"
+#include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
+#include "game/level/graph/ObjectType.h"
+#include "game/men/Goal.h"
 #include "game/men/FriendMan.h"
+#include "game/services/ClickBinding.h"
+#include "game/services/TutorialManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
 #include "support/ShellFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -92,6 +100,43 @@ TEST_F(LevelZeroMenTest, TheStartPointsMenAreDrawnAsPosedFiguresWithTheirShadows
     }
     EXPECT_EQ(figures, 3);
     EXPECT_GE(shadowsFirst, 1);
+}
+
+TEST_F(LevelZeroMenTest, TheUnbuiltWoodMillShowsItsOwnLookAndAClickOnItSendsTwoMenToBuildIt) {
+    cStrategicMap::instance()->startLevel(0, true);
+    frame();
+    cTacticMap* map = cTacticMap::instance();
+    ASSERT_NE(map, nullptr);
+    for (Int k = 0; k < 100000 && map->isNewLevelEffectRunning(); ++k) map->rollIncreaseEffect(0.25f);
+    ASSERT_TRUE(frames(2000, [&] { return map->getMen().size() == 3; }));
+    auto* mill = dynamic_cast<cMill*>(map->getPointObjects(2, nullptr));
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->getType(), OT_WOOD_MILL);
+    EXPECT_EQ(mill->getUpgradeLevel(), 0);
+    // Its first step: 5 wood and 20 money, 2 men, 3 seconds.
+    ASSERT_GE(mill->getLevels().size(), 2u);
+    cUpgrade& step = *mill->getLevels()[0];
+    EXPECT_EQ(step.getPrice(), sResourceCargo(20, 0, 5, 0, 0));
+    EXPECT_EQ(step.getMenAmount(), 2);
+    EXPECT_EQ(step.getUpgradeTime(), 3.0f);
+    const cState* unbuilt = mill->findVisualState("wait_state_upgrade_0");
+    const cState* built = mill->findVisualState("wait_state_upgrade_1");
+    ASSERT_TRUE(unbuilt && built);
+    EXPECT_NE(const_cast<cState*>(unbuilt)->getPicture(), const_cast<cState*>(built)->getPicture());
+    ASSERT_TRUE(mill->isPlayerConnected());
+    ASSERT_TRUE(mill->isUpgradeAllowed());
+    // The click on the mill, as its button runs it.
+    ASSERT_TRUE(mill->getOnClick());
+    ASSERT_TRUE(mill->getOnClick() == &onBoundViewClick);
+    // Bound clicks run while a tutorial manager lets them.
+    std::unique_ptr<cTutorialManager> tutorial;
+    if (!cTutorialManager::instance()) tutorial = std::make_unique<cTutorialManager>();
+    mill->getOnClick()(mill);
+    Int upgrades = 0;
+    for (cGoal* goal : map->getGoalsList()->getGoals())
+        if (goal->getType() == GT_UPGRADE && goal->getDstPoint() == 2) ++upgrades;
+    EXPECT_EQ(upgrades, 2);
+    EXPECT_NE(mill->getUnitState(), 0);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // queued). A site's step and a market order also get one scripted work goal: held back while its
 // unit awaits goods (and, for a market task, while its order is not the oldest), it sends its man
 // to the unit; his arrival completes the step (one man finished, the level raised, the step
-// finished) and a cancel ends it (the step finished without its work).
+// finished) and a cancel ends it (the step finished without its work). A building's step and a
+// market order are also posted with their real work goals, as the building and the market task
+// post them.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -15,6 +17,8 @@
 #include "game/level/TacticMap.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/men/Goal.h"
+#include "game/men/LoadGoal.h"
+#include "game/men/MarketGoal.h"
 #include "game/men/Man.h"
 #include "game/roads/RoadPlan.h"
 #include "game/roads/TransRoad.h"
@@ -164,6 +168,66 @@ public:
         _task.getDelivered().setCapacity(_price.getSum(true));
         map.updateGlobalResources(true);
         postWork(_task, transaction);
+        _task.addOrder(transaction);
+        return transaction;
+    }
+
+    // A building's next step as the building orders it: its goods and its upgrade goals, one per
+    // man of the step. Answers the step's transaction.
+    static Long orderBuilding(cUpgradableBuilding& _site) {
+        _site.createUpgradeGoals();
+        return _site.getStepTransaction();
+    }
+
+    // A market order as its task places one: the payment ordered from the providers nearest the
+    // market under a new transaction (state 1, or 2 with nothing to fetch), the unit's part, a
+    // market goal for each man a deal needs, a load goal of what the market receives (one for all
+    // the money, one per item of the other goods), the order queued. Answers the transaction, -1
+    // with nothing posted when the providers' stock does not cover the price.
+    static Long placeOrder(cMarketTask& _task, const sResourceCargo& _price, const sResourceCargo& _received) {
+        cTacticMap& map = *cTacticMap::instance();
+        std::vector<cBuilding*> providers;
+        map.getSortedResourceProviders(providers, _task.getUnitUnderPoint());
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            Int held = 0;
+            for (cBuilding* provider : providers) held += std::max(provider->getCargo()[type], 0);
+            if (held < _price[type]) return -1;
+        }
+        _task.setNeededResources(_price);
+        _task.setDstCargo(_received);
+        const Long transaction = cGoalsList::newTransaction();
+        Bool fromBuilding = false;
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            Int need = _price[type];
+            for (cBuilding* provider : providers) {
+                if (need <= 0) break;
+                if (provider->getCargo()[type] <= 0) continue;
+                const Int taken = _task.createDeliveryGoalForBuilding(provider, type, need, transaction);
+                fromBuilding = fromBuilding || taken > 0;
+                need -= taken;
+            }
+        }
+        if (fromBuilding)
+            _task.setUnitState(1);
+        else
+            _task.setUpgradingState();
+        _task.getDelivered().setCapacity(_price.getSum(true));
+        map.updateGlobalResources(true);
+        cGoalsList& goals = *map.getGoalsList();
+        for (Int k = 0; k < _task.getNeededMen(GT_MARKET); ++k) {
+            auto* goal = new cMarketGoal(&_task);
+            goal->setTransaction(transaction);
+            goals.addGoal(goal);
+        }
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            const Int count = type == sResourceCargo::MONEY ? (_received[type] > 0 ? 1 : 0) : _received[type];
+            for (Int k = 0; k < count; ++k) {
+                auto* load = new cLoadGoal(_task.getUnitUnderPoint(), -1, type, &_task);
+                load->setTransaction(transaction);
+                if (type == sResourceCargo::MONEY) load->setIndex(_received[type]);
+                goals.addGoal(load);
+            }
+        }
         _task.addOrder(transaction);
         return transaction;
     }

@@ -1,9 +1,9 @@
 // cMarketTask: one trade operation of a market, as far as the level world and the goals use it until
 // the markets exist: an upgradable unit whose goods are delivered at its market's point, the goods
-// the market receives per deal, the product the player gets when a deal is done (-1 none; 1 to 33
-// are upgrade plans), whether a deal was done, its queue of orders (their transaction ids, oldest
-// first) and the market deliveries it makes. One man does a deal, at once (no work time); a deal
-// puts the goods received into the market's store and ends the oldest order.
+// the player pays and the market receives per deal, the product the player gets when a deal is
+// done (-1 none; 1 to 33 are upgrade plans), whether a deal was done, its queue of orders (their
+// transaction ids, oldest first) and the market deliveries it makes. One man does a deal, at once
+// (no work time); a deal puts the goods received into the market's store and ends the oldest order.
 #pragma once
 
 #include "engine/core/Types.h"
@@ -34,6 +34,9 @@ public:
     virtual Bool& isCompleted() { return m_completed; }
     virtual void setCompleted(const Bool& _completed) { m_completed = _completed; }
 
+    // The goods the player pays per order, the goods its deliveries bring.
+    void setNeededResources(const sResourceCargo& _cargo) override { m_srcCargo = _cargo; }
+    sResourceCargo* getNeededCargo() override { return &m_srcCargo; }
     // The goods the market receives per deal.
     sResourceCargo& getDstCargo() { return m_dstCargo; }
     void setDstCargo(const sResourceCargo& _cargo) { m_dstCargo = _cargo; }
@@ -71,6 +74,7 @@ public:
 
 private:
     Engine::cViewHandle<cMarket> m_market;
+    sResourceCargo m_srcCargo;
     sResourceCargo m_dstCargo;
     Int m_productId = -1;
     Bool m_completed = false;

@@ -24,7 +24,9 @@
 #include "game/level/GoalsList.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/tasks/ManWalkToLoadingBay.h"
+#include "game/roads/RoadPlan.h"
 #include "game/roads/TransRoad.h"
+#include "support/JobPoster.h"
 #include "support/ManLevel.h"
 #include "support/TempDir.h"
 #include "support/TestGoal.h"
@@ -34,6 +36,7 @@
 #include <set>
 
 using namespace Engine;
+using TestSupport::cJobPoster;
 
 namespace {
 
@@ -152,7 +155,8 @@ TEST(WorkGoalKindsTest, ALoadGoalIsHeldOnlyWhileItsMarketOrderIsQueued) {
 class cWorkLevel : public TestSupport::cManLevel {
 protected:
     // start - w (warehouse) - m (stone mill) - s (a site) - t (a second site) - v (a far warehouse)
-    // on roads; a shop at k beside the warehouse; a mill at level 3 at n beyond the far warehouse.
+    // on roads; a shop at k beside the warehouse; a mill at level 3 at n beyond the far warehouse;
+    // open land beyond the site.
     void build(Int _capacity = 1) {
         writePrototype(prototype({{"default_capacity", std::to_string(_capacity)}, {"speed_by_road", "100"}}));
         point("start", Vector2(100, 300));
@@ -170,6 +174,13 @@ protected:
         arc("t", "v");
         arc("v", "n");
         arc("w", "k");
+        // x1 - x2 - x3 off the roads beyond the site, where a road may be planned.
+        point("x1", Vector2(700, 150));
+        point("x2", Vector2(900, 150));
+        point("x3", Vector2(1100, 150));
+        arc("s", "x1", ARC_OPEN_LAND);
+        arc("x1", "x2", ARC_OPEN_LAND);
+        arc("x2", "x3", ARC_OPEN_LAND);
         startPoint("start", sResourceCargo(500, 20, 20, 20, 20));
         store("wh", OT_WAREHOUSE, "w", sResourceCargo(100, 0, 10, 5, 0));
         mill("mill", OT_STONE_MILL, "m");
@@ -326,30 +337,7 @@ TEST_F(UpgradeGoalTest, NoManGoesToASecondBuildingWhileAGoalOfTheFirstIsListed) 
 
 // ---- market orders -----------------------------------------------------------------------------
 
-class MarketGoalTest : public cWorkLevel {
-protected:
-    // An order of the task on the shop: its market goal and the load goals of what it receives,
-    // under a new transaction, queued; no goods to pay.
-    Long order(cMarketTask& _task, const sResourceCargo& _received) {
-        const Long transaction = cGoalsList::newTransaction();
-        _task.setDstCargo(_received);
-        _task.setUpgradingState();
-        auto* goal = new cMarketGoal(&_task);
-        goal->setTransaction(transaction);
-        m_map->getGoalsList()->addGoal(goal);
-        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-            const Int goals = type == MONEY ? (_received[type] > 0 ? 1 : 0) : _received[type];
-            for (Int k = 0; k < goals; ++k) {
-                auto* load = new cLoadGoal(_task.getUnitUnderPoint(), -1, type, &_task);
-                load->setTransaction(transaction);
-                if (type == MONEY) load->setIndex(_received[type]);
-                m_map->getGoalsList()->addGoal(load);
-            }
-        }
-        _task.addOrder(transaction);
-        return transaction;
-    }
-};
+class MarketGoalTest : public cWorkLevel {};
 
 TEST_F(MarketGoalTest, TheDealPutsTheGoodsIntoTheMarketAndTheirLoadsCarryThemToTheClosestWarehouse) {
     build();
@@ -359,25 +347,44 @@ TEST_F(MarketGoalTest, TheDealPutsTheGoodsIntoTheMarketAndTheirLoadsCarryThemToT
     ledgerUnit("task", &task);
     cBuilding& shop = *building("shop");
     cBuilding& warehouse = *building("wh");
-    const Int wood = warehouse.getCargo()[WOOD], money = warehouse.getCargo()[MONEY];
-    const Long job = order(task, sResourceCargo(7, 0, 2, 0, 0));
-    // The trader is sent to the market and works on the task; the loads wait for the deal.
-    ASSERT_TRUE(runUntil([&] { return !man("trader")->getUpgrades().empty(); }));
+    const Int wood = warehouse.getCargo()[WOOD];
+    const Long job = cJobPoster::placeOrder(task, sResourceCargo(10, 0, 0, 0, 0), sResourceCargo(7, 0, 2, 0, 0));
+    ASSERT_NE(job, -1);
+    EXPECT_EQ(task.getUnitState(), 1);
+    EXPECT_EQ(listed(GT_MARKET).size(), 1u);
+    addCheck("no deal before the payment is in", [&] {
+        if (task.getUnitState() != 1) return std::string();
+        for (const char* name : {"trader", "carrier"})
+            if (cGoal* goal = man(name)->getGlobalGoal(); goal && goal->getType() == GT_MARKET)
+                return std::string("the market goal was handed out while the payment was awaited");
+        return std::string();
+    });
+    // The payment is carried, then a man is sent to the market and works on the task; the loads
+    // wait for the deal.
+    ASSERT_TRUE(runUntil([&] { return !man("trader")->getUpgrades().empty() || !man("carrier")->getUpgrades().empty(); }));
+    cFriendMan* trader = man(man("trader")->getUpgrades().empty() ? "carrier" : "trader");
+    cFriendMan* carrier = trader == man("trader") ? man("carrier") : man("trader");
+    EXPECT_EQ(trader->getUpgrades().front(), &task);
+    EXPECT_EQ(task.getDelivered().getCargo()[MONEY], 10);
     EXPECT_EQ(man("trader")->getUpgrades().front(), &task);
     EXPECT_EQ(listed(GT_LOAD).size(), 3u);
+    ASSERT_TRUE(runUntil([&] { return carrier->getGlobalGoal() == nullptr; }));
     ASSERT_TRUE(frames(30));
-    EXPECT_EQ(man("carrier")->getGlobalGoal(), nullptr);
-    // The deal, as his work ends: the goods into the market's store, booked as gained.
+    EXPECT_EQ(carrier->getGlobalGoal(), nullptr);
+    // The deal, as his work ends: the payment consumed, the goods into the market's store, booked
+    // as gained.
     task.upgrade();
+    EXPECT_EQ(m_map->getConsumedGoods()[MONEY], 10);
     EXPECT_FALSE(task.hasTransaction(job));
     EXPECT_TRUE(task.isCompleted());
     EXPECT_EQ(shop.getCargo()[WOOD], 2);
     EXPECT_EQ(shop.getCargo()[MONEY], 7);
     EXPECT_EQ(m_map->getGainedGoods()[WOOD], 2);
-    man("trader")->waitTask(true);
-    ASSERT_TRUE(
-        runUntil([&] { return warehouse.getCargo()[WOOD] == wood + 2 && warehouse.getCargo()[MONEY] == money + 7; }));
+    trader->waitTask(true);
+    // The money goes to the nearest store with room as well.
+    ASSERT_TRUE(runUntil([&] { return warehouse.getCargo()[WOOD] == wood + 2 && shop.getCargo()[MONEY] == 0; }));
     EXPECT_EQ(shop.getCargo(), sResourceCargo());
+    ASSERT_TRUE(runUntil([&] { return m_map->getGoalsList()->getGoals().empty(); }));
     ledgerUnit("task", nullptr);
 }
 
@@ -632,6 +639,53 @@ const sStartEnd kStartEnds[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ends, BuilderStartTest, testing::ValuesIn(kStartEnds),
     [](const testing::TestParamInfo<sStartEnd>& _info) { return std::string(_info.param.name); });
+
+class RoadPlanGoalTest : public cWorkLevel {};
+
+TEST_F(RoadPlanGoalTest, ARoadOfThreeSegmentsGetsABuildGoalEachChainedFromTheNetworkOutwards) {
+    build();
+    cFriendMan* builder = man("builder", "w");
+    cRoadPlan plan({index("x3"), index("x2"), index("x1"), index("s")}, sResourceCargo(0, 0, 1, 0, 0), 50);
+    ASSERT_TRUE(plan.createBuildGoals());
+    std::vector<cTransRoad*> tiles;
+    for (const cViewHandle<cTransRoad>& handle : plan.getTiles()) tiles.push_back(handle.get());
+    ASSERT_EQ(tiles.size(), 3u);
+    std::vector<cBuildRoadGoal*> builds;
+    for (cTransRoad* tile : tiles) {
+        ASSERT_NE(tile, nullptr);
+        cBuildRoadGoal* build = nullptr;
+        std::set<Long> transactions;
+        for (cGoal* goal : tile->getOwnedGoals()) {
+            transactions.insert(goal->getTransaction());
+            if (goal->getType() != GT_BUILD_ROAD) continue;
+            EXPECT_EQ(build, nullptr) << "a second build goal";
+            build = dynamic_cast<cBuildRoadGoal*>(goal);
+        }
+        ASSERT_NE(build, nullptr);
+        EXPECT_EQ(transactions.size(), 1u);
+        EXPECT_EQ(build->getSrcPoint(), tile->getPoint1());
+        EXPECT_EQ(build->getDstPoint(), tile->getPoint2());
+        builds.push_back(build);
+    }
+    // The segment next to the network first; each one leads to the next outwards.
+    EXPECT_TRUE(tiles[2]->mayBuild());
+    EXPECT_FALSE(tiles[1]->mayBuild());
+    EXPECT_FALSE(tiles[0]->mayBuild());
+    EXPECT_EQ(tiles[2]->getNextSegment(), tiles[1]);
+    EXPECT_EQ(tiles[1]->getNextSegment(), tiles[0]);
+    EXPECT_EQ(tiles[0]->getNextSegment(), nullptr);
+    EXPECT_EQ(tiles[2]->getPreviousSegment(), nullptr);
+    EXPECT_EQ(tiles[1]->getPreviousSegment(), tiles[2]);
+    EXPECT_EQ(tiles[0]->getPreviousSegment(), tiles[1]);
+    // Held: the first while its wood is awaited, the others until their turn.
+    for (cBuildRoadGoal* build : builds) EXPECT_TRUE(build->filter(-1));
+    // Its wood delivered, the first segment's builder comes and builds it.
+    ASSERT_TRUE(runUntil([&] { return !builder->getRoadsToBuild().empty(); }));
+    EXPECT_EQ(builder->getRoadsToBuild().front(), tiles[2]);
+    EXPECT_EQ(builder->getGlobalGoal(), builds[2]);
+    EXPECT_EQ(tiles[2]->cUpgradableUnit::getMen().size(), 1u);
+    EXPECT_TRUE(builds[1]->filter(-1));
+}
 
 class OwnerlessBuildGoalTest : public cWorkLevel {};
 

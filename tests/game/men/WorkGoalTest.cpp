@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 
 using namespace Engine;
@@ -728,6 +729,92 @@ TEST_F(OwnerlessBuildGoalTest, AFenceOrBridgeRoadGoalWithoutItsOwnerLeavesTheLis
         newer->cancelForReal();
         ASSERT_TRUE(frame());
     }
+}
+
+// ---- a simulation ------------------------------------------------------------------------------
+
+class WorkSimulationTest : public cWorkLevel {
+protected:
+    // The arc between the points takes the type at both ends and the level is told.
+    void setArc(const std::string& _a, const std::string& _b, Int _type) {
+        m_map->getPoints()[static_cast<std::size_t>(index(_a))].setArcType(index(_b), _type);
+        m_map->getPoints()[static_cast<std::size_t>(index(_b))].setArcType(index(_a), _type);
+        m_map->generateConnectionMap();
+        m_map->onFenceBuilt();
+    }
+};
+
+// Building steps, mill runs and unloads, market orders with their loads, a route cut now and then
+// and right clicks, for 10,000 frames; the ledger and the goals' own checks after every frame. The
+// men's work on a step or a deal stands for the work tasks: once every man of a job waits at its
+// unit, each finishes his share.
+TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedgerAndTheGoalsSound) {
+    build(2);
+    for (Int k = 0; k < 6; ++k) man("m" + std::to_string(k), k % 2 ? "w" : "start");
+    cMarketTask task(dynamic_cast<cMarket*>(building("shop")));
+    ledgerUnit("task", &task);
+    cUpgradableBuilding& site = *upgradable("site");
+    cUpgradableBuilding& site2 = *upgradable("site2");
+    for (cUpgradableBuilding* unit : {&site, &site2})
+        for (Int level = 0; level < 40; ++level)
+            addStep(*unit, "<Upgrade UpgradeNumber='" + std::to_string(level) + "' MenAmount='2' Wood='1' Money='3'/>");
+    cMill& mill = *millOf("mill3");
+    std::mt19937 random(7);
+    Int deals = 0, steps = 0, unloads = 0;
+    addCheck("goals", [&]() -> std::string {
+        for (cGoal* goal : m_map->getGoalsList()->getGoals())
+            if (goal->isEnded()) return "an ended goal is listed";
+        for (const auto& handle : m_map->getMen())
+            if (cMan* man = handle.get(); man && man->getGlobalGoal() && man->getGlobalGoal()->isEnded())
+                return "a man holds an ended goal";
+        return "";
+    });
+    const auto finishShares = [&](cUpgradableUnit& _unit, Int _goal_type) {
+        const std::vector<cMan*> men = _unit.getMen();
+        Int waiting = 0;
+        for (cMan* man : men)
+            if (auto* friendMan = dynamic_cast<cFriendMan*>(man); friendMan && man->getGlobalGoal() &&
+                man->getGlobalGoal()->getType() == _goal_type)
+                ++waiting;
+        if (waiting == 0 || waiting < _unit.getNeededMen(_goal_type)) return false;
+        std::vector<cViewHandle<cMan>> handles(men.begin(), men.end());
+        for (Int k = 0; k < waiting; ++k) _unit.upgrade();
+        for (const cViewHandle<cMan>& handle : handles)
+            if (cMan* man = handle.get(); man && man->getGlobalGoal() && man->getGlobalGoal()->getType() == _goal_type)
+                man->waitTask(true);
+        return true;
+    };
+    for (Int frameNo = 0; frameNo < 10000; ++frameNo) {
+        const Int roll = static_cast<Int>(random() % 600);
+        if (roll == 0 && site.getUnitState() == 0 && site.isUpgradeAllowed()) site.createUpgradeGoals();
+        if (roll == 1 && site2.getUnitState() == 0 && site2.isUpgradeAllowed()) site2.createUpgradeGoals();
+        if (roll == 2 && mill.getMiningState() == 0) mill.mineClicked();
+        if (roll == 3 && mill.getPendingUnloadGoals() == 0 && mill.createUnloadGoals()) ++unloads;
+        if (roll == 4 && task.getOrderQueue().size() < 2)
+            cJobPoster::placeOrder(task, sResourceCargo(4, 0, 0, 0, 0), sResourceCargo(0, 0, 1, 1, 0));
+        if (roll == 5) setArc("m", "s", ARC_OPEN_LAND);
+        if (roll == 6) setArc("m", "s", ARC_PLAYER_ROAD);
+        if (roll == 7) m_map->clearTasks();
+        if (finishShares(site, GT_UPGRADE) || finishShares(site2, GT_UPGRADE)) ++steps;
+        if (finishShares(task, GT_MARKET)) ++deals;
+        ASSERT_TRUE(frame()) << "frame " << frameNo;
+        // Goods the level is short of come back, so that jobs go on being ordered.
+        if (frameNo % 1000 == 999) {
+            cBuilding& start = *building("start");
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+                if (start.getCargo()[type] < 10) {
+                    start.putBackResourceItems(type, 10);
+                    rebaseLedger();
+                }
+        }
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(deals, 0);
+    EXPECT_GT(unloads, 0);
+    // The mill's runs yielded.
+    EXPECT_GT(m_map->getGainedGoods()[STONE], 0);
+    task.setUnitState(0);
+    ledgerUnit("task", nullptr);
 }
 
 } // namespace

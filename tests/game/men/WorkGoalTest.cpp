@@ -401,8 +401,11 @@ TEST_F(MarketGoalTest, WithNoRoomAShopsGoodsGoToTheStartPointAndAnotherSourcesAr
     const Int atStart = start.getCargo()[WOOD];
     auto* load = new cLoadGoal(index("k"), -1, WOOD);
     m_map->getGoalsList()->addGoal(load);
-    ASSERT_TRUE(runUntil([&] { return start.getCargo()[WOOD] == atStart + 1; }));
+    // Loaded, he carries it to the start point.
+    ASSERT_TRUE(runUntil([&] { return carrier->getGlobalGoal() == load && !load->isHeadingForSource(); }));
     EXPECT_TRUE(load->isToStartPoint());
+    EXPECT_EQ(load->getDstPoint(), index("start"));
+    ASSERT_TRUE(runUntil([&] { return start.getCargo()[WOOD] == atStart + 1; }));
     EXPECT_EQ(shop.getCargo()[WOOD], 0);
     ASSERT_TRUE(runUntil([&] { return !carrier->getGlobalGoal(); }));
 
@@ -415,9 +418,15 @@ TEST_F(MarketGoalTest, WithNoRoomAShopsGoodsGoToTheStartPointAndAnotherSourcesAr
     const Int stone = far.getCargo()[STONE];
     auto* other = new cLoadGoal(index("v"), -1, STONE);
     m_map->getGoalsList()->addGoal(other);
+    Bool pulsed = false;
+    addCheck("the warehouses pulse", [&] {
+        pulsed = pulsed || building("wh")->isOscillating();
+        return std::string();
+    });
     ASSERT_TRUE(runUntil([&] { return m_map->getGoalsList()->getGoals().empty() && !carrier->getGlobalGoal(); }));
     EXPECT_EQ(far.getCargo()[STONE], stone);
     EXPECT_EQ(carrier->getCargo(), sResourceCargo());
+    EXPECT_TRUE(pulsed);
 }
 
 TEST_F(MarketGoalTest, ALoadCancelledAfterPickupPutsTheGoodsBackIntoTheMarketsStore) {

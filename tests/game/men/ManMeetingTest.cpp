@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,7 +140,21 @@ TEST_F(ManMeetingTest, AManWithoutAGoalTakesTheOthersGoalLoadAndRouteAndTurnsBac
     rebaseLedger();
     const cMoveTask::PATH_HOLDER twosPath = m_two->getWalkTask()->getPath();
     const Vector2 at = m_one->getPosition();
+    TestSupport::cRecordingLog trace;
+    m_map->setTraceLog(&trace);
     m_one->exchangeGoals(m_two, false);
+    m_map->setTraceLog(nullptr);
+    // The trace names both men, the goal he gets and that the other gets none.
+    const auto line = [&](const std::string& _text) {
+        return std::find(trace.lines.begin(), trace.lines.end(), _text) - trace.lines.begin();
+    };
+    const auto lines = static_cast<std::ptrdiff_t>(trace.lines.size());
+    EXPECT_LT(line("cMan::exchangeGoals(): current man gets goal of other man:"),
+        line("cMan::exchangeGoals(): other man gets goal of this man:"));
+    EXPECT_LT(
+        line("cMan::exchangeGoals(): other man gets goal of this man:"), line("cMan::exchangeGoals(): goal1 is 0"));
+    EXPECT_LT(line("cMan::exchangeGoals(): goal1 is 0"), lines);
+    EXPECT_EQ(line("cMan::exchangeGoals(): goal2 is 0"), lines);
 
     EXPECT_EQ(m_one->getGlobalGoal(), goal);
     EXPECT_EQ(goal->getMan(), m_one);

@@ -88,11 +88,6 @@ void cFriendMan::setGlobalGoal(cGoal* _goal) {
     });
 }
 
-void cFriendMan::startPushOff(Float _time) {
-    if (isColliding() || (getTask() && !isWalking())) return;
-    m_pushOffs.push_back(_time);
-}
-
 void cFriendMan::buildRoad(cTransRoad* _road) { m_roadsToBuild.push_back(_road); }
 
 void cFriendMan::buildFence(cFence* _fence) {

@@ -113,6 +113,8 @@ void BM_MenFrame(benchmark::State& _state) {
     cTacticMap& map = w.map();
     map.setBirdsEnabled(false);
     map.setCloudsEnabled(false);
+    // The recording device still checks and applies every call, and records none.
+    if (Platform::Headless::cRecordingDevice* device = w.device()) device->m_recording = false;
     if (cStartPoint* start = map.getStartPoint()) start->setMenBorn(1);
 
     std::mt19937 random(7);
@@ -158,7 +160,6 @@ void BM_MenFrame(benchmark::State& _state) {
             const double meetings = msSince(u);
             g_counting = false;
             const std::size_t meetingAllocations = g_allocations;
-            w.dropRecords();
 
             std::size_t ended = 0;
             for (std::size_t k = 0; k < men.size(); ++k) {

@@ -119,7 +119,8 @@ void cAnimation::applyHierarchy(UInt _bone) {
     if (_bone >= m_bones.size()) return;
     // The undone ancestors first, root-most first; the chains were checked for cycles on reading,
     // so walking them ends, and walking them instead of recursing keeps deep chains off the stack.
-    std::vector<UInt> chain;
+    std::vector<UInt>& chain = m_chain;
+    chain.clear();
     for (UInt b = _bone; b != kNoParent && !m_done[b]; b = m_bones[b].parent) chain.push_back(b);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const UInt parent = m_bones[*it].parent;

@@ -55,6 +55,8 @@ private:
     std::vector<sBone> m_bones;
     std::vector<Matrix> m_pose;
     std::vector<bool> m_done;
+    // The chain of ancestors applyHierarchy walks, kept so that posing allocates nothing.
+    std::vector<UInt> m_chain;
 };
 
 } // namespace Engine

@@ -199,7 +199,8 @@ void cInput::process() {
         Platform::sMouseState mouse;
         HRESULT r = m_devices.getMouseState(mouse);
         if (readSucceeded(r, eDevice::Mouse, MOUSE_READ)) {
-            const std::vector<sHandlerPair<fMouseHandler>> handlers = m_mouseHandlers.pairs();
+            std::vector<sHandlerPair<fMouseHandler>>& handlers = m_mouseCalls;
+            handlers = m_mouseHandlers.pairs();
             const auto since = m_mouseHandlers.version();
             for (const auto& h : handlers) {
                 if (mouse.x != 0 && m_mouseHandlers.isBound(h, since))

@@ -128,6 +128,8 @@ private:
     cHandlerSet<fMouseHandler> m_mouseHandlers;
     cHandlerSet<fJoystickHandler> m_joystickHandlers;
     std::vector<ControlHandler> m_callList;
+    // The mouse handlers as the frame's mouse move found them, kept so that a frame allocates nothing.
+    std::vector<sHandlerPair<fMouseHandler>> m_mouseCalls;
 
     std::array<unsigned char, 256> m_keyboardState {};
     Bool m_keyboardStateTaken = false;

@@ -162,14 +162,29 @@ void cControl::setPower(const Float& _power) { store(m_power, _power, m_dirty); 
 void cControl::setPosition(const Vector2& _position) {
     guard("void cControl::setPosition(const Vector2& _position)", [&] {
         const Vector2 offset(_position.x - m_position.x, _position.y - m_position.y);
-        for (const auto& [serial, child] : getChildren()) {
-            if (auto* control = child->asControl()) {
-                const Vector2& at = control->getPosition();
-                control->setPosition(Vector2(at.x + offset.x, at.y + offset.y));
-            }
-        }
         m_position = _position;
         m_dirty = true;
+        m_childrenOffset = Vector2(m_childrenOffset.x + offset.x, m_childrenOffset.y + offset.y);
+        if (!m_childrenFollowWhenShown || getVisible()) bringChildrenAlong();
+    });
+}
+
+void cControl::bringChildrenAlong() {
+    guard("void cControl::bringChildrenAlong()", [&] {
+        const Vector2 offset = m_childrenOffset;
+        const Float shift = m_childrenDeepShift;
+        if (offset.x == 0 && offset.y == 0 && shift == 0) return;
+        m_childrenOffset = Vector2();
+        m_childrenDeepShift = 0;
+        for (const auto& [serial, child] : getChildren()) {
+            if (auto* control = child->asControl()) {
+                if (offset.x != 0 || offset.y != 0) {
+                    const Vector2& at = control->getPosition();
+                    control->setPosition(Vector2(at.x + offset.x, at.y + offset.y));
+                }
+                if (shift != 0) control->setDeep(control->getDeep() + shift);
+            }
+        }
     });
 }
 
@@ -197,18 +212,17 @@ void cControl::setAnimFrame(UInt _frame) {
 
 void cControl::setDeep(const Float& _deep) {
     guard("void cControl::setDeep(const Float& _deep)", [&] {
-        const Float shift = _deep - m_deep;
-        for (const auto& [serial, child] : getChildren()) {
-            if (auto* control = child->asControl()) control->setDeep(control->getDeep() + shift);
-        }
-        const Bool member = isVisible() && UI::removeDraw(this);
+        m_childrenDeepShift += _deep - m_deep;
+        if (!m_childrenFollowWhenShown || getVisible()) bringChildrenAlong();
+        if (_deep == m_deep) return;
         m_deep = _deep;
-        if (member) UI::addDraw(this);
         m_dirty = true;
+        if (isVisible()) UI::redepthDraw(this);
     });
 }
 
 void cControl::showed() {
+    bringChildrenAlong();
     UI::addDraw(this);
     cView::showed();
 }

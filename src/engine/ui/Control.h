@@ -138,6 +138,10 @@ public:
     std::uintptr_t getUserData() const { return m_userData; }
     void setUserData(std::uintptr_t _data) { m_userData = _data; }
 
+    // Brings the children to where the control's moves and depth changes put them, when it leaves
+    // them behind while hidden (see setChildrenFollowWhenShown).
+    void bringChildrenAlong();
+
     // Marks the records for a rebuild.
     void markChanged() { m_dirty = true; }
     Bool isChanged() const { return m_dirty; }
@@ -150,6 +154,12 @@ public:
     cControl& operator=(const cState& _state);
 
 protected:
+    // A control with many children that it lays out again before it shows them (a price list)
+    // may leave them where they are while it is hidden: its moves and depth changes reach them
+    // when it shows, when it is moved or deepened while shown, or when it lays them out and calls
+    // bringChildrenAlong first. A man walks with such a list hidden over his head.
+    void setChildrenFollowWhenShown(Bool _follow) { m_childrenFollowWhenShown = _follow; }
+
     // The point relative to the control's centre, turned back by the control's angle.
     Vector2 toLocal(const Vector2& _point);
     void showed() override;
@@ -193,6 +203,10 @@ protected:
     Bool m_isAniblend = false;
     Float m_deep = 0;
     std::uintptr_t m_userData = 0;
+    Bool m_childrenFollowWhenShown = false;
+    // The move and depth shift the children have still to make.
+    Vector2 m_childrenOffset;
+    Float m_childrenDeepShift = 0;
 };
 
 // The point at distance d along the rectangle's edge, clockwise from its left-top corner.

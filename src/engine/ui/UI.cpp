@@ -29,7 +29,8 @@ public:
         const LongLong serial = view->getSerial();
         if (m_iterating) {
             m_additions.erase(serial);
-            m_removals.insert(serial);
+            // A view that is no member has nothing to leave (hiding a hidden view asks again).
+            if (m_members.count(serial) != 0) m_removals.insert(serial);
         } else {
             m_members.erase(serial);
         }
@@ -124,6 +125,11 @@ struct sDrawSet {
     // The members in drawing order as of the last walk, kept while the set does not change.
     std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> ordered;
     std::uint64_t orderedChanges = ~std::uint64_t {0};
+    // The copy a walk goes through and the members it found hidden, kept for the next walk; a
+    // walk begun inside another's draw makes its own.
+    std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> walked;
+    std::vector<LongLong> hidden;
+    Bool walking = false;
 };
 
 sDrawSet& drawSet() {
@@ -154,6 +160,25 @@ void addDraw(cControl* _control) {
 
 Bool removeDraw(cControl* _control) { return removeDrawEntry(_control->getSerial()); }
 
+Bool redepthDraw(cControl* _control) {
+    sDrawSet& set = drawSet();
+    const LongLong serial = _control->getSerial();
+    const auto it = set.depths.find(serial);
+    if (it == set.depths.end()) return false;
+    const Float depth = _control->getDeep();
+    if (it->second == depth) return true;
+    auto node = set.members.extract({it->second, serial});
+    if (node) {
+        node.key() = {depth, serial};
+        set.members.insert(std::move(node));
+    } else {
+        set.members[{depth, serial}] = _control;
+    }
+    it->second = depth;
+    ++set.changes;
+    return true;
+}
+
 std::size_t getDrawCount() { return drawSet().members.size(); }
 
 void forEachVisible(fDrawControl _draw) {
@@ -164,9 +189,22 @@ void forEachVisible(fDrawControl _draw) {
         set.orderedChanges = set.changes;
     }
     // Walked as a copy, since a draw may change the set and so the cached order.
-    const std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> controls = set.ordered;
+    std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> own;
+    std::vector<LongLong> ownHidden;
+    const Bool outer = !set.walking;
+    auto& controls = outer ? set.walked : own;
+    auto& hidden = outer ? set.hidden : ownHidden;
+    controls = set.ordered;
+    hidden.clear();
+    set.walking = true;
+    struct sEnd {
+        sDrawSet& set;
+        Bool outer;
+        ~sEnd() {
+            if (outer) set.walking = false;
+        }
+    } end {set, outer};
     const std::uint64_t unchanged = set.changes;
-    std::vector<LongLong> hidden;
     for (const auto& [key, control] : controls) {
         if (set.changes != unchanged) {
             const auto it = set.members.find(key);

@@ -51,6 +51,9 @@ VIEW_SET& getTransparenty();
 // a member.
 void addDraw(cControl* _control);
 Bool removeDraw(cControl* _control);
+// A member moves to its control's depth now, in place (nothing is allocated); answers whether the
+// control was a member.
+Bool redepthDraw(cControl* _control);
 std::size_t getDrawCount();
 
 // Calls the function for every visible control of the draw set, in drawing order; a control met

@@ -25,12 +25,17 @@ Int fromUserData(std::uintptr_t _data) { return static_cast<Int>(static_cast<std
 
 } // namespace
 
-cPriceList::cPriceList(cView* _parent) : cControl(_parent) { m_screenCentre = screenCentre(); }
+cPriceList::cPriceList(cView* _parent) : cControl(_parent) {
+    m_screenCentre = screenCentre();
+    // Its items are laid out again before they show: a hidden list moves alone.
+    setChildrenFollowWhenShown(true);
+}
 
 cPriceList::~cPriceList() = default;
 
 void cPriceList::loadXML(iXML* _xml_doc) {
     guard("void cPriceList::loadXML(iXML* _xml_doc)", [&] {
+        bringChildrenAlong();
         cControl::loadXML(_xml_doc);
         iXML& xml = *_xml_doc;
         fromString(m_disableTextColor, xml[u"DisableTextColor"]);
@@ -111,6 +116,7 @@ void cPriceList::setShown(cIconText& _item, Bool _shown) {
 
 void cPriceList::updateView() {
     guard("void cPriceList::updateView()", [&] {
+        bringChildrenAlong();
         m_total = 0;
         if (m_compact) {
             compactLayout();
@@ -182,6 +188,7 @@ Vector2 cPriceList::compactItemPosition(Int _j, Int _k) const {
 
 void cPriceList::compactLayout() {
     guard("void cPriceList::compactLayout()", [&] {
+        bringChildrenAlong();
         const Int shown = countShownItems();
         Vector2 run(getPosition().x + m_base.x, getPosition().y + m_base.y);
         Int j = 0;

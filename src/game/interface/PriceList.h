@@ -2,6 +2,7 @@
 // often followed by a men count). Each number is coloured by whether it is covered by its available
 // amount; zero items hide unless told otherwise; the items stand in a line or in a compact block;
 // placed near a point the list opens toward the screen centre; missing icons can be made to pulse.
+// While hidden the list moves alone: its items follow when it shows or lays them out.
 #pragma once
 
 #include "engine/math/DXColor.h"

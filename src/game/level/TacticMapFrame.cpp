@@ -81,10 +81,11 @@ void cTacticMap::dispatchGoals(Float _dt) {
             m_dispatchDelay -= _dt;
             return;
         }
+        if (getFreeMen().empty() || !m_goalsList || m_goalsList->getGoals().empty()) return;
         // Weak handles: a man who dies while the goal is offered is passed over.
         std::vector<cViewHandle<cFriendMan>> free;
+        free.reserve(getFreeMen().size());
         for (const auto& entry : getFreeMen()) free.push_back(entry.second);
-        if (free.empty() || !m_goalsList || m_goalsList->getGoals().empty()) return;
         // An upgrade whose remaining goals left the list another way (a cancel) gives up its
         // priority, or its filter would hold every other upgrade back for good.
         if (m_currentTransaction != -1 && !m_goalsList->contains(m_currentTransaction)) m_currentTransaction = -1;

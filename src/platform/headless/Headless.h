@@ -195,6 +195,9 @@ public:
     Int count(eGpuCall call) const;
 
     std::vector<sGpuRecord> m_log;
+    // Off, the calls are checked and applied as ever and nothing is recorded: a benchmark of the
+    // frame measures the game, not the record keeping.
+    Bool m_recording = true;
     sDeviceParams m_params;
     sDeviceCaps m_caps = recordingCaps();
     // What testCooperativeLevel answers; while it is not S_OK, present answers D3DERR_DEVICELOST.

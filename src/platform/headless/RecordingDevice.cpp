@@ -39,7 +39,7 @@ HRESULT cRecordingDevice::scripted(eGpuCall call) {
 
 HRESULT cRecordingDevice::log(sGpuRecord record, HRESULT result) {
     record.result = result;
-    m_log.push_back(std::move(record));
+    if (m_recording) m_log.push_back(std::move(record));
     return result;
 }
 
@@ -76,7 +76,7 @@ UInt cRecordingDevice::getTextureStageState(UInt stage, eTextureStageState state
 void cRecordingDevice::setTransform(eTransform which, const sMatrix& m) {
     m_state.setTransform(which, m);
     sGpuRecord r {eGpuCall::Transform, static_cast<UInt>(which)};
-    r.values = matrixValues(m);
+    if (m_recording) r.values = matrixValues(m);
     log(std::move(r), S_OK);
 }
 
@@ -84,7 +84,7 @@ sMatrix cRecordingDevice::getTransform(eTransform which) { return m_state.transf
 
 HRESULT cRecordingDevice::setWorldMatrix(UInt index, const sMatrix& m) {
     sGpuRecord r {eGpuCall::WorldMatrix, index};
-    r.values = matrixValues(m);
+    if (m_recording) r.values = matrixValues(m);
     if (index >= m_caps.maxWorldMatrices) return log(std::move(r), D3DERR_INVALIDCALL);
     m_state.world[index] = m;
     return log(std::move(r), S_OK);
@@ -216,7 +216,7 @@ void cRecordingDevice::releaseShader(ShaderHandle shader) {
 HRESULT cRecordingDevice::setVertexShaderConstant(UInt reg, const Float* data, UInt registers) {
     sGpuRecord r {eGpuCall::ShaderConstant, reg, registers};
     const HRESULT result = m_state.setShaderConstants(reg, data, registers, m_caps.maxShaderConstants);
-    if (succeeded(result)) r.values.assign(data, data + static_cast<std::size_t>(registers) * 4);
+    if (succeeded(result) && m_recording) r.values.assign(data, data + static_cast<std::size_t>(registers) * 4);
     return log(std::move(r), result);
 }
 

@@ -94,6 +94,35 @@ TEST_F(PriceListTest, TheLineLayoutShowsThePricedItemsHalfItsLengthLeftOfTheStar
     for (Int i = 0; i < 5; ++i) EXPECT_FALSE(l->getItem(i)->getVisible()) << i;
 }
 
+TEST_F(PriceListTest, AHiddenListMovesAloneAndItsItemsFollowWhenItShowsOrLaysThemOut) {
+    cPriceList* l = makeList("Base='10,0'", 2);
+    setPrices(*l, {3, 4});
+    l->updateView();
+    const Vector2 item = l->getItem(1)->getPosition(), icon = l->getItem(1)->getIcon()->getPosition();
+    const Float deep = l->getItem(1)->getDeep();
+    l->hide();
+    // Moved twice and deepened while hidden: the items stay behind.
+    l->setPosition(Vector2(250, 130));
+    l->setPosition(Vector2(260, 150));
+    l->setDeep(l->getDeep() + 5);
+    EXPECT_EQ(l->getPosition(), Vector2(260, 150));
+    EXPECT_EQ(l->getItem(1)->getPosition(), item);
+    // Shown, every descendant stands and lies where moving them along would have put them.
+    l->show();
+    EXPECT_EQ(l->getItem(1)->getPosition(), Vector2(item.x + 60, item.y + 50));
+    EXPECT_EQ(l->getItem(1)->getIcon()->getPosition(), Vector2(icon.x + 60, icon.y + 50));
+    EXPECT_FLOAT_EQ(l->getItem(1)->getDeep(), deep + 5);
+    // Laid out while hidden, after a move: from where the list stands, the items not moved twice.
+    l->hide();
+    l->setPosition(Vector2(200, 100));
+    l->updateView();
+    l->show();
+    EXPECT_EQ(l->getItem(1)->getPosition(), item);
+    // Shown, it moves its items at once.
+    l->setPosition(Vector2(210, 100));
+    EXPECT_EQ(l->getItem(1)->getPosition(), Vector2(item.x + 10, item.y));
+}
+
 TEST_F(PriceListTest, PrefixesZerosAndColoursInTheLineAndTheCompactLayout) {
     const struct {
         const char* attributes;

@@ -71,6 +71,8 @@ Vector2 cManBuildRoadTask::toView(const Vector2& _position) const {
 void cManBuildRoadTask::fail(const char* _text) {
     if (cLogManager* logs = logManager()) logs->getLog("error", false)->printf("%s", _text);
     m_aborted = true;
+    // He leaves the first point's waiting men before he lines up at the second.
+    if (cArrangementUnit* startUnit = unitAt(m_p0); startUnit && m_man) startUnit->remove(m_man);
     finish();
     // The end may have given him another task already; otherwise none is left running.
     if (m_man && m_man->getTask() == this) m_man->setTask(nullptr);

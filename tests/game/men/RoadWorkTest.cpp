@@ -193,6 +193,34 @@ TEST_F(RoadWorkTest, ASegmentGoneMidWalkEndsTheWorkWithoutTouchingIt) {
     EXPECT_FALSE(wayPoint("b")->getBuildingRoad());
 }
 
+TEST_F(RoadWorkTest, TheSegmentsOfAPlanFollowTheirBuildersEnds) {
+    build(kSpeed);
+    // a - b is built between b - c, to be built after it, and an earlier one that was ended.
+    cTransRoad* next = segment("b", "c", kSpeed);
+    cTransRoad* earlier = segment("start", "a", kSpeed);
+    m_segment->setNextSegment(next);
+    next->setPreviousSegment(m_segment);
+    earlier->setNextSegment(m_segment);
+    m_segment->setPreviousSegment(earlier);
+    EXPECT_FALSE(next->mayBuild());
+    placeBuilder(0);
+    m_builder->buildRoad(m_segment);
+    ASSERT_TRUE(framesUntil(400, [&] { return !work(); }));
+    // Its turn has come, and the one before it is built and gone.
+    EXPECT_TRUE(next->mayBuild());
+    EXPECT_EQ(next->getPreviousSegment(), nullptr);
+    EXPECT_EQ(earlier->getNextSegment(), nullptr);
+    // The next one given up without its builder: its arcs are free again, and it leaves the level.
+    next->setUnitState(1);
+    const cViewHandle<cTransRoad> handle(next);
+    next->finishUpgrade();
+    EXPECT_EQ(next->getUnitState(), 0);
+    EXPECT_EQ(arcType("b", "c"), ARC_OPEN_LAND);
+    EXPECT_EQ(arcType("a", "b"), ARC_PLAYER_ROAD);
+    ASSERT_TRUE(frame());
+    EXPECT_FALSE(handle.isValid());
+}
+
 // ---- work that cannot be walked -----------------------------------------------------------------
 
 struct sNoWalk {

@@ -22,9 +22,9 @@ public:
     // stretched between the two ends (view coordinates) and the level object's refresh.
     void updateView(Bool _hide) override;
 
-    // The rise of the fence while men build it, as far as it is kept until the fences rise:
-    // setGroundLevel records the time the rise is to take and starts it from 0, growingUp adds
-    // each frame's time to what has risen.
+    // The rise of the fence while men build it, kept as its figures (its picture does not rise):
+    // setGroundLevel records the time the rise is to take and starts it from 0, growingUp adds each
+    // frame's time to what has risen.
     virtual void setGroundLevel(Float _time);
     virtual void growingUp(Float _dt);
     Bool isRising() const { return m_rising; }

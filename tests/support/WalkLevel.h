@@ -94,14 +94,22 @@ protected:
         }
         return out.str();
     }
-    // An edge he started since the last check may not be a built fence.
+    // An edge he started since the last check may not be a built fence. The edge a walk takes
+    // over from the other man in a goal exchange is no start: it is the reverse of the edge he
+    // was on, or leaves the start he circles, and he is on it already.
     void checkEdgeStart(cMan& _man, std::ostringstream& _out) {
         cManWalkTask* walk = _man.getWalkTask();
         const auto edge = walk
             ? std::make_tuple(static_cast<const void*>(walk), walk->getSrcPoint(), walk->getDstPoint())
             : std::make_tuple(static_cast<const void*>(nullptr), -1, -1);
         const auto seen = m_edges.find(_man.getSerial());
-        const Bool started = walk && (seen == m_edges.end() || seen->second != edge);
+        Bool started = walk && (seen == m_edges.end() || seen->second != edge);
+        if (started && seen != m_edges.end() && std::get<0>(seen->second) == walk && _man.getExchangeCountdown() > 0) {
+            const auto& [task, src, dst] = seen->second;
+            (void)task;
+            const Bool reversed = walk->getSrcPoint() == dst && walk->getDstPoint() == src;
+            if (reversed || walk->getSrcPoint() == src) started = false;
+        }
         m_edges[_man.getSerial()] = edge;
         if (!started) return;
         const Int src = walk->getSrcPoint(), dst = walk->getDstPoint();

@@ -21,6 +21,7 @@
 #include "platform/codecs/DdsWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -713,7 +714,32 @@ void cGraphics::resizeBuffers(UInt _count) {
 
 void cGraphics::render(const sUnit& _unit, Int _flags) {
     if (!m_frameOpen) return;
+    if (isOffScreen(_unit)) return;
     m_batch.add(_unit, _flags);
+}
+
+Bool cGraphics::isOffScreen(const sSprite& _sprite) {
+    const auto& c = _sprite.corners;
+    const Float w = static_cast<Float>(m_width), h = static_cast<Float>(m_height);
+    const auto all = [&](auto _beside) { return _beside(c[0]) && _beside(c[1]) && _beside(c[2]) && _beside(c[3]); };
+    return all([](const sSprite::sCorner& _c) { return _c.x < 0; }) || all([&](const sSprite::sCorner& _c) { return _c.x > w; }) ||
+        all([](const sSprite::sCorner& _c) { return _c.y < 0; }) || all([&](const sSprite::sCorner& _c) { return _c.y > h; });
+}
+
+Bool cGraphics::isOffScreen(const sUnit& _unit) {
+    // Units are placed on the logical screen, y down, and seen straight on: one whose mesh lies
+    // wholly beside the screen draws nothing. Bones may carry vertices past the mesh as the file
+    // has it, so the reach is taken twice over; a mesh of unknown reach is always drawn.
+    iMesh* mesh = _unit.mesh;
+    const Float radius = mesh ? mesh->getBoundingRadius() : 0;
+    if (!(radius > 0)) return false;
+    const auto& m = _unit.transform.m;
+    Float scale = 0;
+    for (int r = 0; r < 3; ++r) scale = std::max(scale, std::sqrt(m[r][0] * m[r][0] + m[r][1] * m[r][1] + m[r][2] * m[r][2]));
+    const Float reach = 2 * radius * scale + 1;
+    if (!std::isfinite(reach)) return false;
+    const Float x = m[3][0], y = m[3][1];
+    return x + reach < 0 || x - reach > static_cast<Float>(m_width) || y + reach < 0 || y - reach > static_cast<Float>(m_height);
 }
 
 void cGraphics::render(const sSprite& _sprite, cTexture* _texture, Int _flags) {
@@ -729,6 +755,8 @@ void cGraphics::render(const sSprite& _sprite, cTexture* _texture, Int _flags) {
         state.shader = _sprite.shader->getHandle().handle;
         state.constants = _sprite.constants;
     }
+    // A quad wholly beside the logical screen draws nothing, unless a shader may move its corners.
+    if (!state.shader && isOffScreen(_sprite)) return;
     sPlacement placement;
     placement.fullScreen = m_isFullScreen;
     placement.scaleX = m_scaleX;

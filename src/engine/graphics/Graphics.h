@@ -156,6 +156,9 @@ public:
     static constexpr Int kResetAttempts = 10;
 
 private:
+    // Whether the quad or the unit lies wholly outside the logical screen.
+    Bool isOffScreen(const sSprite& _sprite);
+    Bool isOffScreen(const sUnit& _unit);
     // Reads the settings and constants, puts the window into the mode they name and fills the
     // device parameters.
     void prepareD3DParameters();

@@ -5,9 +5,28 @@
 #include "engine/graphics/AniMesh.h"
 #include "engine/graphics/ByteSource.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Engine {
+
+Float iMesh::getBoundingRadius() {
+    const std::vector<char>& bytes = getVertexData();
+    const std::size_t stride = getStride();
+    if (bytes.size() == m_boundedBytes) return m_boundingRadius;
+    Float farthest = 0;
+    if (stride >= 3 * sizeof(Float)) {
+        for (std::size_t at = 0; at + stride <= bytes.size(); at += stride) {
+            Float p[3];
+            std::memcpy(p, bytes.data() + at, sizeof p);
+            const Float squared = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
+            if (squared > farthest) farthest = squared;
+        }
+    }
+    m_boundingRadius = std::sqrt(farthest);
+    m_boundedBytes = bytes.size();
+    return m_boundingRadius;
+}
 
 iMesh* iMesh::create(const String& _name) {
     return guard("iMesh *iMesh::create(const String &_name)", [&] {

@@ -43,12 +43,19 @@ public:
     virtual const std::vector<Matrix>* getAnimationData() = 0;
     // The file's vertex bytes, kept as they were read (the renderer skins from them).
     virtual const std::vector<char>& getVertexData() = 0;
+    // The farthest a vertex of the file lies from the model's origin (each vertex begins with its
+    // position); 0 without vertices. Worked out once for the bytes kept.
+    Float getBoundingRadius();
 
     // The mesh of the file of that name (read through the file manager), of the class its vertex
     // format names, with a count of 1.
     static iMesh* create(const String& _name);
     // The same from the file's bytes.
     static iMesh* create(const String& _name, const char* _data, std::size_t _size);
+
+private:
+    Float m_boundingRadius = 0;
+    std::size_t m_boundedBytes = 0;
 };
 
 template <ULong _fvf>

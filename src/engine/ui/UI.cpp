@@ -188,22 +188,37 @@ void forEachVisible(fDrawControl _draw) {
         set.ordered.assign(set.members.begin(), set.members.end());
         set.orderedChanges = set.changes;
     }
-    // Walked as a copy, since a draw may change the set and so the cached order.
+    // A draw may change the set, and a walk begun inside a draw may order it again: the outer
+    // walk takes the cached order away for its span (nothing is copied) and hands it back when
+    // nobody ordered the set meanwhile; a walk inside another walks a copy of its own.
+    constexpr std::uint64_t kTaken = ~std::uint64_t {0};
     std::vector<std::pair<std::pair<Float, LongLong>, cControl*>> own;
     std::vector<LongLong> ownHidden;
     const Bool outer = !set.walking;
     auto& controls = outer ? set.walked : own;
     auto& hidden = outer ? set.hidden : ownHidden;
-    controls = set.ordered;
+    const std::uint64_t orderedFor = set.orderedChanges;
+    if (outer) {
+        controls.swap(set.ordered);
+        set.orderedChanges = kTaken;
+    } else {
+        controls = set.ordered;
+    }
     hidden.clear();
     set.walking = true;
     struct sEnd {
         sDrawSet& set;
         Bool outer;
+        std::uint64_t orderedFor;
         ~sEnd() {
-            if (outer) set.walking = false;
+            if (!outer) return;
+            set.walking = false;
+            if (set.orderedChanges == kTaken) {
+                set.walked.swap(set.ordered);
+                set.orderedChanges = orderedFor;
+            }
         }
-    } end {set, outer};
+    } end {set, outer, orderedFor};
     const std::uint64_t unchanged = set.changes;
     for (const auto& [key, control] : controls) {
         if (set.changes != unchanged) {

@@ -1,8 +1,8 @@
 // cEnemyMan: the enemy's man (object type 20), a child of the level screen, a man as the man base
 // makes him, as far as the level world uses him: he answers his id, walks with task type 2, never
-// builds roads, can be pushed off unless his own flag says no or he destroys a road (task type 3),
-// and records the push-offs he is asked for (which do nothing to him) and how often he is sent
-// home to his bunker.
+// builds roads, can be pushed off unless his own flag says no or he destroys a road (task type 3)
+// (a push-off knocks down the friend, never him), and counts how often he is sent home to his
+// bunker.
 #pragma once
 
 #include "game/level/graph/ObjectType.h"
@@ -24,7 +24,8 @@ public:
     Bool isFriend() override { return false; }
     Bool isWalking() override;
     Bool isBuildingRoad() override { return false; }
-    void startPushOff(Float _time) override { m_pushOffs.push_back(_time); }
+    // He stays on his feet.
+    void startPushOff(Float _time) override { (void)_time; }
 
     // False while his no-push-off flag is set or he destroys a road.
     Bool canPushOff();

@@ -94,11 +94,6 @@ void cFriendMan::setGlobalGoal(cGoal* _goal) {
     });
 }
 
-void cFriendMan::startPushOff(Float _time) {
-    if (isColliding() || (getTask() && !isWalking())) return;
-    m_pushOffs.push_back(_time);
-}
-
 void cFriendMan::buildRoad(cTransRoad* _road) {
     guard("void cFriendMan::buildRoad(cTransRoad* _road)", [&] { setTask(new cManBuildRoadTask(this, _road)); });
 }

@@ -3,8 +3,8 @@
 // (task type 1) and road work (task type 4), his looks off road and at work, and the idle gesture
 // he makes now and then while free; going idle, the place where he waits. Whether he can deliver is
 // his road search's answer. His work (a road, a fence, a unit, waiting for his colleagues) shows
-// its look and becomes his task; his push-offs are recorded; a delivery may be handed to him
-// straight.
+// its look and becomes his task; an enemy brushing past knocks him down; a delivery may be handed
+// to him straight.
 #pragma once
 
 #include "game/men/Man.h"
@@ -51,7 +51,9 @@ public:
     Bool isBuildingRoad() override;
     // The man's walking look; empty-handed off the roads "walk_no_cargo_offroad".
     void setWalkVisualState() override;
-    // Recorded when he is not pushed off already and has no task or walks.
+    // Knocked down for that time, unless he is down already or at work (a task that is not his
+    // walk): "friend_falls" plays, his collision look shows, and he stays down, his walk standing
+    // still, until the time has run out.
     void startPushOff(Float _time) override;
 
     // The work entry points: each sets the task of that work, after the look it shows. Building

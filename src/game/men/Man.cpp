@@ -430,5 +430,3 @@ void cMan::onClick(cView* _view) {
         if (auto* walk = dynamic_cast<cManWalkTask*>(man->getTask())) walk->jump(UI::getCursorPosition());
     });
 }
-
-void cMan::exchangeGoals(cMan* _other, Bool _keep_points) { m_exchanges.push_back({_other, _keep_points}); }

@@ -3,7 +3,8 @@
 // animated mesh with a shadow, a tool shown while he carries or works, a dust effect while he
 // builds roads and the list of the cargo an enemy carries away. His prototype, speeds, walks, his
 // decision after a walk, the goods he takes and gives, his saved point, his looks and his frame.
-// What the meetings of men do to him is recorded: his goal exchanges and push-offs.
+// When two friends meet they may exchange their goals, loads and routes, and each exchange speeds
+// both up.
 //
 //   construction and the level object ... cMan, process, loadXML, setPosition, setInitState, state
 //   the mover ............................ getMovingSpeed and the heading
@@ -54,12 +55,6 @@ protected:
 
 class cMan : public cFieldObject<cLevelObject>, public cTaskDealer, public cManMovable {
 public:
-    // A recorded goal exchange: the other man and the flag it was asked with.
-    struct sExchange {
-        cMan* other = nullptr;
-        Bool keepPoints = false;
-    };
-
     // The literals the names of his looks are made of.
     static constexpr const char* WAIT = "wait_";
     static constexpr const char* WALK = "walk_";
@@ -181,7 +176,7 @@ public:
     // His walking look: empty-handed "walk_no_cargo" with the tool hidden, else the look with the
     // tool of "walk_with_" and what he carries.
     virtual void setWalkVisualState();
-    // Knocked down for that time (a friend only); each man records the times he was asked with.
+    // Knocked down for that time: a friend only, an enemy stays on his feet.
     virtual void startPushOff(Float _time) = 0;
     // Leaves the level: his task dropped, out of the waiting men of his point and of the map's
     // scrolling, hidden, disabled in both senses and handed to the deferred deletion.
@@ -216,10 +211,17 @@ public:
     void arrange();
     // His control's yaw becomes the angle plus his yaw offset, when it is not that already.
     void setDirection(Float _angle);
-    // Swaps goals with the other man once the men can meet properly. Recorded.
-    void exchangeGoals(cMan* _other, Bool _keep_points);
-    const std::vector<sExchange>& getExchanges() const { return m_exchanges; }
-    const std::vector<Float>& getPushOffs() const { return m_pushOffs; }
+    // Two walking friends swap goals, loads and capacities; each walk takes the other's route,
+    // index and edge. Met head-on on an edge (same_start false) their points are swapped too and
+    // each turns on the spot towards the other's end; circling one start (true) each goes on
+    // around it towards the other's heading. Refused, with nothing changed, with the partner of
+    // his last exchange, while either countdown runs, while either builds a road or is knocked
+    // down. A man without a walk is an error, raised before anything changes. Then each man's
+    // countdown starts, each is the other's last partner and each accelerates.
+    void exchangeGoals(cMan* _other, Bool _same_start);
+    // With a goal his speed factor is multiplied by his acceleration factor, up to his maximum
+    // acceleration; without one his speed and animation factors are 1.
+    void accelerate();
     // While he walks, his walk checks its route again (the level changed).
     void checkCurrentPath();
     // The click handler of every man: a click on a walking man who is not carried off kicks him
@@ -292,8 +294,6 @@ protected:
     // prototype has it; true when it has.
     Bool switchToolState(const String& _state);
 
-    std::vector<Float> m_pushOffs;
-
 private:
     friend class cGoal;
     // The goal is no longer his: to the graveyard unless another live man holds it now.
@@ -345,5 +345,4 @@ private:
 
     // The prototype's name for the warnings of loading.
     const char* m_prototype;
-    std::vector<sExchange> m_exchanges;
 };

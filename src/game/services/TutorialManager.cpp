@@ -99,9 +99,21 @@ Bool cTutorialManager::checkAndShow(
     if (_offset) request.offset = *_offset;
     request.flag = _flag;
     // Callers ask every frame: only the latest requests are kept.
-    if (m_showRequests.size() >= MAX_SHOW_REQUESTS) m_showRequests.erase(m_showRequests.begin());
-    m_showRequests.push_back(request);
+    if (m_showRequests.size() < MAX_SHOW_REQUESTS) {
+        m_showRequests.push_back(request);
+    } else {
+        m_showRequests[m_oldestRequest] = request;
+        m_oldestRequest = (m_oldestRequest + 1) % MAX_SHOW_REQUESTS;
+    }
     return false;
+}
+
+const std::vector<cTutorialManager::sShowRequest>& cTutorialManager::getShowRequests() const {
+    if (m_oldestRequest == 0) return m_showRequests;
+    const auto oldest = m_showRequests.begin() + static_cast<std::ptrdiff_t>(m_oldestRequest);
+    m_orderedRequests.assign(oldest, m_showRequests.end());
+    m_orderedRequests.insert(m_orderedRequests.end(), m_showRequests.begin(), oldest);
+    return m_orderedRequests;
 }
 
 void cTutorialManager::stopCurrentTip() {

@@ -108,8 +108,12 @@ public:
     // Records the request (the latest MAX_SHOW_REQUESTS are kept) and opens nothing: false.
     Bool checkAndShow(
         Int _tip, Int _kind, Engine::cView* _control, Bool _inLevel, const Engine::Vector2* _offset, Int _flag);
-    const std::vector<sShowRequest>& getShowRequests() const { return m_showRequests; }
-    void clearShowRequests() { m_showRequests.clear(); }
+    // The kept requests, oldest first.
+    const std::vector<sShowRequest>& getShowRequests() const;
+    void clearShowRequests() {
+        m_showRequests.clear();
+        m_oldestRequest = 0;
+    }
     // Closes the open tip: no control is pointed at any more. Counted.
     void stopCurrentTip();
     Int getStopCount() const { return m_stopCount; }
@@ -124,6 +128,10 @@ private:
     std::array<sTipData, TIP_COUNT> m_tips;
     std::array<Int, STATE_COUNT> m_states {};
     Engine::cViewHandle<Engine::cView> m_pointed;
+    // A ring once full: the newest request takes the oldest one's place, so that asking every
+    // frame moves nothing. The oldest is at m_oldestRequest.
     std::vector<sShowRequest> m_showRequests;
+    std::size_t m_oldestRequest = 0;
+    mutable std::vector<sShowRequest> m_orderedRequests;
     Int m_stopCount = 0;
 };

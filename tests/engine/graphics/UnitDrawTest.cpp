@@ -306,3 +306,37 @@ TEST_F(UnitDrawTest, aSkinnedMeshWithoutAnimationIsPlacedByItsWorldAndTheTriangl
     EXPECT_NE(g.getOverlayText().find(u"Triangles: 74"), WString::npos);
     mesh->release();
 }
+
+TEST_F(UnitDrawTest, AUnitOrAQuadWhollyBesideTheScreenIsNotDrawn) {
+    // A box of half side 1 scaled by 20: the farthest vertex lies √3 × 20 from its centre, and
+    // a unit counts as reaching twice that (bones may stretch it) plus one.
+    writeBytes(root() / "box.mesh", Assets::meshFile(Assets::box(Assets::kFvfPositionNormalTex, 1)));
+    cGraphics& g = start();
+    iMesh* mesh = static_cast<iMesh*>(cache().getMesh("box.mesh"));
+    EXPECT_NEAR(mesh->getBoundingRadius(), std::sqrt(3.0f), 1e-5f);
+    struct sCase {
+        Float x, y;
+        Bool drawn;
+    };
+    const sCase cases[] = {
+        {100, 200, true}, {-60, 300, true}, {-80, 300, false}, {860, 300, true}, {880, 300, false},
+        {400, -60, true}, {400, -80, false}, {400, 660, true}, {400, 680, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        sUnit unit;
+        unit.mesh = mesh;
+        unit.transform = toMatrix(Assets::multiply(Assets::scaling(20, 20, 20), Assets::translation(c.x, c.y, 0)));
+        frame([&] { g.render(unit, 0); });
+        EXPECT_EQ(device().count(eGpuCall::DrawIndexed), c.drawn ? 1 : 0);
+    }
+    // Quads: one across the left edge is drawn, those wholly right of or below the screen are not.
+    frame([&] {
+        g.render(quad(801, 10, 810, 20), nullptr, 0);
+        g.render(quad(-5, 10, 5, 20), nullptr, 0);
+        g.render(quad(10, 601, 20, 610), nullptr, 0);
+    });
+    ASSERT_EQ(g.getChunks().size(), 1u);
+    EXPECT_EQ(g.getChunks()[0].vertices, 4u);
+    mesh->release();
+}

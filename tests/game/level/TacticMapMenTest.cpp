@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace Engine;
 
@@ -285,8 +286,8 @@ struct sMeetingCase {
     Float distance;
     sWalkConfig a, b;
     Bool enemyPushable;
-    Int pushOffs;          // each man's
-    Int exchanges;         // a's
+    Int pushOffs;          // the friend knocked down (each man is asked)
+    Int exchanges;         // a's with b
     Bool keepPoints;
     Int passBys;           // each walk's
 };
@@ -347,18 +348,27 @@ TEST_F(TacticMapMeetingTest, PairsPushOffExchangeOrPassByByTheirSidesDistanceAnd
         m_map->getEnemies().clear();
         cMan* a = place(c.friendA, 100, c.a);
         cMan* b = place(c.friendB, 100 + c.distance, c.b);
+        a->setCurrentPoint(1);
+        b->setCurrentPoint(2);
         if (auto* enemy = dynamic_cast<cEnemyMan*>(c.friendA ? b : a)) enemy->setNoPushOff(!c.enemyPushable);
         m_map->testWalkingMen();
-        EXPECT_EQ(a->getPushOffs().size(), static_cast<std::size_t>(c.pushOffs));
-        EXPECT_EQ(b->getPushOffs().size(), static_cast<std::size_t>(c.pushOffs));
-        if (c.pushOffs) {
-            EXPECT_EQ(a->getPushOffs().front(), 3.0f);
+        // The friend of a pair pushed off is down for the level's push-off time; an enemy never is.
+        for (cMan* man : {a, b}) {
+            EXPECT_EQ(man->isColliding(), man->isFriend() && c.pushOffs != 0);
+            EXPECT_FLOAT_EQ(man->getCollisionTime(), man->isColliding() ? 3.0f : 0.0f);
         }
-        ASSERT_EQ(a->getExchanges().size(), static_cast<std::size_t>(c.exchanges));
-        EXPECT_TRUE(b->getExchanges().empty());
+        // Exchanged: each is the other's last partner with his countdown running, each walks the
+        // other's edge, and their points are swapped unless they circle one start.
+        EXPECT_EQ(a->getLastPartner(), c.exchanges ? b : nullptr);
+        EXPECT_EQ(b->getLastPartner(), c.exchanges ? a : nullptr);
+        EXPECT_EQ(a->getExchangeCountdown() > 0, c.exchanges != 0);
+        EXPECT_EQ(a->getCurrentPoint(), c.exchanges && !c.keepPoints ? 2 : 1);
+        EXPECT_EQ(b->getCurrentPoint(), c.exchanges && !c.keepPoints ? 1 : 2);
         if (c.exchanges) {
-            EXPECT_EQ(a->getExchanges().front().other, b);
-            EXPECT_EQ(a->getExchanges().front().keepPoints, c.keepPoints);
+            EXPECT_EQ(a->getWalkTask()->getSrcPoint(), c.b.from);
+            EXPECT_EQ(a->getWalkTask()->getDstPoint(), c.b.to);
+            EXPECT_EQ(b->getWalkTask()->getSrcPoint(), c.a.from);
+            EXPECT_EQ(b->getWalkTask()->getDstPoint(), c.a.to);
         }
         for (cMan* man : {a, b}) {
             // A pass-by gives the walk its own centre control at the midpoint.
@@ -379,27 +389,32 @@ TEST_F(TacticMapMeetingTest, PairsPushOffExchangeOrPassByByTheirSidesDistanceAnd
 
 namespace {
 
-// A crowd in a small square, every pair within reach of another: what each man records is what the
-// plain loop over all pairs of the list gives.
+// A crowd in a small square, every pair within reach of another: what each man shows afterwards is
+// what the plain loop over all pairs of the list gives, each meeting changing what the later pairs
+// find (a friend knocked down or a man who just exchanged is refused, an exchange swaps the walks).
 TEST_F(TacticMapMeetingTest, ACrowdMeetsAsThePlainLoopOverAllPairsSays) {
     m_map->setPassbyDistance(12 * 12);
     const_cast<cTacticMap::sTuning&>(m_map->getTuning()).pushOffDistance = 4 * 4;
     const_cast<cTacticMap::sTuning&>(m_map->getTuning()).passbyBufferZone = 0.25f;
     std::vector<cMan*> list;
-    std::vector<sWalkConfig> walks;
+    std::map<cMan*, sWalkConfig> walks;
+    std::map<cMan*, Int> points;
     for (Int k = 0; k < 60; ++k) {
         const Bool isFriend = k % 3 != 0;
         // Enemies stand: their pass-bys would change the walks the later pairs read.
         const sWalkConfig config{isFriend && k % 2 ? WALK : NONE, k % 4, (k / 4) % 4, k % 5 == 0};
         cMan* made = place(isFriend, static_cast<Float>((k * 37) % 41), config);
         made->setPosition(Vector2(made->getPosition().x, static_cast<Float>(100 + (k * 53) % 29)));
+        made->setCurrentPoint(100 + k);
         list.push_back(made);
-        walks.push_back(config);
+        walks[made] = config;
+        points[made] = 100 + k;
     }
     // The list's order: friends, then enemies.
     std::stable_partition(list.begin(), list.end(), [](cMan* _man) { return _man->isFriend(); });
-    std::map<cMan*, std::vector<std::pair<cMan*, Bool>>> exchanges;
-    std::map<cMan*, std::size_t> pushOffs;
+    std::map<cMan*, cMan*> partners;
+    std::set<cMan*> down;
+    std::size_t exchanges = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = i + 1; j < list.size(); ++j) {
             cMan* a = list[i];
@@ -407,30 +422,37 @@ TEST_F(TacticMapMeetingTest, ACrowdMeetsAsThePlainLoopOverAllPairsSays) {
             const Vector2 d(b->getPosition().x - a->getPosition().x, b->getPosition().y - a->getPosition().y);
             const Float d2 = d.x * d.x + d.y * d.y;
             if (d2 < 16 && a->isFriend() != b->isFriend()) {
-                ++pushOffs[a];
-                ++pushOffs[b];
+                down.insert(a->isFriend() ? a : b);
                 continue;
             }
             if (!(0.25f * 144 < d2 && d2 < 144) || !a->isFriend() || !b->isFriend()) continue;
-            cManWalkTask* wa = a->getWalkTask();
-            cManWalkTask* wb = b->getWalkTask();
-            if (!wa || !wb) continue;
-            if (wa->getSrcPoint() == wb->getDstPoint() && wa->getDstPoint() == wb->getSrcPoint())
-                exchanges[a].emplace_back(b, false);
-            else if (wa->getSrcPoint() == wb->getSrcPoint() && wa->getDstPoint() != wb->getDstPoint() && wa->isCircling() &&
-                     wb->isCircling())
-                exchanges[a].emplace_back(b, true);
+            sWalkConfig& wa = walks[a];
+            sWalkConfig& wb = walks[b];
+            if (wa.state == NONE || wb.state == NONE) continue;
+            const Bool headOn = wa.from == wb.to && wa.to == wb.from;
+            const Bool circling = wa.from == wb.from && wa.to != wb.to && wa.turning && wb.turning;
+            if (!headOn && !circling) continue;
+            if (partners.count(a) || partners.count(b) || down.count(a) || down.count(b)) continue;
+            partners[a] = b;
+            partners[b] = a;
+            ++exchanges;
+            if (headOn) std::swap(points[a], points[b]);
+            std::swap(wa, wb);
+            // Each edge set up again: on these points at one place it has nothing to walk.
+            wa.turning = wb.turning = false;
         }
     m_map->testWalkingMen();
-    std::size_t met = 0;
     for (cMan* man : list) {
-        std::vector<std::pair<cMan*, Bool>> recorded;
-        for (const cMan::sExchange& e : man->getExchanges()) recorded.emplace_back(e.other, e.keepPoints);
-        EXPECT_EQ(recorded, exchanges[man]);
-        EXPECT_EQ(man->getPushOffs().size(), pushOffs[man]);
-        met += recorded.size() + man->getPushOffs().size();
+        EXPECT_EQ(man->getLastPartner(), partners.count(man) ? partners[man] : nullptr);
+        EXPECT_EQ(man->getCurrentPoint(), points[man]);
+        EXPECT_EQ(man->isColliding(), down.count(man) != 0);
+        if (cManWalkTask* walk = man->getWalkTask()) {
+            EXPECT_EQ(walk->getSrcPoint(), walks[man].from);
+            EXPECT_EQ(walk->getDstPoint(), walks[man].to);
+        }
     }
-    EXPECT_GT(met, 10u);
+    EXPECT_GT(exchanges, 0u);
+    EXPECT_GT(down.size(), 5u);
 }
 
 } // namespace

@@ -408,6 +408,13 @@ TEST_F(TacticMapZoomTest, TheSpritesDrawnStandInTheMiniatureWhenTheZoomStartsAnd
         // the network) is drawn by that look.
         EXPECT_EQ(v.view->getPosition(), v.place);
         if (v.view->getSize() != v.size) continue;
+        // A view wholly beside the 800 by 600 screen is not drawn at all.
+        const Float halfWidth = v.size.x / 2, halfHeight = v.size.y / 2;
+        if (v.place.x + halfWidth < 0 || v.place.x - halfWidth > 800 || v.place.y + halfHeight < 0 ||
+            v.place.y - halfHeight > 600) {
+            EXPECT_FALSE(drawnAt(after, v.place, std::hypot(v.size.x, v.size.y), 1, nullptr));
+            continue;
+        }
         EXPECT_TRUE(drawnAt(after, v.place, std::hypot(v.size.x, v.size.y), 1, &alpha));
         EXPECT_EQ(alpha, 0xFFu);
     }

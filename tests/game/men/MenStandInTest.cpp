@@ -1,5 +1,5 @@
 // The men as the level world drives them until their subsystem is built: what each kind of task
-// makes of a friend and an enemy, the free and busy sets his goal moves him between, push-offs,
+// makes of a friend and an enemy, the free and busy sets his goal moves him between, knock-downs,
 // his first place beside his point and among its waiting men, the walk's arc and its pass-by.
 #include "game/men/Man.h"
 
@@ -146,24 +146,38 @@ TEST_F(MenStandInTest, AFriendsGoalMovesHimBetweenTheFreeAndBusySetsAndIsNotDele
 
 TEST_F(MenStandInTest, AFriendFallsOnlyWhenIdleOrWalkingAndNotDownAlready) {
     auto* friendMan = make<cFriendMan>(OT_FRIEND_MAN);
+    auto* walker = make<cFriendMan>(OT_FRIEND_MAN);
     auto* enemy = make<cEnemyMan>(OT_ENEMY_MAN);
-    ASSERT_TRUE(friendMan && enemy);
-    friendMan->startPushOff(1.0f);
-    friendMan->setTask(new cManWalkTask(friendMan, 0, false));
-    friendMan->startPushOff(2.0f);
+    ASSERT_TRUE(friendMan && walker && enemy);
+    const std::size_t sounds = playing();
+    // At work he stays on his feet.
     friendMan->setTask(new cTypedTask(cFriendMan::BUILD_ROAD_TASK));
     friendMan->startPushOff(3.0f);
+    EXPECT_FALSE(friendMan->isColliding());
+    EXPECT_EQ(playing(), sounds);
+    // Idle or walking he falls, with his sound, for the time given.
     friendMan->setTask(nullptr);
-    friendMan->setColliding(true);
+    friendMan->startPushOff(1.0f);
+    walker->setTask(new cManWalkTask(walker, 0, false));
+    walker->startPushOff(2.0f);
+    EXPECT_TRUE(friendMan->isColliding());
+    EXPECT_TRUE(walker->isColliding());
+    EXPECT_FLOAT_EQ(friendMan->getCollisionTime(), 1.0f);
+    EXPECT_FLOAT_EQ(walker->getCollisionTime(), 2.0f);
+    EXPECT_EQ(playing(), sounds + 2);
+    // Down already: the first time stands and nothing plays.
     friendMan->startPushOff(4.0f);
-    EXPECT_EQ(friendMan->getPushOffs(), (std::vector<Float>{1.0f, 2.0f}));
+    EXPECT_FLOAT_EQ(friendMan->getCollisionTime(), 1.0f);
+    EXPECT_EQ(playing(), sounds + 2);
+    // An enemy never falls.
     enemy->startPushOff(5.0f);
-    EXPECT_EQ(enemy->getPushOffs(), std::vector<Float>{5.0f});
-
-    friendMan->exchangeGoals(enemy, true);
-    ASSERT_EQ(friendMan->getExchanges().size(), 1u);
-    EXPECT_EQ(friendMan->getExchanges()[0].other, enemy);
-    EXPECT_TRUE(friendMan->getExchanges()[0].keepPoints);
+    EXPECT_FALSE(enemy->isColliding());
+    EXPECT_EQ(playing(), sounds + 2);
+    // A man knocked down does not exchange goals.
+    walker->exchangeGoals(friendMan, true);
+    EXPECT_EQ(walker->getLastPartner(), nullptr);
+    EXPECT_FLOAT_EQ(walker->getExchangeCountdown(), 0.0f);
+    walker->setTask(nullptr);
 }
 
 TEST_F(MenStandInTest, NewMenStandBesideTheirBuildingAndTakeTheirPlacesOnItsEllipse) {

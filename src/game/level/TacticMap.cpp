@@ -4,7 +4,10 @@
 #include "game/level/TacticMap.h"
 
 #include "engine/app/Logic.h"
+#include "engine/core/Format.h"
 #include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogManager.h"
 #include "engine/core/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/resource/ReadDocument.h"
@@ -29,6 +32,8 @@
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "game/shell/GameMenu.h"
+
+#include <cmath>
 
 using namespace Engine;
 using namespace TacticMapInternal;
@@ -105,6 +110,14 @@ void cTacticMap::readTuning(iXML& _xml) {
     t.gameSpeedRate = cUtils::PI / 2 / t.gameSpeedPeriod;
     fromString(t.maxGameSpeed, _xml[u"max_game_speed"]);
     fromString(m_roadBuildingSpeed, _xml[u"road_building_speed"]);
+    // Roads are built at this speed: without one above 0 a builder's walk takes no time.
+    if (!(m_roadBuildingSpeed > 0) || !std::isfinite(m_roadBuildingSpeed))
+        if (cLogManager* logs = logManager())
+            logs->getLog("error", false)
+                ->printf("%s",
+                    format("{}: \"road_building_speed\" is {}, not a speed above 0; roads are built at once", DOCUMENT,
+                        m_roadBuildingSpeed)
+                        .c_str());
     fromString(m_antiGlueDistance, _xml[u"anti_glue_distance"]);
     fromString(m_antiGlueSpeed, _xml[u"anti_glue_speed"]);
     fromString(m_tasksProcessDelay, _xml[u"tasks_process_delay"]);

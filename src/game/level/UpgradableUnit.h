@@ -16,6 +16,7 @@
 #include "game/level/CargoStorage.h"
 #include "game/level/graph/ResourceCargo.h"
 
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -137,6 +138,8 @@ public:
     const std::vector<cGoal*>& getOwnedGoals() const { return m_ownedGoals; }
     // Every goal working for the unit loses it as its owner.
     void releaseOwnedGoals();
+    // Expires when the unit is deleted: what a checked reference to the unit holds.
+    std::weak_ptr<const void> getLifeToken() const { return m_life; }
 
 protected:
     // The step from the current level, none past the list.
@@ -169,4 +172,5 @@ private:
     // The price of a level without a step.
     sResourceCargo m_noPrice;
     std::vector<cGoal*> m_ownedGoals;
+    std::shared_ptr<const void> m_life = std::make_shared<Int>(0);
 };

@@ -8,6 +8,12 @@
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
 #include "game/men/Goal.h"
+#include "game/men/tasks/ManBuildFence.h"
+#include "game/men/tasks/ManBuildRoadTask.h"
+#include "game/men/tasks/ManUpgradeTask.h"
+#include "game/men/tasks/ManWaitForUpgrade.h"
+#include "game/roads/Fence.h"
+#include "game/roads/TransRoad.h"
 
 using namespace Engine;
 
@@ -88,26 +94,28 @@ void cFriendMan::setGlobalGoal(cGoal* _goal) {
     });
 }
 
-void cFriendMan::buildRoad(cTransRoad* _road) { m_roadsToBuild.push_back(_road); }
+void cFriendMan::buildRoad(cTransRoad* _road) {
+    guard("void cFriendMan::buildRoad(cTransRoad* _road)", [&] { setTask(new cManBuildRoadTask(this, _road)); });
+}
 
 void cFriendMan::buildFence(cFence* _fence) {
     guard("void cFriendMan::buildFence(cFence* _fence)", [&] {
         setUpgradeVisualStates();
-        m_fencesToBuild.push_back(_fence);
+        setTask(new cManBuildFence(this, _fence));
     });
 }
 
 void cFriendMan::upgrade(cUpgradableUnit* _unit) {
     guard("void cFriendMan::upgrade(cUpgradableUnit* _unit)", [&] {
         setUpgradeVisualStates();
-        m_upgrades.push_back(_unit);
+        setTask(new cManUpgradeTask(this, _unit));
     });
 }
 
 void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit) {
     guard("void cFriendMan::waitForUpgradingColleagues(cUpgradableUnit* _unit)", [&] {
         setWaitVisualStates();
-        m_colleagueWaits.push_back(_unit);
+        setTask(new cManWaitForUpgrade(this, _unit));
     });
 }
 

@@ -3,13 +3,11 @@
 // (task type 1) and road work (task type 4), his looks off road and at work, and the idle gesture
 // he makes now and then while free; going idle, the place where he waits. Whether he can deliver is
 // his road search's answer. His work (a road, a fence, a unit, waiting for his colleagues) shows
-// its look and is recorded; an enemy brushing past knocks him down; a delivery may be handed to him
-// straight.
+// its look and becomes his task; an enemy brushing past knocks him down; a delivery may be handed
+// to him straight.
 #pragma once
 
 #include "game/men/Man.h"
-
-#include <vector>
 
 class cFence;
 class cTransRoad;
@@ -58,14 +56,14 @@ public:
     // still, until the time has run out.
     void startPushOff(Float _time) override;
 
-    // The work entry points, each with the look its work shows; the work tasks themselves are
-    // not made yet, so each call is recorded. Building the road segment: recorded only.
+    // The work entry points: each sets the task of that work, after the look it shows. Building
+    // the road segment: the road work task on it.
     void buildRoad(cTransRoad* _road);
-    // Building the fence: his upgrade look.
+    // Building the fence: his upgrade look, then the fence work on its unit (none without a fence).
     void buildFence(cFence* _fence);
-    // His work on the unit: his upgrade look.
+    // His work on the unit: his upgrade look, then the upgrade work.
     virtual void upgrade(cUpgradableUnit* _unit);
-    // Waiting for the men working on the unit with him: his waiting look.
+    // Waiting for the men working on the unit with him: his waiting look, then the wait.
     virtual void waitForUpgradingColleagues(cUpgradableUnit* _unit);
 
     // His gesture "i_am_free" from its start, for its animation's length (nothing when his
@@ -75,11 +73,6 @@ public:
     void setUpgradeVisualStates();
     // Seconds left of his gesture; 0 while he makes none.
     Float getIdleAnimationTimeLeft() const { return m_idleAnimationTimeLeft; }
-    // What each work entry point was called with, in order (only to be compared: it may be gone).
-    const std::vector<cTransRoad*>& getRoadsToBuild() const { return m_roadsToBuild; }
-    const std::vector<cFence*>& getFencesToBuild() const { return m_fencesToBuild; }
-    const std::vector<cUpgradableUnit*>& getUpgrades() const { return m_upgrades; }
-    const std::vector<cUpgradableUnit*>& getColleagueWaits() const { return m_colleagueWaits; }
 
     // Whether a path by roads leads him from his point to the destination (the goal is not asked).
     Bool canDelivery(Int _dst, cGoal* _goal);
@@ -94,9 +87,4 @@ private:
 
     // Seconds left of his idle gesture.
     Float m_idleAnimationTimeLeft = 0;
-
-    std::vector<cTransRoad*> m_roadsToBuild;
-    std::vector<cFence*> m_fencesToBuild;
-    std::vector<cUpgradableUnit*> m_upgrades;
-    std::vector<cUpgradableUnit*> m_colleagueWaits;
 };

@@ -26,6 +26,14 @@ void cFence::setInitState() {
     guard("void cFence::setInitState()", [&] { hide(); });
 }
 
+void cFence::setGroundLevel(Float _time) {
+    m_riseTime = _time;
+    m_risen = 0;
+    m_rising = true;
+}
+
+void cFence::growingUp(Float _dt) { m_risen += _dt; }
+
 void cFence::updateView(Bool _hide) {
     guard("void cFence::updateView(Bool _hide)", [&] {
         aTarget::updateView(_hide);

@@ -22,6 +22,15 @@ public:
     // stretched between the two ends (view coordinates) and the level object's refresh.
     void updateView(Bool _hide) override;
 
+    // The rise of the fence while men build it, kept as its figures (its picture does not rise):
+    // setGroundLevel records the time the rise is to take and starts it from 0, growingUp adds each
+    // frame's time to what has risen.
+    virtual void setGroundLevel(Float _time);
+    virtual void growingUp(Float _dt);
+    Bool isRising() const { return m_rising; }
+    Float getRiseTime() const { return m_riseTime; }
+    Float getRisen() const { return m_risen; }
+
     // False once the level changed around it: its next refresh builds its tiles again and sets it.
     virtual Bool& isValid() { return m_valid; }
     virtual void setValid(const Bool& _valid) { m_valid = _valid; }
@@ -60,4 +69,7 @@ private:
     Int m_point2 = -1;
     sResourceCargo m_needed;
     Bool m_valid = false;
+    Bool m_rising = false;
+    Float m_riseTime = 0;
+    Float m_risen = 0;
 };

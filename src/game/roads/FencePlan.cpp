@@ -2,6 +2,7 @@
 #include "game/roads/FencePlan.h"
 
 #include "engine/core/Guard.h"
+#include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/roads/ConnectedSegments.h"
@@ -29,5 +30,25 @@ cFencePlan::cFencePlan(cFence* _fence) {
             _fence->getType() == cEnemyFence::TYPE ? sideOf<cEnemyFence>() : sideOf<cPlayerFence>();
         collectConnected(_fence, side, m_fences, m_points);
         m_price = *_fence->getNeededCargo();
+        for (cFence* fence : m_fences) m_handles.emplace_back(fence);
+    });
+}
+
+std::vector<cFence*> cFencePlan::liveFences() const {
+    std::vector<cFence*> out;
+    for (const cViewHandle<cFence>& handle : m_handles)
+        if (cFence* fence = handle.get(); fence && !cScavenger::isDiscarded(fence)) out.push_back(fence);
+    return out;
+}
+
+void cFencePlan::setGroundLevel(Float _time) {
+    guard("void cFencePlan::setGroundLevel(Float _time)", [&] {
+        for (cFence* fence : liveFences()) fence->setGroundLevel(_time);
+    });
+}
+
+void cFencePlan::growingUp(Float _dt) {
+    guard("void cFencePlan::growingUp(Float _dt)", [&] {
+        for (cFence* fence : liveFences()) fence->growingUp(_dt);
     });
 }

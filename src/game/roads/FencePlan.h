@@ -1,8 +1,9 @@
 // cFencePlan: the fences joined to one fence through shared ends, of that fence's side (player or
 // enemy), with the fence's price and the ascending set of the way points at both ends of every fence
-// collected.
+// collected. The fences it keeps across frames are checked before each use.
 #pragma once
 
+#include "engine/ui/ViewHandle.h"
 #include "game/level/graph/ResourceCargo.h"
 
 #include <set>
@@ -26,8 +27,17 @@ public:
     POINTS getPoints() const { return m_points; }
     const sResourceCargo& getPrice() const { return m_price; }
 
+    // Every fence of the plan still on the level starts its rise over that time.
+    void setGroundLevel(Float _time);
+    // Every fence of the plan still on the level rises by the frame time.
+    void growingUp(Float _dt);
+
 private:
+    // The fences of the plan still on the level (a plan may outlive some of them).
+    std::vector<cFence*> liveFences() const;
+
     std::vector<cFence*> m_fences;
+    std::vector<Engine::cViewHandle<cFence>> m_handles;
     POINTS m_points;
     sResourceCargo m_price;
 };

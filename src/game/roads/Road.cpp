@@ -83,6 +83,12 @@ void cRoad::setUpRoadBase(const Vector2& _position, const Vector2& _size, Float 
         [&] { placeControl(this, _position, _size, _angle); });
 }
 
+void cRoad::buildProcess(Float _fraction) {
+    deleteTiles();
+    m_builtFraction = _fraction;
+    ++m_buildProcessCount;
+}
+
 Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2) {
     return guard("Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2)", [&] {
         if (!_control || _point1 == _point2 || !findPoint(_point1) || !findPoint(_point2)) return false;

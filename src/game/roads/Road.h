@@ -38,6 +38,12 @@ public:
     Int getDeleteTilesCount() const { return m_deleteTilesCount; }
     // The distance between the two ends.
     Float calcRoadLength();
+    // The road grown from the end at its first point to that fraction (not clamped) of the way to
+    // the other: here its one stretched picture stands for the tiles, so the fraction is only kept,
+    // and how many times one was given.
+    void buildProcess(Float _fraction);
+    Float getBuiltFraction() const { return m_builtFraction; }
+    Int getBuildProcessCount() const { return m_buildProcessCount; }
     // Where the road ends at the point: the waiting place of the building standing there, else the
     // point's position; (0, 0) for a point outside the level's table.
     static Engine::Vector2 getRoadPointPos(Int _point);
@@ -61,4 +67,6 @@ private:
     Int m_point2;
     Float m_length = 0;
     Int m_deleteTilesCount = 0;
+    Float m_builtFraction = 0;
+    Int m_buildProcessCount = 0;
 };

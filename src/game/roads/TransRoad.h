@@ -2,7 +2,10 @@
 // the roads exist: a road with an upgradable unit whose bar is a child of the road, the price of
 // its building, its building speed, whether the level can afford it and whether it is its turn to
 // be built; the road deliveries it makes work for its unit, and a segment destroyed leaves none of
-// its goals naming it. The roads under construction keep a registry of their own.
+// its goals naming it. Its one builder's end finishes it: the finished road is made, its ends join
+// the network, its arcs become roads and the next segment of its plan may be built; a segment ended
+// without it frees its arcs. Either way it leaves the level. The roads under construction keep a
+// registry of their own.
 #pragma once
 
 #include "engine/ui/ViewHandle.h"
@@ -50,16 +53,38 @@ public:
     cTransRoad* getPreviousSegment() const { return m_previous.get(); }
     void setPreviousSegment(cTransRoad* _previous) { m_previous = _previous; }
 
+    // The segment of its plan built after it (one step further from the network) and the one built
+    // before it; none when none, or gone.
+    cTransRoad* getNextSegment() const { return m_next.get(); }
+    void setNextSegment(cTransRoad* _segment) { m_next = _segment; }
+    cTransRoad* getPreviousSegment() const { return m_previous.get(); }
+    void setPreviousSegment(cTransRoad* _segment) { m_previous = _segment; }
+
     // The goods are delivered at its second point, the end on the network's side.
     Int getUnitUnderPoint() override { return getPoint2(); }
-    void upgrade() override {}
+    // Its builder has finished: counted; at the one man it needs, the next segment may be built
+    // (and forgets this one), the finished road is made and the segment is finished.
+    void upgrade() override;
     void degrade() override {}
+    // The segment is over, built or not: the previous segment forgets it, the unit's own end of the
+    // step, both arcs freed unless they are roads now, the segment destroyed and the level
+    // refreshed. Once it has left the level only the unit's own end runs.
+    void finishUpgrade() override;
+    // Its men work on build-road goals; it needs one, for as long as its building speed says.
+    Int getUpgradeGoalType() override;
+    Int getNeededMen(Int _goal_type) override;
+    Float getUpgradeTime() override { return m_buildingSpeed; }
+    // The finished road between its two points, made through the factory and refreshed; the first
+    // end joins the network through the building standing there (its points), else through its own
+    // point; the second point joins it; the way point of the first hides its road price; both arcs
+    // become player roads.
+    void buildSolid();
     // A road delivery (type 5) working for the segment's unit: no source or cargo type, its
     // destination the second point.
     cGoal* getNewDeliveryGoal() override;
-    // The segment leaves the map's scrolling; every goal working for it loses it as its owner; the
-    // goods delivered to it go with it (booked as dropped with the level); it is handed to the
-    // deferred deletion.
+    // The segment leaves the map's scrolling and its plan's links; every goal working for it loses it
+    // as its owner; the goods delivered to it go with it (booked as dropped with the level); it is
+    // handed to the deferred deletion.
     void destroyMe() override;
 
 private:

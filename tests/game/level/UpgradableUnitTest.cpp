@@ -16,6 +16,7 @@
 #include "game/men/DeliveryGoal.h"
 #include "game/men/FriendMan.h"
 #include "game/men/LoadGoal.h"
+#include "game/men/tasks/ManUpgradeTask.h"
 #include "game/men/tasks/ManWalkTask.h"
 #include "support/BusyWalker.h"
 #include "support/Errors.h"
@@ -287,10 +288,14 @@ TEST_F(UpgradableUnitTest, OnlyMenOfTheSameOrderCountAndAreHired) {
     m_unit->addMan(second);
     EXPECT_TRUE(m_unit->isMenEnough(goal.get()));
     m_unit->hireMen(goal.get());
-    EXPECT_EQ(first->getUpgrades(), (std::vector<cUpgradableUnit*>{m_unit}));
-    EXPECT_EQ(second->getUpgrades().size(), 1u);
-    EXPECT_TRUE(old->getUpgrades().empty());
-    EXPECT_TRUE(carrier->getUpgrades().empty());
+    // The hired men work on the unit; the others do nothing.
+    for (cFriendMan* hired : {first, second}) {
+        auto* work = dynamic_cast<cManUpgradeTask*>(hired->getTask());
+        ASSERT_NE(work, nullptr);
+        EXPECT_EQ(work->getUnit(), m_unit);
+    }
+    EXPECT_EQ(old->getTask(), nullptr);
+    EXPECT_EQ(carrier->getTask(), nullptr);
     // A man who died no longer counts.
     delete second;
     EXPECT_FALSE(m_unit->isMenEnough(goal.get()));

@@ -53,13 +53,6 @@ public:
     cTransRoad* getPreviousSegment() const { return m_previous.get(); }
     void setPreviousSegment(cTransRoad* _previous) { m_previous = _previous; }
 
-    // The segment of its plan built after it (one step further from the network) and the one built
-    // before it; none when none, or gone.
-    cTransRoad* getNextSegment() const { return m_next.get(); }
-    void setNextSegment(cTransRoad* _segment) { m_next = _segment; }
-    cTransRoad* getPreviousSegment() const { return m_previous.get(); }
-    void setPreviousSegment(cTransRoad* _segment) { m_previous = _segment; }
-
     // The goods are delivered at its second point, the end on the network's side.
     Int getUnitUnderPoint() override { return getPoint2(); }
     // Its builder has finished: counted; at the one man it needs, the next segment may be built

@@ -23,6 +23,9 @@
 #include "game/buildings/Upgrade.h"
 #include "game/level/GoalsList.h"
 #include "game/level/graph/ObjectType.h"
+#include "game/men/tasks/ManBuildRoadTask.h"
+#include "game/men/tasks/ManUpgradeTask.h"
+#include "game/men/tasks/ManWaitForUpgrade.h"
 #include "game/men/tasks/ManWalkToLoadingBay.h"
 #include "game/roads/RoadPlan.h"
 #include "game/roads/TransRoad.h"
@@ -32,6 +35,7 @@
 #include "support/TestGoal.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -218,6 +222,7 @@ protected:
         return dynamic_cast<cUpgradableBuilding*>(building(_name));
     }
     cMill* millOf(const std::string& _name) { return dynamic_cast<cMill*>(building(_name)); }
+    static Bool waits(cMan* _man) { return dynamic_cast<cManWaitForUpgrade*>(_man->getTask()) != nullptr; }
     Bool runUntil(const std::function<Bool()>& _done, Int _frames = 4000) {
         for (Int k = 0; k < _frames; ++k) {
             if (_done()) return true;
@@ -270,28 +275,46 @@ TEST_F(UpgradeGoalTest, ThreeMenAreSentOnlyOnceTheGoodsAreInThenEachJoinsTheSite
                 return std::string("an upgrade goal was handed out while the goods were awaited");
         return std::string();
     });
-    ASSERT_TRUE(runUntil([&] {
-        for (const char* name : {"a", "b", "c"})
-            if (man(name)->getColleagueWaits().empty()) return false;
-        return true;
-    }));
+    // The frame each man was first seen waiting at the site, and working on it.
+    std::map<std::string, Int> waitedFrom, workedFrom;
+    addCheck("watch the work", [&] {
+        for (const char* name : {"a", "b", "c"}) {
+            cTaskDealer::cTask* task = man(name)->getTask();
+            if (auto* wait = dynamic_cast<cManWaitForUpgrade*>(task); wait && wait->getUnitPoint() == index("s"))
+                waitedFrom.emplace(name, frameCount());
+            if (auto* work = dynamic_cast<cManUpgradeTask*>(task); work && work->getUnit() == &site)
+                workedFrom.emplace(name, frameCount());
+        }
+        return std::string();
+    });
+    ASSERT_TRUE(runUntil([&] { return workedFrom.size() == 3; }));
     EXPECT_EQ(site.getUnitState(), 2);
     EXPECT_EQ(site.getDelivered().getCargo()[WOOD], 2);
     EXPECT_EQ(site.getMenInside(GT_UPGRADE), 3);
+    EXPECT_EQ(site.getUpgradeLevel(), 0);
+    const Int started = workedFrom["a"];
     for (const char* name : {"a", "b", "c"}) {
-        EXPECT_EQ(man(name)->getColleagueWaits().front(), &site);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(workedFrom[name], started);
         EXPECT_EQ(man(name)->getCurrentPoint(), index("s"));
     }
-    // Each man's share: the last raises the level and the step ends.
-    site.upgrade();
-    site.upgrade();
-    EXPECT_EQ(site.getUpgradeLevel(), 0);
-    site.upgrade();
-    EXPECT_EQ(site.getUpgradeLevel(), 1);
+    // Two of them stood waiting for the last one before all three started.
+    Int waitedBefore = 0;
+    for (const auto& [name, from] : waitedFrom)
+        if (from < started) ++waitedBefore;
+    EXPECT_GE(waitedBefore, 2);
+    // Each man's share: the last raises the level after the upgrade time and the step ends.
+    ASSERT_TRUE(runUntil([&] { return site.getUpgradeLevel() == 1; }, 1000));
+    EXPECT_NEAR(static_cast<Float>(frameCount() - started) * step(), 3.0f, step() * 1.01f);
     EXPECT_EQ(site.getUnitState(), 0);
     EXPECT_TRUE(site.cUpgradableUnit::getMen().empty());
     EXPECT_EQ(site.getVisualStateName(), "wait_state_upgrade_1");
-    EXPECT_TRUE(frame());
+    ASSERT_TRUE(frames(3));
+    for (const char* name : {"a", "b", "c"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(man(name)->getGlobalGoal(), nullptr);
+        EXPECT_EQ(man(name)->getCurrentPoint(), index("s"));
+    }
 }
 
 TEST_F(UpgradeGoalTest, ACancelEndsTheWholeStepAndFreesItsMan) {
@@ -299,11 +322,11 @@ TEST_F(UpgradeGoalTest, ACancelEndsTheWholeStepAndFreesItsMan) {
     man("a", "start");
     man("b", "start");
     cUpgradableBuilding& site = *upgradable("site");
-    addStep(site, "<Upgrade UpgradeNumber='1' MenAmount='2'/>");
+    // A step of three men: the two stand waiting for the third.
+    addStep(site, "<Upgrade UpgradeNumber='1' MenAmount='3'/>");
     ASSERT_TRUE(site.createUpgradeGoals());
     EXPECT_EQ(site.getUnitState(), 2);
-    ASSERT_TRUE(
-        runUntil([&] { return !man("a")->getColleagueWaits().empty() && !man("b")->getColleagueWaits().empty(); }));
+    ASSERT_TRUE(runUntil([&] { return waits(man("a")) && waits(man("b")); }));
     cGoal* goal = man("a")->getGlobalGoal();
     ASSERT_NE(goal, nullptr);
     goal->cancel();
@@ -312,6 +335,36 @@ TEST_F(UpgradeGoalTest, ACancelEndsTheWholeStepAndFreesItsMan) {
     EXPECT_TRUE(site.cUpgradableUnit::getMen().empty());
     EXPECT_EQ(man("a")->getGlobalGoal(), nullptr);
     EXPECT_TRUE(frames(3));
+}
+
+TEST_F(UpgradeGoalTest, AStepResetWhileTwoWaitCancelsBothGoalsWithoutTheBuildingsUpgrade) {
+    build();
+    man("a", "start");
+    man("b", "start");
+    cUpgradableBuilding& site = *upgradable("site");
+    addStep(site, "<Upgrade UpgradeNumber='1' MenAmount='3'/>");
+    ASSERT_TRUE(site.createUpgradeGoals());
+    addCheck("no share of the work counted", [&] {
+        if (site.getWorkCounter() != 0 || site.getUpgradeLevel() != 0) return std::string("the building was upgraded");
+        return std::string();
+    });
+    ASSERT_TRUE(runUntil([&] { return waits(man("a")) && waits(man("b")); }));
+    const std::vector<cGoal*> held = {man("a")->getGlobalGoal(), man("b")->getGlobalGoal()};
+    for (cGoal* goal : held) ASSERT_NE(goal, nullptr);
+    site.finishUpgrade();
+    EXPECT_EQ(site.getUnitState(), 0);
+    // In the next frame each sees the step ended and lets his goal go.
+    ASSERT_TRUE(frame());
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        cFriendMan* waiter = man(k == 0 ? "a" : "b");
+        EXPECT_NE(waiter->getGlobalGoal(), held[k]);
+        EXPECT_EQ(dynamic_cast<cManUpgradeTask*>(waiter->getTask()), nullptr);
+    }
+    // The step's goal still listed is let go by the man who takes it, as he finds the step ended.
+    ASSERT_TRUE(runUntil(
+        [&] { return listed(GT_UPGRADE).empty() && !man("a")->getGlobalGoal() && !man("b")->getGlobalGoal(); }, 300));
+    EXPECT_EQ(site.getUpgradeLevel(), 0);
+    EXPECT_TRUE(frames(30));
 }
 
 TEST_F(UpgradeGoalTest, NoManGoesToASecondBuildingWhileAGoalOfTheFirstIsListed) {
@@ -332,8 +385,16 @@ TEST_F(UpgradeGoalTest, NoManGoesToASecondBuildingWhileAGoalOfTheFirstIsListed) 
                 return std::string("a man went to the second building while the first had goals listed");
         return std::string();
     });
-    ASSERT_TRUE(runUntil(
-        [&] { return first.cUpgradableUnit::getMen().size() == 2 && second.cUpgradableUnit::getMen().size() == 2; }));
+    // Each building had its two men at once, and each was built.
+    std::size_t firstMost = 0, secondMost = 0;
+    addCheck("the men at each building", [&] {
+        firstMost = std::max(firstMost, first.cUpgradableUnit::getMen().size());
+        secondMost = std::max(secondMost, second.cUpgradableUnit::getMen().size());
+        return std::string();
+    });
+    ASSERT_TRUE(runUntil([&] { return first.getUpgradeLevel() == 1 && second.getUpgradeLevel() == 1; }));
+    EXPECT_EQ(firstMost, 2u);
+    EXPECT_EQ(secondMost, 2u);
 }
 
 // ---- market orders -----------------------------------------------------------------------------
@@ -362,26 +423,35 @@ TEST_F(MarketGoalTest, TheDealPutsTheGoodsIntoTheMarketAndTheirLoadsCarryThemToT
     });
     // The payment is carried, then a man is sent to the market and works on the task; the loads
     // wait for the deal.
-    ASSERT_TRUE(runUntil([&] { return !man("trader")->getUpgrades().empty() || !man("carrier")->getUpgrades().empty(); }));
-    cFriendMan* trader = man(man("trader")->getUpgrades().empty() ? "carrier" : "trader");
-    cFriendMan* carrier = trader == man("trader") ? man("carrier") : man("trader");
-    EXPECT_EQ(trader->getUpgrades().front(), &task);
-    EXPECT_EQ(task.getDelivered().getCargo()[MONEY], 10);
-    EXPECT_EQ(man("trader")->getUpgrades().front(), &task);
-    EXPECT_EQ(listed(GT_LOAD).size(), 3u);
-    ASSERT_TRUE(runUntil([&] { return carrier->getGlobalGoal() == nullptr; }));
-    ASSERT_TRUE(frames(30));
-    EXPECT_EQ(carrier->getGlobalGoal(), nullptr);
+    cFriendMan* trader = nullptr;
+    Int paid = -1;
+    std::size_t loads = 0;
+    addCheck("the worker and the loads", [&] {
+        for (const char* name : {"trader", "carrier"})
+            if (auto* work = dynamic_cast<cManUpgradeTask*>(man(name)->getTask());
+                work && work->getUnit() == &task && !trader) {
+                trader = man(name);
+                paid = task.getDelivered().getCargo()[MONEY];
+                loads = listed(GT_LOAD).size();
+            }
+        if (m_map->getGainedGoods()[WOOD] != 0) return std::string();
+        for (const char* name : {"trader", "carrier"})
+            if (cGoal* goal = man(name)->getGlobalGoal(); goal && goal->getType() == GT_LOAD)
+                return std::string("a load goal was handed out before the deal");
+        return std::string();
+    });
     // The deal, as his work ends: the payment consumed, the goods into the market's store, booked
     // as gained.
-    task.upgrade();
+    ASSERT_TRUE(runUntil([&] { return m_map->getGainedGoods()[WOOD] != 0; }));
+    ASSERT_NE(trader, nullptr);
+    EXPECT_EQ(paid, 10);
+    EXPECT_EQ(loads, 3u);
     EXPECT_EQ(m_map->getConsumedGoods()[MONEY], 10);
     EXPECT_FALSE(task.hasTransaction(job));
     EXPECT_TRUE(task.isCompleted());
     EXPECT_EQ(shop.getCargo()[WOOD], 2);
     EXPECT_EQ(shop.getCargo()[MONEY], 7);
     EXPECT_EQ(m_map->getGainedGoods()[WOOD], 2);
-    trader->waitTask(true);
     // The money goes to the nearest store with room as well.
     ASSERT_TRUE(runUntil([&] { return warehouse.getCargo()[WOOD] == wood + 2 && shop.getCargo()[MONEY] == 0; }));
     EXPECT_EQ(shop.getCargo(), sResourceCargo());
@@ -690,8 +760,8 @@ TEST_F(RoadPlanGoalTest, ARoadOfThreeSegmentsGetsABuildGoalEachChainedFromTheNet
     // Held: the first while its wood is awaited, the others until their turn.
     for (cBuildRoadGoal* build : builds) EXPECT_TRUE(build->filter(-1));
     // Its wood delivered, the first segment's builder comes and builds it.
-    ASSERT_TRUE(runUntil([&] { return !builder->getRoadsToBuild().empty(); }));
-    EXPECT_EQ(builder->getRoadsToBuild().front(), tiles[2]);
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<cManBuildRoadTask*>(builder->getTask()) != nullptr; }));
+    EXPECT_EQ(dynamic_cast<cManBuildRoadTask*>(builder->getTask())->getRoad(), tiles[2]);
     EXPECT_EQ(builder->getGlobalGoal(), builds[2]);
     EXPECT_EQ(tiles[2]->cUpgradableUnit::getMen().size(), 1u);
     EXPECT_TRUE(builds[1]->filter(-1));

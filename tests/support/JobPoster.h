@@ -1,13 +1,9 @@
 // Jobs posted as the level's posters post them, for tests of the goals: a site's next step (its goods
 // ordered from the providers nearest it under a new transaction, as an upgradable building orders
-// them), the segments of a road plan (through the plan's own posting: deliveries and build goals)
-// and a market task's order (its payment ordered from the providers nearest the market, the order
-// queued). A site's step and a market order also get one scripted work goal: held back while its
-// unit awaits goods (and, for a market task, while its order is not the oldest), it sends its man
-// to the unit; his arrival completes the step (one man finished, the level raised, the step
-// finished) and a cancel ends it (the step finished without its work). A building's step and a
-// market order are also posted with their real work goals, as the building and the market task
-// post them.
+// them, and an upgrade goal for each man of the step), the segments of a road plan (through the
+// plan's own posting: deliveries and build goals) and a market task's order (its payment ordered
+// from the providers nearest the market, its market goals and the load goals of what it receives,
+// the order queued). A building's step is also posted as the building itself posts it.
 #pragma once
 
 #include "game/buildings/Building.h"
@@ -18,8 +14,9 @@
 #include "game/level/UpgradableUnit.h"
 #include "game/men/Goal.h"
 #include "game/men/LoadGoal.h"
-#include "game/men/MarketGoal.h"
 #include "game/men/Man.h"
+#include "game/men/MarketGoal.h"
+#include "game/men/UpgradeGoal.h"
 #include "game/roads/RoadPlan.h"
 #include "game/roads/TransRoad.h"
 
@@ -28,85 +25,12 @@
 
 namespace TestSupport {
 
-// The one work goal of a job.
-class cJobWorkGoal : public cGoal {
-public:
-    // Of the unit's upgrade goal type, working for it, at its point, under the job's transaction.
-    cJobWorkGoal(cUpgradableUnit& _unit, Long _transaction) {
-        setType(_unit.getUpgradeGoalType());
-        setDstPoint(_unit.getUnitUnderPoint());
-        setTransaction(_transaction);
-        setOwner(&_unit);
-    }
-
-    Bool filter(Long _current_transaction) override {
-        (void)_current_transaction;
-        cUpgradableUnit* unit = getOwner();
-        if (!unit) return false;
-        if (unit->getUnitState() == 1) return true;
-        auto* task = dynamic_cast<cMarketTask*>(unit);
-        return task && (task->getOrderQueue().empty() || task->getOrderQueue().front() != getTransaction());
-    }
-    // A unit that went cancels the goal; otherwise the man walks to it.
-    Bool assign(cMan* _man) override {
-        cGoal::assign(_man);
-        if (isEnded() || !_man) return false;
-        if (!getOwner()) {
-            cancel();
-            return false;
-        }
-        cMan* previous = getMan();
-        setMan(_man);
-        if (_man->walkTo(getDstPoint(), false)) return true;
-        setMan(previous);
-        return false;
-    }
-    void doFinalWork() override {
-        if (isEnded()) return;
-        cUpgradableUnit* unit = getOwner();
-        cMan* man = getMan();
-        if (!unit || !man) {
-            cancel();
-            return;
-        }
-        unit->setWorkCounter(unit->getWorkCounter() + 1);
-        unit->setUpgradeLevel(unit->getUpgradeLevel() + 1);
-        finishStep(*unit);
-        ++s_completed;
-        end();
-        man->setGlobalGoal(nullptr);
-        man->arrange();
-    }
-    void cancel() override {
-        if (isEnded()) return;
-        if (cUpgradableUnit* unit = getOwner()) finishStep(*unit);
-        cGoal::cancel();
-    }
-
-    // Steps completed by work goals, in the whole process.
-    static Int getCompletedCount() { return s_completed; }
-
-private:
-    // The step over: the unit's own end of it; a market task's order leaves its queue, and the
-    // orders still queued await their goods again.
-    void finishStep(cUpgradableUnit& _unit) {
-        _unit.finishUpgrade();
-        auto* task = dynamic_cast<cMarketTask*>(&_unit);
-        if (!task) return;
-        if (!task->getOrderQueue().empty() && task->getOrderQueue().front() == getTransaction())
-            task->removeOldestOrder();
-        if (!task->getOrderQueue().empty()) task->setUnitState(1);
-    }
-
-    inline static Int s_completed = 0;
-};
-
 class cJobPoster {
 public:
     // The site's next step: its goods ordered from its own store, then the providers nearest it,
-    // then the men being loaded, under a new transaction (state 1, or 2 with nothing to fetch), its
-    // work goal posted. Answers the transaction, -1 with nothing posted when the providers' stock
-    // does not cover the step.
+    // then the men being loaded, under a new transaction (state 1, or 2 with nothing to fetch), an
+    // upgrade goal posted for each man of the step. Answers the transaction, -1 with nothing posted
+    // when the providers' stock does not cover the step.
     static Long orderSite(cUpgradableBuilding& _site) {
         cTacticMap& map = *cTacticMap::instance();
         std::vector<cBuilding*> providers;
@@ -120,7 +44,11 @@ public:
         else
             _site.setUpgradingState();
         _site.cUpgradableUnit::createUpgradeGoals();
-        postWork(_site, transaction);
+        for (Int k = 0; k < _site.getNeededMen(GT_UPGRADE); ++k) {
+            auto* goal = new cUpgradeGoal(_site.getUnderPointIndex());
+            goal->setTransaction(transaction);
+            map.getGoalsList()->addGoal(goal);
+        }
         return transaction;
     }
 
@@ -134,42 +62,6 @@ public:
             if (tile && !tile->getOwnedGoals().empty()) out.push_back(tile);
         }
         return out;
-    }
-
-    // An order of the market task paid with the price: ordered from the providers nearest the
-    // market (state 1, or 2 with nothing to fetch), its delivered store made as large as the price,
-    // its work goal posted, the order queued. Answers the transaction, -1 with nothing posted when
-    // the providers' stock does not cover the price.
-    static Long orderMarket(cMarketTask& _task, const sResourceCargo& _price) {
-        cTacticMap& map = *cTacticMap::instance();
-        std::vector<cBuilding*> providers;
-        map.getSortedResourceProviders(providers, _task.getUnitUnderPoint());
-        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-            Int held = 0;
-            for (cBuilding* provider : providers) held += std::max(provider->getCargo()[type], 0);
-            if (held < _price[type]) return -1;
-        }
-        const Long transaction = cGoalsList::newTransaction();
-        Bool fromBuilding = false;
-        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-            Int need = _price[type];
-            for (cBuilding* provider : providers) {
-                if (need <= 0) break;
-                if (provider->getCargo()[type] <= 0) continue;
-                const Int taken = _task.createDeliveryGoalForBuilding(provider, type, need, transaction);
-                fromBuilding = fromBuilding || taken > 0;
-                need -= taken;
-            }
-        }
-        if (fromBuilding)
-            _task.setUnitState(1);
-        else
-            _task.setUpgradingState();
-        _task.getDelivered().setCapacity(_price.getSum(true));
-        map.updateGlobalResources(true);
-        postWork(_task, transaction);
-        _task.addOrder(transaction);
-        return transaction;
     }
 
     // A building's next step as the building orders it: its goods and its upgrade goals, one per
@@ -230,13 +122,6 @@ public:
         }
         _task.addOrder(transaction);
         return transaction;
-    }
-
-    // The job's work goal, under its transaction.
-    static cJobWorkGoal* postWork(cUpgradableUnit& _unit, Long _transaction) {
-        auto* goal = new cJobWorkGoal(_unit, _transaction);
-        cTacticMap::instance()->getGoalsList()->addGoal(goal);
-        return goal;
     }
 
 private:

@@ -241,20 +241,25 @@ TEST_F(DeliveryGoalTest, AMarketTasksSecondOrderGetsNoDeliveryWhileTheFirstIsQue
     man("trader", "w");
     cMarketTask task(dynamic_cast<cMarket*>(building("shop")));
     ledgerUnit("task", &task);
-    const Long first = cJobPoster::orderMarket(task, sResourceCargo(10, 0, 0, 0, 0));
-    const Long second = cJobPoster::orderMarket(task, sResourceCargo(0, 0, 1, 0, 0));
+    const sResourceCargo price(10, 0, 1, 0, 0);
+    const Long first = cJobPoster::placeOrder(task, price, sResourceCargo());
+    const Long second = cJobPoster::placeOrder(task, price, sResourceCargo());
     ASSERT_NE(first, -1);
     ASSERT_NE(second, -1);
     EXPECT_TRUE(task.hasTransaction(first) && task.hasTransaction(second));
-    // The first order's money arrives and its work completes it; only then is the wood carried.
-    Int woodBeforeFirstDone = -1;
-    ASSERT_TRUE(runUntil([&] {
-        if (task.hasTransaction(first))
-            woodBeforeFirstDone = std::max(woodBeforeFirstDone, task.getDelivered().getCargo()[WOOD]);
-        return !task.hasTransaction(second);
-    }));
-    EXPECT_EQ(woodBeforeFirstDone, 0);
-    EXPECT_EQ(task.getUpgradeLevel(), 2);
+    // The first order's goods arrive and its deal completes it; only then are the second's carried.
+    addCheck("the second order waits", [&] {
+        if (!task.hasTransaction(first)) return std::string();
+        if (cGoal* goal = man("trader")->getGlobalGoal(); goal && goal->getTransaction() == second)
+            return std::string("a goal of the second order was handed out while the first was queued");
+        if (task.getDelivered().getCargo()[WOOD] > 1 || task.getDelivered().getCargo()[MONEY] > 10)
+            return std::string("more than one order's goods came in while the first was queued");
+        return std::string();
+    });
+    ASSERT_TRUE(runUntil([&] { return !task.hasTransaction(second); }));
+    // Both deals were done: both payments are consumed.
+    EXPECT_EQ(m_map->getConsumedGoods()[MONEY], 20);
+    EXPECT_EQ(m_map->getConsumedGoods()[WOOD], 2);
     ledgerUnit("task", nullptr);
 }
 

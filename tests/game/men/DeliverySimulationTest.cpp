@@ -182,7 +182,9 @@ public:
         std::vector<std::string> held(kMen, "none");
         std::vector<cMan*> partners(kMen, nullptr);
         Int orders = 0, exchanges = 0, cuts = 0;
-        const Int completedBefore = TestSupport::cJobWorkGoal::getCompletedCount();
+        // The steps the sites' men finished, counted as their levels rise.
+        Int completed = 0;
+        std::map<std::string, Int> levels;
         std::pair<Int, Int> cut{-1, -1};
         for (Int f = 0; f < kFrames && !HasFailure(); ++f) {
             // Idle sites order their next step.
@@ -203,6 +205,11 @@ public:
             if (f == kDestroyAt) building("c3")->destroyMe();
             if (!frame()) break;
             Platform::Headless::gpu().m_device->m_log.clear();
+            for (const char* name : kSites)
+                if (auto* site = dynamic_cast<cUpgradableBuilding*>(building(name))) {
+                    if (levels.count(name) && site->getUpgradeLevel() > levels[name]) ++completed;
+                    levels[name] = site->getUpgradeLevel();
+                }
             for (Int k = 0; k < kMen; ++k) {
                 const std::string now = describe(m_men[static_cast<std::size_t>(k)]->getGlobalGoal());
                 if (now != held[static_cast<std::size_t>(k)] && now != "none")
@@ -215,7 +222,7 @@ public:
         }
         // The run did what it is for.
         EXPECT_GT(orders, 10);
-        EXPECT_GT(TestSupport::cJobWorkGoal::getCompletedCount() - completedBefore, 5);
+        EXPECT_GT(completed, 5);
         EXPECT_GT(exchanges, 0);
         EXPECT_GT(cuts, 10);
 

@@ -34,6 +34,7 @@
 #include "support/TempDir.h"
 #include "support/TestGoal.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -823,10 +824,10 @@ protected:
     }
 };
 
-// Building steps, mill runs and unloads, market orders with their loads, a route cut now and then
-// and right clicks, for 10,000 frames; the ledger and the goals' own checks after every frame. The
-// men's work on a step or a deal stands for the work tasks: once every man of a job waits at its
-// unit, each finishes his share.
+// Building steps, a road of three segments, mill runs and unloads, market orders with their loads, a
+// route cut now and then and right clicks, for 10,000 frames, the men doing the work themselves; the
+// ledger and the goals' own checks after every frame, with the road built one segment after another
+// from the network outwards and never more than one man at work on a segment.
 TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedgerAndTheGoalsSound) {
     build(2);
     for (Int k = 0; k < 6; ++k) man("m" + std::to_string(k), k % 2 ? "w" : "start");
@@ -836,10 +837,12 @@ TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedge
     cUpgradableBuilding& site2 = *upgradable("site2");
     for (cUpgradableBuilding* unit : {&site, &site2})
         for (Int level = 0; level < 40; ++level)
-            addStep(*unit, "<Upgrade UpgradeNumber='" + std::to_string(level) + "' MenAmount='2' Wood='1' Money='3'/>");
+            addStep(*unit,
+                "<Upgrade UpgradeNumber='" + std::to_string(level) +
+                    "' MenAmount='2' Wood='1' Money='3' UpgradeTime='1'/>");
     cMill& mill = *millOf("mill3");
     std::mt19937 random(7);
-    Int deals = 0, steps = 0, unloads = 0;
+    Int steps = 0, unloads = 0;
     addCheck("goals", [&]() -> std::string {
         for (cGoal* goal : m_map->getGoalsList()->getGoals())
             if (goal->isEnded()) return "an ended goal is listed";
@@ -848,20 +851,48 @@ TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedge
                 return "a man holds an ended goal";
         return "";
     });
-    const auto finishShares = [&](cUpgradableUnit& _unit, Int _goal_type) {
-        const std::vector<cMan*> men = _unit.getMen();
-        Int waiting = 0;
-        for (cMan* man : men)
-            if (auto* friendMan = dynamic_cast<cFriendMan*>(man); friendMan && man->getGlobalGoal() &&
-                man->getGlobalGoal()->getType() == _goal_type)
-                ++waiting;
-        if (waiting == 0 || waiting < _unit.getNeededMen(_goal_type)) return false;
-        std::vector<cViewHandle<cMan>> handles(men.begin(), men.end());
-        for (Int k = 0; k < waiting; ++k) _unit.upgrade();
-        for (const cViewHandle<cMan>& handle : handles)
-            if (cMan* man = handle.get(); man && man->getGlobalGoal() && man->getGlobalGoal()->getType() == _goal_type)
-                man->waitTask(true);
-        return true;
+    // The road's points from the network outwards; its segments are numbered from the network.
+    const std::vector<Int> road = {index("s"), index("x1"), index("x2"), index("x3")};
+    const auto segmentOf = [&](Int _a, Int _b) -> Int {
+        for (std::size_t k = 0; k + 1 < road.size(); ++k)
+            if ((road[k] == _a && road[k + 1] == _b) || (road[k] == _b && road[k + 1] == _a))
+                return static_cast<Int>(k);
+        return -1;
+    };
+    const auto built = [&](std::size_t _segment) {
+        return m_map->isRoadBetween(road[_segment], road[_segment + 1], true);
+    };
+    std::vector<Int> builtOrder;
+    addCheck("the road", [&]() -> std::string {
+        std::map<Int, Int> builders;
+        for (const auto& handle : m_map->getMen())
+            if (cMan* man = handle.get())
+                if (auto* work = dynamic_cast<cManBuildRoadTask*>(man->getTask())) {
+                    const Int segment = segmentOf(work->getP0(), work->getP1());
+                    if (segment < 0) return "a man builds a road that was not planned";
+                    if (++builders[segment] > 1) return "two men build one segment";
+                    if (segment > 0 && !built(static_cast<std::size_t>(segment) - 1))
+                        return "a segment is built before the one nearer the network";
+                }
+        for (std::size_t k = 0; k + 1 < road.size(); ++k)
+            if (built(k) && std::find(builtOrder.begin(), builtOrder.end(), static_cast<Int>(k)) == builtOrder.end())
+                builtOrder.push_back(static_cast<Int>(k));
+        return "";
+    });
+    // The plan of what is left of the road, from its far end to the first segment not built;
+    // committed again whenever no segment of it is left (a right click ends them all).
+    std::unique_ptr<cRoadPlan> plan;
+    Int plans = 0;
+    const auto planLeft = [&] {
+        if (plan)
+            for (const cViewHandle<cTransRoad>& tile : plan->getTiles())
+                if (tile.get() && !cScavenger::isDiscarded(tile.get())) return;
+        std::size_t first = 0;
+        while (first + 1 < road.size() && built(first)) ++first;
+        if (first + 1 >= road.size()) return;
+        std::vector<Int> path(road.rbegin(), road.rend() - static_cast<std::ptrdiff_t>(first));
+        plan = std::make_unique<cRoadPlan>(path, sResourceCargo(0, 0, 1, 0, 0), 50);
+        if (plan->createBuildGoals()) ++plans;
     };
     for (Int frameNo = 0; frameNo < 10000; ++frameNo) {
         const Int roll = static_cast<Int>(random() % 600);
@@ -874,9 +905,10 @@ TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedge
         if (roll == 5) setArc("m", "s", ARC_OPEN_LAND);
         if (roll == 6) setArc("m", "s", ARC_PLAYER_ROAD);
         if (roll == 7) m_map->clearTasks();
-        if (finishShares(site, GT_UPGRADE) || finishShares(site2, GT_UPGRADE)) ++steps;
-        if (finishShares(task, GT_MARKET)) ++deals;
+        if (frameNo >= 100) planLeft();
+        const Int levels = site.getUpgradeLevel() + site2.getUpgradeLevel();
         ASSERT_TRUE(frame()) << "frame " << frameNo;
+        steps += site.getUpgradeLevel() + site2.getUpgradeLevel() - levels;
         // Goods the level is short of come back, so that jobs go on being ordered.
         if (frameNo % 1000 == 999) {
             cBuilding& start = *building("start");
@@ -888,10 +920,14 @@ TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedge
         }
     }
     EXPECT_GT(steps, 0);
-    EXPECT_GT(deals, 0);
+    // Each deal brought one unit of wood.
+    EXPECT_GT(m_map->getGainedGoods()[WOOD], 0);
     EXPECT_GT(unloads, 0);
     // The mill's runs yielded.
     EXPECT_GT(m_map->getGainedGoods()[STONE], 0);
+    // The road was built whole, from the network outwards.
+    EXPECT_GT(plans, 0);
+    EXPECT_EQ(builtOrder, (std::vector<Int>{0, 1, 2}));
     task.setUnitState(0);
     ledgerUnit("task", nullptr);
 }

@@ -766,6 +766,21 @@ TEST_F(RoadPlanGoalTest, ARoadOfThreeSegmentsGetsABuildGoalEachChainedFromTheNet
     EXPECT_EQ(builder->getGlobalGoal(), builds[2]);
     EXPECT_EQ(tiles[2]->cUpgradableUnit::getMen().size(), 1u);
     EXPECT_TRUE(builds[1]->filter(-1));
+    // Then the next one out, and the last: each only once the one nearer the network is a road.
+    const std::vector<Int> road = {index("s"), index("x1"), index("x2"), index("x3")};
+    std::vector<Int> builtOrder;
+    addCheck("built outwards", [&] {
+        for (std::size_t k = 0; k + 1 < road.size(); ++k)
+            if (m_map->isRoadBetween(road[k], road[k + 1], true) &&
+                std::find(builtOrder.begin(), builtOrder.end(), static_cast<Int>(k)) == builtOrder.end())
+                builtOrder.push_back(static_cast<Int>(k));
+        return std::string();
+    });
+    ASSERT_TRUE(runUntil([&] { return builtOrder.size() == 3; }));
+    EXPECT_EQ(builtOrder, (std::vector<Int>{0, 1, 2}));
+    ASSERT_TRUE(runUntil([&] { return m_map->getGoalsList()->getGoals().empty() && !builder->getGlobalGoal(); }));
+    ASSERT_TRUE(frames(3));
+    for (const cViewHandle<cTransRoad>& handle : plan.getTiles()) EXPECT_FALSE(handle.isValid());
 }
 
 class OwnerlessBuildGoalTest : public cWorkLevel {};

@@ -26,16 +26,7 @@ Bool cDeliveryFenceGoal::filter(Long _current_transaction) {
 
 void cDeliveryFenceGoal::onSrc() {
     guard("void cDeliveryFenceGoal::onSrc()", [&] {
-        if (isEnded()) return;
-        const Int taken = takeLockedGoods();
-        if (taken < 0) return;
-        if (taken < 1) {
-            cancel();
-            return;
-        }
-        // The goods are in his hands now: a cancel from here on gives back what he carries and
-        // leaves the provider's other reservations alone.
-        setHeadingForSource(false);
+        if (isEnded() || !takeGoodsInHand()) return;
         auto* fence = dynamic_cast<cFence*>(getOwner());
         cTacticMap* map = liveMap();
         if (!fence || !map) {

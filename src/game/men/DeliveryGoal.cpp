@@ -82,6 +82,17 @@ Bool cDeliveryGoal::assign(cMan* _man) {
     });
 }
 
+Bool cDeliveryGoal::takeGoodsInHand() {
+    const Int taken = takeLockedGoods();
+    if (taken < 0) return false;
+    if (taken < 1) {
+        cancel();
+        return false;
+    }
+    setHeadingForSource(false);
+    return true;
+}
+
 Int cDeliveryGoal::takeLockedGoods() {
     cGoal::onSrc();
     cMan* man = getMan();

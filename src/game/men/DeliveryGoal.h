@@ -53,6 +53,11 @@ protected:
     // to it (the walk's end arrives again). Otherwise the man takes up to the goal's amount of the
     // provider's locked goods. Answers what he took, or -1 when the arrival stops here.
     Int takeLockedGoods();
+    // The take for a goal that goes on to a place its owner names (a fence's, a bridge road's):
+    // nothing taken cancels the goal; the goods taken, he no longer heads for the source, so a cancel
+    // from here on gives back what he carries and leaves the provider's other reservations alone.
+    // Answers whether he holds the goods.
+    Bool takeGoodsInHand();
     // The goods taken: no longer heading for the source, the man walks to the point; when that walk
     // cannot start the goal is cancelled.
     void carryTo(Int _point);

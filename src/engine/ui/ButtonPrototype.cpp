@@ -19,8 +19,10 @@ namespace Engine {
 
 namespace {
 
-// What the captured deep button does in its next process.
-enum class ePending { None, Hover, Press };
+// What the captured deep button does in its next process. A press and its release dispatched in
+// the same frame (a quick click) leave both for it: the press alone would leave the button pressed
+// with its release already gone, and the click lost.
+enum class ePending { None, Hover, Press, Click };
 
 // The deep button that holds the cursor, by weak handle: a captured button that died is none.
 cViewHandle<cButtonPrototype> g_captured;
@@ -136,7 +138,11 @@ void cButtonPrototype::mousePressed() {
 
 void cButtonPrototype::mouseReleased() {
     guard("void cButtonPrototype::mouseReleased()", [&] {
-        if (m_state == eButtonState::Pressed) unclicked();
+        if (m_state == eButtonState::Pressed) {
+            unclicked();
+        } else if (m_deepProcessing && isCaptured(this) && g_pending == ePending::Press) {
+            g_pending = ePending::Click;
+        }
     });
 }
 
@@ -150,6 +156,9 @@ void cButtonPrototype::process() {
             hovered();
         } else if (pending == ePending::Press) {
             clicked();
+        } else if (pending == ePending::Click) {
+            clicked();
+            if (m_state == eButtonState::Pressed) unclicked();
         }
     });
 }

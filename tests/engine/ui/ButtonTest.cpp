@@ -249,6 +249,20 @@ TEST_F(ButtonTest, OfTwoOverlappingDeepButtonsOnlyTheDeeperReacts) {
     EXPECT_EQ(cButtonPrototype::getCaptured(), low);
 }
 
+TEST_F(ButtonTest, ADeepButtonTakesAPressAndReleaseOfOneFrameAsAClick) {
+    cButton* b = button(1, kAt100 + " deep='5' IsDeepProcessing='1'");
+    EXPECT_EQ(moveTo(100, 100), (Log{"1 hover"}));
+    Platform::Headless::input().mouseButton(0, true);
+    Platform::Headless::input().mouseButton(0, false);
+    EXPECT_EQ(frame(), (Log{"1 unhover", "1 press", "1 hover", "1 click"}));
+    EXPECT_EQ(b->getState(), eButtonState::Hover);
+    // The next quick click is one more click, not a press left hanging.
+    Platform::Headless::input().mouseButton(0, true);
+    Platform::Headless::input().mouseButton(0, false);
+    EXPECT_EQ(frame(), (Log{"1 unhover", "1 press", "1 hover", "1 click"}));
+    EXPECT_EQ(release(), Log{});
+}
+
 TEST_F(ButtonTest, AtEqualDepthsTheFirstToCaptureKeepsTheHover) {
     cButton* first = button(1, kAt100 + " deep='5' IsDeepProcessing='1'");
     cButton* second = button(2, kAt100 + " deep='5' IsDeepProcessing='1'");

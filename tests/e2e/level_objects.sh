@@ -1,7 +1,7 @@
 # A new player enters level 0 and looks at the objects the factory made from its level file: the
-# start point and the wood mill, joined to the player's network, in their own colours, the
-# warehouse, not joined, in its grey disabled look; resting on the start point shows its tooltip
-# panel after the wait, and it goes when the cursor leaves. Leaving through Escape, World map and
+# start point in its own colour and the unbuilt wood mill in its pale outline, both joined to the
+# player's network, the warehouse, not joined, in its grey disabled look; resting on the start point
+# shows its tooltip panel after the wait, and it goes when the cursor leaves. Leaving through Escape, World map and
 # Yes and entering again shows the objects as the first time, without a tooltip. No error is
 # logged.
 source "$(dirname "$0")/lib.sh"
@@ -21,8 +21,10 @@ rest_at() {
 }
 # Buildings are drawn 12 above their points: the start point on point 0 (160, 420), the wood mill
 # on point 2 (480, 300), the warehouse on point 4 (700, 420).
-START="0,224,224" MILL="128,96,32" GREY="125,125,125"
-objects_shown() { screen_shown 160 408 "$START" && screen_shown 480 290 "$MILL" && screen_shown 700 410 "$GREY"; }
+START="0,224,224" GREY="125,125,125"
+# The mill's outline and its braces: pale lines over most of its 48 × 48 box.
+mill_outline() { [ "$(count_colour "$WORK/window.png" 456 264 48 48 "#F0E0A0" 8%)" -ge 100 ]; }
+objects_shown() { screen_shown 160 408 "$START" && mill_outline && screen_shown 700 410 "$GREY"; }
 # The start point's tooltip opens up and right of it, toward the screen centre.
 PANEL="48,72,96"
 no_tooltip() { ! screen_shown 225 330 "$PANEL"; }

@@ -81,4 +81,19 @@ void cButton::setStatePicture(eButtonState _state) {
     });
 }
 
+void cButton::setNormalTexture(iResource* _texture) {
+    guard("void cButton::setNormalTexture(iResource* _texture)", [&] {
+        if (!_texture || _texture == m_normal) return;
+        for (iResource** field : {&m_hover, &m_pressed, &m_disabled}) {
+            if (*field != m_normal) continue;
+            _texture->addRef();
+            giveBack(*field);
+            *field = _texture;
+        }
+        _texture->addRef();
+        giveBack(m_normal);
+        m_normal = _texture;
+    });
+}
+
 } // namespace Engine

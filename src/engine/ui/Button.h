@@ -19,6 +19,10 @@ public:
     void loadXML(iXML* _xml_doc) override;
     // The picture becomes the state's texture; a state without one keeps the picture it has.
     void setStatePicture(eButtonState _state) override;
+    // The normal texture becomes the given one (a new reference; none keeps it), and so do the
+    // hover, pressed and disabled textures that stood in for the old one: a look that changes with
+    // the object's state keeps the other looks it had of its own.
+    void setNormalTexture(iResource* _texture);
 
     iResource* getNormalTexture() const { return m_normal; }
     iResource* getPressedTexture() const { return m_pressed; }

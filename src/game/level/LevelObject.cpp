@@ -68,6 +68,12 @@ void cLevelObject::setVisualState(const cState& _state) {
         // Through the control's assignment: its mesh and animation blending sees the change, and
         // the records are rebuilt.
         static_cast<cControl&>(*this) = _state;
+        // A state's picture is the object's look from now on: the button's state pictures would
+        // otherwise put back the picture it was loaded with at its next view update.
+        if (iResource* picture = const_cast<cState&>(_state).getPicture()) {
+            setNormalTexture(picture);
+            setStatePicture(getState());
+        }
     });
 }
 
@@ -130,7 +136,9 @@ void cLevelObject::levelObjectReleased(cView* _view) {
     guard("static void cLevelObject::levelObjectReleased(cView* _view)", [&] {
         auto* object = static_cast<cLevelObject*>(_view);
         cTutorialManager* tutorial = cTutorialManager::instance();
-        if (object->getState() != eButtonState::Pressed || !tutorial || !tutorial->canPressButton(object)) return;
+        // The button's release acts on a pressed object, or on a press still waiting for its
+        // process when both came in one frame.
+        if (!tutorial || !tutorial->canPressButton(object)) return;
         object->mouseReleased();
     });
 }

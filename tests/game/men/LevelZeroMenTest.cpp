@@ -1,6 +1,6 @@
 // Level 0 of the sample data in the real game, headless: after its zoom-in the start point's
 // caravan sets up three men, drawn as the posed figure, each with his shadow under him, and none
-// moving in step with another.
+// moving in step with another; its unbuilt wood mill, clicked, is built by them.
 #include "game/men/Man.h"
 
 #include "engine/core/Profile.h"
@@ -102,13 +102,18 @@ TEST_F(LevelZeroMenTest, TheStartPointsMenAreDrawnAsPosedFiguresWithTheirShadows
     EXPECT_GE(shadowsFirst, 1);
 }
 
-TEST_F(LevelZeroMenTest, TheUnbuiltWoodMillShowsItsOwnLookAndAClickOnItSendsTwoMenToBuildIt) {
+TEST_F(LevelZeroMenTest, TheUnbuiltWoodMillShowsItsOwnLookAndAQuickClickOnItHasItBuilt) {
     cStrategicMap::instance()->startLevel(0, true);
     frame();
     cTacticMap* map = cTacticMap::instance();
     ASSERT_NE(map, nullptr);
     for (Int k = 0; k < 100000 && map->isNewLevelEffectRunning(); ++k) map->rollIncreaseEffect(0.25f);
     ASSERT_TRUE(frames(2000, [&] { return map->getMen().size() == 3; }));
+    ASSERT_TRUE(frames(6000, [&] {
+        for (const cViewHandle<cMan>& handle : map->getMen())
+            if (!handle.isValid() || !handle->isIdle()) return false;
+        return true;
+    }));
     auto* mill = dynamic_cast<cMill*>(map->getPointObjects(2, nullptr));
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(mill->getType(), OT_WOOD_MILL);
@@ -123,20 +128,33 @@ TEST_F(LevelZeroMenTest, TheUnbuiltWoodMillShowsItsOwnLookAndAClickOnItSendsTwoM
     const cState* built = mill->findVisualState("wait_state_upgrade_1");
     ASSERT_TRUE(unbuilt && built);
     EXPECT_NE(const_cast<cState*>(unbuilt)->getPicture(), const_cast<cState*>(built)->getPicture());
+    // The unbuilt look is what the mill draws, after the view updates of the frames as well.
+    frame();
+    EXPECT_EQ(mill->getPicture(), const_cast<cState*>(unbuilt)->getPicture());
     ASSERT_TRUE(mill->isPlayerConnected());
     ASSERT_TRUE(mill->isUpgradeAllowed());
-    // The click on the mill, as its button runs it.
-    ASSERT_TRUE(mill->getOnClick());
-    ASSERT_TRUE(mill->getOnClick() == &onBoundViewClick);
+    // The click on the mill's roof, as a quick click comes: pressed and released within one frame.
     // Bound clicks run while a tutorial manager lets them.
+    ASSERT_TRUE(mill->getOnClick() == &onBoundViewClick);
     std::unique_ptr<cTutorialManager> tutorial;
     if (!cTutorialManager::instance()) tutorial = std::make_unique<cTutorialManager>();
-    mill->getOnClick()(mill);
+    placeCursor(Vector2(480, 272));
+    frame();
+    Platform::Headless::input().mouseButton(0, true);
+    Platform::Headless::input().mouseButton(0, false);
+    frame();
     Int upgrades = 0;
     for (cGoal* goal : map->getGoalsList()->getGoals())
         if (goal->getType() == GT_UPGRADE && goal->getDstPoint() == 2) ++upgrades;
     EXPECT_EQ(upgrades, 2);
     EXPECT_NE(mill->getUnitState(), 0);
+    EXPECT_NE(mill->getState(), eButtonState::Pressed);
+    // The men bring its goods from the start point and build it: within two minutes it stands at
+    // level 1 in its built look.
+    placeCursor(Vector2(700, 150));
+    ASSERT_TRUE(frames(3000, [&] { return mill->getUpgradeLevel() == 1; }));
+    frame();
+    EXPECT_EQ(mill->getPicture(), const_cast<cState*>(built)->getPicture());
 }
 
 } // namespace

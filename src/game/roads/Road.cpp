@@ -49,10 +49,11 @@ void cRoad::loadXML(iXML* _xml_doc) {
 void cRoad::updateView(Bool _hide) {
     guard("void cRoad::updateView(Bool _hide)", [&] {
         aTarget::updateView(_hide);
-        if (_hide || !stretchAlong(this, m_point1, m_point2)) {
+        if (_hide || !stretchAlong(this, m_point1, m_point2, m_growing ? m_builtFraction : 1.0f)) {
             hide();
             return;
         }
+        setAlpha(m_growing ? 1.0f : getRoadAlpha());
         cLevelObject::updateView(false);
     });
 }
@@ -84,13 +85,24 @@ void cRoad::setUpRoadBase(const Vector2& _position, const Vector2& _size, Float 
 }
 
 void cRoad::buildProcess(Float _fraction) {
-    deleteTiles();
-    m_builtFraction = _fraction;
-    ++m_buildProcessCount;
+    guard("void cRoad::buildProcess(Float _fraction)", [&] {
+        deleteTiles();
+        m_builtFraction = _fraction;
+        m_growing = true;
+        ++m_buildProcessCount;
+        updateView(false);
+    });
 }
 
-Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2) {
-    return guard("Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2)", [&] {
+void cRoad::setStatePicture(eButtonState _state) {
+    guard("void cRoad::setStatePicture(eButtonState _state)", [&] {
+        (void)_state;
+        cOverlayButton::setStatePicture(eButtonState::Normal);
+    });
+}
+
+Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2, Float _fraction) {
+    return guard("Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2, Float _fraction)", [&] {
         if (!_control || _point1 == _point2 || !findPoint(_point1) || !findPoint(_point2)) return false;
         Vector2 from = getRoadPointPos(_point1);
         Vector2 to = getRoadPointPos(_point2);
@@ -101,7 +113,7 @@ Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2) {
             from = Vector2(from.x - dx, from.y - dy);
             to = Vector2(to.x - dx, to.y - dy);
         }
-        const Vector2 d(to.x - from.x, to.y - from.y);
+        const Vector2 d((to.x - from.x) * _fraction, (to.y - from.y) * _fraction);
         const Float length = std::sqrt(d.x * d.x + d.y * d.y);
         if (!(length >= kMinLength)) return false;
         placeControl(_control, Vector2(from.x + d.x * 0.5f, from.y + d.y * 0.5f),

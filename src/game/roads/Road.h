@@ -20,8 +20,14 @@ public:
     // The level object's keys, then the target's views.
     void loadXML(Engine::iXML* _xml_doc) override;
     // The target's refresh; hidden when asked or without two distinct points, else its picture
-    // stretched between the two ends (view coordinates) and the level object's refresh.
+    // stretched between the two ends (view coordinates) with the road's alpha, or, once a builder
+    // grows it, from the first end to the fraction built, opaque; then the level object's refresh.
     void updateView(Bool _hide) override;
+    // The stretched picture stands for the road's tiles, which take the road's own look whatever
+    // the button state: always the normal picture.
+    void setStatePicture(Engine::eButtonState _state) override;
+    // The alpha the whole road is drawn with: opaque here.
+    virtual Float getRoadAlpha() { return 1.0f; }
 
     Int getPoint1() const { return m_point1; }
     Int getPoint2() const { return m_point2; }
@@ -39,8 +45,8 @@ public:
     // The distance between the two ends.
     Float calcRoadLength();
     // The road grown from the end at its first point to that fraction (not clamped) of the way to
-    // the other: here its one stretched picture stands for the tiles, so the fraction is only kept,
-    // and how many times one was given.
+    // the other, opaque: its one stretched picture stands for the tiles; the fraction is kept, and
+    // how many times one was given.
     void buildProcess(Float _fraction);
     Float getBuiltFraction() const { return m_builtFraction; }
     Int getBuildProcessCount() const { return m_buildProcessCount; }
@@ -52,7 +58,8 @@ public:
     // Stretches the control from the end at the first point to the end at the second, in view
     // coordinates, keeping its height; false, with the control untouched, when the points are not
     // two distinct points of the level or their ends coincide.
-    static Bool stretchAlong(Engine::cControl* _control, Int _point1, Int _point2);
+    // With a fraction, only that part of the way from the first end is covered.
+    static Bool stretchAlong(Engine::cControl* _control, Int _point1, Int _point2, Float _fraction = 1.0f);
 
     // As a target: its position (the map's scroll taken off x when asked); for a circle the point of
     // the segment between its ends nearest the centre; the player's; inside a damage area when that
@@ -69,4 +76,6 @@ private:
     Int m_deleteTilesCount = 0;
     Float m_builtFraction = 0;
     Int m_buildProcessCount = 0;
+    // Set by the first built fraction: from then on the road shows what is built.
+    Bool m_growing = false;
 };

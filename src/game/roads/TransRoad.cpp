@@ -2,6 +2,7 @@
 #include "game/roads/TransRoad.h"
 
 #include "engine/core/Guard.h"
+#include "engine/core/Strings.h"
 #include "engine/ui/Scavenger.h"
 #include "game/buildings/Building.h"
 #include "game/interface/effects/ProgressFloatExt.h"
@@ -41,6 +42,7 @@ void cTransRoad::loadXML(iXML* _xml_doc) {
     guard("void cTransRoad::loadXML(iXML* _xml_doc)", [&] {
         cRoad::loadXML(_xml_doc);
         cUpgradableUnit::loadXML(_xml_doc);
+        fromString(m_alpha, (*_xml_doc)[u"alfa_param"]);
     });
 }
 

@@ -32,8 +32,9 @@ public:
     static std::vector<cTransRoad*> snapshot();
 
     Int getType() override { return TYPE; }
-    // The road's keys, then the unit's.
+    // The road's and the unit's keys, and "alfa_param", the alpha it is drawn with until built.
     void loadXML(Engine::iXML* _xml_doc) override;
+    Float getRoadAlpha() override { return m_alpha; }
 
     // The goods its building needs.
     void setNeededResources(const sResourceCargo& _cargo) override { m_needed = _cargo; }
@@ -83,6 +84,7 @@ public:
 private:
     sResourceCargo m_needed;
     Float m_buildingSpeed = 0;
+    Float m_alpha = 1.0f;
     Bool m_allowed = true;
     Bool m_mayBuild = false;
     Engine::cViewHandle<cTransRoad> m_next;

@@ -98,6 +98,35 @@ TEST_F(RoadStandInTest, EveryRoadLikeKindButTheDamagedRoadStretchesOnePictureEnd
     }
 }
 
+TEST_F(RoadStandInTest, ASegmentIsTranslucentUntilItsBuilderGrowsItOpaqueFromItsFirstEndAndARoadShowsItsOwnLook) {
+    auto* road = make<cRoad>(OT_ROAD);
+    auto* segment = make<cTransRoad>(OT_TRANS_ROAD);
+    ASSERT_TRUE(road && segment);
+    road->setConnectionPoint(1, 0);
+    segment->setConnectionPoint(1, 0);
+    road->updateView(false);
+    segment->updateView(false);
+    // Neither is joined to the player's network, yet both show their picture, not the grey one.
+    ASSERT_FALSE(road->isPlayerConnected());
+    ASSERT_NE(road->getNormalTexture(), road->getDisabledTexture());
+    EXPECT_EQ(road->getPicture(), road->getNormalTexture());
+    EXPECT_EQ(segment->getPicture(), segment->getNormalTexture());
+    EXPECT_FLOAT_EQ(road->getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(segment->getAlpha(), 0.6f);   // "alfa_param" of the road's prototype
+    EXPECT_EQ(segment->getSize().x, 500.0f);
+
+    // Grown to 0.4 from (400, 500): opaque, 200 long, centred 100 along; the next refresh keeps it.
+    segment->buildProcess(0.4f);
+    segment->updateView(false);
+    EXPECT_FLOAT_EQ(segment->getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(segment->getSize().x, 200.0f);
+    EXPECT_NEAR(segment->getPosition().x, 340.0f, 1e-3f);
+    EXPECT_NEAR(segment->getPosition().y, 420.0f, 1e-3f);
+    // Nothing built yet shows nothing.
+    segment->buildProcess(0.0f);
+    EXPECT_FALSE(segment->getVisible());
+}
+
 TEST_F(RoadStandInTest, ARoadWithoutTwoDistinctPointsApartIsHidden) {
     const std::pair<Int, Int> ends[] = {{-1, 0}, {0, -1}, {2, 2}, {0, 3}, {0, 9}};
     for (const auto& [a, b] : ends) {

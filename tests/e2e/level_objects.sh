@@ -22,9 +22,7 @@ rest_at() {
 # Buildings are drawn 12 above their points: the start point on point 0 (160, 420), the wood mill
 # on point 2 (480, 300), the warehouse on point 4 (700, 420).
 START="0,224,224" GREY="125,125,125"
-# The mill's outline and its braces: pale lines over most of its 48 × 48 box.
-mill_outline() { [ "$(count_colour "$WORK/window.png" 456 264 48 48 "#F0E0A0" 8%)" -ge 100 ]; }
-objects_shown() { screen_shown 160 408 "$START" && mill_outline && screen_shown 700 410 "$GREY"; }
+objects_shown() { screen_shown 160 408 "$START" && wood_mill_outline && screen_shown 700 410 "$GREY"; }
 # The start point's tooltip opens up and right of it, toward the screen centre.
 PANEL="48,72,96"
 no_tooltip() { ! screen_shown 225 330 "$PANEL"; }

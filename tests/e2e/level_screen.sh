@@ -1,5 +1,5 @@
 # A new player enters level 0 and looks at it: deep water above the row of land tiles, the road
-# from the start point, the wood mill, way point 1 in the player's look (joined to the start
+# from the start point, the unbuilt wood mill, way point 1 in the player's look (joined to the start
 # point by road) and way point 3 in the neutral look. Resting the cursor at the right edge scrolls
 # the map to its end: the fence place's way points 5 and 6 and the bridge come into view, every
 # one of them as far left of its point as the map's end lies beyond the screen (800), and the
@@ -28,15 +28,15 @@ skip_logos || exit 1
 make_profile "$WID" Iris || exit 1
 step "no main menu after the profile" main_menu_shown "$WID"
 
-WATER="26,74,138" GRASS="90,154,58" ROAD="128,128,128" MILL="128,96,32"
+WATER="26,74,138" GRASS="90,154,58" ROAD="192,128,64"
 PLAYER="32,96,224" NEUTRAL="200,200,200" TRUNK="106,68,36"
 # The first screen of level 0, the map at its left end: deep water at the top, grass under the
-# points, the road 0-1 beside point 1, the wood mill on point 2 (480, 300), way point 1 (320, 400)
+# points, the road 0-1 beside point 1, the wood mill's outline on point 2, way point 1 (320, 400)
 # in the player's look and way point 3 (520, 520) in the neutral one (each way point drawn 6 left
 # of and 10 above its point), the tree's trunk (400, 500).
 first_screen() {
-    all_shown 300 130 "$WATER" 600 470 "$GRASS" 240 405 "$ROAD" 480 290 "$MILL" 316 386 "$PLAYER" \
-        514 510 "$NEUTRAL" 400 500 "$TRUNK"
+    all_shown 300 130 "$WATER" 600 470 "$GRASS" 240 405 "$ROAD" 316 386 "$PLAYER" \
+        514 510 "$NEUTRAL" 400 500 "$TRUNK" && wood_mill_outline
 }
 click_at "$WID" 400 210   # Start
 step "Start did not lead to the world map" world_map
@@ -52,8 +52,7 @@ cp "$WORK/window.png" "$WORK/level0.png"
 # lies grass, and the wood mill has gone from the water's edge.
 at_the_end() {
     all_shown 94 370 "$NEUTRAL" 294 410 "$NEUTRAL" 600 470 "$GRASS" 316 386 "$GRASS" 300 130 "$WATER" || return 1
-    ! colour_near "$(pixel "$WORK/window.png" 580 410)" "$GRASS" 14 &&
-        ! colour_near "$(pixel "$WORK/window.png" 480 290)" "$MILL" 14
+    ! colour_near "$(pixel "$WORK/window.png" 580 410)" "$GRASS" 14 && ! wood_mill_outline
 }
 rest_at 798 300
 step "resting at the right edge did not move the level 800 to the left" at_the_end

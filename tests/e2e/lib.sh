@@ -237,6 +237,10 @@ man_at() {
     [ $(( face + frame )) -ge 8 ]
 }
 
+# Level 0's unbuilt wood mill (point 2 at 480, 300, drawn 12 above it) in the last screenshot: the
+# pale lines of its outline and braces over most of its 48 × 48 box.
+wood_mill_outline() { [ "$(count_colour "$WORK/window.png" 456 264 48 48 "#F0E0A0" 8%)" -ge 100 ]; }
+
 # Level 0 of the level file (its path given) and its start point's waiting room, as the level
 # works it out: the men the start point brings ("MenAmount"), the way points the player's roads
 # join to the start point (total) and those of them without a building (free); a point under a

@@ -26,12 +26,6 @@ ROAD_COLOUR="192,128,64"
 road_at() { colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$ROAD_COLOUR" 14; }
 road_planned() { shot && ! road_at 370 430 && ! road_at 480 496; }
 road_finished() { shot && road_at 370 430 && road_at 480 496; }
-move_in_steps() {   # from x0 y0 to x1 y1 in five steps
-    for k in 1 2 3 4 5; do
-        xdotool mousemove --window "$WID" "$(( $1 + ($3 - $1) * k / 5 ))" "$(( $2 + ($4 - $2) * k / 5 ))"
-        sleep 0.05
-    done
-}
 
 start_x
 start_game

@@ -213,6 +213,14 @@ click_at() {
     xdotool click 1
 }
 
+# The cursor moved over the game's window from x0 y0 to x1 y1 in five steps, as a hand drags it.
+move_in_steps() {
+    for k in 1 2 3 4 5; do
+        xdotool mousemove --window "$WID" "$(( $1 + ($3 - $1) * k / 5 ))" "$(( $2 + ($4 - $2) * k / 5 ))"
+        sleep 0.05
+    done
+}
+
 # True when the window's pixel at x, y lies within 14 of the colour "r,g,b" (a fresh screenshot).
 screen_shown() {
     shot && colour_near "$(pixel "$WORK/window.png" "$1" "$2")" "$3" 14

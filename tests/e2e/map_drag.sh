@@ -16,12 +16,6 @@ stock_shown() {
     [ "$(count_colour "$WORK/window.png" 30 15 550 22 "#FFFFFF" 10%)" -gt 150 ]
 }
 crop() { convert "$WORK/window.png" -crop "$1" +repage "$2"; }
-move_in_steps() {   # from x0 y0 to x1 y1 in five steps
-    for k in 1 2 3 4 5; do
-        xdotool mousemove --window "$WID" "$(( $1 + ($3 - $1) * k / 5 ))" "$(( $2 + ($4 - $2) * k / 5 ))"
-        sleep 0.05
-    done
-}
 
 start_x
 start_game

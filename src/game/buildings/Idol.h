@@ -92,6 +92,10 @@ public:
 
 private:
     cIdolUpgrade* currentRecord();
+    // The man's goal is a pray goal.
+    static Bool isPraying(cMan* _man);
+    // Destroyed as a target, disabled, hidden, off its point and the map's scrolling, discarded.
+    void removeFromLevel();
 
     Bool m_affordable = false;
     Bool m_capturing = false;
@@ -101,4 +105,5 @@ private:
     Bool m_carried = false;
     Float m_carrierDelay = 0;
     Float m_praySoundTime = 0;
+    Bool m_gone = false;
 };

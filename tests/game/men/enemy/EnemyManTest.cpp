@@ -35,7 +35,7 @@ using namespace Engine;
 
 namespace {
 
-// A - B - C by road, C - D a road; E apart, reached from C only across country; a warehouse W on B
+// A - B - C by road, C - D a road; E apart, reached from C only across country; F with no arc at all; a warehouse W on B
 // holding 3 food and 2 wood, an empty one V on D.
 class EnemyManTest : public TestSupport::cWalkLevel {
 protected:
@@ -46,6 +46,7 @@ protected:
         point("C", Vector2(700, 300));
         point("D", Vector2(1000, 300));
         point("E", Vector2(700, 600));
+        point("F", Vector2(1300, 100));
         arc("A", "B");
         arc("B", "C");
         arc("C", "D");
@@ -125,7 +126,6 @@ TEST_F(EnemyManTest, CreateGoalGivesTheGoalOfHisTypeHeldByHimOutsideTheGoalList)
 }
 
 TEST_F(EnemyManTest, CreateGoalRefusesAnUnknownTypeOrATargetNoPathReachesAndFreesTheGoal) {
-    point("F", Vector2(1300, 100));
     const Int liveBefore = cGoal::getLiveCount();
     struct sCase {
         const char* name;
@@ -136,6 +136,8 @@ TEST_F(EnemyManTest, CreateGoalRefusesAnUnknownTypeOrATargetNoPathReachesAndFree
         {"goal type 5", 5, index("B")},
         {"goal type -1", -1, index("B")},
         {"a target outside the table", 2, 999},
+        {"a theft no path reaches", 2, index("F")},
+        {"a prayer no path reaches", 4, index("F")},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +208,6 @@ TEST_F(EnemyManTest, HisRecordIsHisPointThenHisScheduleAndLoadsBackWithTheDelayA
 }
 
 TEST_F(EnemyManTest, HeWalksByRoadElseAcrossCountryAndWithoutAnyPathStays) {
-    point("F", Vector2(1300, 100));
     cEnemyMan* man = enemy("A");
     // By road first.
     ASSERT_TRUE(man->walkTo(index("D"), false));

@@ -198,3 +198,114 @@ TEST(LevelGeneratorTest, TheChecksFindEveryFaultOfALevel) {
 }
 
 } // namespace
+
+// Level 1 gains the wood mill's side branch and the bunker's three tasks over the level it was
+// without them: every point, every other arc and every other building stay as they were. Levels 2
+// to 4 keep neither.
+TEST(LevelGeneratorTest, LevelOneGainsTheSideBranchAndTheBunkersTasksAndNothingElseMoves) {
+    const std::vector<Levels::sLevelSpec>& shipped = Levels::shippedLevels();
+    ASSERT_EQ(shipped.size(), 4u);
+    ASSERT_TRUE(shipped[0].enemyTasks);
+    Levels::sLevelSpec without = shipped[0];
+    without.enemyTasks = false;
+    const std::string text = Levels::writeLevelMap({shipped[0]});
+    const std::string plainText = Levels::writeLevelMap({without});
+    EXPECT_EQ(allFaults(text, 0), "");
+    {
+        TestSupport::cMemoryFile file(text);
+        Engine::cXML document(&file, "LevelMap.lvl");
+        Engine::iXML* element = nullptr;
+        ASSERT_TRUE(document.get(0, element));
+        EXPECT_NO_THROW(cLevelCheck::check(element, 0));
+    }
+    pugi::xml_document doc, plainDoc;
+    const pugi::xml_node level = levelOf(doc, text, 0);
+    const pugi::xml_node plain = levelOf(plainDoc, plainText, 0);
+    ASSERT_TRUE(level && plain);
+
+    const auto attributes = [](pugi::xml_node _node) {
+        std::string all;
+        for (pugi::xml_attribute a : _node.attributes()) all += std::string(a.name()) + "=" + a.value() + " ";
+        return all;
+    };
+    std::vector<std::string> points, plainPoints;
+    for (pugi::xml_node p : level.child("Points").children()) points.push_back(attributes(p));
+    for (pugi::xml_node p : plain.child("Points").children()) plainPoints.push_back(attributes(p));
+    EXPECT_EQ(points, plainPoints);
+
+    // The arcs by their ends: only 5-4 (now a player road) and 4-6 (now an enemy fence place).
+    const auto arcsOf = [](pugi::xml_node _level) {
+        std::map<std::pair<int, int>, int> arcs;
+        for (pugi::xml_node a : _level.child("Arcs").children("Arc"))
+            arcs[std::minmax(a.attribute("p1").as_int(), a.attribute("p2").as_int())] = a.attribute("Type").as_int();
+        return arcs;
+    };
+    std::map<std::pair<int, int>, int> arcs = arcsOf(level), plainArcs = arcsOf(plain);
+    EXPECT_EQ(plainArcs[std::make_pair(4, 5)], 0);
+    EXPECT_EQ(plainArcs[std::make_pair(4, 6)], 0);
+    EXPECT_EQ(arcs[std::make_pair(4, 5)], 1);
+    EXPECT_EQ(arcs[std::make_pair(4, 6)], 6);
+    arcs.erase(std::make_pair(4, 5));
+    arcs.erase(std::make_pair(4, 6));
+    plainArcs.erase(std::make_pair(4, 5));
+    plainArcs.erase(std::make_pair(4, 6));
+    EXPECT_EQ(arcs, plainArcs);
+    // The roads 1-3-5 to the wood mill stand as before.
+    EXPECT_EQ(arcs[std::make_pair(1, 3)], 1);
+    EXPECT_EQ(arcs[std::make_pair(3, 5)], 1);
+
+    // The buildings, the bunker's tasks aside, are the same; the wood mill on 5, the warehouse on
+    // 2, the bunker on 12.
+    std::vector<std::string> buildings, plainBuildings;
+    std::map<int, int> under;
+    pugi::xml_node bunker;
+    for (pugi::xml_node b : level.child("Buildings").children()) {
+        buildings.push_back(attributes(b) + attributes(b.child("Points").first_child()));
+        under[b.attribute("Type").as_int()] = b.child("Points").first_child().attribute("index").as_int();
+        if (b.attribute("Type").as_int() == 15) bunker = b;
+    }
+    for (pugi::xml_node b : plain.child("Buildings").children())
+        plainBuildings.push_back(attributes(b) + attributes(b.child("Points").first_child()));
+    EXPECT_EQ(buildings, plainBuildings);
+    EXPECT_EQ(under[8], 1);
+    EXPECT_EQ(under[12], 5);
+    EXPECT_EQ(under[9], 2);
+    EXPECT_EQ(under[15], 12);
+    ASSERT_TRUE(bunker);
+    EXPECT_FALSE(plain.child("Buildings").find_child_by_attribute("Type", "15").child("Tasks"));
+
+    struct sTask {
+        const char* id;
+        int goal, parameter, src, dst;
+        float start;
+    };
+    const sTask expected[] = {
+        {"destroy_road", 0, 0, 5, 4, 20.0f},
+        {"steal", 2, 3, -1, 2, 40.0f},
+        {"build_fence", 3, 0, 4, 6, 60.0f},
+    };
+    std::vector<pugi::xml_node> tasks;
+    for (pugi::xml_node t : bunker.child("Tasks").children()) tasks.push_back(t);
+    ASSERT_EQ(tasks.size(), 3u);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_STREQ(tasks[i].attribute("id").value(), expected[i].id);
+        EXPECT_EQ(tasks[i].attribute("goal_type").as_int(), expected[i].goal);
+        EXPECT_EQ(tasks[i].attribute("task_parameter").as_int(), expected[i].parameter);
+        EXPECT_EQ(tasks[i].attribute("goal_src").as_int(), expected[i].src);
+        EXPECT_EQ(tasks[i].attribute("goal_dst").as_int(), expected[i].dst);
+        EXPECT_FLOAT_EQ(tasks[i].attribute("start_time").as_float(), expected[i].start);
+        EXPECT_EQ(tasks[i].attribute("repeat").as_int(), 0);
+    }
+
+    // Levels 2 to 4: no tasks, no enemy fence place.
+    for (std::size_t l = 1; l < shipped.size(); ++l) {
+        SCOPED_TRACE(shipped[l].id);
+        EXPECT_FALSE(shipped[l].enemyTasks);
+        pugi::xml_document other;
+        const pugi::xml_node lv = levelOf(other, Levels::writeLevelMap({shipped[l]}), 0);
+        ASSERT_TRUE(lv);
+        EXPECT_FALSE(lv.child("Buildings").find_child_by_attribute("Type", "15").child("Tasks"));
+        for (pugi::xml_node a : lv.child("Arcs").children("Arc")) EXPECT_NE(a.attribute("Type").as_int(), 6);
+    }
+}

@@ -42,7 +42,7 @@ private:
 };
 
 // Arc types and building types of the level file.
-constexpr int kOpenLand = 0, kPlayerRoad = 1, kEnemyRoad = 2, kPlayerFencePlace = 5;
+constexpr int kOpenLand = 0, kPlayerRoad = 1, kEnemyRoad = 2, kPlayerFencePlace = 5, kEnemyFencePlace = 6;
 constexpr int kIronMill = 10, kStoneMill = 11, kWoodMill = 12, kFoodMill = 13;
 constexpr int kStartPoint = 8, kWarehouse = 9, kBridge = 14, kBunker = 15;
 
@@ -90,6 +90,7 @@ private:
     void layPoints();
     void layArcs();
     void layBuildings();
+    void layEnemyTasks(int _mill, int _store, int _bunker);
     void layBackground(std::ostringstream& _out) const;
 
     sLevelSpec m_spec;
@@ -193,8 +194,10 @@ void cGrid::layBuildings() {
 
     // The bunker near the far end on the top row, its enemy roads leading back along it.
     const int bunkerColumn = m_columns - 2;
+    int bunker = -1;
     if (m_spec.bunker && bunkerColumn > kRoadChain + 2 && !occupied(index(bunkerColumn, 0))) {
-        build(kBunker, index(bunkerColumn, 0));
+        bunker = index(bunkerColumn, 0);
+        build(kBunker, bunker);
         for (int c = bunkerColumn; c > bunkerColumn - 2 && c - 1 > kRoadChain; --c) {
             setType(index(c, 0), index(c - 1, 0), kEnemyRoad);
             m_enemyWay.insert(index(c - 1, 0));
@@ -220,6 +223,32 @@ void cGrid::layBuildings() {
         const int pick = m_random.between(0, 7);
         if (pick < 2) m_points[static_cast<std::size_t>(i)].opt = pick == 0 ? 2 : 1;
     }
+    if (m_spec.enemyTasks)
+        layEnemyTasks(index(kRoadChain, startRow), exists(1, storeRow) ? index(1, storeRow) : -1, bunker);
+}
+
+void cGrid::layEnemyTasks(int _mill, int _store, int _bunker) {
+    const int millRow = _mill % m_rows;
+    const int sideRow = millRow > 0 ? millRow - 1 : millRow + 1;
+    const auto bunker =
+        std::find_if(m_buildings.begin(), m_buildings.end(), [](const sBuilding& _b) { return _b.type == kBunker; });
+    if (_bunker < 0 || _store < 0 || bunker == m_buildings.end() || !exists(kRoadChain, sideRow) ||
+        !exists(kRoadChain + 1, sideRow))
+        throw std::logic_error("level generator: the level has no room for the bunker's tasks");
+    const int side = index(kRoadChain, sideRow);
+    const int fenceEnd = index(kRoadChain + 1, sideRow);
+    if (occupied(side) || occupied(fenceEnd) || m_enemyWay.count(side) || m_enemyWay.count(fenceEnd))
+        throw std::logic_error("level generator: the points of the bunker's tasks are taken");
+    setType(_mill, side, kPlayerRoad);
+    setType(side, fenceEnd, kEnemyFencePlace);
+    const auto task = [](const char* _id, int _goal, int _parameter, int _src, int _dst, int _start) {
+        return std::string("                    <Task id=\"") + _id + "\" goal_type=\"" + std::to_string(_goal) +
+            "\" task_parameter=\"" + std::to_string(_parameter) + "\" goal_src=\"" + std::to_string(_src) +
+            "\" goal_dst=\"" + std::to_string(_dst) + "\" start_time=\"" + std::to_string(_start) +
+            "\" delay=\"0\" repeat=\"0\"/>\n";
+    };
+    bunker->children = "<Tasks>\n" + task("destroy_road", 0, 0, _mill, side, 20) + task("steal", 2, 3, -1, _store, 40) +
+        task("build_fence", 3, 0, side, fenceEnd, 60) + "                </Tasks>";
 }
 
 void cGrid::layBackground(std::ostringstream& _out) const {
@@ -316,7 +345,7 @@ pugi::xml_node elementChild(pugi::xml_node _node, int _index) {
 
 const std::vector<sLevelSpec>& shippedLevels() {
     static const std::vector<sLevelSpec> levels{
-        {1, 16, 1001, 0, 2, true},
+        {1, 16, 1001, 0, 2, true, -1, true},
         {2, 20, 2002, 1, 3, true},
         {3, 24, 3003, 2, 4, true},
         {4, 28, 4004, 3, -1, true},

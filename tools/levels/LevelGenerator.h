@@ -19,6 +19,11 @@ struct sLevelSpec {
     int nextLevel = 2; // the bridge's "NextLevel"
     bool bunker = true; // a bunker with its enemy roads
     int mills = -1; // the mills besides the wood mill by the road; below 0, one for every ten points
+    // The wood mill's side branch for the bunker's men: a player road from the mill's point to the
+    // point beside it in its column, an enemy fence place from there to the next column, and the
+    // bunker's tasks: cut that road at 20 s, steal 3 from the warehouse at 40 s, raise the fence at
+    // 60 s. It draws none of the random numbers, so the rest of the level stays as it was.
+    bool enemyTasks = false;
 };
 
 // The shipped levels 1 to 4.

@@ -28,6 +28,12 @@ public:
     Int getBridgeNumber() const { return m_bridgeNumber; }
     void setBridgeNumber(Int _number) { m_bridgeNumber = _number; }
 
+    // The enemy's flag carrier reached the silver flag, or the blue one. Recorded.
+    void onSilverFlagBrought() { ++m_silverFlagBrought; }
+    void onBlueFlagBrought() { ++m_blueFlagBrought; }
+    Int getSilverFlagBrought() const { return m_silverFlagBrought; }
+    Int getBlueFlagBrought() const { return m_blueFlagBrought; }
+
     // The upgradable building's state, then the bridge number, the cargo levels (a count of 0: it
     // keeps none), the next level, the angle, the loaded flag as a short and the gold, silver and
     // elapsed times. The mark is not saved. A count of cargo levels other than 0 throws.
@@ -48,4 +54,6 @@ private:
     Bool m_loaded = false;
     Int m_showBridgeCount = 0;
     Bool m_bridgeShown = false;
+    Int m_silverFlagBrought = 0;
+    Int m_blueFlagBrought = 0;
 };

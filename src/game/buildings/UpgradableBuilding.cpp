@@ -171,3 +171,9 @@ void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc) {
         }
     });
 }
+
+void cUpgradableBuilding::plantBomb(const Vector2& _position, Float _fuse) {
+    ++m_plantBombCalls;
+    m_bombPosition = _position;
+    m_bombFuse = _fuse;
+}

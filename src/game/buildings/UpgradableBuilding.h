@@ -58,6 +58,13 @@ public:
     // The transaction of the last step ordered, -1 before any.
     Long getStepTransaction() const { return m_stepTransaction; }
 
+    // An enemy planted a bomb at the position with that fuse. Recorded: the calls, the last
+    // position and fuse.
+    virtual void plantBomb(const Engine::Vector2& _position, Float _fuse);
+    Int getPlantBombCalls() const { return m_plantBombCalls; }
+    const Engine::Vector2& getBombPosition() const { return m_bombPosition; }
+    Float getBombFuse() const { return m_bombFuse; }
+
 protected:
     // The unit's levels replaced by the records of the element's "Upgrades" (each an "Upgrade"),
     // when it has them.
@@ -65,4 +72,7 @@ protected:
 
 private:
     Long m_stepTransaction = -1;
+    Int m_plantBombCalls = 0;
+    Engine::Vector2 m_bombPosition;
+    Float m_bombFuse = 0;
 };

@@ -31,3 +31,16 @@ cBridgesPlan::cBridgesPlan(cBridgeRoad* _road) {
         collectConnected(_road, side, m_roads, m_points);
     });
 }
+
+cBridgeRoad* findBridgeRoadByPoints(Int _p0, Int _p1, Bool _enemy) {
+    return guard("cBridgeRoad* findBridgeRoadByPoints(Int _p0, Int _p1, Bool _enemy)", [&]() -> cBridgeRoad* {
+        const std::vector<cBridgeRoad*> side = _enemy ? sideOf<cEnemyBridgeRoad>() : sideOf<cPlayerBridgeRoad>();
+        for (cBridgeRoad* road : side) {
+            const Int a = road->getPoint1();
+            const Int b = road->getPoint2();
+            if ((a == _p0 && b == _p1) || (a == _p1 && b == _p0)) return road;
+            if (!_enemy && _p1 == -1 && (a == _p0 || b == _p0)) return road;
+        }
+        return nullptr;
+    });
+}

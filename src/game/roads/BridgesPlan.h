@@ -9,6 +9,11 @@
 
 class cBridgeRoad;
 
+// The first live bridge road of the enemy's side (enemy true) or the player's whose two ends are p0
+// and p1 in either order; on the player's side, when p1 is -1, the first that has p0 at either end.
+// None when nothing matches.
+cBridgeRoad* findBridgeRoadByPoints(Int _p0, Int _p1, Bool _enemy);
+
 class cBridgesPlan {
 public:
     using POINTS = std::set<Int>;

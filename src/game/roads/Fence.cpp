@@ -17,6 +17,7 @@ cFence::cFence(cView* _parent) : cLevelObject(_parent) {
 void cFence::loadXML(iXML* _xml_doc) {
     guard("void cFence::loadXML(iXML* _xml_doc)", [&] {
         cLevelObject::loadXML(_xml_doc);
+        fromString(m_buildingTime, (*_xml_doc)[u"default_building_time"]);
         aTarget::loadXML();
         cUpgradableUnit::loadXML(_xml_doc);
     });
@@ -27,12 +28,16 @@ void cFence::setInitState() {
 }
 
 void cFence::setGroundLevel(Float _time) {
-    m_riseTime = _time;
+    ++m_groundLevelCalls;
+    m_riseTime = _time > 0 ? _time : m_buildingTime;
     m_risen = 0;
     m_rising = true;
 }
 
-void cFence::growingUp(Float _dt) { m_risen += _dt; }
+void cFence::growingUp(Float _dt) {
+    ++m_growingUpCalls;
+    m_risen += _dt;
+}
 
 void cFence::updateView(Bool _hide) {
     guard("void cFence::updateView(Bool _hide)", [&] {

@@ -14,7 +14,7 @@ public:
     explicit cFence(Engine::cView* _parent = nullptr);
     ~cFence() noexcept override = default;
 
-    // The level object's keys, the target's views, then the unit's.
+    // The level object's keys, "default_building_time", the target's views, then the unit's.
     void loadXML(Engine::iXML* _xml_doc) override;
     // Hidden, as the level leaves it until its first refresh.
     void setInitState() override;
@@ -23,13 +23,17 @@ public:
     void updateView(Bool _hide) override;
 
     // The rise of the fence while men build it, kept as its figures (its picture does not rise):
-    // setGroundLevel records the time the rise is to take and starts it from 0, growingUp adds each
-    // frame's time to what has risen.
+    // setGroundLevel records the time the rise is to take (the building time for 0 or less) and
+    // starts it from 0, growingUp adds each frame's time to what has risen. Both are counted.
     virtual void setGroundLevel(Float _time);
     virtual void growingUp(Float _dt);
     Bool isRising() const { return m_rising; }
     Float getRiseTime() const { return m_riseTime; }
     Float getRisen() const { return m_risen; }
+    Int getGroundLevelCalls() const { return m_groundLevelCalls; }
+    Int getGrowingUpCalls() const { return m_growingUpCalls; }
+    // The time a rise takes when no other is given: "default_building_time", 1 s when absent.
+    virtual Float& getBuildingTime() { return m_buildingTime; }
 
     // False once the level changed around it: its next refresh builds its tiles again and sets it.
     virtual Bool& isValid() { return m_valid; }
@@ -72,4 +76,7 @@ private:
     Bool m_rising = false;
     Float m_riseTime = 0;
     Float m_risen = 0;
+    Float m_buildingTime = 1.0f;
+    Int m_groundLevelCalls = 0;
+    Int m_growingUpCalls = 0;
 };

@@ -2,6 +2,7 @@
 #include "game/buildings/Bunker.h"
 
 #include "engine/core/Arch.h"
+#include "engine/core/BufferReader.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Timer.h"
 #include "engine/core/XML.h"
@@ -18,6 +19,9 @@
 using namespace Engine;
 
 namespace {
+
+// The fewest bytes of a task man's record: the enemy's own fields with an empty id and depends.
+constexpr unsigned long long kMinTaskBytes = 40;
 
 // Some man of the level's enemies list walks.
 Bool anyEnemyWalking() {

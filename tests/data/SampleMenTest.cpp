@@ -153,7 +153,7 @@ TEST_F(SampleMenTest, TheEnemyWaitsAndWalksAsTheFigureInHisOwnColour) {
         EXPECT_FLOAT_EQ(mine->getAnimLength(), friends->getAnimLength());
         EXPECT_EQ(nameOf(const_cast<cState*>(mine)->getPicture()), "textures/level/man/enemy.png");
     }
-    EXPECT_EQ(enemy->getVisualStates().size(), 2u);
+    EXPECT_EQ(enemy->getVisualStates().size(), 21u);
 }
 
 TEST_F(SampleMenTest, TheFigureStandsInTheMansHitBoxWithTheShadowUnderItsFeet) {

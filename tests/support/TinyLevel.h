@@ -329,8 +329,9 @@ private:
             add(out["unit '" + name + "' delivered"], unit->getDelivered().getCargo());
             add(out["unit '" + name + "' delivered"], unit->getDelivered().getLockedCargo());
         }
-        sResourceCargo consumed, dropped, gained;
+        sResourceCargo consumed, dropped, gained, taken;
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            taken[type] = static_cast<Int>(m_map->getTakenGoods()[static_cast<std::size_t>(type)]);
             consumed[type] = static_cast<Int>(m_map->getConsumedGoods()[static_cast<std::size_t>(type)]);
             dropped[type] = static_cast<Int>(m_map->getDroppedGoods()[static_cast<std::size_t>(type)]);
             gained[type] = -static_cast<Int>(m_map->getGainedGoods()[static_cast<std::size_t>(type)]);
@@ -338,6 +339,7 @@ private:
         out["the level's book: consumed"] = consumed;
         out["the level's book: dropped"] = dropped;
         out["the level's book: gained (less)"] = gained;
+        out["the level's book: taken by enemies"] = taken;
         return out;
     }
     // What ledgerHolders adds up, without naming the holders. The views that can hold goods are
@@ -370,7 +372,8 @@ private:
         }
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             const std::size_t t = static_cast<std::size_t>(type);
-            out[t] += m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t] - m_map->getGainedGoods()[t];
+            out[t] += m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t] + m_map->getTakenGoods()[t] -
+                m_map->getGainedGoods()[t];
         }
         return out;
     }

@@ -70,7 +70,15 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    enum : Int { STAT_MEN_BOUGHT = 3, STAT_SHOPS = 4, STAT_PORTS = 5, STAT_BUNKERS = 6, STAT_MEN_CREATED = 7 };
+    // STAT_ENEMY_ATTACKS: the enemies' thefts and cut roads.
+    enum : Int {
+        STAT_ENEMY_ATTACKS = 0,
+        STAT_MEN_BOUGHT = 3,
+        STAT_SHOPS = 4,
+        STAT_PORTS = 5,
+        STAT_BUNKERS = 6,
+        STAT_MEN_CREATED = 7
+    };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 
     using PATH_HOLDER = cLevelGraph::PATH_HOLDER;
@@ -200,14 +208,17 @@ public:
     // came into the level (a market deal's goods received, a mill's product). With what the stores,
     // the men and the units hold, it accounts for every unit of goods of the running level: held +
     // consumed + dropped - gained stays constant; zeroed whenever a level is entered. A type outside
-    // 0 to 4 books nothing.
+    // 0 to 4 books nothing. Goods taken are those enemies carried off the level (counted when the
+    // enemy who carries them leaves it): held + consumed + dropped + taken - gained stays constant.
     using GOODS_BOOK = std::array<LongLong, sResourceCargo::COUNT>;
     void bookConsumedGoods(Int _type, Int _amount);
     void bookDroppedGoods(Int _type, Int _amount);
     void bookGainedGoods(Int _type, Int _amount);
+    void bookTakenGoods(Int _type, Int _amount);
     const GOODS_BOOK& getConsumedGoods() const { return m_consumedGoods; }
     const GOODS_BOOK& getDroppedGoods() const { return m_droppedGoods; }
     const GOODS_BOOK& getGainedGoods() const { return m_gainedGoods; }
+    const GOODS_BOOK& getTakenGoods() const { return m_takenGoods; }
 
     // The six pictures, children of the map: icons of the idol and catapult proposals and the
     // prototypes of the background's deep water, bottom tile, nearshore water and top tile.
@@ -777,6 +788,7 @@ private:
     GOODS_BOOK m_consumedGoods{};
     GOODS_BOOK m_droppedGoods{};
     GOODS_BOOK m_gainedGoods{};
+    GOODS_BOOK m_takenGoods{};
     Int m_level = -1;
 
     sResourceCargo m_roadCost;

@@ -94,6 +94,7 @@ void cTacticMap::initialize(Bool _replay) {
         m_consumedGoods.fill(0);
         m_droppedGoods.fill(0);
         m_gainedGoods.fill(0);
+        m_takenGoods.fill(0);
         cTutorialManager* tutorial = cTutorialManager::instance();
         Bool tutorialAside = false;
         try {

@@ -120,6 +120,10 @@ void cTacticMap::bookGainedGoods(Int _type, Int _amount) {
     if (_type >= 0 && _type < sResourceCargo::COUNT) m_gainedGoods[static_cast<std::size_t>(_type)] += _amount;
 }
 
+void cTacticMap::bookTakenGoods(Int _type, Int _amount) {
+    if (_type >= 0 && _type < sResourceCargo::COUNT) m_takenGoods[static_cast<std::size_t>(_type)] += _amount;
+}
+
 void cTacticMap::clearTasks() {
     guard("void cTacticMap::clearTasks()", [&] {
         clearGoalList();

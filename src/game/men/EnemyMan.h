@@ -152,10 +152,13 @@ public:
     // His bunker; none when it is gone.
     cBunker* getBunker() const;
     void setBunker(cBunker* _bunker);
-    Bool getWorkDone() const { return m_workDone; }
-    void setWorkDone(Bool _done) { m_workDone = _done; }
+    // Set once he has begun his action at the target; his bunker reads it.
+    Bool& getWorkDone() { return m_workDone; }
+    void setWorkDone(const Bool& _done) { m_workDone = _done; }
+    // Caught by an idol and made to pray.
+    Bool& getCaught() { return m_caught; }
     Bool isCaught() const { return m_caught; }
-    void setCaught(Bool _caught) { m_caught = _caught; }
+    void setCaught(const Bool& _caught) { m_caught = _caught; }
     // The idol he carries off; none when none or it is gone.
     cIdol* getCarriedIdol() const;
     void setCarriedIdol(cIdol* _idol);

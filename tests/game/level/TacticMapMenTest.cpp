@@ -350,7 +350,7 @@ TEST_F(TacticMapMeetingTest, PairsPushOffExchangeOrPassByByTheirSidesDistanceAnd
         cMan* b = place(c.friendB, 100 + c.distance, c.b);
         a->setCurrentPoint(1);
         b->setCurrentPoint(2);
-        if (auto* enemy = dynamic_cast<cEnemyMan*>(c.friendA ? b : a)) enemy->setNoPushOff(!c.enemyPushable);
+        if (auto* enemy = dynamic_cast<cEnemyMan*>(c.friendA ? b : a)) enemy->setCaught(!c.enemyPushable);
         m_map->testWalkingMen();
         // The friend of a pair pushed off is down for the level's push-off time; an enemy never is.
         for (cMan* man : {a, b}) {

@@ -92,7 +92,7 @@ TEST_F(MenStandInTest, TheTaskTellsWhetherAManWalksBuildsARoadOrCanBePushedOff) 
         EXPECT_EQ(man->isIdle(), c.idle) << at;
         if (auto* enemy = dynamic_cast<cEnemyMan*>(man)) {
             EXPECT_EQ(enemy->canPushOff(), c.pushable) << at;
-            enemy->setNoPushOff(true);
+            enemy->setCaught(true);
             EXPECT_FALSE(enemy->canPushOff()) << at;
         }
     }

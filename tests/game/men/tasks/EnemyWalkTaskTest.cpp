@@ -56,15 +56,17 @@ protected:
         made->setTask(walk);
         return made;
     }
-    // His task is stepped, then the frame: his own frame does not step it yet.
+    // One frame: his own frame steps his task.
     Bool stepEnemy(cEnemyMan* _man) {
-        if (_man->getTask()) _man->cTaskDealer::process();
+        (void)_man;
         return frame();
     }
+    // Until his walk ends: a walk that sends him home without a bunker ends him too.
     Bool walkOn(cEnemyMan* _man) {
-        for (Int k = 0; k < 20000 && _man->getTask(); ++k)
-            if (!stepEnemy(_man)) return false;
-        return !_man->getTask();
+        cViewHandle<cEnemyMan> man(_man);
+        for (Int k = 0; k < 20000 && man && man->getTask(); ++k)
+            if (!stepEnemy(man.get())) return false;
+        return !man || !man->getTask();
     }
 };
 
@@ -116,22 +118,26 @@ TEST_F(EnemyWalkTaskTest, APlayersFenceOrABridgePlaceAheadSendsHimHomeAndAtTheEn
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
-        cEnemyMan* walker = enemy(c.route);
+        cViewHandle<cEnemyMan> walker(enemy(c.route));
         auto* goal = new TestSupport::cTestGoal();
         walker->setGlobalGoal(goal);
         std::string walking;
-        for (Int k = 0; k < 20000 && walker->getTask(); ++k) {
-            walking = lookOf(*walker);
-            ASSERT_TRUE(stepEnemy(walker));
+        for (Int k = 0; k < 20000 && walker && walker->getTask(); ++k) {
+            walking = lookOf(*walker.get());
+            ASSERT_TRUE(stepEnemy(walker.get()));
         }
+        // Sent home without a bunker, he leaves the level with his goal.
+        if (c.homes) {
+            EXPECT_FALSE(walker);
+            continue;
+        }
+        ASSERT_TRUE(walker);
         EXPECT_EQ(walker->getTask(), nullptr);
         EXPECT_EQ(walker->getCurrentPoint(), index(c.stopsAt));
-        EXPECT_EQ(walker->getReturnsToBunker(), c.homes);
-        // Home or at the end, no waiting look: at the end his goal's decision ran (it heads for its
-        // source).
-        EXPECT_EQ(lookOf(*walker), walking);
-        EXPECT_NE(lookOf(*walker), "wait_no_cargo");
-        EXPECT_EQ(goal->getSrcCount(), c.homes ? 0 : 1);
+        // At the end no waiting look: his goal's decision ran (it heads for its source).
+        EXPECT_EQ(lookOf(*walker.get()), walking);
+        EXPECT_NE(lookOf(*walker.get()), "wait_no_cargo");
+        EXPECT_EQ(goal->getSrcCount(), 1);
         walker->destroyMe();
         ASSERT_TRUE(frame());
     }

@@ -234,10 +234,9 @@ protected:
         made->setTask(walk);
         return made;
     }
-    // The enemies' tasks are stepped here, before the frame: their own frame does not step them yet.
+    // One frame: each enemy's own frame steps his task.
     Bool stepAll(const std::vector<cEnemyMan*>& _men) {
-        for (cEnemyMan* man : _men)
-            if (man->getTask()) man->cTaskDealer::process();
+        (void)_men;
         return frame();
     }
     Float mapX(const Vector2& _shown) const { return _shown.x + m_map->getScrollOffset(); }
@@ -253,8 +252,6 @@ TEST_F(ManWalkPassByTest, TwoEnemiesHeadOnWalkHalfCirclesOfOneRadiusInOneSenseSw
     Float beforeL = 0, beforeR = 0;
     Int guard = 0;
     while (!walkL->isPassingBy() && guard++ < 3000) {
-        for (cEnemyMan* man : {left, right})
-            if (man->getTask()) man->cTaskDealer::process();
         beforeL = walkL->getTimeLeft();
         beforeR = walkR->getTimeLeft();
         ASSERT_TRUE(frame());

@@ -317,9 +317,9 @@ TEST_F(ManWalkGatesTest, EnemyGatesOpenForEnemiesOnlyAndThePlayersForFriendsOnly
         walk->setPath(path);
         walker->setTask(walk);
         Bool opened = false;
-        for (Int k = 0; k < 2000 && walker->getWalkTask(); ++k) {
-            // An enemy's task is stepped here: his own frame does not step it yet.
-            if (c.enemy) walker->cTaskDealer::process();
+        // An enemy sent home at the player's gates has no bunker: he leaves the level.
+        Engine::cViewHandle<cMan> alive(walker);
+        for (Int k = 0; k < 2000 && alive && alive->getWalkTask(); ++k) {
             ASSERT_TRUE(frame());
             opened = opened || wayPoint(c.gates)->getGateState() != cWayPoint::GATES_CLOSED;
         }
@@ -330,7 +330,7 @@ TEST_F(ManWalkGatesTest, EnemyGatesOpenForEnemiesOnlyAndThePlayersForFriendsOnly
             ASSERT_TRUE(framesUntil(600, [&] { return wayPoint("H")->getGateState() == cWayPoint::GATES_CLOSED; }));
         }
         if (c.enemy) {
-            walker->destroyMe();
+            if (alive) alive->destroyMe();
             m_map->getEnemies().clear();
         }
         ASSERT_TRUE(frame());

@@ -29,7 +29,7 @@ public:
     // The elapsed time grows by the frame time, the progress follows, a fence rises by it; finished
     // when the duration is reached, or at once (aborted) when the unit is gone.
     Bool onProcess() override;
-    // The sound stops; unless aborted both way points lose their fence-building mark, the unit's
+    // The sound stops; both way points lose their fence-building mark; unless aborted the unit's
     // upgrade runs and its progress is hidden; he heads home.
     void onEnd() override;
 
@@ -47,6 +47,9 @@ private:
 
     cEnemyMan* m_enemy;
     cUnitHandle m_unit;
+    // The unit's way points, kept from the start so that their marks go even after the unit.
+    Int m_p1 = -1;
+    Int m_p2 = -1;
     Float m_duration = 0;
     Float m_elapsed = 0;
     Bool m_aborted = false;

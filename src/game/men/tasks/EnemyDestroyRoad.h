@@ -21,7 +21,10 @@ public:
     // Type 3, no unit; the maker sets the two ends from the goal (setPoints).
     explicit cEnemyDestroyRoad(cEnemyMan* _enemy);
 
-    // The road work task's step.
+    // The road work task's start; ends that coincide or stand too close are logged and leave no
+    // walk, so the next step ends the task.
+    void onStart() override;
+    // The road work task's step; at once finished without a walk.
     Bool onProcess() override;
     // The sound stops, the attack mark goes, the road between the ends is deleted even after an
     // abort, his effects are hidden, his point becomes the destination and he heads home. Once.
@@ -37,7 +40,10 @@ public:
     void processRoad() override;
 
     cEnemyMan* getEnemy() const { return m_enemy; }
+    // The ends left nothing to walk along.
+    Bool hasNoWalk() const { return m_noWalk; }
 
 private:
     cEnemyMan* m_enemy;
+    Bool m_noWalk = false;
 };

@@ -4,12 +4,12 @@
 // fixed straight line from start to end, walked at his speed on the spot.
 #include "game/men/tasks/EnemyBringsFlag.h"
 
+#include "EnemyTaskLevel.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/buildings/Bridge.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/EnemyMan.h"
 #include "support/Errors.h"
-#include "support/WalkLevel.h"
 
 #include <cmath>
 #include <string>
@@ -18,33 +18,26 @@ using namespace Engine;
 
 namespace {
 
-class cFlagLevel : public TestSupport::cWalkLevel {
+class cFlagLevel : public TestSupport::cEnemyTaskLevel {
 protected:
     void SetUp() override {
         cWalkLevel::SetUp();
         point("start", Vector2(60, 300));
         point("p", Vector2(300, 300));
         arc("start", "p");
+        point("home", Vector2(60, 600));
+        arc("start", "home");
         startPoint("start");
         enterWalking();
+        bunkerOn("home", Vector2(60, 600));
         m_bridge = dynamic_cast<cBridge*>(cLevelObject::create(OT_BRIDGE, m_map));
         ASSERT_NE(m_bridge, nullptr);
     }
     cEnemyMan* carrier() {
-        auto* made = dynamic_cast<cEnemyMan*>(cLevelObject::create(OT_ENEMY_MAN, m_map));
-        EXPECT_NE(made, nullptr);
-        m_map->getEnemies().emplace_back(made);
-        made->setCurrentPoint(index("p"));
-        made->setPosition(wayPoint("p")->getPosition());
-        made->show();
+        cEnemyMan* made = enemyOn("p");
         return made;
     }
     static cEnemyBringsFlag* carrying(cEnemyMan* _man) { return dynamic_cast<cEnemyBringsFlag*>(_man->getTask()); }
-    // His task is stepped, then the frame.
-    Bool stepEnemy(cEnemyMan* _man) {
-        if (_man->getTask()) _man->cTaskDealer::process();
-        return frame();
-    }
 
     cBridge* m_bridge = nullptr;
 };
@@ -106,8 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, EnemyBringsFlagTest, testing::ValuesIn(kFlags),
 class EnemyBringsFlagErrorTest : public cFlagLevel {};
 
 TEST_F(EnemyBringsFlagErrorTest, AFlagWithoutALookRaisesAndTellsTheBridgeNothing) {
-    GTEST_SKIP()
-        << "the enemy man's flag look, which raises for a flag it has no look for, is not built on this branch yet";
     cEnemyMan* man = carrier();
     const std::string error = TestSupport::errorOf(
         [&] { man->setTask(new cEnemyBringsFlag(m_bridge, man, Vector2(400, 200), Vector2(700, 600), 5, false)); });

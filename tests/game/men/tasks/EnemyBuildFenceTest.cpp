@@ -5,14 +5,15 @@
 // enemy at the built fence changes nothing; a fence gone meanwhile ends the work without raising it.
 #include "game/men/tasks/EnemyBuildFence.h"
 
+#include "EnemyTaskLevel.h"
 #include "engine/sound/Channel.h"
 #include "engine/ui/Scavenger.h"
+#include "engine/ui/ViewHandle.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/men/EnemyMan.h"
 #include "game/roads/EnemyBridgeRoad.h"
 #include "game/roads/EnemyFence.h"
-#include "support/WalkLevel.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr Float kFenceTime = 2.5f;
 
-class cEnemyFenceLevel : public TestSupport::cWalkLevel {
+class cEnemyFenceLevel : public TestSupport::cEnemyTaskLevel {
 protected:
     // start - p by road; p - q an enemy fence place, r - s an enemy bridge place.
     void SetUp() override {
@@ -36,8 +37,11 @@ protected:
         arc("p", "r");
         arc("p", "q", ARC_ENEMY_FENCE_PLACE);
         arc("r", "s", ARC_ENEMY_BRIDGE_PLACE);
+        point("home", Vector2(60, 600));
+        arc("start", "home");
         startPoint("start");
         enterWalking();
+        bunkerOn("home", Vector2(60, 600));
         m_fence = dynamic_cast<cEnemyFence*>(cLevelObject::create(OT_ENEMY_FENCE, m_map));
         ASSERT_NE(m_fence, nullptr);
         m_fence->setPoints(index("p"), index("q"));
@@ -49,30 +53,22 @@ protected:
     }
     // An enemy on the point working on the unit with that task parameter.
     cEnemyMan* enemy(const std::string& _point, cUpgradableUnit* _unit, Int _parameter) {
-        auto* made = dynamic_cast<cEnemyMan*>(cLevelObject::create(OT_ENEMY_MAN, m_map));
-        EXPECT_NE(made, nullptr);
-        m_map->getEnemies().emplace_back(made);
-        made->setCurrentPoint(index(_point));
-        made->setPosition(wayPoint(_point)->getPosition());
+        cEnemyMan* made = enemyOn(_point);
         made->setTaskParameter(_parameter);
-        made->show();
         made->setTask(new cEnemyBuildFence(made, _unit));
         return made;
     }
     static cEnemyBuildFence* work(cEnemyMan* _man) { return dynamic_cast<cEnemyBuildFence*>(_man->getTask()); }
-    // His task is stepped, then the frame.
-    Bool stepEnemy(cEnemyMan* _man) {
-        if (_man->getTask()) _man->cTaskDealer::process();
-        return frame();
-    }
-    // Frames until his work ends; how many it took, -1 when a check failed or it did not end.
+    // Frames until his work ends; how many it took, -1 when a check failed or it did not end. He
+    // may be gone by then: a way home that cannot start ends him at his bunker.
     Int workOn(cEnemyMan* _man) {
+        const cViewHandle<cEnemyMan> man(_man);
         Int count = 0;
-        for (; work(_man) && count < 5000; ++count) {
+        for (; man && work(man.get()) && count < 5000; ++count) {
             EXPECT_EQ(cChannel::getLiveCount(), 1u) << "frame " << frameCount();
-            if (!stepEnemy(_man)) return -1;
+            if (!stepEnemy(man.get())) return -1;
         }
-        return work(_man) ? -1 : count;
+        return man && work(man.get()) ? -1 : count;
     }
     Int arcType(const std::string& _from, const std::string& _to) {
         return m_map->getPoints()[static_cast<std::size_t>(index(_from))].getArcType(index(_to));
@@ -113,6 +109,8 @@ TEST_P(EnemyBuildFenceTimeTest, TheFenceRisesOverHisTimeAndIsBuiltWithItsMarksGo
     EXPECT_EQ(m_fence->getUpgradeLevel(), 1);
     EXPECT_EQ(arcType("p", "q"), ARC_ENEMY_FENCE);
     EXPECT_EQ(arcType("q", "p"), ARC_ENEMY_FENCE);
+    // He heads home.
+    EXPECT_TRUE(man->isWalking());
     ASSERT_TRUE(frames(30));
 }
 
@@ -130,7 +128,7 @@ TEST_F(EnemyBuildFenceTest, ASecondEnemyAtTheBuiltFenceChangesNothing) {
     cEnemyMan* first = enemy("p", m_fence, 1);
     ASSERT_GT(workOn(first), 0);
     ASSERT_EQ(m_fence->getUpgradeLevel(), 1);
-    cEnemyMan* second = enemy("q", m_fence, 1);
+    cEnemyMan* second = enemy("p", m_fence, 1);
     ASSERT_GT(workOn(second), 0);
     EXPECT_EQ(m_fence->getUpgradeLevel(), 1);
     EXPECT_EQ(arcType("p", "q"), ARC_ENEMY_FENCE);
@@ -179,6 +177,7 @@ TEST_F(EnemyBuildFenceTest, AFenceGoneMeanwhileEndsTheWorkWithoutRaisingIt) {
     EXPECT_FALSE(wayPoint("p")->getFenceBuilding());
     EXPECT_FALSE(wayPoint("q")->getFenceBuilding());
     EXPECT_EQ(arcType("p", "q"), ARC_ENEMY_FENCE_PLACE);
+    EXPECT_TRUE(man->isWalking());
     ASSERT_TRUE(frames(30));
 }
 

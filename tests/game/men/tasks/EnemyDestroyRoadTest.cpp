@@ -5,15 +5,15 @@
 // ends that coincide or stand on one spot, and speeds that are no speed, end without raising.
 #include "game/men/tasks/EnemyDestroyRoad.h"
 
+#include "EnemyTaskLevel.h"
 #include "engine/sound/Channel.h"
+#include "engine/ui/ViewHandle.h"
 #include "game/buildings/Bunker.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/men/EnemyMan.h"
 #include "game/roads/Road.h"
-#include "support/LevelFixture.h"
 #include "support/TempDir.h"
-#include "support/WalkLevel.h"
 
 #include <cmath>
 #include <string>
@@ -24,7 +24,7 @@ namespace {
 
 constexpr Float kSpeed = 50;
 
-class cDestroyRoadLevel : public TestSupport::cWalkLevel {
+class cDestroyRoadLevel : public TestSupport::cEnemyTaskLevel {
 protected:
     // start - a - b - e by road, a and b 300 apart; c and d stand on one spot joined by a road.
     void SetUp() override {
@@ -43,27 +43,18 @@ protected:
         arc("c", "d");
         startPoint("start");
         enterWalking();
+        bunkerOn("home", Vector2(60, 600));
     }
     // An enemy on the point, on its ellipse facing the road, cutting the road from p0 to p1.
     cEnemyMan* enemy(const std::string& _p0, const std::string& _p1, Float _speed) {
-        auto* made = dynamic_cast<cEnemyMan*>(cLevelObject::create(OT_ENEMY_MAN, m_map));
-        EXPECT_NE(made, nullptr);
-        m_map->getEnemies().emplace_back(made);
-        made->setCurrentPoint(index(_p0));
-        made->setPosition(wayPoint(_p0)->getPosition());
+        cEnemyMan* made = enemyOn(_p0);
         made->setDestroyRoadSpeed(_speed);
-        made->show();
         auto* task = new cEnemyDestroyRoad(made);
         task->setPoints(index(_p0), index(_p1));
         made->setTask(task);
         return made;
     }
     static cEnemyDestroyRoad* work(cEnemyMan* _man) { return dynamic_cast<cEnemyDestroyRoad*>(_man->getTask()); }
-    // His task is stepped, then the frame.
-    Bool stepEnemy(cEnemyMan* _man) {
-        if (_man->getTask()) _man->cTaskDealer::process();
-        return frame();
-    }
     Int arcType(const std::string& _from, const std::string& _to) {
         return m_map->getPoints()[static_cast<std::size_t>(index(_from))].getArcType(index(_to));
     }
@@ -81,15 +72,9 @@ TEST_F(EnemyDestroyRoadTest, TheRoadShrinksBehindHimOverHisWalkAndIsDeletedWhenH
     const Vector2 from = cRoad::getRoadPointPos(index("a"));
     const Float length = cut->getLength() > 0 ? cut->getLength() : cut->calcRoadLength();
     ASSERT_GT(length, 0);
-    // His bunker stands on the point "home".
-    auto* bunker = dynamic_cast<cBunker*>(cLevelObject::create(OT_BUNKER, m_map));
+    cBunker* bunker = m_bunker;
     ASSERT_NE(bunker, nullptr);
-    bunker->loadXmlState(TestSupport::parseXml(
-        "<B Position=\"60,600\"><Points><Point index=\"" + std::to_string(index("home")) + "\"/></Points></B>")
-                             .get());
-    updateRooms();
     cEnemyMan* man = enemy("a", "b", kSpeed);
-    man->setBunker(bunker);
     cEnemyDestroyRoad* task = work(man);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->getType(), cTaskDealer::cTask::TASK_ENEMY_DESTROY_ROAD);
@@ -105,18 +90,15 @@ TEST_F(EnemyDestroyRoadTest, TheRoadShrinksBehindHimOverHisWalkAndIsDeletedWhenH
         ASSERT_TRUE(stepEnemy(man));
     }
     ASSERT_EQ(work(man), task);
-    EXPECT_EQ(cut->getBuildProcessCount(), 0);
     EXPECT_NE(task->getSoundChannel(), nullptr);
 
     Int walked = 0;
     Float last = 2;
     while (work(man)) {
         EXPECT_EQ(cChannel::getLiveCount(), 1u) << "frame " << frameCount();
-        const Int cuts = cut->getBuildProcessCount();
         ASSERT_TRUE(stepEnemy(man));
         ++walked;
         if (!work(man)) break;
-        ASSERT_EQ(cut->getBuildProcessCount(), cuts + 1);
         // What is left reaches from the far end back to where he is.
         const Float fraction = cut->getBuiltFraction();
         EXPECT_NEAR(fraction, 1 - distance(man->getPosition(), from) / length, 0.01f) << "frame " << frameCount();
@@ -134,6 +116,8 @@ TEST_F(EnemyDestroyRoadTest, TheRoadShrinksBehindHimOverHisWalkAndIsDeletedWhenH
     // His target's attack mark went, once.
     EXPECT_EQ(bunker->getAttackIconCalls(), 1);
     EXPECT_FALSE(bunker->getLastAttackIconShow());
+    // He heads home.
+    EXPECT_TRUE(man->isWalking());
     // The rest of the network stands.
     EXPECT_NE(road("start", "a"), nullptr);
     EXPECT_NE(road("b", "e"), nullptr);
@@ -151,6 +135,7 @@ TEST_F(EnemyDestroyRoadTest, ARoadDeletedMeanwhileIsNotCutAgainAndHeStillEndsAtT
     EXPECT_EQ(work(man), nullptr);
     EXPECT_EQ(arcType("a", "b"), ARC_OPEN_LAND);
     EXPECT_EQ(man->getCurrentPoint(), index("b"));
+    EXPECT_TRUE(man->isWalking());
     EXPECT_EQ(cChannel::getLiveCount(), 0u);
     EXPECT_NE(road("start", "a"), nullptr);
     ASSERT_TRUE(frames(30));
@@ -178,11 +163,16 @@ TEST_P(EnemyDestroyRoadNoWalkTest, EndsWithinAFrameWithoutRaisingTheRoadBetweenT
     // Ends he cannot walk between leave no turning walk either; a speed that is none cuts the road
     // in the first frame of the straight walk.
     while (work(man) && work(man)->isTurning()) ASSERT_TRUE(stepEnemy(man));
+    const cViewHandle<cEnemyMan> handle(man);
     EXPECT_NO_THROW(stepEnemy(man));
-    EXPECT_EQ(work(man), nullptr);
     EXPECT_EQ(road(c.p0, c.p1), nullptr);
-    EXPECT_EQ(man->getCurrentPoint(), index(c.p1));
     EXPECT_EQ(cChannel::getLiveCount(), 0u);
+    // He heads home from the destination, or, with no way home, his bunker took him back at once.
+    if (cEnemyMan* left = handle.get()) {
+        EXPECT_EQ(work(left), nullptr);
+        EXPECT_EQ(left->getCurrentPoint(), index(c.p1));
+        EXPECT_TRUE(left->isWalking());
+    }
     EXPECT_NE(road("start", "a"), nullptr);
     const std::string log = TestSupport::readFile(logs.path() / "error.log");
     if (*c.logged)

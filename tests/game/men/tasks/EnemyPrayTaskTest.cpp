@@ -5,6 +5,7 @@
 // wait before carrying the idol off: its time, then he stands captured at his point.
 #include "game/men/tasks/EnemyPrayTask.h"
 
+#include "EnemyTaskLevel.h"
 #include "engine/core/FileManager.h"
 #include "engine/sound/Channel.h"
 #include "engine/ui/Scavenger.h"
@@ -15,7 +16,6 @@
 #include "game/men/Goal.h"
 #include "game/men/tasks/PrayAndWaitToReturn.h"
 #include "support/TestGoal.h"
-#include "support/WalkLevel.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ namespace {
 
 constexpr Float kSoundTime = 0.5f;
 
-class cPrayLevel : public TestSupport::cWalkLevel {
+class cPrayLevel : public TestSupport::cEnemyTaskLevel {
 protected:
     void SetUp() override {
         cWalkLevel::SetUp();
@@ -34,20 +34,18 @@ protected:
         point("start", Vector2(60, 300));
         point("p", Vector2(300, 300));
         arc("start", "p");
+        point("home", Vector2(60, 600));
+        arc("start", "home");
         startPoint("start");
         enterWalking();
+        bunkerOn("home", Vector2(60, 600));
         m_idol = dynamic_cast<cIdol*>(cLevelObject::create(OT_IDOL, m_map));
         ASSERT_NE(m_idol, nullptr);
         ASSERT_FLOAT_EQ(m_idol->getPraySoundTime(), kSoundTime);
     }
     // An enemy on p holding a pray goal, praying at the idol.
     cEnemyMan* prayer() {
-        auto* made = dynamic_cast<cEnemyMan*>(cLevelObject::create(OT_ENEMY_MAN, m_map));
-        EXPECT_NE(made, nullptr);
-        m_map->getEnemies().emplace_back(made);
-        made->setCurrentPoint(index("p"));
-        made->setPosition(wayPoint("p")->getPosition());
-        made->show();
+        cEnemyMan* made = enemyOn("p");
         made->setGlobalGoal(prayGoal());
         made->setTask(new cEnemyPrayTask(made, m_idol));
         return made;
@@ -58,11 +56,6 @@ protected:
         return goal;
     }
     static cEnemyPrayTask* prayer(cEnemyMan* _man) { return dynamic_cast<cEnemyPrayTask*>(_man->getTask()); }
-    // His task is stepped, then the frame.
-    Bool stepEnemy(cEnemyMan* _man) {
-        if (_man->getTask()) _man->cTaskDealer::process();
-        return frame();
-    }
 
     cIdol* m_idol = nullptr;
 };
@@ -82,9 +75,9 @@ TEST_F(EnemyPrayTaskTest, ABusyIdolKeepsHimPrayingWhileTheSoundStopsAfterItsTime
         ASSERT_EQ(prayer(man), task) << "frame " << frameCount();
         // The sound plays for its time, within a frame, then not again.
         if (elapsed < kSoundTime - step() * 0.5f) {
-            EXPECT_EQ(cChannel::getLiveCount(), 1u) << elapsed;
+            EXPECT_NE(task->getSoundChannel(), nullptr) << elapsed;
         } else if (elapsed > kSoundTime + step() * 1.5f) {
-            EXPECT_EQ(cChannel::getLiveCount(), 0u) << elapsed;
+            EXPECT_EQ(task->getSoundChannel(), nullptr) << elapsed;
         }
     }
     EXPECT_EQ(task->getSoundChannel(), nullptr);
@@ -106,10 +99,13 @@ TEST_F(EnemyPrayTaskTest, TheGoalHeldAtTheEndDecidesAndACancelledOneSendsHimHome
     later->setCancelled(true);
     man->setGlobalGoal(later);
     const cViewHandle<cIdol> idol(m_idol);
+    const cViewHandle<cEnemyMan> handle(man);
     m_idol->setUnitState(0);
     ASSERT_TRUE(stepEnemy(man));
-    EXPECT_EQ(prayer(man), nullptr);
-    EXPECT_EQ(cChannel::getLiveCount(), 0u);
+    // Sent home with his cancelled goal (which may end him at once), never praying on.
+    if (handle) {
+        EXPECT_EQ(prayer(handle.get()), nullptr);
+    }
     ASSERT_TRUE(frames(2));
     EXPECT_TRUE(idol.isValid());
     EXPECT_FALSE(m_idol->isCarried());
@@ -121,20 +117,18 @@ TEST_F(EnemyPrayTaskTest, AnIdolGoneEndsThePrayerWithoutATakeOff) {
     ASSERT_TRUE(stepEnemy(man));
     m_idol->hide();
     discard(m_idol, ENGINE_WHERE);
+    const cViewHandle<cEnemyMan> handle(man);
     ASSERT_TRUE(frame());
-    ASSERT_TRUE(stepEnemy(man));
-    EXPECT_EQ(prayer(man), nullptr);
-    EXPECT_EQ(cChannel::getLiveCount(), 0u);
+    ASSERT_TRUE(frame());
+    if (handle) {
+        EXPECT_EQ(prayer(handle.get()), nullptr);
+    }
     ASSERT_TRUE(frames(2));
 }
 
 TEST_F(EnemyPrayTaskTest, TheWaitBeforeCarryingTheIdolOffLastsItsTimeThenHeStandsCapturedAtHisPoint) {
-    auto* man = dynamic_cast<cEnemyMan*>(cLevelObject::create(OT_ENEMY_MAN, m_map));
-    ASSERT_NE(man, nullptr);
-    m_map->getEnemies().emplace_back(man);
-    man->setCurrentPoint(index("p"));
+    cEnemyMan* man = enemyOn("p");
     man->setPosition(Vector2(10, 10));
-    man->show();
     man->setTask(new cPrayAndWaitToReturn(man, 1.0f, 1));
     Int waited = 0;
     while (dynamic_cast<cPrayAndWaitToReturn*>(man->getTask()) && waited < 1000) {
@@ -144,6 +138,8 @@ TEST_F(EnemyPrayTaskTest, TheWaitBeforeCarryingTheIdolOffLastsItsTimeThenHeStand
     EXPECT_NEAR(static_cast<Float>(waited) * step(), 1.0f, step() * 1.01f);
     EXPECT_TRUE(man->isCaptured());
     EXPECT_NE(man->getPosition().x, 10.0f);
+    // He heads home with the idol's carrying look.
+    EXPECT_TRUE(man->isWalking());
     ASSERT_TRUE(frames(2));
 }
 

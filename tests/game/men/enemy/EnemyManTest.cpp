@@ -337,6 +337,31 @@ TEST_F(EnemyManTest, HisDeathTakesHimOutOfTheEnemiesListAndTheWaitingRooms) {
     ASSERT_TRUE(frame());
 }
 
+TEST_F(EnemyManTest, HeCutsARoadFromItsNearerEndCountsTheAttackAndTheArcGoesFree) {
+    // From D the end C is nearer: the ends swap.
+    cViewHandle<cEnemyMan> man = enemy("D", 0, index("B"), index("C"));
+    ASSERT_TRUE(man->createGoal());
+    EXPECT_EQ(man->getGlobalGoal()->getSrcPoint(), index("C"));
+    EXPECT_EQ(man->getGlobalGoal()->getDstPoint(), index("B"));
+    Bool cut = false;
+    ASSERT_TRUE(framesUntil(6000, [&] {
+        cut = cut || (man && man->isDestroyingRoad());
+        return !man || cScavenger::isDiscarded(man.get());
+    }));
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(m_map->isRoadBetween(index("B"), index("C"), true));
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_ENEMY_ATTACKS], 1);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, WithNoRoadLeftBetweenTheEndsHeGoesHomeWithoutActing) {
+    cViewHandle<cEnemyMan> man = enemy("A", 0, index("C"), index("E"));
+    ASSERT_TRUE(man->createGoal());
+    ASSERT_TRUE(framesUntil(6000, [&] { return !man || cScavenger::isDiscarded(man.get()); }));
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_ENEMY_ATTACKS], 0);
+    ASSERT_TRUE(frame());
+}
+
 TEST_F(EnemyManTest, AFlagOutsideZeroToThreeIsAnError) {
     cEnemyMan* man = enemy("A");
     for (Int flag : {0, 1, 2, 3}) EXPECT_NO_THROW(man->setWalkWithFlagVisualState(flag)) << flag;

@@ -10,6 +10,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "game/buildings/Building.h"
+#include "game/buildings/UpgradableBuilding.h"
 #include "game/interface/PriceList.h"
 #include "game/interface/effects/FlyingNumber.h"
 #include "game/level/ArrangementUnit.h"
@@ -35,7 +36,7 @@ using namespace Engine;
 
 namespace {
 
-// A - B - C by road, C - D a road; E apart, reached from C only across country; a warehouse W on B
+// A - B - C by road, C - D a road; E apart, reached from C only across country; F with no arc at all; a warehouse W on B
 // holding 3 food and 2 wood, an empty one V on D.
 class EnemyManTest : public TestSupport::cWalkLevel {
 protected:
@@ -46,6 +47,7 @@ protected:
         point("C", Vector2(700, 300));
         point("D", Vector2(1000, 300));
         point("E", Vector2(700, 600));
+        point("F", Vector2(1300, 100));
         arc("A", "B");
         arc("B", "C");
         arc("C", "D");
@@ -125,7 +127,6 @@ TEST_F(EnemyManTest, CreateGoalGivesTheGoalOfHisTypeHeldByHimOutsideTheGoalList)
 }
 
 TEST_F(EnemyManTest, CreateGoalRefusesAnUnknownTypeOrATargetNoPathReachesAndFreesTheGoal) {
-    point("F", Vector2(1300, 100));
     const Int liveBefore = cGoal::getLiveCount();
     struct sCase {
         const char* name;
@@ -136,6 +137,8 @@ TEST_F(EnemyManTest, CreateGoalRefusesAnUnknownTypeOrATargetNoPathReachesAndFree
         {"goal type 5", 5, index("B")},
         {"goal type -1", -1, index("B")},
         {"a target outside the table", 2, 999},
+        {"a theft no path reaches", 2, index("F")},
+        {"a prayer no path reaches", 4, index("F")},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +209,6 @@ TEST_F(EnemyManTest, HisRecordIsHisPointThenHisScheduleAndLoadsBackWithTheDelayA
 }
 
 TEST_F(EnemyManTest, HeWalksByRoadElseAcrossCountryAndWithoutAnyPathStays) {
-    point("F", Vector2(1300, 100));
     cEnemyMan* man = enemy("A");
     // By road first.
     ASSERT_TRUE(man->walkTo(index("D"), false));
@@ -333,6 +335,51 @@ TEST_F(EnemyManTest, HisDeathTakesHimOutOfTheEnemiesListAndTheWaitingRooms) {
     man->destroyMe();
     EXPECT_FALSE(listed(man));
     EXPECT_EQ(roomsHolding(man), 0);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, HeCutsARoadFromItsNearerEndCountsTheAttackAndTheArcGoesFree) {
+    // From D the end C is nearer: the ends swap.
+    cViewHandle<cEnemyMan> man = enemy("D", 0, index("B"), index("C"));
+    ASSERT_TRUE(man->createGoal());
+    EXPECT_EQ(man->getGlobalGoal()->getSrcPoint(), index("C"));
+    EXPECT_EQ(man->getGlobalGoal()->getDstPoint(), index("B"));
+    Bool cut = false;
+    ASSERT_TRUE(framesUntil(6000, [&] {
+        cut = cut || (man && man->isDestroyingRoad());
+        return !man || cScavenger::isDiscarded(man.get());
+    }));
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(m_map->isRoadBetween(index("B"), index("C"), true));
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_ENEMY_ATTACKS], 1);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, WithNoRoadLeftBetweenTheEndsHeGoesHomeWithoutActing) {
+    cViewHandle<cEnemyMan> man = enemy("A", 0, index("C"), index("E"));
+    ASSERT_TRUE(man->createGoal());
+    ASSERT_TRUE(framesUntil(6000, [&] { return !man || cScavenger::isDiscarded(man.get()); }));
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_ENEMY_ATTACKS], 0);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, HePlantsHisBombForItsAnimationThenTheBuildingGetsItAndHeGoesHome) {
+    cViewHandle<cEnemyMan> man = enemy("C", 1, -1, index("D"), 9);
+    ASSERT_TRUE(man->createGoal());
+    auto* target = dynamic_cast<cUpgradableBuilding*>(building("V"));
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(framesUntil(3000, [&] { return man && man->isPlanting(); }));
+    EXPECT_TRUE(man->getWorkDone());
+    Vector2 at = man->getPosition();
+    ASSERT_TRUE(framesUntil(3000, [&] {
+        if (man) at = man->getPosition();
+        return target->getPlantBombCalls() > 0;
+    }));
+    EXPECT_EQ(target->getPlantBombCalls(), 1);
+    EXPECT_FLOAT_EQ(target->getBombFuse(), 9);
+    EXPECT_EQ(target->getBombPosition(), at);
+    // Without a bunker his way home ended him.
+    EXPECT_TRUE(!man || cScavenger::isDiscarded(man.get()));
     ASSERT_TRUE(frame());
 }
 

@@ -36,7 +36,20 @@ Bool anyEnemyWalking() {
 
 cBunker::cBunker(cView* _parent) : cBuilding(_parent) {}
 
-cBunker::~cBunker() noexcept = default;
+cBunker::~cBunker() noexcept {
+    try {
+        clearTasks();
+    } catch (...) {
+        // A man who cannot be taken off during the teardown goes with the level screen.
+    }
+}
+
+void cBunker::onLevelClear() {
+    guard("void cBunker::onLevelClear()", [&] {
+        cBuilding::onLevelClear();
+        clearTasks();
+    });
+}
 
 void cBunker::loadXmlState(iXML* _xml) {
     guard("void cBunker::loadXmlState(iXML* _xml)", [&] {

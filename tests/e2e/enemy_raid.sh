@@ -11,11 +11,14 @@ source "$(dirname "$0")/lib.sh"
 ENEMY_FACE="#FF2020"
 ENEMY_FRAME="#801010"
 ROAD_COLOUR="192,128,64"
-enemy_pixels() {   # left top width height
-    local face frame
-    face=$(count_colour "$WORK/window.png" "$1" "$2" "$3" "$4" "$ENEMY_FACE" 6%)
-    frame=$(count_colour "$WORK/window.png" "$1" "$2" "$3" "$4" "$ENEMY_FRAME" 6%)
-    echo $(( face + frame ))
+# Pixels of the rectangle (left top width height) near the colour; every other pixel, white ones
+# (the way points' flags) too, counts nothing.
+colour_pixels() {
+    convert "$WORK/window.png" -crop "${3}x${4}+${1}+${2}" +repage -fuzz 6% -fill black +opaque "$5" -fill white \
+        -opaque "$5" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+enemy_pixels() {
+    echo $(( $(colour_pixels "$@" "$ENEMY_FACE") + $(colour_pixels "$@" "$ENEMY_FRAME") ))
 }
 # The field the level shows below its top bar and above its panel.
 no_enemy_in_sight() { shot && [ "$(enemy_pixels 0 60 800 480)" -lt 8 ]; }

@@ -85,6 +85,7 @@ public:
     const std::vector<Engine::cViewHandle<cEnemyMan>>& getCarriers() const { return m_carriers; }
     // Seconds between the starts of two carriers ("delta_start").
     Float getCarrierDelay() const { return m_carrierDelay; }
+    void setCarrierDelay(Float _delay) { m_carrierDelay = _delay; }
     // How long the praying sound plays ("pray_sound_time").
     Float getPraySoundTime() const { return m_praySoundTime; }
     // "_carried" follows the building's name while it is carried.

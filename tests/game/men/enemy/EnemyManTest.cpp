@@ -10,6 +10,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
 #include "game/buildings/Building.h"
+#include "game/buildings/UpgradableBuilding.h"
 #include "game/interface/PriceList.h"
 #include "game/interface/effects/FlyingNumber.h"
 #include "game/level/ArrangementUnit.h"
@@ -334,6 +335,51 @@ TEST_F(EnemyManTest, HisDeathTakesHimOutOfTheEnemiesListAndTheWaitingRooms) {
     man->destroyMe();
     EXPECT_FALSE(listed(man));
     EXPECT_EQ(roomsHolding(man), 0);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, HeCutsARoadFromItsNearerEndCountsTheAttackAndTheArcGoesFree) {
+    // From D the end C is nearer: the ends swap.
+    cViewHandle<cEnemyMan> man = enemy("D", 0, index("B"), index("C"));
+    ASSERT_TRUE(man->createGoal());
+    EXPECT_EQ(man->getGlobalGoal()->getSrcPoint(), index("C"));
+    EXPECT_EQ(man->getGlobalGoal()->getDstPoint(), index("B"));
+    Bool cut = false;
+    ASSERT_TRUE(framesUntil(6000, [&] {
+        cut = cut || (man && man->isDestroyingRoad());
+        return !man || cScavenger::isDiscarded(man.get());
+    }));
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(m_map->isRoadBetween(index("B"), index("C"), true));
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_ENEMY_ATTACKS], 1);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, WithNoRoadLeftBetweenTheEndsHeGoesHomeWithoutActing) {
+    cViewHandle<cEnemyMan> man = enemy("A", 0, index("C"), index("E"));
+    ASSERT_TRUE(man->createGoal());
+    ASSERT_TRUE(framesUntil(6000, [&] { return !man || cScavenger::isDiscarded(man.get()); }));
+    EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_ENEMY_ATTACKS], 0);
+    ASSERT_TRUE(frame());
+}
+
+TEST_F(EnemyManTest, HePlantsHisBombForItsAnimationThenTheBuildingGetsItAndHeGoesHome) {
+    cViewHandle<cEnemyMan> man = enemy("C", 1, -1, index("D"), 9);
+    ASSERT_TRUE(man->createGoal());
+    auto* target = dynamic_cast<cUpgradableBuilding*>(building("V"));
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(framesUntil(3000, [&] { return man && man->isPlanting(); }));
+    EXPECT_TRUE(man->getWorkDone());
+    Vector2 at = man->getPosition();
+    ASSERT_TRUE(framesUntil(3000, [&] {
+        if (man) at = man->getPosition();
+        return target->getPlantBombCalls() > 0;
+    }));
+    EXPECT_EQ(target->getPlantBombCalls(), 1);
+    EXPECT_FLOAT_EQ(target->getBombFuse(), 9);
+    EXPECT_EQ(target->getBombPosition(), at);
+    // Without a bunker his way home ended him.
+    EXPECT_TRUE(!man || cScavenger::isDiscarded(man.get()));
     ASSERT_TRUE(frame());
 }
 

@@ -1,11 +1,12 @@
 // An enemy man cutting a player road on a small level, the men's invariants checked after every
 // frame: the walk from the source to the destination at his destroying speed with the road cut back
 // to the part ahead of him, the sound during the walk only, the road deleted at the end with its arcs
-// free and he at the destination, his task ended once; a road deleted meanwhile is not cut again;
+// free, the attack mark gone once and he at the destination; a road deleted meanwhile is not cut again;
 // ends that coincide or stand on one spot, and speeds that are no speed, end without raising.
 #include "game/men/tasks/EnemyDestroyRoad.h"
 
 #include "engine/sound/Channel.h"
+#include "game/buildings/Bunker.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/men/EnemyMan.h"
@@ -34,6 +35,8 @@ protected:
         point("c", Vector2(800, 300));
         point("d", Vector2(800, 300));
         point("e", Vector2(500, 500));
+        point("home", Vector2(60, 600));
+        arc("start", "home");
         arc("start", "a");
         arc("a", "b");
         arc("b", "e");
@@ -78,7 +81,15 @@ TEST_F(EnemyDestroyRoadTest, TheRoadShrinksBehindHimOverHisWalkAndIsDeletedWhenH
     const Vector2 from = cRoad::getRoadPointPos(index("a"));
     const Float length = cut->getLength() > 0 ? cut->getLength() : cut->calcRoadLength();
     ASSERT_GT(length, 0);
+    // His bunker stands on the point "home".
+    auto* bunker = dynamic_cast<cBunker*>(cLevelObject::create(OT_BUNKER, m_map));
+    ASSERT_NE(bunker, nullptr);
+    bunker->loadXmlState(TestSupport::parseXml(
+        "<B Position=\"60,600\"><Points><Point index=\"" + std::to_string(index("home")) + "\"/></Points></B>")
+                             .get());
+    updateRooms();
     cEnemyMan* man = enemy("a", "b", kSpeed);
+    man->setBunker(bunker);
     cEnemyDestroyRoad* task = work(man);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->getType(), cTaskDealer::cTask::TASK_ENEMY_DESTROY_ROAD);
@@ -120,6 +131,9 @@ TEST_F(EnemyDestroyRoadTest, TheRoadShrinksBehindHimOverHisWalkAndIsDeletedWhenH
     EXPECT_EQ(cChannel::getLiveCount(), 0u);
     EXPECT_EQ(man->getCurrentPoint(), index("b"));
     EXPECT_FALSE(man->isDestroyingRoad());
+    // His target's attack mark went, once.
+    EXPECT_EQ(bunker->getAttackIconCalls(), 1);
+    EXPECT_FALSE(bunker->getLastAttackIconShow());
     // The rest of the network stands.
     EXPECT_NE(road("start", "a"), nullptr);
     EXPECT_NE(road("b", "e"), nullptr);

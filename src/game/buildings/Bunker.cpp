@@ -36,7 +36,20 @@ Bool anyEnemyWalking() {
 
 cBunker::cBunker(cView* _parent) : cBuilding(_parent) {}
 
-cBunker::~cBunker() noexcept = default;
+cBunker::~cBunker() noexcept {
+    try {
+        clearTasks();
+    } catch (...) {
+        // A man who cannot be taken off during the teardown goes with the level screen.
+    }
+}
+
+void cBunker::onLevelClear() {
+    guard("void cBunker::onLevelClear()", [&] {
+        cBuilding::onLevelClear();
+        clearTasks();
+    });
+}
 
 void cBunker::loadXmlState(iXML* _xml) {
     guard("void cBunker::loadXmlState(iXML* _xml)", [&] {
@@ -116,13 +129,19 @@ void cBunker::transferOwn(iArch& _arch) {
         // Written unsigned, read back as an Int.
         Int count = 0;
         _arch << count;
-        if (count < 0) throw String("Damaged level state: ") + std::to_string(count) + " task men of the bunker.";
+        // Every record takes at least its own fields' bytes: a count the bytes left cannot hold is
+        // refused before any man is made.
+        const unsigned long long left = _arch.bytesLeft();
+        if (count < 0 || static_cast<unsigned long long>(count) * kMinTaskBytes > left)
+            throw String("Damaged archive: bunker task count ") + std::to_string(count) + " exceeds the " +
+                std::to_string(left) + " bytes left.";
         clearTasks();
-        // Every record takes bytes, so a count past the end stops at the first record cut short.
         for (Int k = 0; k < count; ++k) {
             cEnemyMan* man = createTaskMan();
             try {
                 man->loadBinState(_arch);
+                if (const auto* buffer = dynamic_cast<const cBufferReader*>(&_arch); buffer && buffer->isShortRead())
+                    throw String("Damaged archive: a task man of the bunker is cut short.");
             } catch (...) {
                 man->destroyMe();
                 throw;

@@ -25,8 +25,11 @@ public:
     using TASKS = std::map<String, Engine::cViewHandle<cEnemyMan>>;
 
     explicit cBunker(Engine::cView* _parent = nullptr);
-    // Stops the running sound.
+    // Stops the running sound; task men still alive go with it (they stand under the level
+    // screen, not under the bunker).
     ~cBunker() noexcept override;
+    // Before the level discards it: its task men go first.
+    void onLevelClear() override;
 
     Int getType() override { return TYPE; }
 

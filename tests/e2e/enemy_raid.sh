@@ -11,14 +11,9 @@ source "$(dirname "$0")/lib.sh"
 ENEMY_FACE="#FF2020"
 ENEMY_FRAME="#801010"
 ROAD_COLOUR="192,128,64"
-# Pixels of the rectangle (left top width height) near the colour; every other pixel, white ones
-# (the way points' flags) too, counts nothing.
-colour_pixels() {
-    convert "$WORK/window.png" -crop "${3}x${4}+${1}+${2}" +repage -fuzz 6% -fill black +opaque "$5" -fill white \
-        -opaque "$5" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+# The enemy's figure in the rectangle (left top width height): his face's and frame's pixels.
 enemy_pixels() {
-    echo $(( $(colour_pixels "$@" "$ENEMY_FACE") + $(colour_pixels "$@" "$ENEMY_FRAME") ))
+    echo $(( $(count_colour "$WORK/window.png" "$@" "$ENEMY_FACE" 6%) + $(count_colour "$WORK/window.png" "$@" "$ENEMY_FRAME" 6%) ))
 }
 # The field the level shows below its top bar and above its panel.
 no_enemy_in_sight() { shot && [ "$(enemy_pixels 0 60 800 480)" -lt 8 ]; }

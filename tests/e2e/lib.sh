@@ -136,9 +136,10 @@ pixel() {
 }
 
 # How many pixels of the rectangle (image, left, top, width, height) are within the fuzz (a
-# percentage) of the colour ("#RRGGBB").
+# percentage) of the colour ("#RRGGBB"). Every other pixel turns black first, so a pixel that was
+# white already counts only when white is the colour asked for.
 count_colour() {
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz "$7" -fill white -opaque "$6" -fill black +opaque white \
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz "$7" -fill black +opaque "$6" -fill white -opaque "$6" \
         -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 

@@ -32,19 +32,7 @@ void cIdol::cIdolUpgrade::loadXML(iXML* _xml_doc) {
 void cIdol::loadXML(iXML* _xml_doc) {
     guard("void cIdol::loadXML(iXML* _xml_doc)", [&] {
         cUpgradableBuilding::loadXML(_xml_doc);
-        iXML* list = nullptr;
-        if (_xml_doc->getChild("Upgrades", list) && list) {
-            TAG_LIST records;
-            list->get("Upgrade", records);
-            std::vector<cUpgrade*>& levels = getLevels();
-            for (cUpgrade* level : levels) delete level;
-            levels.clear();
-            for (iXML* record : records) {
-                auto* level = new cIdolUpgrade();
-                levels.push_back(level);
-                level->loadXML(record);
-            }
-        }
+        loadUpgrades(_xml_doc);
         fromString(m_carrierDelay, (*_xml_doc)[u"delta_start"]);
         fromString(m_praySoundTime, (*_xml_doc)[u"pray_sound_time"]);
     });

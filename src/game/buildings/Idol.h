@@ -39,6 +39,7 @@ public:
     // The upgradable building's keys with the levels read as idol levels, then "delta_start" and
     // "pray_sound_time".
     void loadXML(Engine::iXML* _xml_doc) override;
+    cUpgrade* newUpgrade() override { return new cIdolUpgrade(); }
     // The upgradable building's; a built idol starts capturing.
     void setInitState() override;
     // As the unit answers it: a next level exists and the level's stock and men cover the step.

@@ -155,6 +155,8 @@ void cUpgradableBuilding::onBuildClick(cView* _view) {
     });
 }
 
+cUpgrade* cUpgradableBuilding::newUpgrade() { return new cUpgrade(); }
+
 void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc) {
     guard("void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc)", [&] {
         iXML* list = nullptr;
@@ -165,7 +167,7 @@ void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc) {
         for (cUpgrade* level : levels) delete level;
         levels.clear();
         for (iXML* record : records) {
-            auto* level = new cUpgrade();
+            cUpgrade* level = newUpgrade();
             levels.push_back(level);
             level->loadXML(record);
         }

@@ -67,8 +67,10 @@ public:
 
 protected:
     // The unit's levels replaced by the records of the element's "Upgrades" (each an "Upgrade"),
-    // when it has them.
+    // when it has them, each made by newUpgrade.
     void loadUpgrades(Engine::iXML* _xml_doc);
+    // A level record of the building's kind: a plain one here.
+    virtual cUpgrade* newUpgrade();
 
 private:
     Long m_stepTransaction = -1;

@@ -20,8 +20,6 @@ namespace {
 // Ends closer than this (squared) leave no road to walk along.
 constexpr Float kMinSquaredDistance = 1e-9f;
 
-Float length(const Vector2& _v) { return std::sqrt(_v.x * _v.x + _v.y * _v.y); }
-
 } // namespace
 
 cEnemyDestroyRoad::cEnemyDestroyRoad(cEnemyMan* _enemy) : cManBuildRoadTask(_enemy, nullptr), m_enemy(_enemy) {
@@ -91,10 +89,7 @@ void cEnemyDestroyRoad::processRoad() {
         if (!map || map != m_tacticMap) return;
         cRoad* road = map->findRoadByPoints(m_p0, m_p1, false);
         if (!road) return;
-        const Float walkedTime = m_walkTime - m_timeLeft;
-        const Vector2 position(
-            m_startPosition.x + walkedTime * m_velocity.x, m_startPosition.y + walkedTime * m_velocity.y);
-        const Float walked = length(Vector2(position.x - m_roadStart.x, position.y - m_roadStart.y));
+        const Float walked = walkedLength();
         Float roadLength = road->getLength();
         if (!(roadLength > 0)) roadLength = road->calcRoadLength();
         if (!(roadLength > 0) || !std::isfinite(roadLength)) return;

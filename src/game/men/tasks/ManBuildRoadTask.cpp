@@ -195,14 +195,18 @@ void cManBuildRoadTask::startBuilding() {
     });
 }
 
+Float cManBuildRoadTask::walkedLength() const {
+    const Float walkedTime = m_walkTime - m_timeLeft;
+    const Vector2 position(
+        m_startPosition.x + walkedTime * m_velocity.x, m_startPosition.y + walkedTime * m_velocity.y);
+    return length(Vector2(position.x - m_roadStart.x, position.y - m_roadStart.y));
+}
+
 void cManBuildRoadTask::processRoad() {
     guard("void cManBuildRoadTask::processRoad()", [&] {
         cTransRoad* road = getRoad();
         if (!road) return;
-        const Float walkedTime = m_walkTime - m_timeLeft;
-        const Vector2 position(
-            m_startPosition.x + walkedTime * m_velocity.x, m_startPosition.y + walkedTime * m_velocity.y);
-        const Float walked = length(Vector2(position.x - m_roadStart.x, position.y - m_roadStart.y));
+        const Float walked = walkedLength();
         // The segment's ends are its points' ends; a length not set yet is theirs.
         Float roadLength = road->getLength();
         if (!(roadLength > 0)) roadLength = road->calcRoadLength();

@@ -82,6 +82,8 @@ public:
     Float getRoadAngle() const { return m_roadAngle; }
 
 protected:
+    // How far along the road the straight walk has carried him from the road's start end.
+    Float walkedLength() const;
     // The waiting men of the point now, none without the level it was made on or outside its table.
     cArrangementUnit* unitAt(Int _point) const;
     // A map position in view coordinates.

@@ -14,6 +14,7 @@
 #include "game/interface/ScaleOscillator.h"
 #include "game/interface/Tips.h"
 #include "game/level/graph/ObjectType.h"
+#include "game/buildings/Idol.h"
 #include "game/men/EnemyMan.h"
 #include "game/men/FriendMan.h"
 #include "support/LevelFixture.h"
@@ -154,6 +155,11 @@ TEST_F(SampleMenTest, TheEnemyWaitsAndWalksAsTheFigureInHisOwnColour) {
         EXPECT_EQ(nameOf(const_cast<cState*>(mine)->getPicture()), "textures/level/man/enemy.png");
     }
     EXPECT_EQ(enemy->getVisualStates().size(), 21u);
+    // The idol the enemies pray at and carry off: its carriers start apart, the prayer is heard a while.
+    auto* idol = man<cIdol>(OT_IDOL);
+    ASSERT_NE(idol, nullptr);
+    EXPECT_GT(idol->getCarrierDelay(), 0.0f);
+    EXPECT_GT(idol->getPraySoundTime(), 0.0f);
 }
 
 TEST_F(SampleMenTest, TheFigureStandsInTheMansHitBoxWithTheShadowUnderItsFeet) {

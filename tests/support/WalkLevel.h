@@ -86,7 +86,8 @@ protected:
                     if (man->isIdle()) {
                         const auto held = rooms.find(man);
                         const Int count = held == rooms.end() ? 0 : held->second;
-                        if (count != 1) out << who << " is idle in " << count << " waiting rooms; ";
+                        if (count != 1)
+                            out << who << " at point " << point << " is idle in " << count << " waiting rooms; ";
                     }
                 }
                 checkEdgeStart(*man, out);

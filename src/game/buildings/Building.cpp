@@ -11,12 +11,14 @@
 #include "game/level/UpgradableUnit.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
+#include "game/men/Man.h"
 #include "game/roads/DraggedRoad.h"
 #include "game/services/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -71,12 +73,19 @@ void cBuilding::destroyMe() {
         absoluteDisable();
         disable();
         hide();
+        // The men waiting at it wait at its way point from now on.
+        std::vector<cMan*> waiting;
+        if (auto* unit = dynamic_cast<cArrangementUnit*>(this)) {
+            waiting = unit->getMen();
+            for (cMan* man : waiting) unit->remove(man);
+        }
         clearUnderPoints();
         cTacticMap* map = cTacticMap::instance();
         if (map) {
             map->unRegisterControl(this);
             map->removeBuilding(this);
         }
+        for (cMan* man : waiting) man->arrange();
         // Nothing carries its goods away: they leave the level with it.
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             const Int held = std::max(getCargo()[type], 0) + std::max(getLockedCargo()[type], 0);

@@ -75,7 +75,8 @@ public:
     // The way point object of that point, none without one.
     cWayPoint* getUnderWayPoint();
     // The building is destroyed: the target's part; its listeners told with event 0; its level-clear
-    // hook; disabled in both senses and hidden; its under points cleared; out of the map's scrolling
+    // hook; disabled in both senses and hidden; the men waiting at it moved to its way point's
+    // waiting room; its under points cleared; out of the map's scrolling
     // and the level's set of buildings; the goods it held (stored, locked and, for a unit,
     // delivered) go with it, booked as dropped with the level, and the goals working for it lose
     // it; handed to the deferred deletion.

@@ -3,7 +3,8 @@
 // him to the nearest point with room, or with none keeps him; a port, an idol or a player's
 // catapult on his point, or a point off the network, sends him to the nearest connected point; one
 // his road search cannot reach keeps him where he stands), his speed factors back to 1, the busy
-// men's goals offered to him only when asked, and whether a road leads him somewhere.
+// men's goals offered to him only when asked, whether a road leads him somewhere, and the men
+// waiting at a building moved to its way point's room when it is destroyed.
 #include "game/men/FriendMan.h"
 
 #include "support/BusyWalker.h"
@@ -134,6 +135,33 @@ TEST_F(FriendManIdleTest, HeCanDeliverToHisOwnPointAndWhereARoadLeadsButNotWhere
     // Z is touched by an enemy fence: no road search leads through it.
     EXPECT_FALSE(carrier->canDelivery(index("N2"), nullptr));
     EXPECT_FALSE(carrier->canDelivery(-1, nullptr));
+}
+
+// S (the start point) - H by road, a warehouse on H.
+class FriendManAtBuildingTest : public TestSupport::cWalkLevel {
+protected:
+    void SetUp() override {
+        cWalkLevel::SetUp();
+        point("S", Vector2(100, 300));
+        point("H", Vector2(400, 300));
+        arc("S", "H");
+        store("warehouse", OT_WAREHOUSE, "H");
+        startPoint("S");
+        enterWalking();
+    }
+};
+
+TEST_F(FriendManAtBuildingTest, TheMenWaitingAtABuildingWaitAtItsWayPointOnceItIsDestroyed) {
+    cFriendMan* waiting = man("waiting", "H");
+    updateRooms();
+    ASSERT_EQ(m_map->getArrangementUnit(index("H")), dynamic_cast<cArrangementUnit*>(building("warehouse")));
+    ASSERT_TRUE(waitsAt(waiting, "H"));
+    building("warehouse")->destroyMe();
+    EXPECT_EQ(m_map->getArrangementUnit(index("H")), wayPoint("H"));
+    EXPECT_TRUE(waitsAt(waiting, "H"));
+    EXPECT_EQ(roomsHolding(waiting), 1);
+    ASSERT_TRUE(frames(2));
+    EXPECT_TRUE(runChecks().empty());
 }
 
 } // namespace

@@ -1,0 +1,420 @@
+// The men's soak, a program of its own: a level of the level generator made from the seed, its start
+// point's men, the scripted player and the bunker's men, frames of 1/60 s with every check after
+// every frame, the level left and entered again about once a simulated minute with the checks of a
+// re-entry, the state's hash written every 1,000 frames. A failed check stops the run and names the
+// seed, the frame, the check and the objects; the seed and the frame count replay it exactly.
+//
+//   men_soak [--seed=N] [--frames=N | --minutes=N] [--points=N] [--expect-all]
+//
+// --expect-all asks that every goal type and every work and enemy task was started at least once.
+#include "engine/core/FileManager.h"
+#include "engine/core/Profile.h"
+#include "engine/ui/Scavenger.h"
+#include "game/buildings/StartPoint.h"
+#include "game/level/GoalsList.h"
+#include "game/men/DeliveryGoal.h"
+#include "game/men/soak/SoakPlayer.h"
+#include "game/shell/Game.h"
+#include "levels/LevelGenerator.h"
+#include "platform/headless/Headless.h"
+#include "support/TempDir.h"
+#include "support/WalkLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+struct sOptions {
+    UInt seed = 1;
+    Int frames = 3 * Soak::cSoakPlayer::kFramesPerMinute;
+    Int points = 120;
+    Bool expectAll = false;
+};
+sOptions g_options;
+
+constexpr Int kHashEvery = 1000;
+constexpr Int kErrorLogEvery = 600;
+
+class cMenSoak : public TestSupport::cWalkLevel {
+public:
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+
+    // The whole run; a failed check has been reported when it answers.
+    void run(const sOptions& _options) {
+        m_options = _options;
+        const auto started = std::chrono::steady_clock::now();
+        begin();
+        if (HasFailure()) return;
+        Soak::cSoakPlayer player(_options.seed);
+        m_player = &player;
+        player.enter(*m_map, 0);
+        watchMarket();
+        for (m_at = 0; m_at < _options.frames; ++m_at) {
+            if (player.leaveDue(m_at)) {
+                leaveAndEnter();
+                if (HasFailure()) return fail("the re-entry");
+            }
+            player.beforeFrame(m_at);
+            m_logic->process();
+            if (!checkFrame()) return;
+            player.afterFrame();
+            if ((m_at + 1) % kHashEvery == 0)
+                std::printf("frame %d hash %016llx\n", m_at + 1, static_cast<unsigned long long>(stateHash()));
+            if ((m_at + 1) % kErrorLogEvery == 0 && !checkErrorLog()) return;
+        }
+        if (!checkErrorLog()) return;
+        report(player.counts(), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        expectDone(player.counts());
+    }
+
+protected:
+    void SetUp() override {
+        cWalkLevel::SetUp();
+        writePrototype(prototype({{"speed_by_road", "100"}}));
+        // The game object holds the level's record, as on every way out; it writes nothing.
+        std::filesystem::copy_file(std::filesystem::path(QUORVIN_DATA_DIR) / "Game.xml", root() / "Game.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_game = new cGame(nullptr, true);
+    }
+
+private:
+    // ---- the level ----------------------------------------------------------------------------------
+
+    void begin() {
+        seed(m_options.seed);
+        Levels::sLevelSpec spec;
+        spec.id = 0;
+        spec.points = m_options.points;
+        spec.seed = m_options.seed;
+        spec.prevLevel = -1;
+        spec.nextLevel = 1;
+        spec.bunker = true;
+        spec.enemyTasks = true;
+        cFileManager::instance()->replaceFile("LevelMap.lvl", Levels::writeLevelMap({spec}));
+        profileValues["CurrentLevel"] = 0;
+        enterLevel(false);
+        ASSERT_FALSE(m_map->getNotRunning()) << "the generated level of seed " << m_options.seed << " was not built";
+        quiet();
+        if (auto* device = Platform::Headless::gpu().m_device) device->m_recording = false;
+        addCheck("ledger", [this] { return checkLedger(); });
+        addCheck("men", [this] { return checkMen(); });
+        addCheck("goals", [this] { return checkGoals(); });
+        rebaseLedger();
+        m_liveBase = cGoal::getLiveCount();
+    }
+    // The ambient draws off, as the men's tests run them: the men's own draws are the generator's.
+    void quiet() {
+        m_map->setBirdsEnabled(false);
+        m_map->setCloudsEnabled(false);
+        cTacticMap::sTuning tuning = m_map->getTuning();
+        tuning.manIdleTime = 1e6f;
+        m_map->setTuning(tuning);
+        m_map->setIdleTimer(1e6f);
+    }
+    // The player's market task counts in the ledger while it lives.
+    void watchMarket() {
+        if (cMarketTask* task = m_player->marketTask()) ledgerUnit("market task", task);
+    }
+
+    // ---- leaving and entering again -----------------------------------------------------------------
+
+    // What the stores, the units and the men hold, per type (the level's book apart).
+    std::array<LongLong, sResourceCargo::COUNT> held() {
+        std::array<LongLong, sResourceCargo::COUNT> out{};
+        const auto add = [&](const sResourceCargo& _cargo) {
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) out[static_cast<std::size_t>(type)] += _cargo[type];
+        };
+        for (cView* view : cView::getLiveViews()) {
+            if (cScavenger::isDiscarded(view)) continue;
+            if (auto* store = dynamic_cast<cCargoStorage*>(view)) {
+                add(store->getCargo());
+                add(store->getLockedCargo());
+            }
+            if (auto* unit = dynamic_cast<cUpgradableUnit*>(view)) {
+                add(unit->getDelivered().getCargo());
+                add(unit->getDelivered().getLockedCargo());
+            }
+            if (auto* man = dynamic_cast<cMan*>(view)) add(man->getCargo());
+        }
+        if (cMarketTask* task = m_player->marketTask()) {
+            add(task->getDelivered().getCargo());
+            add(task->getDelivered().getLockedCargo());
+        }
+        return out;
+    }
+    static std::string goods(const std::array<LongLong, sResourceCargo::COUNT>& _goods) {
+        std::ostringstream out;
+        for (LongLong amount : _goods) out << " " << amount;
+        return out.str();
+    }
+    std::array<LongLong, sResourceCargo::COUNT> book() const {
+        std::array<LongLong, sResourceCargo::COUNT> out{};
+        for (std::size_t t = 0; t < out.size(); ++t)
+            out[t] = m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t] + m_map->getTakenGoods()[t] -
+                m_map->getGainedGoods()[t];
+        return out;
+    }
+
+    // The level left as the player leaves it (its state written), cleared, and entered again from
+    // that record; then the re-entry's checks.
+    void leaveAndEnter() {
+        m_player->leaving();
+        const auto heldBefore = held();
+        const auto bookBefore = book();
+        m_map->saveBinLevel();
+        // The leave settles every good: what it drops or enemies carried off is booked.
+        const auto heldSaved = held();
+        const auto bookSaved = book();
+        for (std::size_t t = 0; t < heldSaved.size(); ++t)
+            if (heldSaved[t] + bookSaved[t] != heldBefore[t] + bookBefore[t]) {
+                ADD_FAILURE() << where("leave") << "held and booked goods before the leave" << goods(heldBefore)
+                              << " /" << goods(bookBefore) << ", after writing the state" << goods(heldSaved) << " /"
+                              << goods(bookSaved);
+                break;
+            }
+        std::vector<Int> savedAt;
+        for (const cViewHandle<cMan>& handle : m_map->getMen())
+            if (cMan* man = handle.get()) savedAt.push_back(man->getCurrentPoint());
+
+        ledgerUnit("market task", nullptr);
+        m_map->clear();
+        std::size_t live = 0;
+        do {
+            live = cView::getLiveViews().size();
+            cScavenger::free();
+        } while (cView::getLiveViews().size() < live);
+        m_player->dropMarketTask();
+
+        enterLevel(false);
+        if (m_map->getNotRunning()) {
+            ADD_FAILURE() << where("re-entry") << "the level was not entered again";
+            return;
+        }
+        quiet();
+        const std::string found = checkReentry(savedAt, heldSaved);
+        if (!found.empty()) ADD_FAILURE() << where("re-entry") << found;
+        m_player->enter(*m_map, m_at);
+        watchMarket();
+        rebaseLedger();
+        m_liveBase = cGoal::getLiveCount();
+    }
+    // Every friendly man empty-handed, without a goal and free at the point he was saved at; no
+    // goal listed or held; no locked goods; the stores and units hold what they held once the state
+    // was written.
+    std::string checkReentry(const std::vector<Int>& _saved_at,
+                             const std::array<LongLong, sResourceCargo::COUNT>& _held_saved) {
+        std::ostringstream out;
+        std::vector<cMan*> men;
+        for (const cViewHandle<cMan>& handle : m_map->getMen())
+            if (cMan* man = handle.get()) men.push_back(man);
+        if (men.size() != _saved_at.size()) out << men.size() << " men came back of " << _saved_at.size() << "; ";
+        for (std::size_t k = 0; k < men.size(); ++k) {
+            cMan& man = *men[k];
+            const std::string who = "man #" + std::to_string(man.getSerial());
+            if (man.getCargo().getSum(true) != 0) out << who << " carries goods; ";
+            if (man.getGlobalGoal()) out << who << " holds a goal; ";
+            if (!m_map->getFreeMen().count(man.getSerial())) out << who << " is not free; ";
+            if (k < _saved_at.size() && man.getCurrentPoint() != _saved_at[k])
+                out << who << " stands at point " << man.getCurrentPoint() << ", saved at " << _saved_at[k] << "; ";
+        }
+        if (!m_map->getEnemies().empty()) out << m_map->getEnemies().size() << " enemies came back; ";
+        if (!m_map->getGoalsList()->getGoals().empty())
+            out << m_map->getGoalsList()->getGoals().size() << " goals are listed; ";
+        for (const auto& [serial, building] : m_map->getBuildingSet())
+            if (building->getLockedCargo().getSum(true) != 0)
+                out << "the store at point " << building->getUnderPointIndex() << " locks goods; ";
+        if (const auto now = held(); now != _held_saved)
+            out << "the level holds" << goods(now) << ", its state was written holding" << goods(_held_saved) << "; ";
+        return out.str();
+    }
+
+    // ---- the checks ---------------------------------------------------------------------------------
+
+    std::string where(const char* _check) const {
+        return "seed " + std::to_string(m_options.seed) + ", frame " + std::to_string(m_at) + ", " + _check + ": ";
+    }
+    Bool checkFrame() {
+        Bool ok = true;
+        for (const std::string& message : runChecks()) {
+            ADD_FAILURE() << "seed " << m_options.seed << ", frame " << m_at << ", " << message;
+            ok = false;
+        }
+        if (!ok) fail("the frame's checks");
+        return ok;
+    }
+    void fail(const char* _what) {
+        std::fprintf(stderr, "the soak stopped at frame %d of seed %u (%s); replay: men_soak --seed=%u --frames=%d --points=%d\n",
+                     m_at, m_options.seed, _what, m_options.seed, m_at + 1, m_options.points);
+    }
+    // Every live goal in exactly one place (the list, a man's hands, the graveyard), the live count
+    // that of the goals placed, every store's locked goods those of the live deliveries heading for
+    // it, every friendly man busy exactly while he holds a goal.
+    std::string checkGoals() {
+        std::ostringstream out;
+        std::map<cGoal*, Int> places;
+        for (cGoal* goal : m_map->getGoalsList()->getGoals()) ++places[goal];
+        for (const auto* men : {&m_map->getMen(), &m_map->getEnemies()})
+            for (const auto& handle : *men)
+                if (cMan* man = handle.get(); man && !cScavenger::isDiscarded(man))
+                    if (cGoal* goal = man->getGlobalGoal()) {
+                        ++places[goal];
+                        if (goal->getMan() != man)
+                            out << "man #" << man->getSerial() << " holds a goal of type " << goal->getType()
+                                << " whose holder is another; ";
+                    }
+        for (cGoal* goal : m_map->getGoalGraveyard()) ++places[goal];
+        for (const auto& [goal, count] : places)
+            if (count != 1) out << "a goal of type " << goal->getType() << " is in " << count << " places; ";
+        if (cGoal::getLiveCount() - m_liveBase != static_cast<Int>(places.size()))
+            out << cGoal::getLiveCount() - m_liveBase << " goals live, " << places.size() << " placed; ";
+        std::map<Int, sResourceCargo> heading;
+        for (const auto& [goal, count] : places) {
+            auto* delivery = dynamic_cast<cDeliveryGoal*>(goal);
+            if (!delivery || delivery->isEnded() || !delivery->isHeadingForSource()) continue;
+            heading[delivery->getSrcPoint()][delivery->getCargoType()] += delivery->getAmount();
+        }
+        for (const auto& [serial, building] : m_map->getBuildingSet()) {
+            if (cScavenger::isDiscarded(building)) continue;
+            const Int point = building->getUnderPointIndex();
+            const sResourceCargo expected = heading.count(point) ? heading[point] : sResourceCargo();
+            if (building->getLockedCargo() != expected) {
+                out << "the store at point " << point << " locks";
+                for (Int type = 0; type < sResourceCargo::COUNT; ++type) out << " " << building->getLockedCargo()[type];
+                out << ", its deliveries";
+                for (Int type = 0; type < sResourceCargo::COUNT; ++type) out << " " << expected[type];
+                out << "; ";
+            }
+        }
+        for (const auto& handle : m_map->getMen())
+            if (cMan* man = handle.get(); man && !cScavenger::isDiscarded(man))
+                if ((m_map->getBusyMen().count(man->getSerial()) != 0) != (man->getGlobalGoal() != nullptr))
+                    out << "man #" << man->getSerial() << " is busy or free against his goal; ";
+        return out.str();
+    }
+    // Nothing written to the log "error".
+    Bool checkErrorLog() {
+        const std::string text = TestSupport::readFile(m_logs.path() / "error.log");
+        if (text.empty()) return true;
+        ADD_FAILURE() << where("the error log") << text;
+        fail("the error log");
+        return false;
+    }
+
+    // ---- the state's hash ---------------------------------------------------------------------------
+
+    // The men's points, positions, cargo, task kinds and goals, the stores' goods and the listed
+    // goals, mixed in order.
+    std::uint64_t stateHash() {
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto mix = [&](std::uint64_t _value) { hash = (hash ^ _value) * 1099511628211ull; };
+        for (const sPointInfo& point : m_map->getPoints())
+            for (const auto& [neighbour, arc] : point.getArcs()) mix(static_cast<std::uint64_t>(arc.type));
+        for (const auto& [serial, building] : m_map->getBuildingSet())
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+                mix(static_cast<std::uint64_t>(building->getCargo()[type]));
+                mix(static_cast<std::uint64_t>(building->getLockedCargo()[type]));
+            }
+        for (const auto* men : {&m_map->getMen(), &m_map->getEnemies()})
+            for (const auto& handle : *men)
+                if (cMan* man = handle.get()) {
+                    mix(static_cast<std::uint64_t>(man->getCurrentPoint()));
+                    mix(std::bit_cast<UInt>(man->getPosition().x));
+                    mix(std::bit_cast<UInt>(man->getPosition().y));
+                    for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+                        mix(static_cast<std::uint64_t>(man->getCargo()[type]));
+                    mix(man->getTask() ? static_cast<std::uint64_t>(man->getTask()->getType()) + 1 : 0);
+                    mix(man->getGlobalGoal() ? static_cast<std::uint64_t>(man->getGlobalGoal()->getType()) + 1 : 0);
+                }
+        for (cGoal* goal : m_map->getGoalsList()->getGoals()) mix(static_cast<std::uint64_t>(goal->getType()));
+        return hash;
+    }
+
+    // ---- the end ------------------------------------------------------------------------------------
+
+    void report(const Soak::sSoakCounts& _counts, double _seconds) {
+        std::printf("seed %u: %d frames (%.1f simulated minutes) in %.1f s, %d leaves and re-entries\n", m_options.seed,
+                    m_options.frames, m_options.frames / 3600.0, _seconds, _counts.leaves);
+        std::printf("  the player:");
+        for (const auto& [name, count] : _counts.actions) std::printf(" %s %d;", name.c_str(), count);
+        std::printf("\n  goals taken up:");
+        for (Int type = 0; type < Soak::kGoalTypes; ++type)
+            std::printf(" %s %d;", Soak::goalName(type), _counts.goals[static_cast<std::size_t>(type)]);
+        std::printf("\n  tasks started:");
+        for (const std::string& name : Soak::workTaskNames()) {
+            const auto it = _counts.tasks.find(name);
+            std::printf(" %s %d;", name.c_str(), it == _counts.tasks.end() ? 0 : it->second);
+        }
+        std::printf("\n");
+    }
+    void expectDone(const Soak::sSoakCounts& _counts) {
+        EXPECT_GE(_counts.leaves, m_options.frames / Soak::cSoakPlayer::kFramesPerMinute / 2)
+            << "seed " << m_options.seed << ": too few leaves";
+        if (!m_options.expectAll) return;
+        for (Int type = 0; type < Soak::kGoalTypes; ++type)
+            EXPECT_GT(_counts.goals[static_cast<std::size_t>(type)], 0)
+                << "seed " << m_options.seed << ": no goal of type " << Soak::goalName(type) << " was taken up";
+        for (const std::string& name : Soak::workTaskNames())
+            EXPECT_TRUE(_counts.tasks.count(name)) << "seed " << m_options.seed << ": no task '" << name << "' started";
+    }
+
+    TestSupport::cTempDir m_logs{true};
+    sOptions m_options;
+    cGame* m_game = nullptr;
+    Soak::cSoakPlayer* m_player = nullptr;
+    Int m_at = 0;
+    Int m_liveBase = 0;
+};
+
+TEST(MenSoak, TheSeededRunKeepsEveryCheckAfterEveryFrameAndEveryReentry) {
+    cMenSoak soak;
+    soak.start();
+    soak.run(g_options);
+    soak.stop();
+}
+
+// "--name=value" of the argument, or none.
+const char* valueOf(const char* _argument, const char* _name) {
+    const std::size_t length = std::strlen(_name);
+    return std::strncmp(_argument, _name, length) == 0 && _argument[length] == '=' ? _argument + length + 1 : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int k = 1; k < argc; ++k) {
+        if (const char* v = valueOf(argv[k], "--seed"))
+            g_options.seed = static_cast<UInt>(std::strtoul(v, nullptr, 10));
+        else if (const char* v = valueOf(argv[k], "--frames"))
+            g_options.frames = std::atoi(v);
+        else if (const char* v = valueOf(argv[k], "--minutes"))
+            g_options.frames = std::atoi(v) * Soak::cSoakPlayer::kFramesPerMinute;
+        else if (const char* v = valueOf(argv[k], "--points"))
+            g_options.points = std::atoi(v);
+        else if (std::strcmp(argv[k], "--expect-all") == 0)
+            g_options.expectAll = true;
+        else {
+            std::fprintf(stderr, "men_soak: unknown argument %s\n", argv[k]);
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}

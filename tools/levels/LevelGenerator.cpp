@@ -353,6 +353,21 @@ const std::vector<sLevelSpec>& shippedLevels() {
     return levels;
 }
 
+sLevelSpec soakLevel(int _points, std::uint64_t _seed) {
+    sLevelSpec spec;
+    spec.id = 0;
+    spec.points = _points;
+    spec.seed = _seed;
+    spec.prevLevel = -1;
+    spec.nextLevel = -1;
+    spec.warehouses = std::max(2, _points / 60);
+    spec.shop = true;
+    spec.bridgePlaces = std::max(1, _points / 80);
+    spec.enemyFencePlaces = std::max(2, _points / 50);
+    spec.everyEnemyTask = true;
+    return spec;
+}
+
 std::string generateLevel(const sLevelSpec& _spec) { return cGrid(_spec).text(); }
 
 std::string writeLevelMap(const std::string& _hand_made, const std::vector<sLevelSpec>& _levels) {

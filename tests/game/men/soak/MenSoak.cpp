@@ -17,13 +17,14 @@
 #include "game/shell/Game.h"
 #include "levels/LevelGenerator.h"
 #include "platform/headless/Headless.h"
+#include "support/LevelChecks.h"
+#include "support/StateHash.h"
 #include "support/TempDir.h"
 #include "support/WalkLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -77,7 +78,8 @@ public:
             if (!checkFrame()) return;
             player.afterFrame();
             if ((m_at + 1) % kHashEvery == 0)
-                std::printf("frame %d hash %016llx\n", m_at + 1, static_cast<unsigned long long>(stateHash()));
+                std::printf("frame %d hash %016llx\n", m_at + 1,
+                            static_cast<unsigned long long>(TestSupport::stateHash(*m_map)));
             if ((m_at + 1) % kErrorLogEvery == 0 && !checkErrorLog()) return;
         }
         if (!checkErrorLog()) return;
@@ -90,8 +92,8 @@ protected:
         cWalkLevel::SetUp();
         writePrototype(prototype({{"speed_by_road", "100"}}));
         // The game object holds the level's record, as on every way out; it writes nothing.
-        std::filesystem::copy_file(std::filesystem::path(QUORVIN_DATA_DIR) / "Game.xml", root() / "Game.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
+        cFileManager::instance()->replaceFile(
+            "Game.xml", TestSupport::readFile(std::filesystem::path(QUORVIN_SAMPLE_DATA) / "Game.xml"));
         m_game = new cGame(nullptr, true);
     }
 
@@ -100,14 +102,7 @@ private:
 
     void begin() {
         seed(m_options.seed);
-        Levels::sLevelSpec spec;
-        spec.id = 0;
-        spec.points = m_options.points;
-        spec.seed = m_options.seed;
-        spec.prevLevel = -1;
-        spec.nextLevel = 1;
-        spec.bunker = true;
-        spec.enemyTasks = true;
+        const Levels::sLevelSpec spec = Levels::soakLevel(m_options.points, m_options.seed);
         cFileManager::instance()->replaceFile("LevelMap.lvl", Levels::writeLevelMap({spec}));
         profileValues["CurrentLevel"] = 0;
         enterLevel(false);
@@ -115,6 +110,7 @@ private:
         quiet();
         if (auto* device = Platform::Headless::gpu().m_device) device->m_recording = false;
         addCheck("ledger", [this] { return checkLedger(); });
+        TestSupport::addLevelChecks(*this);
         addCheck("men", [this] { return checkMen(); });
         addCheck("goals", [this] { return checkGoals(); });
         rebaseLedger();
@@ -177,9 +173,11 @@ private:
     // that record; then the re-entry's checks.
     void leaveAndEnter() {
         m_player->leaving();
+        TestSupport::sLeaveRecord record = TestSupport::recordLeave(*this);
         const auto heldBefore = held();
         const auto bookBefore = book();
         m_map->saveBinLevel();
+        TestSupport::recordSaved(record, *this);
         // The leave settles every good: what it drops or enemies carried off is booked.
         const auto heldSaved = held();
         const auto bookSaved = book();
@@ -209,7 +207,7 @@ private:
             return;
         }
         quiet();
-        const std::string found = checkReentry(savedAt, heldSaved);
+        std::string found = checkReentered(savedAt, heldSaved) + TestSupport::checkReentry(*this, record);
         if (!found.empty()) ADD_FAILURE() << where("re-entry") << found;
         m_player->enter(*m_map, m_at);
         watchMarket();
@@ -219,7 +217,7 @@ private:
     // Every friendly man empty-handed, without a goal and free at the point he was saved at; no
     // goal listed or held; no locked goods; the stores and units hold what they held once the state
     // was written.
-    std::string checkReentry(const std::vector<Int>& _saved_at,
+    std::string checkReentered(const std::vector<Int>& _saved_at,
                              const std::array<LongLong, sResourceCargo::COUNT>& _held_saved) {
         std::ostringstream out;
         std::vector<cMan*> men;
@@ -318,35 +316,6 @@ private:
         return false;
     }
 
-    // ---- the state's hash ---------------------------------------------------------------------------
-
-    // The men's points, positions, cargo, task kinds and goals, the stores' goods and the listed
-    // goals, mixed in order.
-    std::uint64_t stateHash() {
-        std::uint64_t hash = 1469598103934665603ull;
-        const auto mix = [&](std::uint64_t _value) { hash = (hash ^ _value) * 1099511628211ull; };
-        for (const sPointInfo& point : m_map->getPoints())
-            for (const auto& [neighbour, arc] : point.getArcs()) mix(static_cast<std::uint64_t>(arc.type));
-        for (const auto& [serial, building] : m_map->getBuildingSet())
-            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-                mix(static_cast<std::uint64_t>(building->getCargo()[type]));
-                mix(static_cast<std::uint64_t>(building->getLockedCargo()[type]));
-            }
-        for (const auto* men : {&m_map->getMen(), &m_map->getEnemies()})
-            for (const auto& handle : *men)
-                if (cMan* man = handle.get()) {
-                    mix(static_cast<std::uint64_t>(man->getCurrentPoint()));
-                    mix(std::bit_cast<UInt>(man->getPosition().x));
-                    mix(std::bit_cast<UInt>(man->getPosition().y));
-                    for (Int type = 0; type < sResourceCargo::COUNT; ++type)
-                        mix(static_cast<std::uint64_t>(man->getCargo()[type]));
-                    mix(man->getTask() ? static_cast<std::uint64_t>(man->getTask()->getType()) + 1 : 0);
-                    mix(man->getGlobalGoal() ? static_cast<std::uint64_t>(man->getGlobalGoal()->getType()) + 1 : 0);
-                }
-        for (cGoal* goal : m_map->getGoalsList()->getGoals()) mix(static_cast<std::uint64_t>(goal->getType()));
-        return hash;
-    }
-
     // ---- the end ------------------------------------------------------------------------------------
 
     void report(const Soak::sSoakCounts& _counts, double _seconds) {
@@ -385,8 +354,15 @@ private:
 
 TEST(MenSoak, TheSeededRunKeepsEveryCheckAfterEveryFrameAndEveryReentry) {
     cMenSoak soak;
-    soak.start();
-    soak.run(g_options);
+    // An error of the game stops the run with its whole trace.
+    try {
+        soak.start();
+        soak.run(g_options);
+    } catch (const std::string& _error) {
+        ADD_FAILURE() << "seed " << g_options.seed << ": the game threw " << _error;
+    } catch (const char* _error) {
+        ADD_FAILURE() << "seed " << g_options.seed << ": the game threw " << _error;
+    }
     soak.stop();
 }
 
@@ -401,14 +377,18 @@ const char* valueOf(const char* _argument, const char* _name) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     for (int k = 1; k < argc; ++k) {
-        if (const char* v = valueOf(argv[k], "--seed"))
-            g_options.seed = static_cast<UInt>(std::strtoul(v, nullptr, 10));
-        else if (const char* v = valueOf(argv[k], "--frames"))
-            g_options.frames = std::atoi(v);
-        else if (const char* v = valueOf(argv[k], "--minutes"))
-            g_options.frames = std::atoi(v) * Soak::cSoakPlayer::kFramesPerMinute;
-        else if (const char* v = valueOf(argv[k], "--points"))
-            g_options.points = std::atoi(v);
+        const char* seedText = valueOf(argv[k], "--seed");
+        const char* framesText = valueOf(argv[k], "--frames");
+        const char* minutesText = valueOf(argv[k], "--minutes");
+        const char* pointsText = valueOf(argv[k], "--points");
+        if (seedText)
+            g_options.seed = static_cast<UInt>(std::strtoul(seedText, nullptr, 10));
+        else if (framesText)
+            g_options.frames = std::atoi(framesText);
+        else if (minutesText)
+            g_options.frames = std::atoi(minutesText) * Soak::cSoakPlayer::kFramesPerMinute;
+        else if (pointsText)
+            g_options.points = std::atoi(pointsText);
         else if (std::strcmp(argv[k], "--expect-all") == 0)
             g_options.expectAll = true;
         else {

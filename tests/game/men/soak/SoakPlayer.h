@@ -242,21 +242,35 @@ private:
             if (!Engine::cScavenger::isDiscarded(building)) out.push_back(building);
         return out;
     }
-    // A building clicked as the player clicks it: an unbuilt one orders its step, a mill a run.
+    // A building clicked as the player clicks it: an unbuilt one orders its step, a mill a run. The
+    // player clicks the buildings his network reaches, as a rule; now and then any.
     void clickBuilding(Int) {
-        std::vector<cBuilding*> clickable;
+        std::vector<cBuilding*> clickable, joined;
         for (cBuilding* building : buildings())
-            if (dynamic_cast<cUpgradableBuilding*>(building)) clickable.push_back(building);
-        if (cBuilding* building = pick(clickable)) building->clicked();
+            if (dynamic_cast<cUpgradableBuilding*>(building)) {
+                clickable.push_back(building);
+                if (building->isPlayerConnected()) joined.push_back(building);
+            }
+        if (cBuilding* building = pick(joined.empty() || draw(0, 3) == 0 ? clickable : joined)) building->clicked();
     }
     // A way point not yet joined to the player's network gets the plan from the network proposed,
-    // as the hover proposes it, and the click commits it.
+    // as the hover proposes it, and the click commits it. The player extends his network by a
+    // point or two, as a rule: a point beside a joined one; now and then any.
     void commitRoad(Int) {
-        std::vector<cWayPoint*> loose;
-        for (sPointInfo& point : m_map->getPoints())
-            if (point.wayPoint && !point.building && !point.wayPoint->isPlayerConnected())
-                loose.push_back(point.wayPoint);
-        cWayPoint* target = pick(loose);
+        std::vector<cWayPoint*> loose, beside;
+        std::vector<sPointInfo>& points = m_map->getPoints();
+        for (sPointInfo& point : points) {
+            if (!point.wayPoint || point.wayPoint->isPlayerConnected()) continue;
+            loose.push_back(point.wayPoint);
+            for (const auto& [neighbour, arc] : point.getArcs()) {
+                cWayPoint* other = points[static_cast<std::size_t>(neighbour)].wayPoint;
+                if (arc.type == ARC_OPEN_LAND && other && other->isPlayerConnected()) {
+                    beside.push_back(point.wayPoint);
+                    break;
+                }
+            }
+        }
+        cWayPoint* target = pick(beside.empty() || draw(0, 3) == 0 ? loose : beside);
         if (!target || !target->proposeRoadPlan(-1)) return;
         target->clicked();
     }
@@ -272,13 +286,20 @@ private:
         else
             mill->clicked();
     }
-    // A market order through the job poster: money paid, goods of one type received.
+    // A market order through the job poster: money paid for goods of one type, or goods of one
+    // type sold for money.
     void marketOrder(Int) {
         cMarketTask* task = m_market.get();
         if (!task || !task->getMarket()) return;
         sResourceCargo price, received;
-        price[sResourceCargo::MONEY] = draw(5, 20);
-        received[draw(sResourceCargo::FOOD, sResourceCargo::IRON)] = draw(1, 3);
+        const Int goods = draw(sResourceCargo::FOOD, sResourceCargo::IRON);
+        if (draw(0, 1) == 0) {
+            price[sResourceCargo::MONEY] = draw(5, 20);
+            received[goods] = draw(1, 3);
+        } else {
+            price[goods] = draw(1, 3);
+            received[sResourceCargo::MONEY] = draw(10, 40);
+        }
         TestSupport::cJobPoster::placeOrder(*task, price, received);
     }
     void rightClick(Int) { m_map->clearTasks(); }

@@ -79,7 +79,7 @@ public:
             player.afterFrame();
             if ((m_at + 1) % kHashEvery == 0)
                 std::printf("frame %d hash %016llx\n", m_at + 1,
-                            static_cast<unsigned long long>(TestSupport::stateHash(*m_map)));
+                    static_cast<unsigned long long>(TestSupport::stateHash(*m_map)));
             if ((m_at + 1) % kErrorLogEvery == 0 && !checkErrorLog()) return;
         }
         if (!checkErrorLog()) return;
@@ -136,7 +136,8 @@ private:
     std::array<LongLong, sResourceCargo::COUNT> held() {
         std::array<LongLong, sResourceCargo::COUNT> out{};
         const auto add = [&](const sResourceCargo& _cargo) {
-            for (Int type = 0; type < sResourceCargo::COUNT; ++type) out[static_cast<std::size_t>(type)] += _cargo[type];
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+                out[static_cast<std::size_t>(type)] += _cargo[type];
         };
         for (cView* view : cView::getLiveViews()) {
             if (cScavenger::isDiscarded(view)) continue;
@@ -183,8 +184,8 @@ private:
         const auto bookSaved = book();
         for (std::size_t t = 0; t < heldSaved.size(); ++t)
             if (heldSaved[t] + bookSaved[t] != heldBefore[t] + bookBefore[t]) {
-                ADD_FAILURE() << where("leave") << "held and booked goods before the leave" << goods(heldBefore)
-                              << " /" << goods(bookBefore) << ", after writing the state" << goods(heldSaved) << " /"
+                ADD_FAILURE() << where("leave") << "held and booked goods before the leave" << goods(heldBefore) << " /"
+                              << goods(bookBefore) << ", after writing the state" << goods(heldSaved) << " /"
                               << goods(bookSaved);
                 break;
             }
@@ -217,8 +218,8 @@ private:
     // Every friendly man empty-handed, without a goal and free at the point he was saved at; no
     // goal listed or held; no locked goods; the stores and units hold what they held once the state
     // was written.
-    std::string checkReentered(const std::vector<Int>& _saved_at,
-                             const std::array<LongLong, sResourceCargo::COUNT>& _held_saved) {
+    std::string checkReentered(
+        const std::vector<Int>& _saved_at, const std::array<LongLong, sResourceCargo::COUNT>& _held_saved) {
         std::ostringstream out;
         std::vector<cMan*> men;
         for (const cViewHandle<cMan>& handle : m_map->getMen())
@@ -259,8 +260,9 @@ private:
         return ok;
     }
     void fail(const char* _what) {
-        std::fprintf(stderr, "the soak stopped at frame %d of seed %u (%s); replay: men_soak --seed=%u --frames=%d --points=%d\n",
-                     m_at, m_options.seed, _what, m_options.seed, m_at + 1, m_options.points);
+        std::fprintf(stderr,
+            "the soak stopped at frame %d of seed %u (%s); replay: men_soak --seed=%u --frames=%d --points=%d\n", m_at,
+            m_options.seed, _what, m_options.seed, m_at + 1, m_options.points);
     }
     // Every live goal in exactly one place (the list, a man's hands, the graveyard), the live count
     // that of the goals placed, every store's locked goods those of the live deliveries heading for
@@ -320,7 +322,7 @@ private:
 
     void report(const Soak::sSoakCounts& _counts, double _seconds) {
         std::printf("seed %u: %d frames (%.1f simulated minutes) in %.1f s, %d leaves and re-entries\n", m_options.seed,
-                    m_options.frames, m_options.frames / 3600.0, _seconds, _counts.leaves);
+            m_options.frames, m_options.frames / 3600.0, _seconds, _counts.leaves);
         std::printf("  the player:");
         for (const auto& [name, count] : _counts.actions) std::printf(" %s %d;", name.c_str(), count);
         std::printf("\n  goals taken up:");

@@ -132,29 +132,38 @@ private:
 
     // ---- leaving and entering again -----------------------------------------------------------------
 
-    // What the stores, the units and the men hold, per type (the level's book apart).
-    std::array<LongLong, sResourceCargo::COUNT> held() {
-        std::array<LongLong, sResourceCargo::COUNT> out{};
-        const auto add = [&](const sResourceCargo& _cargo) {
-            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+    using GOODS = std::array<LongLong, sResourceCargo::COUNT>;
+    // What the stores, the units, the men and the market task hold, per type (the level's book
+    // apart), and by kind of holder when asked.
+    GOODS held(std::map<std::string, GOODS>* _by_holder = nullptr) {
+        GOODS out{};
+        const auto add = [&](const char* _holder, const sResourceCargo& _cargo) {
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
                 out[static_cast<std::size_t>(type)] += _cargo[type];
+                if (_by_holder) (*_by_holder)[_holder][static_cast<std::size_t>(type)] += _cargo[type];
+            }
         };
         for (cView* view : cView::getLiveViews()) {
             if (cScavenger::isDiscarded(view)) continue;
             if (auto* store = dynamic_cast<cCargoStorage*>(view)) {
-                add(store->getCargo());
-                add(store->getLockedCargo());
+                add("stores", store->getCargo());
+                add("stores", store->getLockedCargo());
             }
             if (auto* unit = dynamic_cast<cUpgradableUnit*>(view)) {
-                add(unit->getDelivered().getCargo());
-                add(unit->getDelivered().getLockedCargo());
+                add("units' deliveries", unit->getDelivered().getCargo());
+                add("units' deliveries", unit->getDelivered().getLockedCargo());
             }
-            if (auto* man = dynamic_cast<cMan*>(view)) add(man->getCargo());
+            if (auto* man = dynamic_cast<cMan*>(view)) add(man->isFriend() ? "friendly men" : "enemies", man->getCargo());
         }
         if (cMarketTask* task = m_player->marketTask()) {
-            add(task->getDelivered().getCargo());
-            add(task->getDelivered().getLockedCargo());
+            add("the market task", task->getDelivered().getCargo());
+            add("the market task", task->getDelivered().getLockedCargo());
         }
+        return out;
+    }
+    static std::string holders(const std::map<std::string, GOODS>& _by_holder) {
+        std::string out;
+        for (const auto& [holder, amounts] : _by_holder) out += " " + holder + goods(amounts) + ";";
         return out;
     }
     static std::string goods(const std::array<LongLong, sResourceCargo::COUNT>& _goods) {
@@ -162,7 +171,7 @@ private:
         for (LongLong amount : _goods) out << " " << amount;
         return out.str();
     }
-    std::array<LongLong, sResourceCargo::COUNT> book() const {
+    GOODS book() const {
         std::array<LongLong, sResourceCargo::COUNT> out{};
         for (std::size_t t = 0; t < out.size(); ++t)
             out[t] = m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t] + m_map->getTakenGoods()[t] -
@@ -180,7 +189,8 @@ private:
         m_map->saveBinLevel();
         TestSupport::recordSaved(record, *this);
         // The leave settles every good: what it drops or enemies carried off is booked.
-        const auto heldSaved = held();
+        std::map<std::string, GOODS> heldBy;
+        const auto heldSaved = held(&heldBy);
         const auto bookSaved = book();
         for (std::size_t t = 0; t < heldSaved.size(); ++t)
             if (heldSaved[t] + bookSaved[t] != heldBefore[t] + bookBefore[t]) {
@@ -209,6 +219,7 @@ private:
         }
         quiet();
         std::string found = checkReentered(savedAt, heldSaved) + TestSupport::checkReentry(*this, record);
+        if (!found.empty()) found += " (held when the state was written:" + holders(heldBy) + ")";
         if (!found.empty()) ADD_FAILURE() << where("re-entry") << found;
         m_player->enter(*m_map, m_at);
         watchMarket();

@@ -157,8 +157,10 @@ public:
     // The level is to be left before this frame.
     Bool leaveDue(Int _frame) const { return _frame >= m_nextLeave; }
     // Before the level is left: the routes the player cut are opened (their arcs are the player's
-    // tool, not fences of the level), the pause ends, and the market task goes with the level.
+    // tool, not fences of the level), the pause ends, and what the market task was paid goes back
+    // into the market's store, as the market keeps no operations.
     void leaving() {
+        if (m_market) TestSupport::cJobPoster::returnPayment(*m_market);
         for (const sCut& cut : m_cuts) openCut(cut);
         m_cuts.clear();
         if (m_pausedUntil >= 0) m_map->setDialogOpen(false);

@@ -351,10 +351,13 @@ private:
             << "seed " << m_options.seed << ": too few leaves";
         if (!m_options.expectAll) return;
         for (Int type = 0; type < Soak::kGoalTypes; ++type)
-            EXPECT_GT(_counts.goals[static_cast<std::size_t>(type)], 0)
-                << "seed " << m_options.seed << ": no goal of type " << Soak::goalName(type) << " was taken up";
+            if (Soak::isOrderedGoal(type))
+                EXPECT_GT(_counts.goals[static_cast<std::size_t>(type)], 0)
+                    << "seed " << m_options.seed << ": no goal of type " << Soak::goalName(type) << " was taken up";
         for (const std::string& name : Soak::workTaskNames())
-            EXPECT_TRUE(_counts.tasks.count(name)) << "seed " << m_options.seed << ": no task '" << name << "' started";
+            if (Soak::isOrderedTask(name))
+                EXPECT_TRUE(_counts.tasks.count(name))
+                    << "seed " << m_options.seed << ": no task '" << name << "' started";
     }
 
     TestSupport::cTempDir m_logs{true};

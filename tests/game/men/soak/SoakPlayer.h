@@ -80,7 +80,15 @@ inline const char* workTaskName(cTaskDealer::cTask* _task) {
     return "";
 }
 
-// Every kind workTaskName names: a long run starts each at least once.
+// The goal kinds that the player's operations and the bunker's men bring about: all but those of
+// the player's fences and bridge roads, which no operation of the level orders.
+inline Bool isOrderedGoal(Int _type) {
+    return _type != GT_BUILD_FENCE && _type != GT_FENCE_DELIVERY && _type != GT_BUILD_BRIDGE_ROAD &&
+        _type != GT_BRIDGE_DELIVERY;
+}
+inline Bool isOrderedTask(const std::string& _kind) { return _kind != "work: build fence"; }
+
+// Every kind workTaskName names.
 inline const std::vector<std::string>& workTaskNames() {
     static const std::vector<std::string> out = {"enemy: destroy road", "enemy: build fence", "enemy: pray",
         "enemy: pray and wait to return", "enemy: carry the idol off", "enemy: walk", "work: build fence",

@@ -350,14 +350,15 @@ private:
         EXPECT_GE(_counts.leaves, m_options.frames / Soak::cSoakPlayer::kFramesPerMinute / 2)
             << "seed " << m_options.seed << ": too few leaves";
         if (!m_options.expectAll) return;
-        for (Int type = 0; type < Soak::kGoalTypes; ++type)
-            if (Soak::isOrderedGoal(type))
-                EXPECT_GT(_counts.goals[static_cast<std::size_t>(type)], 0)
-                    << "seed " << m_options.seed << ": no goal of type " << Soak::goalName(type) << " was taken up";
-        for (const std::string& name : Soak::workTaskNames())
-            if (Soak::isOrderedTask(name))
-                EXPECT_TRUE(_counts.tasks.count(name))
-                    << "seed " << m_options.seed << ": no task '" << name << "' started";
+        for (Int type = 0; type < Soak::kGoalTypes; ++type) {
+            if (!Soak::isOrderedGoal(type)) continue;
+            EXPECT_GT(_counts.goals[static_cast<std::size_t>(type)], 0)
+                << "seed " << m_options.seed << ": no goal of type " << Soak::goalName(type) << " was taken up";
+        }
+        for (const std::string& name : Soak::workTaskNames()) {
+            if (!Soak::isOrderedTask(name)) continue;
+            EXPECT_TRUE(_counts.tasks.count(name)) << "seed " << m_options.seed << ": no task '" << name << "' started";
+        }
     }
 
     TestSupport::cTempDir m_logs{true};

@@ -261,11 +261,19 @@ private:
                 clickable.push_back(building);
                 if (building->isPlayerConnected()) joined.push_back(building);
             }
-        if (cBuilding* building = pick(joined.empty() || draw(0, 3) == 0 ? clickable : joined)) building->clicked();
+        if (cBuilding* building = pick(joined.empty() || draw(0, 3) == 0 ? clickable : joined)) press(*building);
     }
-    // A way point not yet joined to the player's network gets the plan from the network proposed,
-    // as the hover proposes it, and the click commits it. The player extends his network by a
-    // point or two, as a rule: a point beside a joined one; now and then any.
+    // The mouse over the object, its click, the mouse gone again: a plan the hover proposed and
+    // the click did not commit is withdrawn, as the player's mouse withdraws it.
+    template <class tObject>
+    static void press(tObject& _object) {
+        _object.hovered();
+        _object.clicked();
+        _object.unhovered();
+    }
+    // A way point not yet joined to the player's network gets the plan from the network proposed by
+    // the hover, and the click commits it. The player extends his network by a point or two, as a
+    // rule: a point beside a joined one; now and then any.
     void commitRoad(Int) {
         std::vector<cWayPoint*> loose, beside;
         std::vector<sPointInfo>& points = m_map->getPoints();
@@ -280,9 +288,7 @@ private:
                 }
             }
         }
-        cWayPoint* target = pick(beside.empty() || draw(0, 3) == 0 ? loose : beside);
-        if (!target || !target->proposeRoadPlan(-1)) return;
-        target->clicked();
+        if (cWayPoint* target = pick(beside.empty() || draw(0, 3) == 0 ? loose : beside)) press(*target);
     }
     // A built mill orders a mining run, or unloads what it has stored.
     void mineOrUnload(Int) {
@@ -294,7 +300,7 @@ private:
         if (mill->getProductAmount() > 0 && draw(0, 1) == 0)
             mill->createUnloadGoals();
         else
-            mill->clicked();
+            press(*mill);
     }
     // A market order through the job poster: money paid for goods of one type, or goods of one
     // type sold for money.

@@ -230,7 +230,7 @@ private:
             {"market order", 2, &cSoakPlayer::marketOrder}, {"right click", 1, &cSoakPlayer::rightClick},
             {"buy a man", 2, &cSoakPlayer::buyMan}, {"cut a route", 2, &cSoakPlayer::cutRoute},
             {"delete a road", 1, &cSoakPlayer::deleteRoad}, {"destroy a building", 1, &cSoakPlayer::destroyBuilding},
-            {"pause", 1, &cSoakPlayer::pause}};
+            {"pause", 1, &cSoakPlayer::pause}, {"place an idol", 1, &cSoakPlayer::placeIdol}};
         Int total = 0;
         for (const sAction& action : ACTIONS) total += action.weight;
         Int at = draw(0, total - 1);
@@ -379,6 +379,19 @@ private:
             targets.push_back(building);
         }
         if (cBuilding* building = pick(targets)) building->destroyMe();
+    }
+    // The idol's button: the idol places proposed; one of them clicked, which orders its first
+    // step when the level's stock covers it; the proposals withdrawn again.
+    void placeIdol(Int) {
+        m_map->showIdols(true);
+        std::vector<cBuilding*> proposed;
+        for (sPointInfo& point : m_map->getPoints())
+            if (point.wayPoint)
+                if (auto* idol = dynamic_cast<cBuilding*>(point.wayPoint->getIdol());
+                    idol && !Engine::cScavenger::isDiscarded(idol))
+                    proposed.push_back(idol);
+        if (cBuilding* idol = pick(proposed)) press(*idol);
+        m_map->showIdols(false);
     }
     void pause(Int _frame) {
         if (m_pausedUntil >= 0) return;

@@ -90,6 +90,8 @@ public:
 protected:
     void SetUp() override {
         cWalkLevel::SetUp();
+        // The buttons' click handlers run while the tutorial manager lets them.
+        startTutorial();
         writePrototype(prototype({{"speed_by_road", "100"}}));
         // The game object holds the level's record, as on every way out; it writes nothing.
         cFileManager::instance()->replaceFile(

@@ -263,13 +263,16 @@ private:
             }
         if (cBuilding* building = pick(joined.empty() || draw(0, 3) == 0 ? clickable : joined)) press(*building);
     }
-    // The mouse over the object, its click, the mouse gone again: a plan the hover proposed and
-    // the click did not commit is withdrawn, as the player's mouse withdraws it.
+    // The mouse over the object, its press and its release over it (the click callback, which runs
+    // its bound handler), the mouse gone again: a plan the hover proposed and the click did not
+    // commit is withdrawn, as the player's mouse withdraws it.
     template <class tObject>
     static void press(tObject& _object) {
+        const Engine::cViewHandle<Engine::cView> alive(&_object);
         _object.hovered();
         _object.clicked();
-        _object.unhovered();
+        if (alive.get() && _object.getOnClick()) _object.getOnClick()(&_object);
+        if (alive.get()) _object.unhovered();
     }
     // A way point not yet joined to the player's network gets the plan from the network proposed by
     // the hover, and the click commits it. The player extends his network by a point or two, as a

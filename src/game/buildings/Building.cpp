@@ -73,19 +73,17 @@ void cBuilding::destroyMe() {
         absoluteDisable();
         disable();
         hide();
-        // The men waiting at it wait at its way point from now on.
-        std::vector<cMan*> waiting;
-        if (auto* unit = dynamic_cast<cArrangementUnit*>(this)) {
-            waiting = unit->getMen();
-            for (cMan* man : waiting) unit->remove(man);
-        }
+        // The men waiting at it: those still idle once its goals are released wait at its way
+        // point from now on.
+        std::vector<cViewHandle<cMan>> waiting;
+        if (auto* room = dynamic_cast<cArrangementUnit*>(this))
+            for (cMan* man : room->getMen()) waiting.emplace_back(man);
         clearUnderPoints();
         cTacticMap* map = cTacticMap::instance();
         if (map) {
             map->unRegisterControl(this);
             map->removeBuilding(this);
         }
-        for (cMan* man : waiting) man->arrange();
         // Nothing carries its goods away: they leave the level with it.
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             const Int held = std::max(getCargo()[type], 0) + std::max(getLockedCargo()[type], 0);
@@ -99,6 +97,13 @@ void cBuilding::destroyMe() {
             // Booked by the unit: dropped, unless men finished its step.
             unit->getDelivered().clearCargo();
         }
+        if (auto* room = dynamic_cast<cArrangementUnit*>(this))
+            for (const cViewHandle<cMan>& handle : waiting) {
+                cMan* man = handle.get();
+                if (!man || cScavenger::isDiscarded(man)) continue;
+                room->remove(man);
+                if (!man->getGlobalGoal() && man->isIdle()) man->arrange();
+            }
         if (!cScavenger::isDiscarded(this)) discard(this, ENGINE_WHERE);
     });
 }

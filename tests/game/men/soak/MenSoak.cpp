@@ -90,6 +90,12 @@ protected:
         // The buttons' click handlers run while the tutorial manager lets them.
         startTutorial();
         writePrototype(prototype({{"speed_by_road", "100"}}));
+        // The enemies as fast as the men: the sample's walk from the bunker takes minutes, longer than
+        // the level stays entered between two leaves, which take the enemies off.
+        std::string enemy = TestSupport::readFile(std::filesystem::path(QUORVIN_SAMPLE_DATA) / "GameLogic/EnemyMan.xml");
+        if (const std::size_t at = enemy.find("speed_by_road=\"40\""); at != std::string::npos)
+            enemy.replace(at, std::strlen("speed_by_road=\"40\""), "speed_by_road=\"100\"");
+        cFileManager::instance()->replaceFile("GameLogic/EnemyMan.xml", enemy);
         // The game object holds the level's record, as on every way out; it writes nothing.
         cFileManager::instance()->replaceFile(
             "Game.xml", TestSupport::readFile(std::filesystem::path(QUORVIN_SAMPLE_DATA) / "Game.xml"));

@@ -1,16 +1,29 @@
 // The level's frame with its men, on generated levels (the level generator of tools/levels/) over
 // the sample data's documents and prototypes, on the headless backend with the recording GPU
-// device: levels of 100, 300 and 600 points with 50, 200 and 400 friendly men of the sample
-// prototype, each sent to a random point he can reach (seeded) whenever he is idle; the ambient
-// birds and clouds off. After 600 frames of warm-up, 3,600 frames of 1/60 s: the median, the 99th
-// percentile and the maximum of the whole level frame (both process passes, the drawing into the
-// recording device, the deferred deletion) and of the men's share of it (each man's two steps,
-// and the meetings of walking men, `cTacticMap::testWalkingMen`), next to 16.7 ms, one frame at
-// 60 Hz; the edges walked per second; the heap allocations per edge ended and in the frames where
-// no edge ends (a counting operator new).
+// device, the ambient birds and clouds off, in two benchmarks:
 //
-// The goal, on p99: the whole frame 1 ms or less for 200 men on 300 way points, and no allocation
-// in a frame where no edge ends.
+//   BM_MenFrame: levels of 100, 300 and 600 points with 50, 200 and 400 friendly men of the sample
+//   prototype, each sent to a random point he can reach (seeded) whenever he is idle. After 600
+//   frames of warm-up, 3,600 frames of 1/60 s: the median, the 99th percentile and the maximum of
+//   the whole level frame (both process passes, the drawing into the recording device, the deferred
+//   deletion) and of the men's share of it (each man's two steps, and the meetings of walking men,
+//   `cTacticMap::testWalkingMen`), next to 16.7 ms, one frame at 60 Hz; the edges walked per
+//   second; the heap allocations per edge ended and in the frames where no edge ends (a counting
+//   operator new). The goal, on p99: the whole frame 1 ms or less for 200 men on 300 way points,
+//   and no allocation in a frame where no edge ends.
+//
+//   BM_SoakFrame: the soak's levels (`Levels::soakLevel`: warehouses, a shop, bridge and enemy
+//   fence places, a bunker with tasks of every goal type) of 100, 300 and 600 points with 50, 200
+//   and 400 men, under the soak's scripted player (jobs, roads, market orders, cuts, the bunker's
+//   men), without the soak's checks and without leaving the level. After 1,800 frames of warm-up,
+//   36,000 frames of 1/60 s: p50, p99 and maximum of the whole frame and of its parts (the men's two
+//   steps, `testWalkingMen`, the dispatch pass `cTacticMap::dispatchGoals`); the level graph's path
+//   searches per second and per dispatch pass (counted through the graph's search seam, which
+//   runs the library's own search); exchanges and pass-bys per minute; allocations per frame; the
+//   worst frame in which 10 men go idle together (their goals cancelled: each man's wait, the
+//   rearrangement of the goals and the choice of a waiting place, then the frame), each beside
+//   16.7 ms. The goal, the project's one for a level frame: p99 of the whole frame 1 ms or less for
+//   200 men on 300 points with jobs running.
 //
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j6 --target FrameBench && build/bench/bench/FrameBench
@@ -18,8 +31,12 @@
 #include "engine/core/Random.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/buildings/StartPoint.h"
+#include "game/level/GoalsList.h"
+#include "game/level/graph/LevelGraph.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/FriendMan.h"
+#include "game/men/Goal.h"
+#include "game/men/soak/SoakPlayer.h"
 #include "game/men/tasks/ManWalkTask.h"
 
 #include <benchmark/benchmark.h>
@@ -28,9 +45,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -206,5 +225,190 @@ void BM_MenFrame(benchmark::State& _state) {
         std::printf("\n");
 }
 BENCHMARK(BM_MenFrame)->Args({100, 50})->Args({300, 200})->Args({600, 400})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the soak's level under the scripted player ----------------------------------------------------
+
+constexpr int kSoakWarmUp = 1800, kSoakFrames = 36000;
+// Every 20 s of play, 10 busy men go idle together.
+constexpr int kIdleEvery = 1200, kIdleMen = 10;
+
+// The frame's parts, summed over one frame, and the searches counted.
+double g_meetingsMs = 0, g_dispatchMs = 0;
+std::size_t g_searches = 0, g_dispatchSearches = 0;
+bool g_inDispatch = false;
+
+// The library's best-path search, counted: the graph's search seam emptied while it runs, so the
+// graph runs its own search, and set again after it.
+Bool countedBestPath(cLevelGraph& _graph, Int _src, Int _dst, cLevelGraph::PATH_HOLDER& _path, Float _speed,
+    Bool _for_player, Bool _avoid_fences, Bool _avoid_idols) {
+    ++g_searches;
+    if (g_inDispatch) ++g_dispatchSearches;
+    struct sRestore {
+        cLevelGraph::sPathSearches searches = cLevelGraph::getPathSearches();
+        ~sRestore() { cLevelGraph::setPathSearches(searches); }
+    } restore;
+    cLevelGraph::setPathSearches({});
+    return _graph.getBestPath(_src, _dst, _path, _speed, _for_player, _avoid_fences, _avoid_idols);
+}
+
+// The level screen whose frame runs the steps of cTacticMap::process in its order, the meetings and
+// the dispatch pass timed.
+class cTimedLevel : public cTacticMap {
+public:
+    cTimedLevel() : cTacticMap(nullptr) {}
+    void process() override {
+        if (!isZoomingIn() && !isZoomingOut() && !isMapDrag() && !isScrollHold())
+            cCenteredScrollBack::process();
+        else
+            Engine::cBack::process();
+        const Float dt = cTimer::instance() ? cTimer::instance()->getFrameTime() : 0.0f;
+        processIdleMen(dt);
+        processClouds(dt);
+        processBirds();
+        animateBackground(dt);
+        auto t = std::chrono::steady_clock::now();
+        testWalkingMen();
+        g_meetingsMs += msSince(t);
+        // A pass: the dispatcher is due, with free men and goals to offer.
+        const bool pass = isDispatching() && getDispatchDelay() <= 0 && !getFreeMen().empty() && getGoalsList() &&
+            !getGoalsList()->getGoals().empty();
+        if (pass) ++m_passes;
+        g_inDispatch = true;
+        t = std::chrono::steady_clock::now();
+        dispatchGoals(dt);
+        g_dispatchMs += msSince(t);
+        g_inDispatch = false;
+    }
+    std::size_t passes() const { return m_passes; }
+
+private:
+    std::size_t m_passes = 0;
+};
+
+void printStats(const char* _what, const std::vector<double>& _samples) {
+    const sStats s = stats(_samples);
+    std::printf("  %-44s p50 %8.3f ms, p99 %8.3f ms, max %8.3f ms (one frame at 60 Hz: %.1f ms)\n", _what, s.p50, s.p99,
+        s.max, kBudgetMs);
+}
+
+void BM_SoakFrame(benchmark::State& _state) {
+    const int points = static_cast<int>(_state.range(0));
+    const int menCount = static_cast<int>(_state.range(1));
+    cTimedLevel* timed = nullptr;
+    cLevelWorld w({Levels::soakLevel(points, 300)}, [&] { return timed = new cTimedLevel(); });
+    w.enter(0, [&](cTacticMap& _map) { return _map.getPoints().size() == static_cast<std::size_t>(points); });
+    cTacticMap& map = w.map();
+    map.setBirdsEnabled(false);
+    map.setCloudsEnabled(false);
+    if (Platform::Headless::cRecordingDevice* device = w.device()) device->m_recording = false;
+    if (cStartPoint* start = map.getStartPoint()) start->setMenBorn(1);
+    const Int start = map.getStartPoint() ? map.getStartPoint()->getUnderPointIndex() : 0;
+    // Half the men at the start point, half spread over the level.
+    for (int k = 0; k < menCount; ++k) setUpMan(map, k % 2 == 0 ? start : (k * 7) % points);
+    map.generateConnectionMap();
+    cLevelGraph::sPathSearches counting;
+    counting.bestPath = &countedBestPath;
+    cLevelGraph::setPathSearches(counting);
+
+    Soak::cSoakPlayer player(300);
+    player.enter(map, 0);
+    std::vector<double> frame, men, meetings, dispatch, allocations, idle;
+    std::size_t searches = 0, dispatchSearches = 0, passesBefore = 0, exchanges = 0, passBys = 0;
+    // What each man was doing before the frame: his exchange countdown, his walk passing by.
+    std::map<LongLong, std::pair<Float, bool>> before;
+    const auto observe = [&] {
+        std::map<LongLong, std::pair<Float, bool>> now;
+        for (cTacticMap::MEN_LIST* list : {&map.getMen(), &map.getEnemies()})
+            for (const cViewHandle<cMan>& handle : *list)
+                if (cMan* man = handle.get()) {
+                    cManWalkTask* walk = man->getWalkTask();
+                    now[man->getSerial()] = {man->getExchangeCountdown(), walk && walk->isPassingBy()};
+                }
+        return now;
+    };
+    for (auto _ : _state) {
+        for (int f = 0; f < kSoakWarmUp + kSoakFrames; ++f) {
+            player.beforeFrame(f);
+            const bool measured = f >= kSoakWarmUp;
+            if (measured) before = observe();
+            // Ten busy men go idle together: their goals cancelled, then the frame.
+            double idleMs = -1;
+            if (measured && (f - kSoakWarmUp) % kIdleEvery == kIdleEvery / 2) {
+                std::vector<cViewHandle<cFriendMan>> busy;
+                for (const auto& [serial, handle] : map.getBusyMen())
+                    if (cFriendMan* man = handle.get(); man && man->getGlobalGoal() && busy.size() < kIdleMen)
+                        busy.push_back(handle);
+                if (busy.size() == kIdleMen) {
+                    const auto t = std::chrono::steady_clock::now();
+                    // A cancel may end other goals of its job: each man's goal is read when his turn comes.
+                    for (const cViewHandle<cFriendMan>& handle : busy)
+                        if (cFriendMan* man = handle.get(); man && man->getGlobalGoal()) man->getGlobalGoal()->cancel();
+                    idleMs = msSince(t);
+                }
+            }
+            g_menMs = g_meetingsMs = g_dispatchMs = 0;
+            g_allocations = 0;
+            const std::size_t searchesBefore = g_searches, dispatchBefore = g_dispatchSearches;
+            g_counting = true;
+            const auto t = std::chrono::steady_clock::now();
+            cLogic::instance()->process();
+            const double whole = msSince(t);
+            g_counting = false;
+            player.afterFrame();
+            if (!measured) {
+                passesBefore = timed->passes();
+                continue;
+            }
+            frame.push_back(whole);
+            men.push_back(g_menMs);
+            meetings.push_back(g_meetingsMs);
+            dispatch.push_back(g_dispatchMs);
+            allocations.push_back(static_cast<double>(g_allocations));
+            if (idleMs >= 0) idle.push_back(idleMs + whole);
+            searches += g_searches - searchesBefore;
+            dispatchSearches += g_dispatchSearches - dispatchBefore;
+            for (const auto& [serial, was] : observe()) {
+                const auto it = before.find(serial);
+                if (it == before.end()) continue;
+                if (was.first > it->second.first) ++exchanges;
+                if (was.second && !it->second.second) ++passBys;
+            }
+        }
+    }
+    cLevelGraph::setPathSearches({});
+    const double seconds = kSoakFrames / 60.0, minutes = seconds / 60;
+    const std::size_t passes = timed->passes() - passesBefore;
+    std::printf("\nthe soak's level of %d points with %d men under the scripted player, %d frames of 1/60 s after %d\n",
+        points, menCount, kSoakFrames, kSoakWarmUp);
+    printStats("the whole frame", frame);
+    printStats("the men's two steps", men);
+    printStats("testWalkingMen", meetings);
+    printStats("the dispatch pass", dispatch);
+    printStats("10 men going idle together, and the frame", idle);
+    const sStats alloc = stats(allocations);
+    std::printf("  allocations per frame: mean %.2f, p50 %.0f, p99 %.0f, max %.0f\n", alloc.mean, alloc.p50, alloc.p99,
+        alloc.max);
+    std::printf("  path searches: %.1f per second; %zu dispatch passes, %.2f searches per pass\n",
+        static_cast<double>(searches) / seconds, passes,
+        passes ? static_cast<double>(dispatchSearches) / static_cast<double>(passes) : 0.0);
+    // Both partners' countdowns start, both walks pass by.
+    std::printf("  exchanges: %.1f per minute; pass-bys: %.1f per minute\n",
+        static_cast<double>(exchanges) / 2 / minutes, static_cast<double>(passBys) / 2 / minutes);
+    const Soak::sSoakCounts& counts = player.counts();
+    int goals = 0;
+    for (int taken : counts.goals) goals += taken;
+    std::printf("  jobs: %d goals taken up, %zu men at the end, %zu enemies\n", goals, map.getMen().size(),
+        map.getEnemies().size());
+    if (points == 300 && menCount == 200)
+        std::printf("  goal (p99 of the whole frame 1 ms or less): %s\n\n", stats(frame).p99 <= 1 ? "within" : "over");
+    else
+        std::printf("\n");
+}
+BENCHMARK(BM_SoakFrame)
+    ->Args({100, 50})
+    ->Args({300, 200})
+    ->Args({600, 400})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -56,8 +56,10 @@ public:
 
 class cLevelWorld {
 public:
-    // The levels are written into the per-user "LevelMap.lvl"; the generator is seeded with 1.
-    explicit cLevelWorld(const std::vector<Levels::sLevelSpec>& _levels) {
+    // The levels are written into the per-user "LevelMap.lvl"; the generator is seeded with 1. The
+    // level screen is made by the function when one is given (a benchmark's timed screen).
+    explicit cLevelWorld(
+        const std::vector<Levels::sLevelSpec>& _levels, const std::function<cTacticMap*()>& _make_map = {}) {
         using namespace Engine;
         Platform::Headless::reset();
         char pattern[] = "/tmp/quorvin-bench-XXXXXX";
@@ -81,7 +83,7 @@ public:
         m_logic = std::make_unique<cLogic>();
         m_gameSounds = std::make_unique<cGameSounds>();
         new cTutorialManager();
-        m_map = new cTacticMap(nullptr);
+        m_map = _make_map ? _make_map() : new cTacticMap(nullptr);
         m_map->show();
         m_map->enable();
         m_map->absoluteEnable();

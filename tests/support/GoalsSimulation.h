@@ -4,8 +4,8 @@
 // pass-by ring wide enough that men meet head-on and exchange goals. After every frame: the goods
 // ledger balances, every store's locked goods are those of the deliveries still heading for it,
 // every live goal is in exactly one of the goal list, a man's hands (friend or enemy) and the
-// graveyard, every friendly man is busy exactly while he holds a goal, and a site with all its goods
-// is upgrading. A test grows the level and the frames through the hooks.
+// graveyard, every friendly man is busy exactly while he holds a goal (the checks of
+// support/LevelChecks.h), and a site with all its goods is upgrading. A test grows the level and the frames through the hooks.
 #pragma once
 
 #include "engine/ui/Scavenger.h"
@@ -14,6 +14,7 @@
 #include "game/level/graph/ObjectType.h"
 #include "game/men/DeliveryGoal.h"
 #include "support/JobPoster.h"
+#include "support/LevelChecks.h"
 #include "support/WalkLevel.h"
 
 #include <gtest/gtest.h>
@@ -116,55 +117,10 @@ protected:
     // What the run must have done besides the deliveries.
     virtual void expectRunDidMore() {}
 
-    // Every live goal and where it is: the list, a man, the graveyard.
-    std::map<cGoal*, Int> whereGoalsAre(std::string& _out) {
-        std::map<cGoal*, Int> places;
-        for (cGoal* goal : m_map->getGoalsList()->getGoals()) ++places[goal];
-        for (const auto* men : {&m_map->getMen(), &m_map->getEnemies()})
-            for (const auto& handle : *men)
-                if (cMan* man = handle.get())
-                    if (cGoal* goal = man->getGlobalGoal()) ++places[goal];
-        for (cGoal* goal : m_map->getGoalGraveyard()) ++places[goal];
-        for (const auto& [goal, count] : places)
-            if (count != 1)
-                _out += "a goal of type " + std::to_string(goal->getType()) + " is in " + std::to_string(count) +
-                    " places; ";
-        return places;
-    }
-
+    // The level's goal checks (support/LevelChecks.h): the goals' places, the stores' locked goods,
+    // busy exactly while holding a goal; and a site with every good it needs is upgrading.
     std::string checkGoals() {
-        std::string out;
-        const std::map<cGoal*, Int> places = whereGoalsAre(out);
-        if (cGoal::getLiveCount() - m_liveBase != static_cast<Int>(places.size()))
-            out += std::to_string(cGoal::getLiveCount() - m_liveBase) + " goals live, " +
-                std::to_string(places.size()) + " placed; ";
-        // The locked goods of each store: the deliveries still heading for it.
-        std::map<Int, sResourceCargo> heading;
-        for (const auto& [goal, count] : places) {
-            auto* delivery = dynamic_cast<cDeliveryGoal*>(goal);
-            if (!delivery || delivery->isEnded() || !delivery->isHeadingForSource()) continue;
-            heading[delivery->getSrcPoint()][delivery->getCargoType()] += delivery->getAmount();
-        }
-        for (const char* name : {"start", "w1", "w2", "mill", "c1", "c2", "c3"}) {
-            cBuilding* held = building(name);
-            auto* store = dynamic_cast<cCargoStorage*>(held);
-            if (!store || Engine::cScavenger::isDiscarded(held)) continue;
-            const Int point = held->getUnderPointIndex();
-            const sResourceCargo expected = heading.count(point) ? heading[point] : sResourceCargo();
-            if (store->getLockedCargo() != expected) {
-                std::ostringstream text;
-                text << "the store at point " << point << " locks";
-                for (Int type = 0; type < sResourceCargo::COUNT; ++type) text << " " << store->getLockedCargo()[type];
-                text << ", its deliveries";
-                for (Int type = 0; type < sResourceCargo::COUNT; ++type) text << " " << expected[type];
-                out += text.str() + "; ";
-            }
-        }
-        // Busy exactly while holding a goal.
-        for (cFriendMan* man : m_men)
-            if (man && (m_map->getBusyMen().count(man->getSerial()) != 0) != (man->getGlobalGoal() != nullptr))
-                out += "man #" + std::to_string(man->getSerial()) + " is busy or free against his goal; ";
-        // A site with every good it needs is upgrading.
+        std::string out = TestSupport::checkGoals(*m_map, m_liveBase) + checkLockedGoods(*m_map) + checkBusyMen(*m_map);
         for (const char* name : kSites)
             if (auto* site = dynamic_cast<cUpgradableBuilding*>(building(name)); site && site->getUnitState() == 1) {
                 Bool all = true;
@@ -261,8 +217,7 @@ protected:
 
     // A goal of the level, pending or carried, works for the site.
     Bool busy(cUpgradableBuilding& _site) {
-        std::string ignored;
-        for (const auto& [goal, count] : whereGoalsAre(ignored))
+        for (const auto& [goal, places] : goalPlaces(*m_map))
             if (!goal->isEnded() && goal->getDstPoint() == _site.getUnderPointIndex()) return true;
         return false;
     }

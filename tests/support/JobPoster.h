@@ -3,10 +3,12 @@
 // them, and an upgrade goal for each man of the step), the segments of a road plan (through the
 // plan's own posting: deliveries and build goals) and a market task's order (its payment ordered
 // from the providers nearest the market, its market goals and the load goals of what it receives,
-// the order queued). A building's step is also posted as the building itself posts it.
+// the order queued; what it was paid goes back into the market's store when the level is left). A
+// building's step is also posted as the building itself posts it.
 #pragma once
 
 #include "game/buildings/Building.h"
+#include "game/buildings/Market.h"
 #include "game/buildings/MarketTask.h"
 #include "game/buildings/UpgradableBuilding.h"
 #include "game/level/GoalsList.h"
@@ -122,6 +124,21 @@ public:
         }
         _task.addOrder(transaction);
         return transaction;
+    }
+
+    // What the market task's orders were paid, as the level is left: the market keeps no
+    // operations across a leave, so the delivered payment goes into its market's store (no room is
+    // asked for), where the level's state keeps it. Nothing without a market.
+    static void returnPayment(cMarketTask& _task) {
+        cMarket* market = _task.getMarket();
+        if (!market) return;
+        cCargoStorage& delivered = _task.getDelivered();
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            market->getCargo()[type] += delivered.getCargo()[type] + delivered.getLockedCargo()[type];
+            delivered.getCargo()[type] = 0;
+            delivered.getLockedCargo()[type] = 0;
+        }
+        market->updateCargoProgress();
     }
 
 private:

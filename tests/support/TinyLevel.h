@@ -8,7 +8,8 @@
 //   describing ..... point, arc, store, mill, startPoint, then enter
 //   handles ........ index, wayPoint, building, man (by the names the test gave)
 //   running ........ setStep, seed, frame, frames, pause
-//   checks ......... addCheck, runChecks; the ledger of goods per resource type
+//   checks ......... addCheck, runChecks; the ledger of goods per resource type (the checks of the
+//                    whole level are registered by support/LevelChecks.h)
 #pragma once
 
 #include "engine/core/LiveViews.h"
@@ -51,6 +52,44 @@ public:
 
     // A check run after every frame: what it found wrong, empty when all is well.
     using fCheck = std::function<std::string()>;
+    using GOODS = std::array<LongLong, sResourceCargo::COUNT>;
+
+    // ---- what the checks and players outside the fixture use ------------------------------------------
+
+    // The level screen (none before SetUp).
+    cTacticMap* tacticMap() const { return m_map; }
+    // The seed last given to the generator, which a failed check names.
+    UInt seedValue() const { return m_seed; }
+    Int frameCount() const { return m_frame; }
+
+    void addCheck(const std::string& _name, fCheck _check) { m_checks.push_back({_name, std::move(_check)}); }
+    // Every registered check once, in order; what each found wrong, prefixed with its name.
+    std::vector<std::string> runChecks() {
+        std::vector<std::string> out;
+        for (const sCheck& check : m_checks)
+            if (std::string message = check.run(); !message.empty()) out.push_back(check.name + ": " + message);
+        return out;
+    }
+    // What the level's stores (stored and locked), units (delivered) and men (friend and enemy)
+    // hold now, per resource type, without the level's book.
+    GOODS heldGoods() const {
+        GOODS out{};
+        for (const auto& [holder, cargo] : ledgerHolders()) {
+            if (holder.rfind("the level's book", 0) == 0) continue;
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) out[static_cast<std::size_t>(type)] += cargo[type];
+        }
+        return out;
+    }
+    // The level's book per resource type: consumed, dropped and taken, less gained.
+    GOODS bookedGoods() const {
+        GOODS out{};
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            const std::size_t t = static_cast<std::size_t>(type);
+            out[t] = m_map->getConsumedGoods()[t] + m_map->getDroppedGoods()[t] + m_map->getTakenGoods()[t] -
+                m_map->getGainedGoods()[t];
+        }
+        return out;
+    }
 
 protected:
     void SetUp() override {
@@ -180,7 +219,10 @@ protected:
         static_cast<cStepTimer&>(*m_timer).setStep(_step);
     }
     Float step() const { return m_timer->getFrameTime(); }
-    void seed(UInt _seed) { Engine::seedRandom(_seed); }
+    void seed(UInt _seed) {
+        m_seed = _seed;
+        Engine::seedRandom(_seed);
+    }
 
     // One frame through the frame driver (both passes, the after-frame hook, the drawing and the
     // deferred deletion), then the checks; false when one of them failed, which the test is told.
@@ -189,7 +231,7 @@ protected:
         ++m_frame;
         Bool ok = true;
         for (const std::string& message : runChecks()) {
-            ADD_FAILURE() << "after frame " << m_frame << ": " << message;
+            ADD_FAILURE() << "seed " << m_seed << ", after frame " << m_frame << ": " << message;
             ok = false;
         }
         return ok;
@@ -200,21 +242,10 @@ protected:
             if (!frame()) return false;
         return true;
     }
-    Int frameCount() const { return m_frame; }
-
     // The level held, as a dialog over it holds it: its objects stand still.
     void pause(Bool _paused) { m_map->setDialogOpen(_paused); }
 
     // ---- checks -----------------------------------------------------------------------------------
-
-    void addCheck(const std::string& _name, fCheck _check) { m_checks.push_back({_name, std::move(_check)}); }
-    // Every registered check once, in order; what each found wrong, prefixed with its name.
-    std::vector<std::string> runChecks() {
-        std::vector<std::string> out;
-        for (const sCheck& check : m_checks)
-            if (std::string message = check.run(); !message.empty()) out.push_back(check.name + ": " + message);
-        return out;
-    }
 
     // The goods ledger: per resource type, what every store holds (stored and locked), every man
     // carries, every unit has been delivered and the level booked as consumed or dropped, less what
@@ -399,6 +430,7 @@ private:
     std::size_t m_ledgerViewCount = 0;
     Int m_ledgerFrame = 0;
     Int m_frame = 0;
+    UInt m_seed = DEFAULT_SEED;
 };
 
 } // namespace TestSupport

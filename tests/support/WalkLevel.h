@@ -1,10 +1,10 @@
 // TinyLevel for men who walk: the men's level (ManLevel) with the invariants of men checked after
 // every frame, and what the walk tests read and do.
 //
-//   invariants ..... every man's point lies in the level's table and his position is finite; each
-//                    friendly man is in exactly one of the free and busy sets; an idle man waits in
-//                    exactly one waiting room (a building's or a way point's); no man starts an
-//                    edge whose arc is a built fence
+//   invariants ..... the men's checks of the level's registry (support/LevelChecks.h: every man on
+//                    a point of the table at a finite position, each friendly man in exactly one of
+//                    the free and busy sets, an idle man in exactly one waiting room); no man
+//                    starts an edge whose arc is a built fence
 //   reading ........ the waiting rooms holding a man, frames until something holds, distances
 //   doing .......... an arc made a built fence (or given back its type) as a fence's end does it
 #pragma once
@@ -18,6 +18,7 @@
 #include "game/level/graph/PointInfo.h"
 #include "game/men/FriendMan.h"
 #include "game/men/tasks/ManWalkTask.h"
+#include "support/LevelChecks.h"
 #include "support/ManLevel.h"
 
 #include <cmath>
@@ -46,14 +47,7 @@ protected:
     // ---- invariants ---------------------------------------------------------------------------------
 
     // Every waiting room of the level: the buildings', then the way points'.
-    std::vector<cArrangementUnit*> waitingRooms() {
-        std::vector<cArrangementUnit*> out;
-        for (const auto& [serial, building] : m_map->getBuildingSet())
-            if (auto* unit = dynamic_cast<cArrangementUnit*>(building)) out.push_back(unit);
-        for (sPointInfo& point : m_map->getPoints())
-            if (point.wayPoint) out.push_back(point.wayPoint);
-        return out;
-    }
+    std::vector<cArrangementUnit*> waitingRooms() { return TestSupport::waitingRooms(*m_map); }
     // The waiting rooms that list the man.
     Int roomsHolding(cMan* _man) {
         Int count = 0;
@@ -62,37 +56,11 @@ protected:
                 if (waiting == _man) ++count;
         return count;
     }
+    // The men's checks of the level's registry, and the fence edges they start.
     std::string checkMen() {
         std::ostringstream out;
-        const std::size_t points = m_map->getPoints().size();
-        // How many waiting rooms list each man, counted once for all.
-        std::map<const cMan*, Int> rooms;
-        for (cArrangementUnit* unit : waitingRooms())
-            for (cMan* waiting : unit->getMen()) ++rooms[waiting];
-        for (cTacticMap::MEN_LIST* list : {&m_map->getMen(), &m_map->getEnemies()}) {
-            for (const Engine::cViewHandle<cMan>& handle : *list) {
-                cMan* man = handle.get();
-                if (!man || Engine::cScavenger::isDiscarded(man)) continue;
-                const std::string who = "man #" + std::to_string(man->getSerial());
-                const Int point = man->getCurrentPoint();
-                if (point < 0 || static_cast<std::size_t>(point) >= points)
-                    out << who << " stands at point " << point << ", outside the table; ";
-                const Vector2& at = man->getPosition();
-                if (!std::isfinite(at.x) || !std::isfinite(at.y)) out << who << " stands nowhere finite; ";
-                if (man->isFriend()) {
-                    const std::size_t sets =
-                        m_map->getFreeMen().count(man->getSerial()) + m_map->getBusyMen().count(man->getSerial());
-                    if (sets != 1) out << who << " is in " << sets << " of the free and busy sets; ";
-                    if (man->isIdle()) {
-                        const auto held = rooms.find(man);
-                        const Int count = held == rooms.end() ? 0 : held->second;
-                        if (count != 1)
-                            out << who << " at point " << point << " is idle in " << count << " waiting rooms; ";
-                    }
-                }
-                checkEdgeStart(*man, out);
-            }
-        }
+        out << TestSupport::checkMen(*m_map);
+        for (cMan* man : liveMen(*m_map)) checkEdgeStart(*man, out);
         return out.str();
     }
     // An edge he started since the last check may not be a built fence. The edge a walk takes

@@ -309,3 +309,167 @@ TEST(LevelGeneratorTest, LevelOneGainsTheSideBranchAndTheBunkersTasksAndNothingE
         for (pugi::xml_node a : lv.child("Arcs").children("Arc")) EXPECT_NE(a.attribute("Type").as_int(), 6);
     }
 }
+
+namespace {
+
+std::uint64_t fnv1a(const std::string& _text) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : _text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The shipped levels 1 to 4 are the bytes every build has written: their length and FNV-1a hash.
+// The soak's fields are off for them and draw from a sequence of their own.
+TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
+    std::string text;
+    for (const Levels::sLevelSpec& spec : Levels::shippedLevels()) {
+        EXPECT_EQ(spec.warehouses, 0);
+        EXPECT_FALSE(spec.shop);
+        EXPECT_EQ(spec.bridgePlaces, 0);
+        EXPECT_EQ(spec.enemyFencePlaces, 0);
+        EXPECT_FALSE(spec.everyEnemyTask);
+        text += Levels::generateLevel(spec);
+    }
+    EXPECT_EQ(text.size(), 25881u);
+    EXPECT_EQ(fnv1a(text), 0xc3cb9f4290137808ull);
+    // A plain level of the benchmarks' kind keeps its bytes as well.
+    EXPECT_EQ(fnv1a(Levels::generateLevel({0, 300, 77, -1, -1, true})), 0x0d8de62ad118340aull);
+}
+
+// A soak level: the same text for the same seed and another for another seed; it passes both
+// checks; it has the warehouses, the shop, the bridge and enemy fence places its fields ask for and
+// one bunker task of every goal type, each naming what it needs; every point stays reachable from
+// the start point; and what the plain level of that seed drew stands as it stood: the points, the
+// arcs (only open land changes, to a bridge or enemy fence place) and the buildings.
+TEST(LevelGeneratorTest, ASoakLevelRepeatsAndHoldsWhatItsFieldsAskFor) {
+    for (const int points : {40, 100, 300, 600})
+        for (const std::uint64_t seed : {3ull, 20261228ull}) {
+            SCOPED_TRACE(std::to_string(points) + " points, seed " + std::to_string(seed));
+            const Levels::sLevelSpec spec = Levels::soakLevel(points, seed);
+            ASSERT_GT(spec.warehouses, 0);
+            ASSERT_GT(spec.bridgePlaces, 0);
+            ASSERT_GT(spec.enemyFencePlaces, 0);
+            ASSERT_TRUE(spec.shop && spec.everyEnemyTask && spec.bunker);
+            const std::string text = Levels::writeLevelMap({spec});
+            EXPECT_EQ(text, Levels::writeLevelMap({spec}));
+            EXPECT_NE(text, Levels::writeLevelMap({Levels::soakLevel(points, seed + 1)}));
+            EXPECT_EQ(allFaults(text, 0), "");
+            {
+                TestSupport::cMemoryFile file(text);
+                Engine::cXML document(&file, "LevelMap.lvl");
+                Engine::iXML* element = nullptr;
+                ASSERT_TRUE(document.get(0, element));
+                EXPECT_NO_THROW(cLevelCheck::check(element, 0));
+            }
+            Levels::sLevelSpec plainSpec = spec;
+            plainSpec.warehouses = plainSpec.bridgePlaces = plainSpec.enemyFencePlaces = 0;
+            plainSpec.shop = plainSpec.everyEnemyTask = false;
+            pugi::xml_document doc, plainDoc;
+            const pugi::xml_node level = levelOf(doc, text, 0);
+            const pugi::xml_node plain = levelOf(plainDoc, Levels::writeLevelMap({plainSpec}), 0);
+            ASSERT_TRUE(level && plain);
+
+            std::vector<std::string> pos, plainPos;
+            std::vector<int> options;
+            for (pugi::xml_node p : level.child("Points").children()) {
+                pos.push_back(p.attribute("Pos").value());
+                options.push_back(p.attribute("Opt").as_int(0));
+            }
+            for (pugi::xml_node p : plain.child("Points").children()) plainPos.push_back(p.attribute("Pos").value());
+            EXPECT_EQ(pos, plainPos);
+
+            std::map<std::pair<int, int>, int> arcs, plainArcs;
+            std::map<int, std::set<int>> next;
+            std::map<int, int> typeCount;
+            for (pugi::xml_node a : level.child("Arcs").children("Arc")) {
+                const int p1 = a.attribute("p1").as_int(), p2 = a.attribute("p2").as_int();
+                const int type = a.attribute("Type").as_int();
+                arcs[std::minmax(p1, p2)] = type;
+                ++typeCount[type];
+                if (type == 10) {
+                    EXPECT_GT(a.attribute("Wood").as_int() + a.attribute("Stone").as_int(), 0);
+                    continue;
+                }
+                next[p1].insert(p2);
+                next[p2].insert(p1);
+            }
+            for (pugi::xml_node a : plain.child("Arcs").children("Arc"))
+                plainArcs[std::minmax(a.attribute("p1").as_int(), a.attribute("p2").as_int())] =
+                    a.attribute("Type").as_int();
+            ASSERT_EQ(arcs.size(), plainArcs.size());
+            for (const auto& [pair, type] : plainArcs) {
+                ASSERT_TRUE(arcs.count(pair));
+                if (arcs[pair] == type) continue;
+                EXPECT_TRUE(type == 0 && (arcs[pair] == 6 || arcs[pair] == 10))
+                    << pair.first << "-" << pair.second << ": " << type << " -> " << arcs[pair];
+            }
+            EXPECT_EQ(typeCount[10], spec.bridgePlaces);
+            EXPECT_EQ(typeCount[6], spec.enemyFencePlaces);
+
+            std::map<int, int> buildingAt; // point -> type
+            std::multiset<int> types;
+            std::vector<std::string> buildings, plainBuildings;
+            pugi::xml_node bunker;
+            for (pugi::xml_node b : level.child("Buildings").children()) {
+                const int type = b.attribute("Type").as_int();
+                buildingAt[b.child("Points").first_child().attribute("index").as_int()] = type;
+                types.insert(type);
+                buildings.push_back(std::string(b.name()) + " " + b.attribute("Position").value());
+                if (type == 15) bunker = b;
+            }
+            for (pugi::xml_node b : plain.child("Buildings").children())
+                plainBuildings.push_back(std::string(b.name()) + " " + b.attribute("Position").value());
+            ASSERT_GE(buildings.size(), plainBuildings.size());
+            buildings.resize(plainBuildings.size());
+            EXPECT_EQ(buildings, plainBuildings);
+            EXPECT_EQ(static_cast<int>(types.count(9)), 1 + spec.warehouses);
+            EXPECT_EQ(types.count(17), 1u);
+
+            // Reachable from the start point over every arc but the bridge places.
+            int start = -1;
+            for (const auto& [point, type] : buildingAt)
+                if (type == 8) start = point;
+            std::set<int> reached{start};
+            std::vector<int> todo{start};
+            while (!todo.empty()) {
+                const int p = todo.back();
+                todo.pop_back();
+                for (const int q : next[p])
+                    if (reached.insert(q).second) todo.push_back(q);
+            }
+            EXPECT_EQ(static_cast<int>(reached.size()), points);
+
+            ASSERT_TRUE(bunker);
+            std::set<int> goals;
+            for (pugi::xml_node t : bunker.child("Tasks").children("Task")) {
+                const int goal = t.attribute("goal_type").as_int(), src = t.attribute("goal_src").as_int();
+                const int dst = t.attribute("goal_dst").as_int();
+                SCOPED_TRACE(t.attribute("id").value());
+                EXPECT_TRUE(goals.insert(goal).second);
+                EXPECT_GT(t.attribute("start_time").as_float(), 0.0f);
+                const int arc = arcs.count(std::minmax(src, dst)) ? arcs[std::minmax(src, dst)] : -1;
+                const int under = buildingAt.count(dst) ? buildingAt[dst] : -1;
+                switch (goal) {
+                    case 0: EXPECT_EQ(arc, 1); break;
+                    case 1: EXPECT_TRUE(under == 9 || (under >= 10 && under <= 13)) << under; break;
+                    case 2:
+                        EXPECT_EQ(under, 9);
+                        EXPECT_GT(t.attribute("task_parameter").as_int(), 0);
+                        break;
+                    case 3: EXPECT_EQ(arc, 6); break;
+                    case 4:
+                        ASSERT_TRUE(dst >= 0 && dst < points);
+                        EXPECT_TRUE(options[static_cast<std::size_t>(dst)] & 2);
+                        EXPECT_EQ(under, -1);
+                        break;
+                    default: ADD_FAILURE() << "goal type " << goal;
+                }
+            }
+            EXPECT_EQ(goals, (std::set<int>{0, 1, 2, 3, 4}));
+        }
+}
+
+} // namespace

@@ -1,7 +1,9 @@
 // The level generator's program. With a hand-made level file and an output path it writes the
 // level file of the data set: the hand-made level 0, then the shipped levels 1 to 4. With
 // "--points N" (and "--seed S") it writes a level file of one generated level of N points, as the
-// benchmarks load. Every level written is checked first; a fault fails the program.
+// benchmarks load; "--soak" makes it the soak's level of those points and seed (more warehouses, a
+// shop, bridge and enemy fence places, bunker tasks of every goal type). Every level written is
+// checked first; a fault fails the program.
 #include "levels/LevelGenerator.h"
 
 #include <cstdio>
@@ -16,7 +18,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: make-levels HAND_MADE.lvl OUT.lvl\n"
-                 "       make-levels --points N [--seed S] OUT.lvl\n";
+                 "       make-levels --points N [--seed S] [--soak] OUT.lvl\n";
     return 2;
 }
 
@@ -49,9 +51,13 @@ int main(int argc, char** argv) {
         if (argc >= 4 && std::string(argv[1]) == "--points") {
             Levels::sLevelSpec spec{0, std::atoi(argv[2]), 1, -1, -1, true};
             int next = 3;
-            if (argc == 6 && std::string(argv[3]) == "--seed") {
-                spec.seed = std::strtoull(argv[4], nullptr, 10);
-                next = 5;
+            if (next + 2 < argc && std::string(argv[next]) == "--seed") {
+                spec.seed = std::strtoull(argv[next + 1], nullptr, 10);
+                next += 2;
+            }
+            if (next + 1 < argc && std::string(argv[next]) == "--soak") {
+                spec = Levels::soakLevel(spec.points, spec.seed);
+                ++next;
             }
             if (next != argc - 1 || spec.points < 8) return usage();
             out = argv[next];

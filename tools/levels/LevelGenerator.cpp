@@ -1,6 +1,7 @@
 // The level generator and the level checks.
 //   - cRandom: the generator's own random numbers (the same on every compiler and library)
-//   - the grid: points, arcs, the roads, fences, buildings and background laid over it
+//   - the grid: points, arcs, the roads, fences, buildings and background laid over it; the soak's
+//     additions (more warehouses, a shop, bridge and enemy fence places, every bunker task)
 //   - generateLevel, writeLevelMap: the text
 //   - levelFaults: the checks, over the parsed document
 #include "levels/LevelGenerator.h"
@@ -42,9 +43,13 @@ private:
 };
 
 // Arc types and building types of the level file.
-constexpr int kOpenLand = 0, kPlayerRoad = 1, kEnemyRoad = 2, kPlayerFencePlace = 5, kEnemyFencePlace = 6;
+constexpr int kOpenLand = 0, kPlayerRoad = 1, kEnemyRoad = 2, kPlayerFence = 3, kEnemyFence = 4;
+constexpr int kPlayerFencePlace = 5, kEnemyFencePlace = 6, kPlayerBridgePlace = 10, kEnemyBridgePlace = 12;
 constexpr int kIronMill = 10, kStoneMill = 11, kWoodMill = 12, kFoodMill = 13;
-constexpr int kStartPoint = 8, kWarehouse = 9, kBridge = 14, kBunker = 15;
+constexpr int kStartPoint = 8, kWarehouse = 9, kBridge = 14, kBunker = 15, kShop = 17;
+constexpr int kIdolOption = 2; // the "Opt" bit of a point where an idol may be proposed
+// The bunker's goal types.
+constexpr int kDestroyRoad = 0, kDestroyBuilding = 1, kSteal = 2, kBuildFence = 3, kPray = 4;
 
 constexpr int kMargin = 160; // from the level's left and right ends to the first and last column
 constexpr int kColumnStep = 200;
@@ -91,6 +96,14 @@ private:
     void layArcs();
     void layBuildings();
     void layEnemyTasks(int _mill, int _store, int _bunker);
+    void laySoak(int _start);
+    // Points that hold nothing and may take a building: under no building, off the bunker's roads
+    // and the fence columns, without a building option.
+    std::vector<int> freePoints() const;
+    // Every point reached from _from over arcs a man may cross (fence places count, being open
+    // until built).
+    int reachedFrom(int _from) const;
+    static std::string task(const char* _id, int _goal, int _parameter, int _src, int _dst, int _start);
     void layBackground(std::ostringstream& _out) const;
 
     sLevelSpec m_spec;
@@ -103,6 +116,7 @@ private:
     std::set<int> m_used; // points under buildings
     std::set<int> m_fenceColumns;
     std::set<int> m_enemyWay; // points on the bunker's roads
+    std::set<int> m_sideBranch; // points of level 1's side branch
 };
 
 cGrid::cGrid(const sLevelSpec& _spec) : m_spec(_spec), m_random(_spec.seed), m_count(std::max(_spec.points, 8)) {
@@ -133,7 +147,7 @@ void cGrid::setType(int _a, int _b, int _type) {
 void cGrid::build(int _tag, int _point, std::string _attributes, std::string _children) {
     static const std::map<int, const char*> tags{{kStartPoint, "StartPoint"}, {kWarehouse, "Warehouse"},
         {kIronMill, "IronMill"}, {kStoneMill, "StoneMill"}, {kWoodMill, "WoodMill"}, {kFoodMill, "FoodMill"},
-        {kBridge, "Bridge"}, {kBunker, "Bunker"}};
+        {kBridge, "Bridge"}, {kBunker, "Bunker"}, {kShop, "Shop"}};
     m_buildings.push_back({tags.at(_tag), _tag, _point, std::move(_attributes), std::move(_children)});
     m_used.insert(_point);
 }
@@ -225,6 +239,7 @@ void cGrid::layBuildings() {
     }
     if (m_spec.enemyTasks)
         layEnemyTasks(index(kRoadChain, startRow), exists(1, storeRow) ? index(1, storeRow) : -1, bunker);
+    laySoak(start);
 }
 
 void cGrid::layEnemyTasks(int _mill, int _store, int _bunker) {
@@ -241,14 +256,151 @@ void cGrid::layEnemyTasks(int _mill, int _store, int _bunker) {
         throw std::logic_error("level generator: the points of the bunker's tasks are taken");
     setType(_mill, side, kPlayerRoad);
     setType(side, fenceEnd, kEnemyFencePlace);
-    const auto task = [](const char* _id, int _goal, int _parameter, int _src, int _dst, int _start) {
-        return std::string("                    <Task id=\"") + _id + "\" goal_type=\"" + std::to_string(_goal) +
-            "\" task_parameter=\"" + std::to_string(_parameter) + "\" goal_src=\"" + std::to_string(_src) +
-            "\" goal_dst=\"" + std::to_string(_dst) + "\" start_time=\"" + std::to_string(_start) +
-            "\" delay=\"0\" repeat=\"0\"/>\n";
+    m_sideBranch.insert(side);
+    m_sideBranch.insert(fenceEnd);
+    bunker->children = "<Tasks>\n" + task("destroy_road", kDestroyRoad, 0, _mill, side, 20) +
+        task("steal", kSteal, 3, -1, _store, 40) + task("build_fence", kBuildFence, 0, side, fenceEnd, 60) +
+        "                </Tasks>";
+}
+
+std::string cGrid::task(const char* _id, int _goal, int _parameter, int _src, int _dst, int _start) {
+    return std::string("                    <Task id=\"") + _id + "\" goal_type=\"" + std::to_string(_goal) +
+        "\" task_parameter=\"" + std::to_string(_parameter) + "\" goal_src=\"" + std::to_string(_src) +
+        "\" goal_dst=\"" + std::to_string(_dst) + "\" start_time=\"" + std::to_string(_start) +
+        "\" delay=\"0\" repeat=\"0\"/>\n";
+}
+
+std::vector<int> cGrid::freePoints() const {
+    std::vector<int> out;
+    for (int i = 0; i < m_count; ++i)
+        if (!occupied(i) && !m_enemyWay.count(i) && !m_fenceColumns.count(i / m_rows) && !m_sideBranch.count(i) &&
+            m_points[static_cast<std::size_t>(i)].opt == 0)
+            out.push_back(i);
+    return out;
+}
+
+int cGrid::reachedFrom(int _from) const {
+    std::vector<std::vector<int>> next(static_cast<std::size_t>(m_count));
+    for (const sArc& a : m_arcs) {
+        if (a.type == kPlayerFence || a.type == kEnemyFence || a.type == kPlayerBridgePlace ||
+            a.type == kEnemyBridgePlace)
+            continue;
+        next[static_cast<std::size_t>(a.p1)].push_back(a.p2);
+        next[static_cast<std::size_t>(a.p2)].push_back(a.p1);
+    }
+    std::vector<char> seen(static_cast<std::size_t>(m_count), 0);
+    std::vector<int> todo{_from};
+    seen[static_cast<std::size_t>(_from)] = 1;
+    int count = 1;
+    while (!todo.empty()) {
+        const int p = todo.back();
+        todo.pop_back();
+        for (const int q : next[static_cast<std::size_t>(p)])
+            if (!seen[static_cast<std::size_t>(q)]) {
+                seen[static_cast<std::size_t>(q)] = 1;
+                ++count;
+                todo.push_back(q);
+            }
+    }
+    return count;
+}
+
+// The soak's additions, drawn from their own sequence after everything else is laid, so a level
+// without them keeps every byte. Arcs change type only (none is added), so the trees stand where
+// they stood.
+void cGrid::laySoak(int _start) {
+    cRandom random(m_spec.seed ^ 0x50A4B0DEull);
+    const auto drawFrom = [&](std::vector<int>& _from) {
+        const auto at = static_cast<std::size_t>(random.between(0, static_cast<int>(_from.size()) - 1));
+        const int point = _from[at];
+        _from.erase(_from.begin() + static_cast<std::ptrdiff_t>(at));
+        return point;
     };
-    bunker->children = "<Tasks>\n" + task("destroy_road", 0, 0, _mill, side, 20) + task("steal", 2, 3, -1, _store, 40) +
-        task("build_fence", 3, 0, side, fenceEnd, 60) + "                </Tasks>";
+    std::vector<int> free = freePoints();
+    std::vector<int> warehouses;
+    for (const sBuilding& b : m_buildings)
+        if (b.type == kWarehouse) warehouses.push_back(b.point);
+    for (int w = 0; w < m_spec.warehouses && !free.empty(); ++w) {
+        warehouses.push_back(drawFrom(free));
+        build(kWarehouse, warehouses.back(), " Level=\"1\"");
+    }
+    if (m_spec.shop && !free.empty()) build(kShop, drawFrom(free));
+
+    // Bridge and enemy fence places on open land between points that hold no building and lie on
+    // no road (so a fence never cuts a building or the start point's road off); each keeps every
+    // point reachable, and no point gets more than two enemy fence arcs.
+    std::set<int> kept(m_used.begin(), m_used.end());
+    kept.insert(m_sideBranch.begin(), m_sideBranch.end());
+    for (const sArc& a : m_arcs)
+        if (a.type == kPlayerRoad || a.type == kEnemyRoad) {
+            kept.insert(a.p1);
+            kept.insert(a.p2);
+        }
+    std::vector<std::size_t> open;
+    for (std::size_t a = 0; a < m_arcs.size(); ++a)
+        if (m_arcs[a].type == kOpenLand && !kept.count(m_arcs[a].p1) && !kept.count(m_arcs[a].p2)) open.push_back(a);
+    std::map<int, int> enemyFences;
+    for (const sArc& a : m_arcs)
+        if (a.type == kEnemyFence || a.type == kEnemyFencePlace) {
+            ++enemyFences[a.p1];
+            ++enemyFences[a.p2];
+        }
+    std::vector<std::pair<int, int>> fencePlaces;
+    const auto place = [&](int _count, int _type) {
+        for (int made = 0; made < _count && !open.empty();) {
+            const auto at = static_cast<std::size_t>(random.between(0, static_cast<int>(open.size()) - 1));
+            sArc& arc = m_arcs[open[at]];
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(at));
+            if (_type == kEnemyFencePlace && (enemyFences[arc.p1] >= 2 || enemyFences[arc.p2] >= 2)) continue;
+            arc.type = _type;
+            if (reachedFrom(_start) != m_count) {
+                arc.type = kOpenLand;
+                continue;
+            }
+            if (_type == kEnemyFencePlace) {
+                ++enemyFences[arc.p1];
+                ++enemyFences[arc.p2];
+                fencePlaces.emplace_back(arc.p1, arc.p2);
+            }
+            ++made;
+        }
+    };
+    place(m_spec.bridgePlaces, kPlayerBridgePlace);
+    place(m_spec.enemyFencePlaces, kEnemyFencePlace);
+    if (!m_spec.everyEnemyTask) return;
+
+    // One task of every goal type, their start times spread over the first two minutes.
+    const auto bunker =
+        std::find_if(m_buildings.begin(), m_buildings.end(), [](const sBuilding& _b) { return _b.type == kBunker; });
+    std::vector<int> targets; // buildings a bomb may be planted at: the mills and the warehouses
+    for (const sBuilding& b : m_buildings)
+        if (b.type == kWarehouse || (b.type >= kIronMill && b.type <= kFoodMill)) targets.push_back(b.point);
+    std::vector<int> idols;
+    for (int i = 0; i < m_count; ++i)
+        if (m_points[static_cast<std::size_t>(i)].opt & kIdolOption) idols.push_back(i);
+    if (idols.empty() && !free.empty()) {
+        idols.push_back(drawFrom(free));
+        m_points[static_cast<std::size_t>(idols.back())].opt = kIdolOption;
+    }
+    if (bunker == m_buildings.end() || fencePlaces.empty() || idols.empty() || warehouses.empty())
+        throw std::logic_error("level generator: the level has no room for a bunker task of every goal type");
+    const int startRow = _start % m_rows;
+    const std::pair<int, int> road{index(kRoadChain - 1, startRow), index(kRoadChain, startRow)};
+    const std::pair<int, int> fence =
+        fencePlaces[static_cast<std::size_t>(random.between(0, static_cast<int>(fencePlaces.size()) - 1))];
+    const int target = targets[static_cast<std::size_t>(random.between(0, static_cast<int>(targets.size()) - 1))];
+    const int store = warehouses[static_cast<std::size_t>(random.between(0, static_cast<int>(warehouses.size()) - 1))];
+    const int idol = idols[static_cast<std::size_t>(random.between(0, static_cast<int>(idols.size()) - 1))];
+    const std::string tasks = task("raid_road", kDestroyRoad, 0, road.first, road.second, random.between(20, 60)) +
+        task("raid_building", kDestroyBuilding, 0, -1, target, random.between(40, 120)) +
+        task("raid_store", kSteal, random.between(2, 8), -1, store, random.between(20, 90)) +
+        task("raid_fence", kBuildFence, 0, fence.first, fence.second, random.between(30, 90)) +
+        task("raid_idol", kPray, 0, -1, idol, random.between(40, 120));
+    const std::string end = "                </Tasks>";
+    if (bunker->children.empty())
+        bunker->children = "<Tasks>\n" + tasks + end;
+    else
+        bunker->children.insert(bunker->children.size() - end.size(), tasks);
 }
 
 void cGrid::layBackground(std::ostringstream& _out) const {
@@ -288,6 +440,7 @@ std::string cGrid::text() const {
     for (const sArc& a : m_arcs) {
         out << "            <Arc p1=\"" << a.p1 << "\" p2=\"" << a.p2 << "\" Type=\"" << a.type << '"';
         if (a.type == kPlayerFencePlace) out << " Wood=\"4\" Stone=\"2\"";
+        if (a.type == kPlayerBridgePlace) out << " Wood=\"6\" Stone=\"4\"";
         out << "/>\n";
     }
     out << "        </Arcs>\n        <Buildings>\n";
@@ -351,6 +504,21 @@ const std::vector<sLevelSpec>& shippedLevels() {
         {4, 28, 4004, 3, -1, true},
     };
     return levels;
+}
+
+sLevelSpec soakLevel(int _points, std::uint64_t _seed) {
+    sLevelSpec spec;
+    spec.id = 0;
+    spec.points = _points;
+    spec.seed = _seed;
+    spec.prevLevel = -1;
+    spec.nextLevel = -1;
+    spec.warehouses = std::max(2, _points / 60);
+    spec.shop = true;
+    spec.bridgePlaces = std::max(1, _points / 80);
+    spec.enemyFencePlaces = std::max(2, _points / 50);
+    spec.everyEnemyTask = true;
+    return spec;
 }
 
 std::string generateLevel(const sLevelSpec& _spec) { return cGrid(_spec).text(); }

@@ -24,7 +24,22 @@ struct sLevelSpec {
     // bunker's tasks: cut that road at 20 s, steal 3 from the warehouse at 40 s, raise the fence at
     // 60 s. It draws none of the random numbers, so the rest of the level stays as it was.
     bool enemyTasks = false;
+
+    // The soak's levels. Every field below is off for the shipped levels; what they draw comes from
+    // a random sequence of their own, seeded from the seed, so the fields above draw as they did.
+    int warehouses = 0; // more warehouses, on free points
+    bool shop = false; // a shop on a free point
+    int bridgePlaces = 0; // open-land arcs made player bridge places (type 10), with their price
+    int enemyFencePlaces = 0; // open-land arcs made enemy fence places (type 6)
+    // Bunker tasks of every goal type: destroy a road, plant a bomb at a building, steal from a
+    // store, build an enemy fence on an enemy fence place, pray at an idol's place. Their start times
+    // are spread over the first minutes. Needs the bunker.
+    bool everyEnemyTask = false;
 };
+
+// A soak level: the spec's points and seed with several warehouses, a shop, bridge places, enemy
+// fence places and bunker tasks of every goal type.
+sLevelSpec soakLevel(int _points, std::uint64_t _seed);
 
 // The shipped levels 1 to 4.
 const std::vector<sLevelSpec>& shippedLevels();

@@ -278,6 +278,8 @@ Int cLevelGraph::findNearestConnectedPoint(Int point) {
 
 // ---- path searches ------------------------------------------------------------------------------
 
+cLevelGraph::sPathSearches cLevelGraph::s_pathSearches;
+
 Bool cLevelGraph::isEnemyBuilding(Int point) { return iLevelGraphHost::isEnemyBuilding(m_host.getBuildingType(point)); }
 
 void cLevelGraph::resetPathInfo(Int start) {
@@ -310,6 +312,8 @@ Bool cLevelGraph::getBestPath(Int src, Int dst, PATH_HOLDER& path, Float speed, 
             getPoint(dst).distance = 0;
             return true;
         }
+        if (s_pathSearches.bestPath)
+            return s_pathSearches.bestPath(*this, src, dst, path, speed, forPlayer, avoidFences, avoidIdols);
         m_search.run(m_points, m_host, src, dst, bestPathRules(speed, forPlayer, avoidFences, avoidIdols));
         return getPathFromTargetPoint(src, &getPoint(dst), path);
     });
@@ -359,6 +363,7 @@ Bool cLevelGraph::getBestPathForDraggedRoad(Int _from, Int _to, PATH_HOLDER& _pa
             getPoint(_to).distance = 0;
             return true;
         }
+        if (s_pathSearches.draggedRoad) return s_pathSearches.draggedRoad(*this, _from, _to, _path);
         cPathSearch::sRules rules;
         rules.refusedArcs = cPathSearch::typeBits({ARC_PLAYER_FENCE_PLACE, ARC_ENEMY_FENCE_PLACE, ARC_PLAYER_BRIDGE_PLACE});
         rules.refusedPoints = cPathSearch::typeBits({ARC_ENEMY_FENCE});
@@ -372,6 +377,7 @@ Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path) {
     return Engine::guard("Bool cLevelGraph::getBestPathForRoadPlan(Int src, PATH_HOLDER& path)", [&]() -> Bool {
         path.clear();
         if (!isPoint(src) || isEnemyBuilding(src)) return false;
+        if (s_pathSearches.roadPlan) return s_pathSearches.roadPlan(*this, src, path);
         cPathSearch::sRules rules;
         rules.refusedArcs = cPathSearch::typeBits({ARC_ENEMY_ROAD, ARC_PLAYER_FENCE_PLACE, ARC_ENEMY_FENCE_PLACE, ARC_PLAYER_BRIDGE_PLACE});
         rules.refusedPoints = cPathSearch::typeBits({ARC_ENEMY_FENCE});

@@ -162,7 +162,25 @@ public:
     // The cost of the best path from src to dst for a friendly man at speed 1, 100000 when none.
     Float getPathLength(Int src, Int dst);
 
+    // ---- the searches' seam, for tests only ----
+    // Searches that replace the library's, process-wide, under getBestPath (and so
+    // getBestPathByRoads and getPathLength), getBestPathForDraggedRoad and getBestPathForRoadPlan:
+    // each is called with the same arguments once the wrapper's checks of its points have passed,
+    // answers as the wrapper does and leaves the predecessors and distances on the table as the
+    // library's search does. An entry left null keeps the library's search; getCostsTo always uses
+    // it. The default is none.
+    struct sPathSearches {
+        Bool (*bestPath)(cLevelGraph& graph, Int src, Int dst, PATH_HOLDER& path, Float speed, Bool forPlayer,
+            Bool avoidFences, Bool avoidIdols) = nullptr;
+        Bool (*draggedRoad)(cLevelGraph& graph, Int from, Int to, PATH_HOLDER& path) = nullptr;
+        Bool (*roadPlan)(cLevelGraph& graph, Int src, PATH_HOLDER& path) = nullptr;
+    };
+    static void setPathSearches(const sPathSearches& _searches) { s_pathSearches = _searches; }
+    static const sPathSearches& getPathSearches() { return s_pathSearches; }
+
 private:
+    static sPathSearches s_pathSearches;
+
     static cPathSearch::sRules bestPathRules(Float speed, Bool forPlayer, Bool avoidFences, Bool avoidIdols);
     template <class Spreads, class Stops>
     void flood(Int base, Bool sPointInfo::*flag, Spreads spreads, Stops stops);

@@ -1,5 +1,6 @@
-// The level screen's saved state: the running level written to its binary record and read back,
-// each count checked against the bytes left, with the fallback to the level file.
+// The level screen's saved state: the goods of the men and of the units it does not keep settled,
+// the running level written to its binary record and read back, each count checked against the
+// bytes left, with the fallback to the level file.
 #include "game/level/TacticMap.h"
 
 #include "engine/core/BufferReader.h"
@@ -7,17 +8,26 @@
 #include "engine/core/Guard.h"
 #include "engine/core/LogManager.h"
 #include "engine/core/Profile.h"
+#include "engine/ui/Scavenger.h"
 #include "game/buildings/Bridge.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/effects/ProgressFloatExt.h"
+#include "game/level/CargoStorage.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMapInternal.h"
+#include "game/level/UpgradableUnit.h"
 #include "game/level/Utils.h"
 #include "game/men/FriendMan.h"
+#include "game/men/Goal.h"
 #include "game/men/Man.h"
+#include "game/roads/EnemyBridgeRoad.h"
+#include "game/roads/EnemyFence.h"
+#include "game/roads/PlayerBridgeRoad.h"
+#include "game/roads/PlayerFence.h"
+#include "game/roads/TransRoad.h"
 #include "game/shell/Game.h"
 
 #include <algorithm>
@@ -52,6 +62,58 @@ void checkStateCount(iArch& _arch, unsigned long long _count, unsigned long long
 
 Bool isFinite(const Vector2& _v) { return std::isfinite(_v.x) && std::isfinite(_v.y); }
 
+// ---- the goods settled at the leave ----------------------------------------------------------------
+
+// A man saves only his point: what he carries goes where his goal's cancel puts it (a delivery's
+// goods back into their provider, a load back into its source, both without the capacity test),
+// and he is freed. Goods that no goal of his answers for leave the level with him, booked as
+// dropped. A man without goods keeps his goal: nothing of it is saved either way.
+void settleMenGoods(cTacticMap& _map) {
+    // A snapshot: a cancel frees and arranges men and may end the other goals of its job.
+    const cTacticMap::MEN_LIST men = _map.getMen();
+    for (const cViewHandle<cMan>& handle : men) {
+        cMan* man = handle.get();
+        if (!man || cScavenger::isDiscarded(man)) continue;
+        sResourceCargo& cargo = man->getCargo();
+        Bool carries = false;
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) carries = carries || cargo[type] > 0;
+        if (!carries) continue;
+        if (cGoal* goal = man->getGlobalGoal(); goal && !goal->isEnded()) goal->cancel();
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            if (cargo[type] > 0) _map.bookDroppedGoods(type, cargo[type]);
+            cargo[type] = 0;
+        }
+    }
+}
+
+// The goods delivered to a unit that the level rebuilds from its arcs (a road segment under
+// construction, a fence, a bridge road) are not kept: booked as dropped and taken out of the unit.
+void dropDelivered(cTacticMap& _map, cUpgradableUnit& _unit) {
+    cCargoStorage& delivered = _unit.getDelivered();
+    for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+        const Int held = delivered.getCargo()[type] + delivered.getLockedCargo()[type];
+        if (held > 0) _map.bookDroppedGoods(type, held);
+        delivered.getCargo()[type] = 0;
+        delivered.getLockedCargo()[type] = 0;
+    }
+}
+
+template <class T>
+void dropDeliveredOf(cTacticMap& _map) {
+    forEachOf<T>([&](T& _unit) {
+        if (!cScavenger::isDiscarded(&_unit)) dropDelivered(_map, _unit);
+    });
+}
+
+void settleUnsavedUnits(cTacticMap& _map) {
+    for (cTransRoad* road : cTransRoad::snapshot())
+        if (!cScavenger::isDiscarded(road)) dropDelivered(_map, *road);
+    dropDeliveredOf<cPlayerFence>(_map);
+    dropDeliveredOf<cEnemyFence>(_map);
+    dropDeliveredOf<cPlayerBridgeRoad>(_map);
+    dropDeliveredOf<cEnemyBridgeRoad>(_map);
+}
+
 } // namespace
 
 // ---- the level's state -----------------------------------------------------------------------------
@@ -59,6 +121,10 @@ Bool isFinite(const Vector2& _v) { return std::isfinite(_v.x) && std::isfinite(_
 void cTacticMap::saveBinLevel() {
     guard("void cTacticMap::saveBinLevel()", [&] {
         if (m_graphOnly) return;
+        // Before the temporary objects go: the enemies book what they carry as taken when they are
+        // deleted, and the road segments under construction are still there to be counted.
+        settleMenGoods(*this);
+        settleUnsavedUnits(*this);
         deleteTemporaryObjects();
         cGame* game = cGame::instance();
         const Int level = profileValues["CurrentLevel"];

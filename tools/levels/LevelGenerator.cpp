@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace Levels {
@@ -320,10 +321,22 @@ void cGrid::laySoak(int _start) {
     std::vector<int> warehouses;
     for (const sBuilding& b : m_buildings)
         if (b.type == kWarehouse) warehouses.push_back(b.point);
+    // The extra warehouses are stocked, so the player's orders are covered from the start.
     for (int w = 0; w < m_spec.warehouses && !free.empty(); ++w) {
         warehouses.push_back(drawFrom(free));
-        build(kWarehouse, warehouses.back(), " Level=\"1\"");
+        std::string stock = " Level=\"1\"";
+        for (const auto& [key, low, high] : {std::make_tuple("Money", 400, 600), std::make_tuple("Food", 30, 60),
+                 std::make_tuple("Wood", 40, 80), std::make_tuple("Stone", 40, 80), std::make_tuple("Iron", 10, 30)})
+            stock += std::string(" ") + key + "=\"" + std::to_string(random.between(low, high)) + "\"";
+        build(kWarehouse, warehouses.back(), stock);
     }
+    // The first mills laid (the wood mill on the start point's road first) stand built.
+    int built = 0;
+    for (sBuilding& b : m_buildings)
+        if (built < m_spec.builtMills && b.type >= kIronMill && b.type <= kFoodMill) {
+            b.attributes += " Level=\"1\"";
+            ++built;
+        }
     if (m_spec.shop && !free.empty()) build(kShop, drawFrom(free));
 
     // Bridge and enemy fence places on open land between points that hold no building and lie on
@@ -518,6 +531,7 @@ sLevelSpec soakLevel(int _points, std::uint64_t _seed) {
     spec.bridgePlaces = std::max(1, _points / 80);
     spec.enemyFencePlaces = std::max(2, _points / 50);
     spec.everyEnemyTask = true;
+    spec.builtMills = 1;
     return spec;
 }
 

@@ -404,11 +404,17 @@ void cGrid::laySoak(int _start) {
     const int target = targets[static_cast<std::size_t>(random.between(0, static_cast<int>(targets.size()) - 1))];
     const int store = warehouses[static_cast<std::size_t>(random.between(0, static_cast<int>(warehouses.size()) - 1))];
     const int idol = idols[static_cast<std::size_t>(random.between(0, static_cast<int>(idols.size()) - 1))];
-    const std::string tasks = task("raid_road", kDestroyRoad, 0, road.first, road.second, random.between(20, 60)) +
-        task("raid_building", kDestroyBuilding, 0, -1, target, random.between(40, 120)) +
-        task("raid_store", kSteal, random.between(2, 8), -1, store, random.between(20, 90)) +
-        task("raid_fence", kBuildFence, 0, fence.first, fence.second, random.between(30, 90)) +
-        task("raid_idol", kPray, 0, -1, idol, random.between(40, 120));
+    // Drawn one statement at a time: the order of a call's arguments is the compiler's.
+    const int stolen = random.between(2, 8);
+    int starts[5] = {};
+    for (const auto& [k, low, high] : {std::make_tuple(0, 20, 60), std::make_tuple(1, 40, 120),
+             std::make_tuple(2, 20, 90), std::make_tuple(3, 30, 90), std::make_tuple(4, 40, 120)})
+        starts[k] = random.between(low, high);
+    const std::string tasks = task("raid_road", kDestroyRoad, 0, road.first, road.second, starts[0]) +
+        task("raid_building", kDestroyBuilding, 0, -1, target, starts[1]) +
+        task("raid_store", kSteal, stolen, -1, store, starts[2]) +
+        task("raid_fence", kBuildFence, 0, fence.first, fence.second, starts[3]) +
+        task("raid_idol", kPray, 0, -1, idol, starts[4]);
     const std::string end = "                </Tasks>";
     if (bunker->children.empty())
         bunker->children = "<Tasks>\n" + tasks + end;

@@ -74,8 +74,7 @@ std::string checkLockedGoods(cTacticMap& _map);
 // man is its holder, a listed goal has none; the goals alive beyond _live_base are those placed.
 std::string checkGoals(cTacticMap& _map, Int _live_base);
 // Every man on a point of the table at a finite position; each friendly man in exactly one of the
-// free and busy sets, busy exactly while he holds a goal; each idle friendly man in exactly one
-// waiting room (arrangement unit).
+// free and busy sets; each idle friendly man in exactly one waiting room (arrangement unit).
 std::string checkMen(cTacticMap& _map);
 // The live men's views beyond _live_base are the level's men, enemies and bunker task men.
 std::string checkMenViews(cTacticMap& _map, std::size_t _live_base);
@@ -113,7 +112,8 @@ Int unplacedGoals(cTacticMap& _map);
 // The men's views alive that are not the level's men.
 std::size_t unplacedMenViews(cTacticMap& _map);
 
-// No text written to the "error" log ("error.log") since the check was made.
+// No line written to the "error" log since the check was made: "error.log" of the current
+// directory, so a program that runs the checks beside other tests runs in a directory of its own.
 class cErrorLogCheck {
 public:
     cErrorLogCheck() : m_size(size()) {}
@@ -128,7 +128,9 @@ private:
     std::uintmax_t m_size;
 };
 
-// Registers on the entered level, after its ledger, every check above, run after every frame.
+// Registers on the entered level, after its ledger, every check above, run after every frame. Called
+// once: each check finds the level through the fixture when it runs, and the bases it counts here
+// (what lives that the level does not place) hold across a leave and a re-entry.
 void addLevelChecks(cTinyLevel& _level);
 
 // ---- a re-entry -------------------------------------------------------------------------------------

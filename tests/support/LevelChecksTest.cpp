@@ -1,8 +1,11 @@
 // The level's checks find a fault in the frame it happens and name the seed, the frame, the check
 // and the objects: one wood added to a store behind the ledger's back, one goal held by two men, a
-// goal left listed after its man took it. Put right, the next frame passes.
+// goal left listed after its man took it. Put right, the next frame passes. The re-entry checks
+// pass a level written and built again from its state, and name what a re-entry got wrong.
 #include "support/LevelChecks.h"
 
+#include "engine/core/BufferReader.h"
+#include "engine/ui/Scavenger.h"
 #include "game/level/graph/ObjectType.h"
 #include "support/TestGoal.h"
 #include "support/WalkLevel.h"
@@ -108,6 +111,48 @@ TEST_F(LevelChecksTest, AFaultIsCaughtInItsFrameAndTheMessageNamesTheSeedTheFram
         const auto [mended, after] = caughtFrame();
         EXPECT_TRUE(mended) << after;
     }
+}
+
+// The level written as a leave writes it, cleared, and built again from those bytes: the men stand
+// where they stood, free and empty-handed, the goods are where they were, and the frame checks go
+// on. A man left holding goods and a store holding one more are told.
+TEST_F(LevelChecksTest, AReEntryIsCheckedAgainstTheLevelItLeft) {
+    ASSERT_TRUE(frames(30));
+    const auto leaveAndEnter = [&](TestSupport::sLeaveRecord& _record) {
+        _record = TestSupport::recordLeave(*this);
+        m_map->deleteTemporaryObjects();
+        std::vector<unsigned char> bytes;
+        m_map->writeBinLevel(bytes);
+        TestSupport::recordSaved(_record, *this);
+        m_map->clear();
+        Engine::cScavenger::free();
+        Engine::cBufferReader reader(&bytes);
+        m_map->readBinLevel(reader);
+        m_map->generateConnectionMap();
+    };
+    TestSupport::sLeaveRecord record;
+    leaveAndEnter(record);
+    EXPECT_EQ(record.menPoints, (std::vector<Int>{index("a"), index("a")}));
+    EXPECT_EQ(TestSupport::checkReentry(*this, record), "");
+    // The checks registered before the leave go on over the level built again.
+    rebaseLedger();
+    EXPECT_TRUE(frames(30));
+
+    cMan* restored = m_map->getMen().front().get();
+    ASSERT_NE(restored, nullptr);
+    restored->getCargo()[sResourceCargo::FOOD] = 1;
+    cBuilding* store = nullptr;
+    for (const auto& [serial, building] : m_map->getBuildingSet())
+        if (building->getType() == OT_WAREHOUSE) store = building;
+    ASSERT_NE(store, nullptr);
+    store->getCargo()[sResourceCargo::WOOD] += 1;
+    const std::string message = TestSupport::checkReentry(*this, record);
+    EXPECT_NE(message.find("friendly man #" + std::to_string(restored->getSerial()) + " at point " +
+                  std::to_string(index("a")) + " carries goods"),
+        std::string::npos)
+        << message;
+    EXPECT_NE(message.find("wood: the level holds 11, it held 10"), std::string::npos) << message;
+    EXPECT_NE(message.find("food: the level holds 1, it held 0"), std::string::npos) << message;
 }
 
 } // namespace

@@ -331,6 +331,7 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
         EXPECT_EQ(spec.bridgePlaces, 0);
         EXPECT_EQ(spec.enemyFencePlaces, 0);
         EXPECT_FALSE(spec.everyEnemyTask);
+        EXPECT_EQ(spec.builtMills, 0);
         text += Levels::generateLevel(spec);
     }
     EXPECT_EQ(text.size(), 25881u);
@@ -340,8 +341,8 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
 }
 
 // A soak level: the same text for the same seed and another for another seed; it passes both
-// checks; it has the warehouses, the shop, the bridge and enemy fence places its fields ask for and
-// one bunker task of every goal type, each naming what it needs; every point stays reachable from
+// checks; it has the stocked warehouses, the shop, the bridge and enemy fence places and the built
+// mill its fields ask for and one bunker task of every goal type, each naming what it needs; every point stays reachable from
 // the start point; and what the plain level of that seed drew stands as it stood: the points, the
 // arcs (only open land changes, to a bridge or enemy fence place) and the buildings.
 TEST(LevelGeneratorTest, ASoakLevelRepeatsAndHoldsWhatItsFieldsAskFor) {
@@ -365,7 +366,7 @@ TEST(LevelGeneratorTest, ASoakLevelRepeatsAndHoldsWhatItsFieldsAskFor) {
                 EXPECT_NO_THROW(cLevelCheck::check(element, 0));
             }
             Levels::sLevelSpec plainSpec = spec;
-            plainSpec.warehouses = plainSpec.bridgePlaces = plainSpec.enemyFencePlaces = 0;
+            plainSpec.warehouses = plainSpec.bridgePlaces = plainSpec.enemyFencePlaces = plainSpec.builtMills = 0;
             plainSpec.shop = plainSpec.everyEnemyTask = false;
             pugi::xml_document doc, plainDoc;
             const pugi::xml_node level = levelOf(doc, text, 0);
@@ -427,6 +428,21 @@ TEST(LevelGeneratorTest, ASoakLevelRepeatsAndHoldsWhatItsFieldsAskFor) {
             EXPECT_EQ(buildings, plainBuildings);
             EXPECT_EQ(static_cast<int>(types.count(9)), 1 + spec.warehouses);
             EXPECT_EQ(types.count(17), 1u);
+            // The extra warehouses hold goods of every kind; the wood mill on the road stands built.
+            int stocked = 0, builtMills = 0;
+            for (pugi::xml_node b : level.child("Buildings").children()) {
+                const int type = b.attribute("Type").as_int();
+                bool all = true;
+                for (const char* key : {"Money", "Food", "Wood", "Stone", "Iron"})
+                    all = all && b.attribute(key).as_int() > 0;
+                if (type == 9 && all) ++stocked;
+                if (type >= 10 && type <= 13 && b.attribute("Level").as_int() == 1) {
+                    ++builtMills;
+                    EXPECT_EQ(type, 12);
+                }
+            }
+            EXPECT_EQ(stocked, spec.warehouses);
+            EXPECT_EQ(builtMills, spec.builtMills);
 
             // Reachable from the start point over every arc but the bridge places.
             int start = -1;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace Levels {
@@ -320,10 +321,22 @@ void cGrid::laySoak(int _start) {
     std::vector<int> warehouses;
     for (const sBuilding& b : m_buildings)
         if (b.type == kWarehouse) warehouses.push_back(b.point);
+    // The extra warehouses are stocked, so the player's orders are covered from the start.
     for (int w = 0; w < m_spec.warehouses && !free.empty(); ++w) {
         warehouses.push_back(drawFrom(free));
-        build(kWarehouse, warehouses.back(), " Level=\"1\"");
+        std::string stock = " Level=\"1\"";
+        for (const auto& [key, low, high] : {std::make_tuple("Money", 400, 600), std::make_tuple("Food", 30, 60),
+                 std::make_tuple("Wood", 40, 80), std::make_tuple("Stone", 40, 80), std::make_tuple("Iron", 10, 30)})
+            stock += std::string(" ") + key + "=\"" + std::to_string(random.between(low, high)) + "\"";
+        build(kWarehouse, warehouses.back(), stock);
     }
+    // The first mills laid (the wood mill on the start point's road first) stand built.
+    int built = 0;
+    for (sBuilding& b : m_buildings)
+        if (built < m_spec.builtMills && b.type >= kIronMill && b.type <= kFoodMill) {
+            b.attributes += " Level=\"1\"";
+            ++built;
+        }
     if (m_spec.shop && !free.empty()) build(kShop, drawFrom(free));
 
     // Bridge and enemy fence places on open land between points that hold no building and lie on
@@ -391,11 +404,17 @@ void cGrid::laySoak(int _start) {
     const int target = targets[static_cast<std::size_t>(random.between(0, static_cast<int>(targets.size()) - 1))];
     const int store = warehouses[static_cast<std::size_t>(random.between(0, static_cast<int>(warehouses.size()) - 1))];
     const int idol = idols[static_cast<std::size_t>(random.between(0, static_cast<int>(idols.size()) - 1))];
-    const std::string tasks = task("raid_road", kDestroyRoad, 0, road.first, road.second, random.between(20, 60)) +
-        task("raid_building", kDestroyBuilding, 0, -1, target, random.between(40, 120)) +
-        task("raid_store", kSteal, random.between(2, 8), -1, store, random.between(20, 90)) +
-        task("raid_fence", kBuildFence, 0, fence.first, fence.second, random.between(30, 90)) +
-        task("raid_idol", kPray, 0, -1, idol, random.between(40, 120));
+    // Drawn one statement at a time: the order of a call's arguments is the compiler's.
+    const int stolen = random.between(2, 8);
+    int starts[5] = {};
+    for (const auto& [k, low, high] : {std::make_tuple(0, 20, 60), std::make_tuple(1, 40, 120),
+             std::make_tuple(2, 20, 90), std::make_tuple(3, 30, 90), std::make_tuple(4, 40, 120)})
+        starts[k] = random.between(low, high);
+    const std::string tasks = task("raid_road", kDestroyRoad, 0, road.first, road.second, starts[0]) +
+        task("raid_building", kDestroyBuilding, 0, -1, target, starts[1]) +
+        task("raid_store", kSteal, stolen, -1, store, starts[2]) +
+        task("raid_fence", kBuildFence, 0, fence.first, fence.second, starts[3]) +
+        task("raid_idol", kPray, 0, -1, idol, starts[4]);
     const std::string end = "                </Tasks>";
     if (bunker->children.empty())
         bunker->children = "<Tasks>\n" + tasks + end;
@@ -518,6 +537,7 @@ sLevelSpec soakLevel(int _points, std::uint64_t _seed) {
     spec.bridgePlaces = std::max(1, _points / 80);
     spec.enemyFencePlaces = std::max(2, _points / 50);
     spec.everyEnemyTask = true;
+    spec.builtMills = 1;
     return spec;
 }
 

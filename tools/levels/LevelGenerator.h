@@ -27,7 +27,7 @@ struct sLevelSpec {
 
     // The soak's levels. Every field below is off for the shipped levels; what they draw comes from
     // a random sequence of their own, seeded from the seed, so the fields above draw as they did.
-    int warehouses = 0; // more warehouses, on free points
+    int warehouses = 0; // more warehouses, on free points, each at level 1 with goods of every kind
     bool shop = false; // a shop on a free point
     int bridgePlaces = 0; // open-land arcs made player bridge places (type 10), with their price
     int enemyFencePlaces = 0; // open-land arcs made enemy fence places (type 6)
@@ -35,10 +35,11 @@ struct sLevelSpec {
     // store, build an enemy fence on an enemy fence place, pray at an idol's place. Their start times
     // are spread over the first minutes. Needs the bunker.
     bool everyEnemyTask = false;
+    int builtMills = 0; // the first mills laid (the wood mill on the road first) stand built, at level 1
 };
 
-// A soak level: the spec's points and seed with several warehouses, a shop, bridge places, enemy
-// fence places and bunker tasks of every goal type.
+// A soak level: the spec's points and seed with several stocked warehouses, a shop, bridge places,
+// enemy fence places, bunker tasks of every goal type and the wood mill on the road built.
 sLevelSpec soakLevel(int _points, std::uint64_t _seed);
 
 // The shipped levels 1 to 4.

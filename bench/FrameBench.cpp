@@ -302,6 +302,7 @@ void BM_SoakFrame(benchmark::State& _state) {
     map.setCloudsEnabled(false);
     if (Platform::Headless::cRecordingDevice* device = w.device()) device->m_recording = false;
     if (cStartPoint* start = map.getStartPoint()) start->setMenBorn(1);
+    Soak::fitCapacities(map);
     const Int start = map.getStartPoint() ? map.getStartPoint()->getUnderPointIndex() : 0;
     // Half the men at the start point, half spread over the level.
     for (int k = 0; k < menCount; ++k) setUpMan(map, k % 2 == 0 ? start : (k * 7) % points);
@@ -355,6 +356,7 @@ void BM_SoakFrame(benchmark::State& _state) {
             const double whole = msSince(t);
             g_counting = false;
             player.afterFrame();
+            Soak::fitCapacities(map);
             if (!measured) {
                 passesBefore = timed->passes();
                 continue;

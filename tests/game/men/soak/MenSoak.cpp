@@ -76,6 +76,7 @@ public:
             m_logic->process();
             if (!checkFrame()) return;
             player.afterFrame();
+            Soak::fitCapacities(*m_map);
             if ((m_at + 1) % kHashEvery == 0)
                 std::printf("frame %d hash %016llx\n", m_at + 1,
                     static_cast<unsigned long long>(TestSupport::stateHash(*m_map)));
@@ -113,6 +114,7 @@ private:
         enterLevel(false);
         ASSERT_FALSE(m_map->getNotRunning()) << "the generated level of seed " << m_options.seed << " was not built";
         quiet();
+        Soak::fitCapacities(*m_map);
         if (auto* device = Platform::Headless::gpu().m_device) device->m_recording = false;
         addCheck("ledger", [this] { return checkLedger(); });
         TestSupport::addLevelChecks(*this);
@@ -217,6 +219,7 @@ private:
         }
         quiet();
         std::string found = TestSupport::checkReentry(*this, record);
+        Soak::fitCapacities(*m_map);
         if (!found.empty()) found += " (held when the state was written:" + holders(heldBy) + ")";
         if (!found.empty()) ADD_FAILURE() << where("re-entry") << found;
         m_player->enter(*m_map, m_at);

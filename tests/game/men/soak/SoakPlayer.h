@@ -19,6 +19,7 @@
 #include "game/buildings/MarketTask.h"
 #include "game/buildings/Mill.h"
 #include "game/buildings/UpgradableBuilding.h"
+#include "game/buildings/Upgrade.h"
 #include "game/level/TacticMap.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/ObjectType.h"
@@ -95,6 +96,21 @@ inline const std::vector<std::string>& workTaskNames() {
         "work: build road", "work: upgrade", "work: wait for the upgrade", "work: move inside the mill",
         "work: walk to the loading bay"};
     return out;
+}
+
+// Every store's capacity raised to what the "Capacity" of its level's record gives it, where that is
+// more: the level's stores read no capacity from their level records, so a mill of the level file
+// would have no room for its product and its runs would wait for good. Run after every entry and
+// every frame, as a level's change of a store's level would set it.
+inline void fitCapacities(cTacticMap& _map) {
+    for (const auto& [serial, building] : _map.getBuildingSet()) {
+        auto* unit = dynamic_cast<cUpgradableBuilding*>(building);
+        if (!unit || unit->getUpgradeLevel() < 0) continue;
+        const std::size_t level = static_cast<std::size_t>(unit->getUpgradeLevel());
+        if (level >= unit->getLevels().size() || !unit->getLevels()[level]) continue;
+        const Int capacity = unit->getLevels()[level]->getCapacity();
+        if (capacity > building->getCapacity()) building->setCapacity(capacity);
+    }
 }
 
 struct sSoakCounts {

@@ -335,15 +335,21 @@ void BM_SoakFrame(benchmark::State& _state) {
             // Ten busy men go idle together: their goals cancelled, then the frame.
             double idleMs = -1;
             if (measured && (f - kSoakWarmUp) % kIdleEvery == kIdleEvery / 2) {
-                std::vector<cViewHandle<cFriendMan>> busy;
+                // The busy men first (their goals cancelled), then free men to make up ten (their
+                // wait begun again): each waits, the goals are rearranged, a waiting place is chosen.
+                std::vector<cViewHandle<cFriendMan>> busy, free;
                 for (const auto& [serial, handle] : map.getBusyMen())
                     if (cFriendMan* man = handle.get(); man && man->getGlobalGoal() && busy.size() < kIdleMen)
                         busy.push_back(handle);
-                if (busy.size() == kIdleMen) {
+                for (const auto& [serial, handle] : map.getFreeMen())
+                    if (handle.get() && busy.size() + free.size() < kIdleMen) free.push_back(handle);
+                if (busy.size() + free.size() == kIdleMen) {
                     const auto t = std::chrono::steady_clock::now();
                     // A cancel may end other goals of its job: each man's goal is read when his turn comes.
                     for (const cViewHandle<cFriendMan>& handle : busy)
                         if (cFriendMan* man = handle.get(); man && man->getGlobalGoal()) man->getGlobalGoal()->cancel();
+                    for (const cViewHandle<cFriendMan>& handle : free)
+                        if (cFriendMan* man = handle.get()) man->waitTask(true);
                     idleMs = msSince(t);
                 }
             }

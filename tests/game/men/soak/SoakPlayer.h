@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/ui/Scavenger.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/buildings/Building.h"
 #include "game/buildings/Bunker.h"
@@ -399,17 +400,23 @@ private:
         }
         if (cBuilding* building = pick(targets)) building->destroyMe();
     }
-    // The idol's button: the idol places proposed; one of them clicked, which orders its first
-    // step when the level's stock covers it; the proposals withdrawn again.
+    // The idol's button, then the map's left press and release on one of the idols it proposed:
+    // the press orders the idol's first step when the level's stock covers it, and withdraws the
+    // proposals.
     void placeIdol(Int) {
         m_map->showIdols(true);
-        std::vector<cBuilding*> proposed;
+        std::vector<Engine::cControl*> proposed;
         for (sPointInfo& point : m_map->getPoints())
-            if (point.wayPoint)
-                if (auto* idol = dynamic_cast<cBuilding*>(point.wayPoint->getIdol());
-                    idol && !Engine::cScavenger::isDiscarded(idol))
-                    proposed.push_back(idol);
-        if (cBuilding* idol = pick(proposed)) press(*idol);
+            if (point.wayPoint && point.wayPoint->hasProposedIdol())
+                if (auto* idol = dynamic_cast<Engine::cControl*>(point.wayPoint->getIdol())) proposed.push_back(idol);
+        if (Engine::cControl* idol = pick(proposed)) {
+            Engine::Vector2& cursor = Engine::UI::getCursorPosition();
+            const Engine::Vector2 kept = cursor;
+            cursor = idol->getPosition();
+            cTacticMap::mouseDown(m_map);
+            cTacticMap::mouseUp(m_map);
+            cursor = kept;
+        }
         m_map->showIdols(false);
     }
     void pause(Int _frame) {

@@ -330,7 +330,8 @@ void checkTotals(const std::vector<std::string>& _files) {
             if (last == std::string::npos) continue;
             const Int count = std::atoi(line.c_str() + last + 1);
             const std::string what = line.substr(0, last);
-            if (what == "leaves") total.leaves += count;
+            if (what == "leaves")
+                total.leaves += count;
             else if (what.rfind("goal ", 0) == 0) {
                 for (Int type = 0; type < Soak::kGoalTypes; ++type)
                     if (what.substr(5) == Soak::goalName(type)) total.goals[static_cast<std::size_t>(type)] += count;

@@ -121,8 +121,8 @@ void settleUnsavedUnits(cTacticMap& _map) {
 void cTacticMap::saveBinLevel() {
     guard("void cTacticMap::saveBinLevel()", [&] {
         if (m_graphOnly) return;
-        // Before the temporary objects go: the enemies book what they carry as taken when they are
-        // deleted, and the road segments under construction are still there to be counted.
+        // The goods first, while the road segments under construction still stand; then the
+        // temporary objects go, the enemies among them, who book what they carry as taken.
         settleMenGoods(*this);
         settleUnsavedUnits(*this);
         deleteTemporaryObjects();

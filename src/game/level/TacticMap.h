@@ -374,9 +374,11 @@ public:
     // switch put aside, the zoom out with the world map shown under it; its end clears the level
     // and gives the world map back with its interface.
     void showStrategicMap();
-    // Writes the head of the current level's state into its record of the game object (made when
-    // there is none), replacing its bytes: completed, the bridges' marks, the previous level.
-    // Nothing while the graph-only flag is set.
+    // Settles the level's goods and writes its state into its record of the game object (made when
+    // there is none): what the friendly men carry goes where their goals' cancels put it, goods
+    // delivered to road segments under construction, fences and bridge roads are booked as dropped,
+    // the temporary objects go (the enemies' bags booked as taken), then fields 1 to 12. Nothing
+    // while the graph-only flag is set.
     void saveBinLevel();
 
     // The map's four mouse handlers bound (with the map as their view) or removed; counted.

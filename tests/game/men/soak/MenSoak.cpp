@@ -4,9 +4,12 @@
 // re-entry, the state's hash written every 1,000 frames. A failed check stops the run and names the
 // seed, the frame, the check and the objects; the seed and the frame count replay it exactly.
 //
-//   men_soak [--seed=N] [--frames=N | --minutes=N] [--points=N] [--expect-all]
+//   men_soak [--seed=N] [--frames=N | --minutes=N] [--points=N] [--expect-all] [--counts=FILE]
+//   men_soak --totals FILE...
 //
-// --expect-all asks that every goal type and every work and enemy task was started at least once.
+// --expect-all asks that every goal type and every work and enemy task was started at least once;
+// --counts writes the run's counts to the file; --totals adds up the counts of a long run's seeds
+// and asks for at least 20 leaves and every goal type and task among them.
 #include "engine/core/FileManager.h"
 #include "engine/core/Profile.h"
 #include "engine/ui/Scavenger.h"
@@ -31,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,6 +50,8 @@ struct sOptions {
     Int frames = 3 * Soak::cSoakPlayer::kFramesPerMinute;
     Int points = 120;
     Bool expectAll = false;
+    std::string counts; // the file the run's counts are written to, none when empty
+    std::vector<std::string> totals; // the count files whose sums --totals checks
 };
 sOptions g_options;
 
@@ -60,6 +66,11 @@ public:
     // The whole run; a failed check has been reported when it answers.
     void run(const sOptions& _options) {
         m_options = _options;
+        // Counts of an earlier run are not this run's.
+        if (!m_options.counts.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(m_options.counts, ignored);
+        }
         const auto started = std::chrono::steady_clock::now();
         begin();
         if (HasFailure()) return;
@@ -83,6 +94,7 @@ public:
         }
         report(player.counts(), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         expectDone(player.counts());
+        if (!m_options.counts.empty()) writeCounts(player.counts(), m_options.counts);
     }
 
 protected:
@@ -262,21 +274,40 @@ private:
         }
         std::printf("\n");
     }
+    // One line per count: "leaves N", "goal <name> N", "task <name> N".
+    static void writeCounts(const Soak::sSoakCounts& _counts, const std::string& _file) {
+        std::ofstream out(_file, std::ios::trunc);
+        out << "leaves " << _counts.leaves << "\n";
+        for (Int type = 0; type < Soak::kGoalTypes; ++type)
+            out << "goal " << Soak::goalName(type) << " " << _counts.goals[static_cast<std::size_t>(type)] << "\n";
+        for (const std::string& name : Soak::workTaskNames()) {
+            const auto it = _counts.tasks.find(name);
+            out << "task " << name << " " << (it == _counts.tasks.end() ? 0 : it->second) << "\n";
+        }
+        if (!out) ADD_FAILURE() << "the counts could not be written to " << _file;
+    }
     void expectDone(const Soak::sSoakCounts& _counts) {
         EXPECT_GE(_counts.leaves, m_options.frames / Soak::cSoakPlayer::kFramesPerMinute / 2)
             << "seed " << m_options.seed << ": too few leaves";
-        if (!m_options.expectAll) return;
+        if (m_options.expectAll) expectEveryKind(_counts, "seed " + std::to_string(m_options.seed));
+    }
+
+public:
+    // Every goal kind and task the level's operations and the bunker's men bring about was started.
+    static void expectEveryKind(const Soak::sSoakCounts& _counts, const std::string& _run) {
         for (Int type = 0; type < Soak::kGoalTypes; ++type) {
             if (!Soak::isOrderedGoal(type)) continue;
             EXPECT_GT(_counts.goals[static_cast<std::size_t>(type)], 0)
-                << "seed " << m_options.seed << ": no goal of type " << Soak::goalName(type) << " was taken up";
+                << _run << ": no goal of type " << Soak::goalName(type) << " was taken up";
         }
         for (const std::string& name : Soak::workTaskNames()) {
             if (!Soak::isOrderedTask(name)) continue;
-            EXPECT_TRUE(_counts.tasks.count(name)) << "seed " << m_options.seed << ": no task '" << name << "' started";
+            const auto it = _counts.tasks.find(name);
+            EXPECT_TRUE(it != _counts.tasks.end() && it->second > 0) << _run << ": no task '" << name << "' started";
         }
     }
 
+private:
     TestSupport::cTempDir m_logs{true};
     sOptions m_options;
     cGame* m_game = nullptr;
@@ -284,7 +315,41 @@ private:
     Int m_at = 0;
 };
 
+// The counts of the long run's seeds added up: at least 20 leaves and re-entries, and every goal
+// kind and task started.
+void checkTotals(const std::vector<std::string>& _files) {
+    Soak::sSoakCounts total;
+    for (const std::string& file : _files) {
+        std::ifstream in(file);
+        if (!in) {
+            ADD_FAILURE() << "no counts in " << file << ": its run did not end";
+            continue;
+        }
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t last = line.rfind(' ');
+            if (last == std::string::npos) continue;
+            const Int count = std::atoi(line.c_str() + last + 1);
+            const std::string what = line.substr(0, last);
+            if (what == "leaves")
+                total.leaves += count;
+            else if (what.rfind("goal ", 0) == 0) {
+                for (Int type = 0; type < Soak::kGoalTypes; ++type)
+                    if (what.substr(5) == Soak::goalName(type)) total.goals[static_cast<std::size_t>(type)] += count;
+            } else if (what.rfind("task ", 0) == 0) {
+                total.tasks[what.substr(5)] += count;
+            }
+        }
+    }
+    std::printf("%zu runs: %d leaves and re-entries\n", _files.size(), total.leaves);
+    for (Int type = 0; type < Soak::kGoalTypes; ++type)
+        std::printf("  goal %s: %d\n", Soak::goalName(type), total.goals[static_cast<std::size_t>(type)]);
+    for (const auto& [name, count] : total.tasks) std::printf("  task %s: %d\n", name.c_str(), count);
+    EXPECT_GE(total.leaves, 20);
+    cMenSoak::expectEveryKind(total, "the long run");
+}
+
 TEST(MenSoak, TheSeededRunKeepsEveryCheckAfterEveryFrameAndEveryReentry) {
+    if (!g_options.totals.empty()) return checkTotals(g_options.totals);
     cMenSoak soak;
     // An error of the game stops the run with its whole trace.
     try {
@@ -323,6 +388,10 @@ int main(int argc, char** argv) {
             g_options.points = std::atoi(pointsText);
         else if (std::strcmp(argv[k], "--expect-all") == 0)
             g_options.expectAll = true;
+        else if (const char* countsText = valueOf(argv[k], "--counts"))
+            g_options.counts = countsText;
+        else if (std::strcmp(argv[k], "--totals") == 0)
+            for (++k; k < argc; ++k) g_options.totals.push_back(argv[k]);
         else {
             std::fprintf(stderr, "men_soak: unknown argument %s\n", argv[k]);
             return 2;

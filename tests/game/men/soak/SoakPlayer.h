@@ -82,13 +82,17 @@ inline const char* workTaskName(cTaskDealer::cTask* _task) {
     return "";
 }
 
-// The goal kinds that the player's operations and the bunker's men bring about: all but those of
-// the player's fences and bridge roads, which no operation of the level orders.
+// The goal kinds and tasks that the player's operations and the bunker's men bring about: all but
+// those of the player's fences and bridge roads, which no operation of the level orders, and the
+// enemies' prayers at an idol and its carrying off, as the sample idol has no level to build.
 inline Bool isOrderedGoal(Int _type) {
     return _type != GT_BUILD_FENCE && _type != GT_FENCE_DELIVERY && _type != GT_BUILD_BRIDGE_ROAD &&
         _type != GT_BRIDGE_DELIVERY;
 }
-inline Bool isOrderedTask(const std::string& _kind) { return _kind != "work: build fence"; }
+inline Bool isOrderedTask(const std::string& _kind) {
+    return _kind != "work: build fence" && _kind != "enemy: pray" && _kind != "enemy: pray and wait to return" &&
+        _kind != "enemy: carry the idol off";
+}
 
 // Every kind workTaskName names.
 inline const std::vector<std::string>& workTaskNames() {
@@ -243,7 +247,7 @@ private:
     // One operation, drawn by its weight.
     void act(Int _frame) {
         static const sAction ACTIONS[] = {{"click a building", 6, &cSoakPlayer::clickBuilding},
-            {"commit a road", 4, &cSoakPlayer::commitRoad}, {"mine or unload", 4, &cSoakPlayer::mineOrUnload},
+            {"commit a road", 2, &cSoakPlayer::commitRoad}, {"mine or unload", 4, &cSoakPlayer::mineOrUnload},
             {"market order", 2, &cSoakPlayer::marketOrder}, {"right click", 1, &cSoakPlayer::rightClick},
             {"buy a man", 2, &cSoakPlayer::buyMan}, {"cut a route", 2, &cSoakPlayer::cutRoute},
             {"delete a road", 1, &cSoakPlayer::deleteRoad}, {"destroy a building", 1, &cSoakPlayer::destroyBuilding},
@@ -292,9 +296,18 @@ private:
         if (alive.get()) _object.unhovered();
     }
     // A way point not yet joined to the player's network gets the plan from the network proposed by
-    // the hover, and the click commits it. The player extends his network by a point or two, as a
-    // rule: a point beside a joined one; now and then any.
+    // the hover, and the click commits it. The player joins a building now and then (the click on
+    // it commits the plan to its point), and else extends his network by a point or two, as a rule:
+    // a point beside a joined one; now and then any.
     void commitRoad(Int) {
+        std::vector<cBuilding*> buildingsLoose;
+        for (cBuilding* building : buildings())
+            if (dynamic_cast<cUpgradableBuilding*>(building) && !building->isPlayerConnected())
+                buildingsLoose.push_back(building);
+        if (!buildingsLoose.empty() && draw(0, 2) == 0) {
+            press(*pick(buildingsLoose));
+            return;
+        }
         std::vector<cWayPoint*> loose, beside;
         std::vector<sPointInfo>& points = m_map->getPoints();
         for (sPointInfo& point : points) {

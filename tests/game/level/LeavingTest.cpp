@@ -159,28 +159,6 @@ public:
         return out;
     }
 
-    // What the level's holders hold, its book aside: every store's stored and locked goods, every
-    // unit's delivered goods, every man's cargo.
-    static TOTALS holdings() {
-        TOTALS out{};
-        const auto add = [&](const sResourceCargo& _cargo) {
-            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
-                out[static_cast<std::size_t>(type)] += _cargo[type];
-        };
-        for (cView* view : cView::getLiveViews()) {
-            if (cScavenger::isDiscarded(view)) continue;
-            if (auto* store = dynamic_cast<cCargoStorage*>(view)) {
-                add(store->getCargo());
-                add(store->getLockedCargo());
-            }
-            if (auto* unit = dynamic_cast<cUpgradableUnit*>(view)) {
-                add(unit->getDelivered().getCargo());
-                add(unit->getDelivered().getLockedCargo());
-            }
-            if (auto* man = dynamic_cast<cMan*>(view)) add(man->getCargo());
-        }
-        return out;
-    }
     TOTALS book(const cTacticMap::GOODS_BOOK& (cTacticMap::*_book)() const) const {
         TOTALS out{};
         for (std::size_t type = 0; type < out.size(); ++type) out[type] = (m_map->*_book)()[type];
@@ -303,7 +281,7 @@ TEST_P(LeavingTest, TheMensGoodsStandWhereTheirGoalsCancelPutsThemAndTheLedgerBa
     std::vector<Int> points;
     for (const cViewHandle<cMan>& handle : m_map->getMen())
         if (cMan* man = handle.get()) points.push_back(man->getCurrentPoint());
-    const TOTALS held = holdings();
+    const TOTALS held = heldGoods();
     const TOTALS dropped = book(&cTacticMap::getDroppedGoods);
     const TOTALS taken = book(&cTacticMap::getTakenGoods);
 
@@ -320,7 +298,7 @@ TEST_P(LeavingTest, TheMensGoodsStandWhereTheirGoalsCancelPutsThemAndTheLedgerBa
     EXPECT_EQ(m_droppedAtLeave[c.type] - dropped[c.type], onSegments);
     EXPECT_EQ(friendly > 0, c.carrying);
     EXPECT_EQ(enemy > 0, c.enemy);
-    const TOTALS now = holdings();
+    const TOTALS now = heldGoods();
     for (std::size_t type = 0; type < now.size(); ++type) {
         SCOPED_TRACE(type);
         EXPECT_EQ(

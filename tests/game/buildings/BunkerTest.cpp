@@ -6,9 +6,8 @@
 #include "game/buildings/Bunker.h"
 #include "engine/core/BufferReader.h"
 #include "engine/core/BufferWriter.h"
-#include "engine/core/XML.h"
 #include "game/men/EnemyMan.h"
-#include "support/MemoryFile.h"
+#include "support/Bunkers.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +39,7 @@ protected:
     // A bunker on the point made from a level-file entry with these tasks (each a "Task" element's
     // attributes).
     cBunker* bunker(const std::string& _point, const std::vector<std::string>& _tasks) {
-        std::string text = "<Root><Bunker Type='15' Position='" + std::to_string(wayPoint(_point)->getPosition().x) +
-            "," + std::to_string(wayPoint(_point)->getPosition().y) + "'><Points><Point index='" +
-            std::to_string(index(_point)) + "'/></Points><Tasks>";
-        for (const std::string& task : _tasks) text += "<Task " + task + "/>";
-        text += "</Tasks></Bunker></Root>";
-        TestSupport::cMemoryFile file(text);
-        Engine::cXML document(&file, "Bunker.xml");
-        Engine::iXML* element = nullptr;
-        EXPECT_TRUE(document.get(0, element));
-        auto* made = dynamic_cast<cBunker*>(cLevelObject::create(OT_BUNKER, m_map));
-        EXPECT_NE(made, nullptr);
-        made->loadXmlState(element);
-        // Shown, as the level shows its buildings once they are made.
-        made->updateView(false);
-        return made;
+        return TestSupport::makeBunker(m_map, index(_point), wayPoint(_point)->getPosition(), _tasks);
     }
 
     static std::vector<unsigned char> saved(cBunker* _bunker) {
@@ -65,12 +50,7 @@ protected:
     }
 
     // The copies of the bunker's men on the level.
-    Int enemies() const {
-        Int count = 0;
-        for (const auto& man : m_map->getEnemies())
-            if (man) ++count;
-        return count;
-    }
+    Int enemies() const { return TestSupport::liveEnemies(m_map); }
 
     // The enemy man's parts are built: without them the sending cannot be run.
     static bool enemyManBuilt() {

@@ -3,14 +3,13 @@
 // the two others carry it away, the second starting "delta_start" after the first with the
 // carriers' own looks; and a bunker destroyed while its men pray, carry and walk leaves nothing of
 // them.
-#include "engine/core/XML.h"
 #include "game/buildings/Bunker.h"
 #include "game/buildings/Idol.h"
 #include "game/interface/effects/TimedEffect.h"
 #include "game/men/EnemyMan.h"
 #include "game/men/tasks/EnemyPrayTask.h"
 #include "game/men/tasks/PrayAndWaitToReturn.h"
-#include "support/MemoryFile.h"
+#include "support/Bunkers.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
@@ -59,22 +58,12 @@ protected:
 
     // A bunker on B with three pray tasks "a", "b" and "c" at the idol on I, and these tasks more.
     cBunker* bunker(const std::vector<std::string>& _more = {}) {
-        const Vector2 at = wayPoint("B")->getPosition();
-        std::string text = "<Root><Bunker Type='15' Position='" + std::to_string(at.x) + "," + std::to_string(at.y) +
-            "'><Points><Point index='" + std::to_string(index("B")) + "'/></Points><Tasks>";
+        std::vector<std::string> tasks;
         for (const char* id : {"a", "b", "c"})
-            text += std::string("<Task id='") + id + "' goal_type='4' goal_dst='" + std::to_string(index("I")) +
-                "' start_time='1000'/>";
-        for (const std::string& task : _more) text += "<Task " + task + "/>";
-        text += "</Tasks></Bunker></Root>";
-        TestSupport::cMemoryFile file(text);
-        Engine::cXML document(&file, "Bunker.xml");
-        Engine::iXML* element = nullptr;
-        EXPECT_TRUE(document.get(0, element));
-        auto* made = dynamic_cast<cBunker*>(cLevelObject::create(OT_BUNKER, m_map));
-        made->loadXmlState(element);
-        made->updateView(false);
-        return made;
+            tasks.push_back(std::string("id='") + id + "' goal_type='4' goal_dst='" + std::to_string(index("I")) +
+                "' start_time='1000'");
+        tasks.insert(tasks.end(), _more.begin(), _more.end());
+        return TestSupport::makeBunker(m_map, index("B"), wayPoint("B")->getPosition(), tasks);
     }
 
     // Frames until the test holds, at most that many.
@@ -83,12 +72,7 @@ protected:
         return _done();
     }
 
-    Int enemies() const {
-        Int count = 0;
-        for (const auto& man : m_map->getEnemies())
-            if (man) ++count;
-        return count;
-    }
+    Int enemies() const { return TestSupport::liveEnemies(m_map); }
 
     // The kill effects standing on the level.
     Int killEffects() const {

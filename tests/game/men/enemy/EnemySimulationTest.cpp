@@ -11,6 +11,7 @@
 #include "game/men/tasks/EnemyDestroyRoad.h"
 #include "game/roads/EnemyFence.h"
 #include "game/roads/Road.h"
+#include "support/Bunkers.h"
 #include "support/GoalsSimulation.h"
 #include "support/TempDir.h"
 
@@ -43,21 +44,14 @@ protected:
     }
 
     void beginMore() override {
-        const std::string at = std::to_string(index("B"));
-        auto* made = dynamic_cast<cBunker*>(cLevelObject::create(OT_BUNKER, m_map));
-        ASSERT_NE(made, nullptr);
+        const auto at = [this](const char* _point) { return std::to_string(index(_point)); };
         // Sent by the test alone: their start times lie past the run.
-        made->loadXmlState(TestSupport::parseXml(
-            "<Bunker Position='1300,300'><Points><Point index='" + at + "'/></Points><Tasks>"
-            "<Task id='steal' goal_type='2' task_parameter='5' goal_dst='" + std::to_string(index("w1")) +
-            "' start_time='100000'/>"
-            "<Task id='cut' goal_type='0' goal_src='" + std::to_string(index("m")) + "' goal_dst='" +
-            std::to_string(index("d")) + "' start_time='100000'/>"
-            "<Task id='fence' goal_type='3' task_parameter='2' goal_src='" + std::to_string(index("x")) +
-            "' goal_dst='" + std::to_string(index("f")) + "' start_time='100000'/>"
-            "</Tasks></Bunker>")
-                               .get());
-        made->updateView(false);
+        cBunker* made = TestSupport::makeBunker(m_map, index("B"), wayPoint("B")->getPosition(),
+            {"id='steal' goal_type='2' task_parameter='5' goal_dst='" + at("w1") + "' start_time='100000'",
+                "id='cut' goal_type='0' goal_src='" + at("m") + "' goal_dst='" + at("d") + "' start_time='100000'",
+                "id='fence' goal_type='3' task_parameter='2' goal_src='" + at("x") + "' goal_dst='" + at("f") +
+                    "' start_time='100000'"});
+        ASSERT_NE(made, nullptr);
         updateRooms();
         m_bunker = made;
         m_fence = m_map->findFenceByPoints(index("x"), index("f"), true);

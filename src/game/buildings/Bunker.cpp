@@ -63,9 +63,6 @@ void cBunker::loadXmlState(iXML* _xml) {
                 if (!list->get(k, element) || !element) continue;
                 cEnemyMan* man = createTaskMan();
                 man->loadXmlState(element);
-                man->setBunker(this);
-                man->setCurrentPoint(getUnderPointIndex());
-                man->setInitState();
                 addTask(man);
             }
         }
@@ -146,9 +143,6 @@ void cBunker::transferOwn(iArch& _arch) {
                 man->destroyMe();
                 throw;
             }
-            man->setBunker(this);
-            man->setCurrentPoint(getUnderPointIndex());
-            man->setInitState();
             addTask(man);
         }
     }
@@ -234,6 +228,9 @@ cEnemyMan* cBunker::createTaskMan() {
 }
 
 void cBunker::addTask(cEnemyMan* _man) {
+    _man->setBunker(this);
+    _man->setCurrentPoint(getUnderPointIndex());
+    _man->setInitState();
     // Ids of one bunker are distinct; should one come again, the later man replaces the earlier.
     auto it = m_tasks.find(_man->getId());
     if (it != m_tasks.end() && it->second && it->second.get() != _man) it->second->destroyMe();

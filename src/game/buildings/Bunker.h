@@ -76,8 +76,10 @@ public:
 
 private:
     void transferOwn(Engine::iArch& _arch);
-    // A new task man, a child of the bunker, with this bunker and its first way point.
+    // A new task man, a child of the bunker.
     cEnemyMan* createTaskMan();
+    // A task man read from the level file or the saved state joins: given this bunker and its first
+    // way point (after his record, which holds a point of its own), set up, kept by his id.
     void addTask(cEnemyMan* _man);
     void clearTasks();
 

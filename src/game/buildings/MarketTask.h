@@ -47,7 +47,10 @@ public:
     // received go into the market's store without the capacity test (booked as gained with the
     // level), the product is the player's, and the order ends.
     void upgrade() override;
-    void degrade() override {}
+    Bool degrade(Int _amount) override {
+        (void)_amount;
+        return false;
+    }
     // The order being worked ends: the unit's end of the step, the oldest order leaves the queue,
     // and while orders remain the unit awaits their goods again (state 1).
     void finishUpgrade() override;

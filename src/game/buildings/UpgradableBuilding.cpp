@@ -28,32 +28,6 @@ void cUpgradableBuilding::loadXML(iXML* _xml_doc) {
     });
 }
 
-void cUpgradableBuilding::loadXmlState(iXML* _xml) {
-    guard("void cUpgradableBuilding::loadXmlState(iXML* _xml)", [&] {
-        cBuilding::loadXmlState(_xml);
-        Int level = 0;
-        Int minLevel = 0;
-        fromString(level, (*_xml)[u"Level"]);
-        fromString(minLevel, (*_xml)[u"MinLevel"]);
-        setUpgradeLevel(level);
-        setSecondValue(minLevel);
-    });
-}
-
-void cUpgradableBuilding::saveBinState(iArch& _arch) {
-    guard("void cUpgradableBuilding::saveBinState(iArch& _arch)", [&] {
-        cBuilding::saveBinState(_arch);
-        cUpgradableUnit::saveBinState(_arch);
-    });
-}
-
-void cUpgradableBuilding::loadBinState(iArch& _arch) {
-    guard("void cUpgradableBuilding::loadBinState(iArch& _arch)", [&] {
-        cBuilding::loadBinState(_arch);
-        cUpgradableUnit::loadBinState(_arch);
-    });
-}
-
 String cUpgradableBuilding::getVisualStateName() { return "wait_state_upgrade_" + toString(getUpgradeLevel()); }
 
 Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _providers, Long _trans_id) {
@@ -174,8 +148,3 @@ void cUpgradableBuilding::loadUpgrades(iXML* _xml_doc) {
     });
 }
 
-void cUpgradableBuilding::plantBomb(const Vector2& _position, Float _fuse) {
-    ++m_plantBombCalls;
-    m_bombPosition = _position;
-    m_bombFuse = _fuse;
-}

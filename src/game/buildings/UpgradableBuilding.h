@@ -18,11 +18,6 @@ public:
     // The building's keys, then the unit's ("Progress" into its bar). The click on the building
     // runs buildingClicked.
     void loadXML(Engine::iXML* _xml_doc) override;
-    // The building's entry, then "Level" and "MinLevel" into the unit (absent: 0).
-    void loadXmlState(Engine::iXML* _xml) override;
-    // The building's state, then the unit's 28 bytes (level, lowest level, delivered goods).
-    void saveBinState(Engine::iArch& _arch) override;
-    void loadBinState(Engine::iArch& _arch) override;
     // "wait_state_upgrade_" and the level: level 2 gives wait_state_upgrade_2.
     String getVisualStateName() override;
     // The lowest level a bomb can bring it to: the unit's further number.
@@ -35,7 +30,6 @@ public:
     Bool createUpgradeGoals() override;
     // A man finished his share: once the step's men all did, the level rises and the step ends.
     void upgrade() override;
-    void degrade() override {}
     // The unit's end of the step, then the look of its level.
     void finishUpgrade() override;
     // Men of the unit whose goal is of the type.
@@ -58,13 +52,6 @@ public:
     // The transaction of the last step ordered, -1 before any.
     Long getStepTransaction() const { return m_stepTransaction; }
 
-    // An enemy planted a bomb at the position with that fuse. Recorded: the calls, the last
-    // position and fuse.
-    virtual void plantBomb(const Engine::Vector2& _position, Float _fuse);
-    Int getPlantBombCalls() const { return m_plantBombCalls; }
-    const Engine::Vector2& getBombPosition() const { return m_bombPosition; }
-    Float getBombFuse() const { return m_bombFuse; }
-
 protected:
     // The unit's levels replaced by the records of the element's "Upgrades" (each an "Upgrade"),
     // when it has them, each made by newUpgrade.
@@ -74,6 +61,29 @@ protected:
 
 private:
     Long m_stepTransaction = -1;
+
+    // ---- The state, the bomb, the attack and the hit mask (UpgradableBuildingState.cpp,
+    // UpgradableBuildingBomb.cpp).
+public:
+    // The building's entry, then "Level" and "MinLevel" into the unit (absent: 0).
+    void loadXmlState(Engine::iXML* _xml) override;
+    // The building's state, then the unit's 28 bytes (level, lowest level, delivered goods).
+    void saveBinState(Engine::iArch& _arch) override;
+    void loadBinState(Engine::iArch& _arch) override;
+
+    Bool degrade(Int _amount) override {
+        (void)_amount;
+        return false;
+    }
+
+    // An enemy planted a bomb at the position with that fuse. Recorded: the calls, the last
+    // position and fuse.
+    virtual void plantBomb(const Engine::Vector2& _position, Float _fuse);
+    Int getPlantBombCalls() const { return m_plantBombCalls; }
+    const Engine::Vector2& getBombPosition() const { return m_bombPosition; }
+    Float getBombFuse() const { return m_bombFuse; }
+
+private:
     Int m_plantBombCalls = 0;
     Engine::Vector2 m_bombPosition;
     Float m_bombFuse = 0;

@@ -59,7 +59,8 @@ public:
     virtual Bool createUpgradeGoals();
     // One working man has finished.
     virtual void upgrade() = 0;
-    virtual void degrade() = 0;
+    // The level lowered by the amount, not below the lowest level; false when nothing changed.
+    virtual Bool degrade(Int _amount) = 0;
     // The men of the upgrade and those without a goal leave, the delivered goods go (booked as
     // consumed when men finished the step's work, else as dropped), the count of men who finished
     // goes back to 0, state 0, the effect is hidden.

@@ -62,7 +62,10 @@ public:
     // Its goods are delivered at its first point.
     Int getUnitUnderPoint() override { return m_point1; }
     void upgrade() override {}
-    void degrade() override {}
+    Bool degrade(Int _amount) override {
+        (void)_amount;
+        return false;
+    }
 
     void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
     void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }

@@ -59,7 +59,10 @@ public:
     // Its builder has finished: counted; at the one man it needs, the next segment may be built
     // (and forgets this one), the finished road is made and the segment is finished.
     void upgrade() override;
-    void degrade() override {}
+    Bool degrade(Int _amount) override {
+        (void)_amount;
+        return false;
+    }
     // The segment is over, built or not: the previous segment forgets it, the unit's own end of the
     // step, both arcs freed unless they are roads now, the segment destroyed and the level
     // refreshed. Once it has left the level only the unit's own end runs.

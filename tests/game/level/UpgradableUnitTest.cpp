@@ -41,7 +41,10 @@ public:
     Int getType() override { return 101; }
     Int getUnitUnderPoint() override { return m_underPoint; }
     void upgrade() override { ++m_upgrades; }
-    void degrade() override {}
+    Bool degrade(Int _amount) override {
+        (void)_amount;
+        return false;
+    }
 
     // The level object's keys, the unit's bar and store, then one record per child of "Upgrades".
     void loadXML(iXML* _xml_doc) override {

@@ -226,13 +226,13 @@ Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _provider
 
 void cUpgradableBuilding::showCost(const sResourceCargo& _price) {
     guard("void cUpgradableBuilding::showCost(const sResourceCargo& _price)", [&] {
-        // The numbers fan out to both sides: 1, -50, 51, -100, 101...
+        // The numbers fan out to both sides, each pair 50 further: 1, -50, 51, -100, 101...
         Float dx = 1;
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             if (_price[type] == 0) continue;
             const Vector2 at(getPosition().x + dx, getPosition().y);
             new cFlyingNumber(this, at, -_price[type], type, false);
-            dx = (dx > 0 ? -1.0f : 1.0f) * (std::abs(dx) + 50);
+            dx = dx > 0 ? -(dx + 49) : -dx + 1;
         }
     });
 }

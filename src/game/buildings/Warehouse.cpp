@@ -8,6 +8,8 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/State.h"
 #include "game/buildings/Upgrade.h"
+#include "game/interface/BuyButton.h"
+#include "game/interface/Tips.h"
 #include "game/interface/effects/TimedEffect.h"
 #include "game/level/TacticMap.h"
 #include "game/services/AwardManager.h"
@@ -113,12 +115,12 @@ void cWarehouse::updateGoodsVisualState() {
             goods->hide();
             return;
         }
-        const auto it = m_goodsStates.find("cargo_" + toString(n));
-        if (it == m_goodsStates.end()) {
+        const cState* state = findGoodsState("cargo_" + toString(n));
+        if (!state) {
             goods->hide();
             return;
         }
-        if (static_cast<const cState&>(*goods) != it->second) static_cast<cControl&>(*goods) = it->second;
+        if (static_cast<const cState&>(*goods) != *state) static_cast<cControl&>(*goods) = *state;
         goods->show();
     });
 }
@@ -197,8 +199,38 @@ void cWarehouse::updateView(Bool _hide) {
             return;
         }
         m_freeSpace = getCapacity() - getCargo().getSum(false);
+        cTips<cBuyButton>* button = getUpgradeButton();
+        if (button && button->getVisible() && button->getParentVisible()) fillButtonRecords();
         updateTipData();
+        if (button) button->updateTipData();
         setUseStatePictures(getUpgradeLevel() == 0 && getUnitState() == 0 && isUpgradeAllowed());
+    });
+}
+
+void cWarehouse::fillButtonRecords() {
+    guard("void cWarehouse::fillButtonRecords()", [&] {
+        cTips<cBuyButton>* button = getUpgradeButton();
+        sInfoTipData cargo, price;
+        const Int state = getUnitState();
+        if (state == 1 || state == 2) {
+            cargo.text = gameString("in_progress");
+        } else {
+            const std::vector<cUpgrade*>& levels = getLevels();
+            const std::size_t next = static_cast<std::size_t>(getUpgradeLevel()) + 1;
+            const Int gained = next < levels.size() && levels[next] ? levels[next]->getCapacity() - getCapacity() : 0;
+            cargo.text = u" ";
+            cargo.amounts[0] = gained;
+            cargo.men = -1;
+            cargo.showWithPlus = true;
+            if (const sResourceCargo* needed = getNeededCargo())
+                for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+                    price.amounts[static_cast<std::size_t>(type)] = (*needed)[type];
+            cUpgrade* step = getCurrentStep();
+            price.men = step ? step->getMenAmount() : 0;
+            price.useLevelStock = true;
+        }
+        button->setInfoTipCargo(cargo);
+        button->setInfoTipPrice(price);
     });
 }
 
@@ -228,6 +260,11 @@ void cWarehouse::updateInfoTipPrice(sInfoTipData& _data) {
         if (getUpgradeLevel() > 0 && isPlayerConnected())
             _data.text = stringToWString(toString(getCargo().getSum(false)) + "/" + toString(getCapacity()));
     });
+}
+
+const cState* cWarehouse::findGoodsState(const String& _id) const {
+    const auto it = m_goodsStates.find(_id);
+    return it == m_goodsStates.end() ? nullptr : &it->second;
 }
 
 // ---- loading -----------------------------------------------------------------------------------

@@ -67,8 +67,8 @@ public:
     void updateGoodsVisualState();
 
     // Levels 1 to 5: the products 21 to 25; any other level: -1.
-    Int getUpgradePlanId(Int _level);
-    Int getUpgradeTipId() { return UPGRADE_TIP; }
+    Int getUpgradePlanId(Int _level) override;
+    Int getUpgradeTipId() override { return UPGRADE_TIP; }
 
     // The upgradable building's rise; the store's capacity of the new level, the level's goods
     // counted again, and award 4 when the new level is the last.
@@ -89,10 +89,15 @@ public:
     Int getFreeSpace() const { return m_freeSpace; }
     Int getCargoLevelsAmount() const { return m_cargoLevelsAmount; }
     Engine::cPicture* getGoodsPicture() const { return m_goods.get(); }
+    // The heap's look of that id ("cargo_1" ...), none when "Goods" has none.
+    const Engine::cState* findGoodsState(const String& _id) const;
 
 private:
     // The store's capacity set from the current level's record.
     void applyCapacity();
+    // The upgrade button's two records: "in_progress" while a step runs; otherwise the capacity
+    // the next level adds (with a plus) and the step's price and men against the level's stock.
+    void fillButtonRecords();
 
     Int m_freeSpace = 0;
     Engine::cViewHandle<Engine::cPicture> m_goods;

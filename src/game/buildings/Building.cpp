@@ -13,7 +13,9 @@
 #include "game/level/graph/PointInfo.h"
 #include "game/men/Man.h"
 #include "game/roads/DraggedRoad.h"
+#include "game/roads/RoadPlan.h"
 #include "game/services/GameSounds.h"
+#include "game/services/GameStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@ using namespace Engine;
 
 namespace {
 constexpr const char* CLICK_SOUND = "btn_clicked";
+constexpr const char* ROAD_TEXT = "road";
 } // namespace
 
 cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
@@ -239,6 +242,47 @@ void cBuilding::updateView(Bool _hide) {
         m_shadow->setDeep(getDeep() + m_shadowDeep);
         if (!m_base->isVisible()) m_base->show();
         if (!m_shadow->isVisible()) m_shadow->show();
+    });
+}
+
+void cBuilding::connect() {
+    guard("void cBuilding::connect()", [&] {
+        for (Int point : m_underPoints)
+            if (sPointInfo* record = findPoint(point)) record->setPlayerConnected(true);
+    });
+}
+
+void cBuilding::updateUnderPoints() {
+    guard("void cBuilding::updateUnderPoints()", [&] {
+        for (Int point : m_underPoints)
+            if (sPointInfo* record = findPoint(point))
+                if (record->wayPoint && cView::isValid(record->wayPoint)) record->wayPoint->updateRoadPlan();
+    });
+}
+
+void cBuilding::updateInfoTipCargo(sInfoTipData& _data) {
+    _data.men = 0;
+    _data.useLevelStock = false;
+    _data.text.clear();
+}
+
+void cBuilding::updateInfoTipPrice(sInfoTipData& _data) {
+    guard("void cBuilding::updateInfoTipPrice(sInfoTipData& _data)", [&] {
+        cWayPoint* point = getUnderWayPoint();
+        cRoadPlan* plan = point ? point->getRoadPlan() : nullptr;
+        if (!isPlayerConnected() && plan) {
+            const sResourceCargo price = plan->getPrice();
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type) _data.amounts[type] = price[type];
+            _data.men = 0;
+            _data.useLevelStock = true;
+            cGameStrings* strings = cGameStrings::instance();
+            _data.text = strings ? strings->getString(ROAD_TEXT) : WString();
+            return;
+        }
+        _data.amounts.fill(0);
+        _data.men = 0;
+        _data.useLevelStock = false;
+        _data.text.clear();
     });
 }
 

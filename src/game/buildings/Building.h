@@ -34,8 +34,9 @@ public:
     ~cBuilding() noexcept override;
 
     // The field object's keys, then the target's views, then the store's "CargoProgress"; "Base"
-    // and "Shadow" into the two pictures, whose depths are kept; "ellipse_a" and "ellipse_b". The building is left disabled and
-    // both pictures hidden: the level's updateView shows them.
+    // and "Shadow" into the two pictures, whose depths are kept; "ellipse_a" and "ellipse_b";
+    // "arrangement_delta"; "entrance_angle" in degrees (kept in radians); "attack_icon_offset". The
+    // building is left disabled and both pictures hidden: the level's updateView shows them.
     void loadXML(Engine::iXML* _xml_doc) override;
     // The entry of the level file: every child of "Points" by its "index" (the point is kept when
     // initUnderWayPoint takes it), "Position", then the stored goods ("Money" ... "Iron").
@@ -43,8 +44,8 @@ public:
     // Hidden, then the visual state its class names applied.
     void setInitState() override;
     // The level object's refresh, then the target's; hidden: both pictures hidden too. Otherwise
-    // enabled, the pictures back at the depths the prototype gave them relative to the building, and
-    // shown.
+    // enabled, the pictures back at the depths the prototype gave them relative to the building,
+    // shown, and the road plans proposed at its points refreshed.
     void updateView(Bool _hide) override;
     // The refresh.
     void onResourcesChanged() override { updateView(false); }
@@ -96,6 +97,19 @@ public:
     // The path cost the provider search wrote last.
     virtual Float getDistance() { return m_distance; }
     virtual void setDistance(Float _distance) { m_distance = _distance; }
+    // A number the kinds keep for themselves (the catapults' shot state); 0 at construction.
+    virtual Int getBuildingState() { return m_buildingState; }
+    virtual void setBuildingState(Int _state) { m_buildingState = _state; }
+    // The direction of the entrance, radians; 0 without "entrance_angle".
+    virtual Float getEntranceAngle() { return m_entranceAngle; }
+    virtual void setEntranceAngle(Float _angle) { m_entranceAngle = _angle; }
+
+    // A road reached the building: every point it stands on joins the player's network.
+    void connect();
+    // The road plan proposed at each of its points re-checks what it costs and can be paid.
+    void updateUnderPoints();
+    // The store's own test.
+    Bool hasFreeSpace() override { return cCargoStorage::hasFreeSpace(); }
 
     // The place of a waiting man at that angle: the building's position as the map shows it now
     // plus (cos angle * a, sin angle * b), with the half-axes "ellipse_a" and "ellipse_b".
@@ -122,9 +136,11 @@ public:
     Bool isEnemyTarget() override { return isEnemyBuilding(); }
     Bool inDamageArea(const Engine::Vector2& _center, Float _radius) override;
 
-    // The tooltip's fills come with the buildings.
-    void updateInfoTipCargo(sInfoTipData& _data) override { (void)_data; }
-    void updateInfoTipPrice(sInfoTipData& _data) override { (void)_data; }
+    // The base building shows no cargo: men 0, not shown, no text.
+    void updateInfoTipCargo(sInfoTipData& _data) override;
+    // Not joined with a road plan proposed at its point: the plan's price, men 0, shown, the game
+    // text "road". Otherwise nothing: amounts and men 0, not shown, no text.
+    void updateInfoTipPrice(sInfoTipData& _data) override;
     Bool isPlayerConnected() override { return cLevelObject::isPlayerConnected(); }
 
 protected:
@@ -148,6 +164,8 @@ private:
     Float m_baseDeep = 0;
     Float m_shadowDeep = 0;
     Float m_distance = 0;
+    Int m_buildingState = 0;
+    Float m_entranceAngle = 0;
     Float m_ellipseA = 0;
     Float m_ellipseB = 0;
 };

@@ -7,6 +7,7 @@
 #include "game/level/graph/ResourceCargo.h"
 
 namespace Engine {
+class iArch;
 class iXML;
 }
 
@@ -25,9 +26,15 @@ public:
     Int getUpgradeNumber() const { return m_upgradeNumber; }
     Float getUpgradeTime() const { return m_upgradeTime; }
     Int getMenAmount() const { return m_menAmount; }
-    const String& getTextureMask() const { return m_textureMask; }
+    // A copy of the path of the hit mask's texture; empty for none.
+    String getTextureMask() const { return m_textureMask; }
     const Engine::Vector2& getMaskOffset() const { return m_maskOffset; }
     sResourceCargo& getPrice() { return m_price; }
+
+    // Number, time, men, capacity and the price's five amounts, 36 bytes, each a little-endian
+    // value; the mask and its offset are not saved. Loading needs the 36 bytes left, else throws.
+    void saveBinState(Engine::iArch& _arch);
+    void loadBinState(Engine::iArch& _arch);
 
 private:
     Int m_upgradeNumber = 0;

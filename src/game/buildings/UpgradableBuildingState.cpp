@@ -32,3 +32,5 @@ void cUpgradableBuilding::loadBinState(iArch& _arch) {
         cUpgradableUnit::loadBinState(_arch);
     });
 }
+
+String cUpgradableBuilding::levelRangeError() { return String(); }

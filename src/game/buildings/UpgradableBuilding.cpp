@@ -66,6 +66,7 @@ void cUpgradableBuilding::loadXML(iXML* _xml_doc) {
     guard("void cUpgradableBuilding::loadXML(iXML* _xml_doc)", [&] {
         cBuilding::loadXML(_xml_doc);
         cUpgradableUnit::loadXML(_xml_doc);
+        loadBombXML(_xml_doc);
         iXML* element = nullptr;
         // The button of the kind: a tutorial one when the kind has a tip for it.
         if (cTips<cBuyButton>* old = m_upgradeButton.get()) {
@@ -344,6 +345,7 @@ void cUpgradableBuilding::upgrade() {
         if (getWorkCounter() != getNeededMen(GT_UPGRADE)) return;
         setUpgradeLevel(getUpgradeLevel() + 1);
         finishUpgrade();
+        loadUpgradeMask();
     });
 }
 
@@ -369,6 +371,7 @@ void cUpgradableBuilding::updateView(Bool _hide) {
         cTips<cBuyButton>* button = m_upgradeButton.get();
         if (_hide) {
             if (button) button->hide();
+            hideBomb();
             return;
         }
         cMarketTask* task = getUpgradePlan();

@@ -55,10 +55,7 @@ public:
     // ---- plans and the tip ------------------------------------------------------------------------
 
     // The plan product needed to reach that level, -1 for none.
-    virtual Int getUpgradePlanId(Int _level) {
-        (void)_level;
-        return -1;
-    }
+    virtual Int getUpgradePlanId(Int _level) = 0;
     // The plan of the next level is owned, or none is needed.
     virtual Bool upgradePlanWasBought();
     // The tutorial tip of the upgrade button; -1: none.

@@ -2,6 +2,7 @@
 // clicks on an unbuilt warehouse whose first plan is missing (the shop's tip from the third on),
 // whose goods or men are missing (tip 7 and the control panel's signal); the upgrade button shown
 // between the first level and the last while the next plan is owned; its click orders the step.
+#include "engine/core/FileManager.h"
 #include "game/buildings/MarketTask.h"
 #include "game/buildings/UpgradableBuilding.h"
 #include "game/buildings/Upgrade.h"
@@ -11,12 +12,14 @@
 #include "game/interface/TutuorialUpgradeButton.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/Goal.h"
+#include "game/services/GameStrings.h"
 #include "game/services/TutorialManager.h"
 #include "support/InstantCrew.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,22 +185,44 @@ TEST_F(UpgradeClickTest, TheUpgradeButtonShowsFromTheFirstLevelWithItsPlanOwnedA
     EXPECT_TRUE(frames(2));
 }
 
+// A kind whose levels need the plans 40 + level and that fills no button records of its own.
+class cPlanSite : public cUpgradableBuilding {
+public:
+    using cUpgradableBuilding::cUpgradableBuilding;
+    Int getType() override { return 99; }
+    Int getUpgradePlanId(Int _level) override { return 40 + _level; }
+};
+
 TEST_F(UpgradeClickTest, TheButtonOfAPlanAMarketSellsShowsTheMarketsPrice) {
     build(1, sResourceCargo(0, 0, 5, 0, 0));
-    steps("MenAmount='1' Wood='3'");
-    m_map->setProduct(WAREHOUSE_FIRST_PLAN + 1, 1);
+    cFileManager::instance()->replaceFile(
+        "GameStrings.xml", "<GameStrings><Strings><s id='buy_plan' value='Buy the plan'/></Strings></GameStrings>");
+    cFileManager::instance()->replaceFile("YesNoStrings.xml", "<YesNoStrings><Strings/></YesNoStrings>");
+    const auto strings = std::make_unique<cGameStrings>();
+    auto* site = new cPlanSite(m_map);
+    site->loadXML(TestSupport::parseXml("<Site/>").get());
+    site->loadXmlState(TestSupport::parseXml("<Building Position='700,150' Level='1'/>").get());
+    for (const char* xml : {"<Upgrade/>", "<Upgrade MenAmount='1' Wood='1'/>", "<Upgrade/>"}) {
+        auto* step = new cUpgrade();
+        step->loadXML(TestSupport::parseXml(xml).get());
+        site->getLevels().push_back(step);
+    }
+    m_map->setProduct(42, 1);
     cMarketTask task;
-    task.setProductId(WAREHOUSE_FIRST_PLAN + 1);
+    task.setProductId(42);
     task.setNeededResources(sResourceCargo(7, 0, 0, 2, 0));
-    m_map->getPlanMap()[WAREHOUSE_FIRST_PLAN + 1] = &task;
-    site().updateView(false);
-    sInfoTipData price;
-    site().getUpgradeButton()->updateInfoTipPrice(price);
+    m_map->getPlanMap()[42] = &task;
+    site->updateView(false);
+    ASSERT_TRUE(site->getUpgradeButton()->getVisible());
+    sInfoTipData cargo, price;
+    site->getUpgradeButton()->updateInfoTipCargo(cargo);
+    site->getUpgradeButton()->updateInfoTipPrice(price);
+    EXPECT_EQ(cargo.text, u"Buy the plan");
     EXPECT_EQ(price.amounts, (std::array<Int, 5>{7, 0, 0, 2, 0}));
     EXPECT_EQ(price.men, 0);
     EXPECT_TRUE(price.useLevelStock);
     EXPECT_GT(task.getSrcCargoReads(), 0);
-    m_map->removeUpgrade(WAREHOUSE_FIRST_PLAN + 1);
+    m_map->removeUpgrade(42);
 }
 
 } // namespace

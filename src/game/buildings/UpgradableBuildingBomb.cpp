@@ -12,7 +12,6 @@
 #include "game/level/TacticMap.h"
 #include "game/services/GameSounds.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -134,9 +133,10 @@ Bool cUpgradableBuilding::degrade(Int _amount) {
     return guard("Bool cUpgradableBuilding::degrade(Int _amount)", [&] {
         const Int minLevel = getMinLevel();
         Int& level = getUpgradeLevel();
-        if (getUnitState() != 0 || level <= minLevel) return false;
-        // Wide, so that no amount wraps round; a negative amount never raises the level.
-        const LongLong lowered = std::min<LongLong>(level, static_cast<LongLong>(level) - _amount);
+        // A negative amount would raise the level.
+        if (getUnitState() != 0 || level <= minLevel || _amount < 0) return false;
+        // Wide, so that no amount wraps round.
+        const LongLong lowered = static_cast<LongLong>(level) - _amount;
         setUpgradeLevel(lowered < minLevel ? minLevel : static_cast<Int>(lowered));
         loadUpgradeMask();
         return true;

@@ -14,7 +14,3 @@ void cCatapult::loadXML(iXML* _xml_doc) {
         fromString(m_damageRadius, (*_xml_doc)[u"DamageRadius"]);
     });
 }
-
-Bool cCatapult::createUpgradeGoals() {
-    return guard("Bool cCatapult::createUpgradeGoals()", [&] { return createStepGoals(); });
-}

@@ -31,9 +31,6 @@ public:
     Int getPrepareShots() const { return m_prepareShots; }
     const std::vector<aTarget*>& getShots() const { return m_shots; }
 
-    // The step's goods ordered from the providers nearest its point: state 1, or 2 with nothing to
-    // fetch; the level's stock counted again. Always true.
-    Bool createUpgradeGoals() override;
     // A proposal the level's stock covers.
     Bool isAffordable() const { return m_affordable; }
     void setAffordable(Bool _affordable) { m_affordable = _affordable; }

@@ -45,10 +45,6 @@ void cIdol::setInitState() {
     });
 }
 
-Bool cIdol::createUpgradeGoals() {
-    return guard("Bool cIdol::createUpgradeGoals()", [&] { return createStepGoals(); });
-}
-
 cIdol::cIdolUpgrade* cIdol::currentRecord() {
     std::vector<cUpgrade*>& levels = getLevels();
     Int level = getUpgradeLevel();

@@ -44,9 +44,6 @@ public:
     void setInitState() override;
     // As the unit answers it: a next level exists and the level's stock and men cover the step.
     Bool isUpgradeAllowed() override { return cUpgradableUnit::isUpgradeAllowed(); }
-    // The step's goods ordered from the providers nearest its point: state 1, or 2 with nothing to
-    // fetch; the level's stock counted again. Always true.
-    Bool createUpgradeGoals() override;
     // A proposal the level's stock covers.
     Bool isAffordable() const { return m_affordable; }
     void setAffordable(Bool _affordable) { m_affordable = _affordable; }

@@ -37,6 +37,12 @@ public:
     // The goods the player pays per order, the goods its deliveries bring.
     void setNeededResources(const sResourceCargo& _cargo) override { m_srcCargo = _cargo; }
     sResourceCargo* getNeededCargo() override { return &m_srcCargo; }
+    // The goods the player pays per order, as the upgrade button's plan price reads them. Counted.
+    const sResourceCargo& getSrcCargo() {
+        ++m_srcCargoReads;
+        return m_srcCargo;
+    }
+    Int getSrcCargoReads() const { return m_srcCargoReads; }
     // The goods the market receives per deal.
     sResourceCargo& getDstCargo() { return m_dstCargo; }
     void setDstCargo(const sResourceCargo& _cargo) { m_dstCargo = _cargo; }
@@ -80,6 +86,7 @@ private:
     sResourceCargo m_srcCargo;
     sResourceCargo m_dstCargo;
     Int m_productId = -1;
+    Int m_srcCargoReads = 0;
     Bool m_completed = false;
     ORDER_QUEUE m_orders;
 };

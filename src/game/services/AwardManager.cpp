@@ -29,12 +29,15 @@ cAwardManager::cAwardManager() : cView(nullptr) {
 
 void cAwardManager::reset() {
     guard("void cAwardManager::reset()", [&] {
+        m_given.clear();
         for (Int k = 0; k < AWARD_COUNT; ++k) {
             sAwardRecord& award = m_awards[static_cast<std::size_t>(k)];
             award = sAwardRecord();
             award.id = k;
-            if ((k >= 8 && k <= 12) || k == 15) award.condition = &awardCondCounterIsOne;
-            else if (k == 13 || k == 14) award.condition = &awardCondValuesEqual;
+            if ((k >= 8 && k <= 12) || k == 15)
+                award.condition = &awardCondCounterIsOne;
+            else if (k == 13 || k == 14)
+                award.condition = &awardCondValuesEqual;
         }
         iXML* document = cResourceManager::instance()->getXML(DOCUMENT);
         loadXML(document);
@@ -55,4 +58,8 @@ void cAwardManager::loadXML(iXML* _xml) {
             m_awards[k].data01 = intAttribute(element, u"data01");
         }
     });
+}
+
+void cAwardManager::giveAward(Int _id) {
+    guard("void cAwardManager::giveAward(Int _id)", [&] { m_given.push_back(_id); });
 }

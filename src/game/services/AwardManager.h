@@ -6,6 +6,7 @@
 #include "engine/ui/View.h"
 
 #include <array>
+#include <vector>
 
 struct sAwardRecord;
 // True when the record's award is due.
@@ -45,7 +46,14 @@ public:
     // The record of an award id 0 to 15.
     sAwardRecord& getAward(Int _id) { return m_awards.at(static_cast<std::size_t>(_id)); }
 
+    // Gives an award at once. Recorded: the ids given, in order, an id outside 0 to 15 among them;
+    // no record changes and nothing is shown.
+    void giveAward(Int _id);
+    // The ids given since the last reset, oldest first.
+    const std::vector<Int>& getGivenAwards() const { return m_given; }
+
 private:
     std::array<sAwardRecord, AWARD_COUNT> m_awards;
+    std::vector<Int> m_given;
     Bool m_active = false;
 };

@@ -23,6 +23,13 @@ using namespace Engine;
 
 namespace {
 
+// The base alone, of the shop's kind.
+class cPlainBuilding : public cBuilding {
+public:
+    using cBuilding::cBuilding;
+    Int getType() override { return OT_SHOP; }
+};
+
 class cCountingListener : public iListener {
 public:
     Int getEventType() override { return 0; }
@@ -92,7 +99,6 @@ TEST_F(BuildingBaseTest, ThePrototypeGivesTheEntranceInDegreesTheSpacingAndTheAt
         {R"(entrance_angle="0" arrangement_delta="0.25" attack_icon_offset="0;0")", 0, 0.25f, {0, 0}},
     };
     cBuilding* near = building("near");
-    EXPECT_EQ(near->getEntranceAngle(), 0.0f);
     for (const sCase& c : cases) {
         prototyped(std::string("<B size='56,48' ") + c.keys + "/>");
         EXPECT_NEAR(near->getEntranceAngle(), c.angle, 1e-6f) << c.keys;
@@ -105,6 +111,14 @@ TEST_F(BuildingBaseTest, ThePrototypeGivesTheEntranceInDegreesTheSpacingAndTheAt
     }
     near->setBuildingState(3);
     EXPECT_EQ(near->getBuildingState(), 3);
+
+    // A building whose prototype gives none faces 0 and keeps the spacing of 12.
+    auto* plain = new cPlainBuilding(tacticMap());
+    plain->cBuilding::loadXML(TestSupport::parseXml("<B size='10,10'/>").get());
+    EXPECT_EQ(plain->getEntranceAngle(), 0.0f);
+    EXPECT_EQ(plain->getSpacing(), 12.0f);
+    EXPECT_EQ(plain->getBuildingState(), 0);
+    discardAtOnce(plain, ENGINE_WHERE);
 }
 
 TEST_F(BuildingBaseTest, TheCommonBaseGoesToTheBasePictureAndTheStatesOwnBaseToTheShadow) {

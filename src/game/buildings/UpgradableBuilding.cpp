@@ -396,17 +396,19 @@ void cUpgradableBuilding::updateView(Bool _hide) {
             }
         }
         const Bool available = isUpgradeAllowed() && getUnitState() == 0;
-        if (level == 0 && available && !m_upgradeAvailable && isVisible()) {
+        // The sparkles are the building's children: they go with it when the level is left. The
+        // building's own flag counts: a level built while its screen is still hidden gets them too.
+        if (level == 0 && available && !m_upgradeAvailable && getVisible()) {
             Rect rect;
             getRect(rect);
-            new cNewControlEffect(getParent(), rect, getDeep() + 1, UP_AVAIL_EFFECT);
+            new cNewControlEffect(this, rect, getDeep() + 1, UP_AVAIL_EFFECT);
         }
         m_upgradeAvailable = available;
         if (!button) return;
         if (available && !button->getBuyable() && button->isVisible()) {
             Rect rect;
             button->getRect(rect);
-            new cNewControlEffect(getParent(), rect, button->getDeep() + 1, UP_AVAIL_EFFECT);
+            new cNewControlEffect(this, rect, button->getDeep() + 1, UP_AVAIL_EFFECT);
         }
         button->setBuyable(available);
         button->refreshStatePicture();

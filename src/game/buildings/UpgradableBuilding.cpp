@@ -369,8 +369,9 @@ void cUpgradableBuilding::updateView(Bool _hide) {
     guard("void cUpgradableBuilding::updateView(Bool _hide)", [&] {
         cBuilding::updateView(_hide);
         cTips<cBuyButton>* button = m_upgradeButton.get();
+        // Hiding walks the whole tip panel: only a shown button is hidden.
         if (_hide) {
-            if (button) button->hide();
+            if (button && button->getVisible()) button->hide();
             hideBomb();
             return;
         }
@@ -391,7 +392,7 @@ void cUpgradableBuilding::updateView(Bool _hide) {
                     price.useLevelStock = true;
                     button->setInfoTipPrice(price);
                 }
-            } else {
+            } else if (button->getVisible()) {
                 button->hide();
             }
         }

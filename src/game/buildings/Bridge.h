@@ -13,6 +13,11 @@ public:
     explicit cBridge(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+    // No plan is asked for yet.
+    Int getUpgradePlanId(Int _level) override {
+        (void)_level;
+        return -1;
+    }
 
     // Shows or hides the bridge's pieces. Recorded.
     void showBridge(Bool _show);

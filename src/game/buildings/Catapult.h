@@ -18,6 +18,11 @@ public:
     explicit cCatapult(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+    // No plan is asked for yet.
+    Int getUpgradePlanId(Int _level) override {
+        (void)_level;
+        return -1;
+    }
     // The upgradable building's keys, then "DamageRadius" (absent: 0).
     void loadXML(Engine::iXML* _xml_doc) override;
 

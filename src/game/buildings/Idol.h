@@ -36,6 +36,11 @@ public:
     explicit cIdol(Engine::cView* _parent = nullptr) : cUpgradableBuilding(_parent) {}
 
     Int getType() override { return TYPE; }
+    // No plan is asked for yet.
+    Int getUpgradePlanId(Int _level) override {
+        (void)_level;
+        return -1;
+    }
     // The upgradable building's keys with the levels read as idol levels, then "delta_start" and
     // "pray_sound_time".
     void loadXML(Engine::iXML* _xml_doc) override;

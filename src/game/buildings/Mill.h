@@ -21,6 +21,11 @@ public:
     explicit cMill(Engine::cView* _parent = nullptr);
 
     Int getType() override { return TYPE; }
+    // No plan is asked for yet.
+    Int getUpgradePlanId(Int _level) override {
+        (void)_level;
+        return -1;
+    }
 
     // The upgradable building's keys, its "Upgrades" when it has them, then "loading_bay_angle"
     // (degrees; absent: 0) and the crew's places: each child of "MenOffsets", its "id" to its

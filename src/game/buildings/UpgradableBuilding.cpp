@@ -66,6 +66,7 @@ void cUpgradableBuilding::loadXML(iXML* _xml_doc) {
     guard("void cUpgradableBuilding::loadXML(iXML* _xml_doc)", [&] {
         cBuilding::loadXML(_xml_doc);
         cUpgradableUnit::loadXML(_xml_doc);
+        loadBombXML(_xml_doc);
         iXML* element = nullptr;
         // The button of the kind: a tutorial one when the kind has a tip for it.
         if (cTips<cBuyButton>* old = m_upgradeButton.get()) {
@@ -226,13 +227,13 @@ Bool cUpgradableBuilding::createDeliveryGoals(std::vector<cBuilding*>& _provider
 
 void cUpgradableBuilding::showCost(const sResourceCargo& _price) {
     guard("void cUpgradableBuilding::showCost(const sResourceCargo& _price)", [&] {
-        // The numbers fan out to both sides: 1, -50, 51, -100, 101...
+        // The numbers fan out to both sides, each pair 50 further: 1, -50, 51, -100, 101...
         Float dx = 1;
         for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
             if (_price[type] == 0) continue;
             const Vector2 at(getPosition().x + dx, getPosition().y);
             new cFlyingNumber(this, at, -_price[type], type, false);
-            dx = (dx > 0 ? -1.0f : 1.0f) * (std::abs(dx) + 50);
+            dx = dx > 0 ? -(dx + 49) : -dx + 1;
         }
     });
 }
@@ -344,6 +345,7 @@ void cUpgradableBuilding::upgrade() {
         if (getWorkCounter() != getNeededMen(GT_UPGRADE)) return;
         setUpgradeLevel(getUpgradeLevel() + 1);
         finishUpgrade();
+        loadUpgradeMask();
     });
 }
 
@@ -369,6 +371,7 @@ void cUpgradableBuilding::updateView(Bool _hide) {
         cTips<cBuyButton>* button = m_upgradeButton.get();
         if (_hide) {
             if (button) button->hide();
+            hideBomb();
             return;
         }
         cMarketTask* task = getUpgradePlan();
@@ -393,17 +396,19 @@ void cUpgradableBuilding::updateView(Bool _hide) {
             }
         }
         const Bool available = isUpgradeAllowed() && getUnitState() == 0;
-        if (level == 0 && available && !m_upgradeAvailable && isVisible()) {
+        // The sparkles are the building's children: they go with it when the level is left. The
+        // building's own flag counts: a level built while its screen is still hidden gets them too.
+        if (level == 0 && available && !m_upgradeAvailable && getVisible()) {
             Rect rect;
             getRect(rect);
-            new cNewControlEffect(getParent(), rect, getDeep() + 1, UP_AVAIL_EFFECT);
+            new cNewControlEffect(this, rect, getDeep() + 1, UP_AVAIL_EFFECT);
         }
         m_upgradeAvailable = available;
         if (!button) return;
         if (available && !button->getBuyable() && button->isVisible()) {
             Rect rect;
             button->getRect(rect);
-            new cNewControlEffect(getParent(), rect, button->getDeep() + 1, UP_AVAIL_EFFECT);
+            new cNewControlEffect(this, rect, button->getDeep() + 1, UP_AVAIL_EFFECT);
         }
         button->setBuyable(available);
         button->refreshStatePicture();

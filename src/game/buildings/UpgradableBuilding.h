@@ -55,10 +55,7 @@ public:
     // ---- plans and the tip ------------------------------------------------------------------------
 
     // The plan product needed to reach that level, -1 for none.
-    virtual Int getUpgradePlanId(Int _level) {
-        (void)_level;
-        return -1;
-    }
+    virtual Int getUpgradePlanId(Int _level) = 0;
     // The plan of the next level is owned, or none is needed.
     virtual Bool upgradePlanWasBought();
     // The tutorial tip of the upgrade button; -1: none.
@@ -185,7 +182,8 @@ public:
     // The prototype's "Bomb" into the bomb picture and "BombProgress" into its bar, both hidden;
     // run by loadXML.
     void loadBombXML(Engine::iXML* _xml_doc);
-    // Refused (false) while a step runs (unit state not 0) or at or below the lowest level;
+    // Refused (false) while a step runs (unit state not 0), at or below the lowest level and for a
+    // negative amount;
     // otherwise the level falls by the amount, not below the lowest level, its hit mask is
     // loaded, and true.
     Bool degrade(Int _amount) override;

@@ -38,6 +38,10 @@ class cTestSite : public cUpgradableBuilding {
 public:
     using cUpgradableBuilding::cUpgradableBuilding;
     Int getType() override { return 99; }
+    Int getUpgradePlanId(Int _level) override {
+        (void)_level;
+        return -1;
+    }
     void upgrade() override {
         ++s_upgrades;
         setWorkCounter(getWorkCounter() + 1);

@@ -1,10 +1,12 @@
-// The level's global-resource refresh on a generated level (the level generator of tools/levels/) of
-// 300 points and 30 buildings, on the headless backend with the recording GPU device, over the
-// sample data's documents and prototypes: `cTacticMap::updateGlobalResources(true)`, which counts
-// the stock of the player's stores and loading men again, shows it on the panel, refreshes the
-// panel, the buildings, the player's fences and bridge roads, the damaged roads and every shown
-// road plan. It runs after every delivery, purchase and right click; goal 1 ms or less. It prints
-// the mean, 99th percentile and maximum next to 16.7 ms, one frame at 60 Hz.
+// The level's global-resource refresh on generated levels (the level generator of tools/levels/),
+// on the headless backend with the recording GPU device, over the sample data's documents and
+// prototypes: `cTacticMap::updateGlobalResources(true)`, which counts the stock of the player's
+// stores and loading men again, shows it on the panel, refreshes the panel, the buildings, the
+// player's fences and bridge roads, the damaged roads and every shown road plan. It runs after
+// every delivery, purchase and right click; goal 1 ms or less. Two levels of 300 points: one of 30
+// buildings (the start point, the wood mill by its road, the warehouse, the bridge and 26 further
+// mills), and one of 60 (as many again: 30 more warehouses, stocked, and 10 of the mills built). It
+// prints the mean, 99th percentile and maximum next to 16.7 ms, one frame at 60 Hz.
 //
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j6 --target GlobalResourcesBench && build/bench/bench/GlobalResourcesBench
@@ -24,29 +26,35 @@ namespace {
 
 constexpr double kGoalMs = 1.0;
 
-// The start point, the wood mill by its road, the warehouse, the bridge and 26 further mills.
-constexpr int kPoints = 300, kMills = 26;
+constexpr int kPoints = 300, kMills = 26, kWarehouses = 30, kBuiltMills = 10;
 
-Levels::sLevelSpec levelSpec() {
-    Levels::sLevelSpec spec{0, kPoints, 300, -1, 1, false};
-    spec.mills = kMills;
-    return spec;
+// Level 0: 30 buildings; level 1: 60.
+std::vector<Levels::sLevelSpec> levelSpecs() {
+    Levels::sLevelSpec thirty{0, kPoints, 300, -1, 1, false};
+    thirty.mills = kMills;
+    Levels::sLevelSpec sixty{1, kPoints, 300, 0, 2, false};
+    sixty.mills = kMills;
+    sixty.warehouses = kWarehouses;
+    sixty.builtMills = kBuiltMills;
+    return {thirty, sixty};
 }
 
-// The generated level with its 30 buildings.
 class cWorld : public cLevelWorld {
 public:
-    cWorld() : cLevelWorld({levelSpec()}) {}
-    void enter() {
-        cLevelWorld::enter(0, [](cTacticMap& _map) {
-            return _map.getPoints().size() == static_cast<std::size_t>(kPoints) && _map.getBuildingSet().size() == 30u;
+    cWorld() : cLevelWorld(levelSpecs()) {}
+    void enter(Int _level, std::size_t _buildings) {
+        cLevelWorld::enter(_level, [_buildings](cTacticMap& _map) {
+            return _map.getPoints().size() == static_cast<std::size_t>(kPoints) &&
+                _map.getBuildingSet().size() == _buildings;
         });
     }
 };
 
+// The argument is the level's number of buildings.
 void BM_UpdateGlobalResources(benchmark::State& _state) {
+    const std::size_t buildings = static_cast<std::size_t>(_state.range(0));
     cWorld w;
-    w.enter();
+    w.enter(buildings == 30 ? 0 : 1, buildings);
     w.map().updateGlobalResources(true);
     std::vector<double> ms;
     for (auto _ : _state) {
@@ -85,6 +93,6 @@ void BM_UpdateGlobalResources(benchmark::State& _state) {
                 "  way points' road plans\n\n",
         count / kSteps, panel / kSteps, units / kSteps);
 }
-BENCHMARK(BM_UpdateGlobalResources)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateGlobalResources)->Arg(30)->Arg(60)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

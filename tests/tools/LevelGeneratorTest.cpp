@@ -119,7 +119,7 @@ TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALeve
         }
         std::map<int, int> under; // building type -> its point
         for (pugi::xml_node b : level.child("Buildings").children())
-            under[b.attribute("Type").as_int()] = b.child("Points").first_child().attribute("index").as_int();
+            under.emplace(b.attribute("Type").as_int(), b.child("Points").first_child().attribute("index").as_int());
         ASSERT_TRUE(under.count(8) && under.count(9) && under.count(12) && under.count(14));
         EXPECT_EQ(level.child("Buildings").find_child_by_attribute("Type", "8").attribute("PrevLevel").as_int(),
             spec.prevLevel);
@@ -254,14 +254,14 @@ TEST(LevelGeneratorTest, LevelOneGainsTheSideBranchAndTheBunkersTasksAndNothingE
     EXPECT_EQ(arcs[std::make_pair(1, 3)], 1);
     EXPECT_EQ(arcs[std::make_pair(3, 5)], 1);
 
-    // The buildings, the bunker's tasks aside, are the same; the wood mill on 5, the warehouse on
-    // 2, the bunker on 12.
+    // The buildings, the bunker's tasks aside, are the same; the wood mill on 5, the first warehouse
+    // on 2, the bunker on 12.
     std::vector<std::string> buildings, plainBuildings;
     std::map<int, int> under;
     pugi::xml_node bunker;
     for (pugi::xml_node b : level.child("Buildings").children()) {
         buildings.push_back(attributes(b) + attributes(b.child("Points").first_child()));
-        under[b.attribute("Type").as_int()] = b.child("Points").first_child().attribute("index").as_int();
+        under.emplace(b.attribute("Type").as_int(), b.child("Points").first_child().attribute("index").as_int());
         if (b.attribute("Type").as_int() == 15) bunker = b;
     }
     for (pugi::xml_node b : plain.child("Buildings").children())
@@ -310,6 +310,92 @@ TEST(LevelGeneratorTest, LevelOneGainsTheSideBranchAndTheBunkersTasksAndNothingE
     }
 }
 
+// Level 1's warehouses: the one on 2 joined by a road (2-3) and holding 35, one not built yet on 0
+// joined to the start point (0-1), one at level 1 on 7 away from the roads, one at level 2 with
+// "MinLevel" 1 on 13. Nothing else moves: the points (but the options of those under a building),
+// the other arcs, the side road 5-4, the fence place 4-6 and the bunker's tasks.
+TEST(LevelGeneratorTest, LevelOneGainsAWarehouseOfEveryLookAndNothingElseMoves) {
+    const Levels::sLevelSpec& shipped = Levels::shippedLevels()[0];
+    ASSERT_TRUE(shipped.warehouseLooks);
+    Levels::sLevelSpec without = shipped;
+    without.warehouseLooks = false;
+    const std::string text = Levels::writeLevelMap({shipped});
+    EXPECT_EQ(allFaults(text, 0), "");
+    {
+        TestSupport::cMemoryFile file(text);
+        Engine::cXML document(&file, "LevelMap.lvl");
+        Engine::iXML* element = nullptr;
+        ASSERT_TRUE(document.get(0, element));
+        EXPECT_NO_THROW(cLevelCheck::check(element, 0));
+    }
+    pugi::xml_document doc, plainDoc;
+    const pugi::xml_node level = levelOf(doc, text, 0);
+    const pugi::xml_node plain = levelOf(plainDoc, Levels::writeLevelMap({without}), 0);
+    ASSERT_TRUE(level && plain);
+
+    std::vector<pugi::xml_node> points, plainPoints;
+    for (pugi::xml_node p : level.child("Points").children()) points.push_back(p);
+    for (pugi::xml_node p : plain.child("Points").children()) plainPoints.push_back(p);
+    ASSERT_EQ(points.size(), plainPoints.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(points[i].attribute("Pos").value(), plainPoints[i].attribute("Pos").value());
+        if (i == 0 || i == 7 || i == 13)
+            EXPECT_FALSE(points[i].attribute("Opt"));
+        else
+            EXPECT_STREQ(points[i].attribute("Opt").value(), plainPoints[i].attribute("Opt").value());
+    }
+
+    std::map<std::pair<int, int>, int> arcs, plainArcs;
+    for (pugi::xml_node a : level.child("Arcs").children("Arc"))
+        arcs[std::minmax(a.attribute("p1").as_int(), a.attribute("p2").as_int())] = a.attribute("Type").as_int();
+    for (pugi::xml_node a : plain.child("Arcs").children("Arc"))
+        plainArcs[std::minmax(a.attribute("p1").as_int(), a.attribute("p2").as_int())] = a.attribute("Type").as_int();
+    EXPECT_EQ(plainArcs[std::make_pair(0, 1)], 0);
+    EXPECT_EQ(plainArcs[std::make_pair(2, 3)], 0);
+    EXPECT_EQ(arcs[std::make_pair(0, 1)], 1);
+    EXPECT_EQ(arcs[std::make_pair(2, 3)], 1);
+    EXPECT_EQ(arcs[std::make_pair(4, 5)], 1);
+    EXPECT_EQ(arcs[std::make_pair(4, 6)], 6);
+    for (const auto& key : {std::make_pair(0, 1), std::make_pair(2, 3)}) {
+        arcs.erase(key);
+        plainArcs.erase(key);
+    }
+    EXPECT_EQ(arcs, plainArcs);
+
+    std::vector<pugi::xml_node> buildings, plainBuildings;
+    for (pugi::xml_node b : level.child("Buildings").children()) buildings.push_back(b);
+    for (pugi::xml_node b : plain.child("Buildings").children()) plainBuildings.push_back(b);
+    ASSERT_EQ(buildings.size(), plainBuildings.size() + 3);
+    for (std::size_t i = 0; i < plainBuildings.size(); ++i) {
+        pugi::xml_node b = buildings[i], p = plainBuildings[i];
+        std::ostringstream mine, theirs;
+        b.print(mine);
+        p.print(theirs);
+        if (b.attribute("Type").as_int() != 9) {
+            EXPECT_EQ(mine.str(), theirs.str());
+            continue;
+        }
+        EXPECT_EQ(b.child("Points").first_child().attribute("index").as_int(), 2);
+        EXPECT_EQ(b.attribute("Food").as_int() + b.attribute("Wood").as_int() + b.attribute("Stone").as_int() +
+                b.attribute("Iron").as_int(), 35);
+        EXPECT_EQ(b.attribute("Level").as_int(), 1);
+    }
+    struct sAdded {
+        int point, level, minLevel;
+    };
+    const sAdded added[] = {{0, 0, 0}, {7, 1, 0}, {13, 2, 1}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        pugi::xml_node b = buildings[plainBuildings.size() + i];
+        SCOPED_TRACE(added[i].point);
+        EXPECT_EQ(b.attribute("Type").as_int(), 9);
+        EXPECT_EQ(b.child("Points").first_child().attribute("index").as_int(), added[i].point);
+        EXPECT_EQ(b.attribute("Level").as_int(), added[i].level);
+        EXPECT_EQ(b.attribute("MinLevel").as_int(0), added[i].minLevel);
+        EXPECT_FALSE(b.attribute("Money") || b.attribute("Food") || b.attribute("Wood"));
+    }
+}
+
 namespace {
 
 std::uint64_t fnv1a(const std::string& _text) {
@@ -334,8 +420,22 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
         EXPECT_EQ(spec.builtMills, 0);
         text += Levels::generateLevel(spec);
     }
-    EXPECT_EQ(text.size(), 25881u);
-    EXPECT_EQ(fnv1a(text), 0xc3cb9f4290137808ull);
+    EXPECT_EQ(text.size(), 26442u);
+    EXPECT_EQ(fnv1a(text), 0xcec2c78240b3fb53ull);
+    // Level by level: level 1 with its warehouses; without them, the bytes it had before them.
+    const std::pair<std::size_t, std::uint64_t> expected[] = {{6010u, 0x9d38d16b9f9670bcull},
+        {5924u, 0x24485732889ce3dfull}, {6895u, 0x027ad2d0a194e47full}, {7613u, 0xb8a8ea8f4b944944ull}};
+    for (std::size_t l = 0; l < Levels::shippedLevels().size(); ++l) {
+        SCOPED_TRACE(l + 1);
+        const std::string level = Levels::generateLevel(Levels::shippedLevels()[l]);
+        EXPECT_EQ(level.size(), expected[l].first);
+        EXPECT_EQ(fnv1a(level), expected[l].second);
+        EXPECT_EQ(Levels::shippedLevels()[l].warehouseLooks, l == 0);
+    }
+    Levels::sLevelSpec without = Levels::shippedLevels()[0];
+    without.warehouseLooks = false;
+    EXPECT_EQ(Levels::generateLevel(without).size(), 5449u);
+    EXPECT_EQ(fnv1a(Levels::generateLevel(without)), 0x6accad3ed1d4f9efull);
     // A plain level of the benchmarks' kind keeps its bytes as well.
     EXPECT_EQ(fnv1a(Levels::generateLevel({0, 300, 77, -1, -1, true})), 0x0d8de62ad118340aull);
 }

@@ -97,6 +97,7 @@ private:
     void layArcs();
     void layBuildings();
     void layEnemyTasks(int _mill, int _store, int _bunker);
+    void layWarehouseLooks(int _start, int _store);
     void laySoak(int _start);
     // Points that hold nothing and may take a building: under no building, off the bunker's roads
     // and the fence columns, without a building option.
@@ -240,6 +241,7 @@ void cGrid::layBuildings() {
     }
     if (m_spec.enemyTasks)
         layEnemyTasks(index(kRoadChain, startRow), exists(1, storeRow) ? index(1, storeRow) : -1, bunker);
+    if (m_spec.warehouseLooks) layWarehouseLooks(start, exists(1, storeRow) ? index(1, storeRow) : -1);
     laySoak(start);
 }
 
@@ -262,6 +264,30 @@ void cGrid::layEnemyTasks(int _mill, int _store, int _bunker) {
     bunker->children = "<Tasks>\n" + task("destroy_road", kDestroyRoad, 0, _mill, side, 20) +
         task("steal", kSteal, 3, -1, _store, 40) + task("build_fence", kBuildFence, 0, side, fenceEnd, 60) +
         "                </Tasks>";
+}
+
+void cGrid::layWarehouseLooks(int _start, int _store) {
+    const int startRow = _start % m_rows;
+    const int storeRow = startRow > 0 ? startRow - 1 : startRow + 1;
+    const auto store = std::find_if(m_buildings.begin(), m_buildings.end(),
+        [&](const sBuilding& _b) { return _b.type == kWarehouse && _b.point == _store; });
+    if (_store < 0 || store == m_buildings.end() || !exists(0, storeRow) || !exists(kRoadChain + 1, startRow) ||
+        !exists(m_columns - 2, startRow))
+        throw std::logic_error("level generator: the level has no room for the warehouses");
+    const int unbuilt = index(0, storeRow);
+    const int away = index(kRoadChain + 1, startRow);
+    const int far = index(m_columns - 2, startRow);
+    for (const int p : {unbuilt, away, far})
+        if (occupied(p) || m_enemyWay.count(p) || m_fenceColumns.count(p / m_rows) || m_sideBranch.count(p))
+            throw std::logic_error("level generator: the points of the warehouses are taken");
+    store->attributes += " Food=\"10\" Wood=\"15\" Stone=\"10\"";
+    setType(index(1, startRow), _store, kPlayerRoad);
+    setType(_start, unbuilt, kPlayerRoad);
+    // A building's point offers no idol or catapult place.
+    for (const int p : {unbuilt, away, far}) m_points[static_cast<std::size_t>(p)].opt = 0;
+    build(kWarehouse, unbuilt, " Level=\"0\"");
+    build(kWarehouse, away, " Level=\"1\"");
+    build(kWarehouse, far, " Level=\"2\" MinLevel=\"1\"");
 }
 
 std::string cGrid::task(const char* _id, int _goal, int _parameter, int _src, int _dst, int _start) {
@@ -517,7 +543,7 @@ pugi::xml_node elementChild(pugi::xml_node _node, int _index) {
 
 const std::vector<sLevelSpec>& shippedLevels() {
     static const std::vector<sLevelSpec> levels{
-        {1, 16, 1001, 0, 2, true, -1, true},
+        {1, 16, 1001, 0, 2, true, -1, true, true},
         {2, 20, 2002, 1, 3, true},
         {3, 24, 3003, 2, 4, true},
         {4, 28, 4004, 3, -1, true},

@@ -24,6 +24,11 @@ struct sLevelSpec {
     // bunker's tasks: cut that road at 20 s, steal 3 from the warehouse at 40 s, raise the fence at
     // 60 s. It draws none of the random numbers, so the rest of the level stays as it was.
     bool enemyTasks = false;
+    // The warehouse in every look: the one beside the road joined to it by a road and holding 35
+    // (10 food, 15 wood, 10 stone) of its 60, one at level 0 joined to the start point by a road,
+    // one at level 1 away from the roads, and one at level 2 with "MinLevel" 1 near the far end.
+    // It draws none of the random numbers either.
+    bool warehouseLooks = false;
 
     // The soak's levels. Every field below is off for the shipped levels; what they draw comes from
     // a random sequence of their own, seeded from the seed, so the fields above draw as they did.

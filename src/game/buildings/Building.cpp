@@ -27,6 +27,8 @@ using namespace Engine;
 namespace {
 constexpr const char* CLICK_SOUND = "btn_clicked";
 constexpr const char* ROAD_TEXT = "road";
+// The prototype gives the entrance in degrees.
+constexpr Float kRadiansPerDegree = 0.017453292f;
 } // namespace
 
 cBuilding::cBuilding(cView* _parent) : cFieldObject<cLevelObject>(_parent) {
@@ -70,17 +72,18 @@ void cBuilding::clearUnderPoints() {
 
 void cBuilding::destroyMe() {
     guard("void cBuilding::destroyMe()", [&] {
+        // A building destroyed twice in one frame (a bullet and a bomb) goes once.
+        if (cScavenger::isDiscarded(this)) return;
         aTarget::destroyMe();
         notify(0);
         onLevelClear();
         absoluteDisable();
         disable();
         hide();
-        // The men waiting at it: those still idle once its goals are released wait at its way
-        // point from now on.
+        // The men waiting at it, taken before its points are freed: those still idle once its goals
+        // are released wait at its way point from now on.
         std::vector<cViewHandle<cMan>> waiting;
-        if (auto* room = dynamic_cast<cArrangementUnit*>(this))
-            for (cMan* man : room->getMen()) waiting.emplace_back(man);
+        for (cMan* man : cArrangementUnit::getMen()) waiting.emplace_back(man);
         clearUnderPoints();
         cTacticMap* map = cTacticMap::instance();
         if (map) {
@@ -100,14 +103,13 @@ void cBuilding::destroyMe() {
             // Booked by the unit: dropped, unless men finished its step.
             unit->getDelivered().clearCargo();
         }
-        if (auto* room = dynamic_cast<cArrangementUnit*>(this))
-            for (const cViewHandle<cMan>& handle : waiting) {
-                cMan* man = handle.get();
-                if (!man || cScavenger::isDiscarded(man)) continue;
-                room->remove(man);
-                if (!man->getGlobalGoal() && man->isIdle()) man->arrange();
-            }
-        if (!cScavenger::isDiscarded(this)) discard(this, ENGINE_WHERE);
+        for (const cViewHandle<cMan>& handle : waiting) {
+            cMan* man = handle.get();
+            if (!man || cScavenger::isDiscarded(man)) continue;
+            cArrangementUnit::remove(man);
+            if (!man->getGlobalGoal() && man->isIdle()) man->arrange();
+        }
+        discard(this, ENGINE_WHERE);
     });
 }
 
@@ -163,8 +165,23 @@ void cBuilding::loadXML(iXML* _xml_doc) {
         // Children move in depth with the building, so the depths are kept as offsets from its own.
         m_baseDeep = m_base->getDeep() - getDeep();
         m_shadowDeep = m_shadow->getDeep() - getDeep();
-        fromString(m_ellipseA, (*_xml_doc)[u"ellipse_a"]);
-        fromString(m_ellipseB, (*_xml_doc)[u"ellipse_b"]);
+        iXML& xml = *_xml_doc;
+        fromString(m_ellipseA, xml[u"ellipse_a"]);
+        fromString(m_ellipseB, xml[u"ellipse_b"]);
+        Float spacing = getSpacing();
+        fromString(spacing, xml[u"arrangement_delta"]);
+        setSpacing(spacing);
+        const ATTRIBUTE_MAP& attributes = xml.getAttributes();
+        if (attributes.count(u"entrance_angle")) {
+            Float degrees = 0;
+            fromString(degrees, xml[u"entrance_angle"]);
+            m_entranceAngle = degrees * kRadiansPerDegree;
+        }
+        if (attributes.count(u"attack_icon_offset")) {
+            Vector2 offset = getAttackIconOffset();
+            fromString(offset, xml[u"attack_icon_offset"]);
+            setAttackIconOffset(offset);
+        }
         disable();
         m_base->hide();
         m_shadow->hide();
@@ -242,6 +259,7 @@ void cBuilding::updateView(Bool _hide) {
         m_shadow->setDeep(getDeep() + m_shadowDeep);
         if (!m_base->isVisible()) m_base->show();
         if (!m_shadow->isVisible()) m_shadow->show();
+        updateUnderPoints();
     });
 }
 

@@ -1,8 +1,8 @@
-// cBuilding: the base of every building of a level, as far as the level world uses it until the
-// buildings exist: a level object standing on the field with a store, an attack target, the men
-// waiting around it and its tooltip's fill; a base and a shadow picture under it; the way points it
-// covers, the first the one it stands on. Its level-file entry names those points, its position and
-// its goods. It is the provider from which deliveries draw.
+// cBuilding: the base of every building of a level: a level object standing on the field with a
+// store, an attack target, the men waiting around it and its tooltip's fill; a base and a shadow
+// picture under it; the way points it covers, the first the one it stands on. Not yet joined to the
+// player's network, it is a road target: hovering it proposes the road plan to it, clicking builds
+// it. It is the provider from which deliveries draw.
 #pragma once
 
 #include "engine/ui/ViewHandle.h"
@@ -76,11 +76,11 @@ public:
     // The way point object of that point, none without one.
     cWayPoint* getUnderWayPoint();
     // The building is destroyed: the target's part; its listeners told with event 0; its level-clear
-    // hook; disabled in both senses and hidden; the men waiting at it moved to its way point's
-    // waiting room; its under points cleared; out of the map's scrolling
+    // hook; disabled in both senses and hidden; its under points cleared; out of the map's scrolling
     // and the level's set of buildings; the goods it held (stored, locked and, for a unit,
-    // delivered) go with it, booked as dropped with the level, and the goals working for it lose
-    // it; handed to the deferred deletion.
+    // delivered) go with it, booked as dropped with the level, the goals working for it lose it and
+    // the men waiting at it, still idle, wait at its way point; handed to the deferred deletion.
+    // A building already handed over is left as it is.
     void destroyMe() override;
     // Every under point whose record names this building loses it (to the other proposal its way
     // point still holds, if any), and its way point is refreshed.

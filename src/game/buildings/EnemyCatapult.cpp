@@ -1,4 +1,4 @@
-// The enemy's catapult: its saved state.
+// The enemy's catapult: its level-file entry and its saved state.
 #include "game/buildings/EnemyCatapult.h"
 
 #include "engine/core/Arch.h"
@@ -6,6 +6,13 @@
 #include "game/interface/effects/ProgressFloatExt.h"
 
 using namespace Engine;
+
+void cEnemyCatapult::loadXmlState(iXML* _xml) {
+    guard("void cEnemyCatapult::loadXmlState(iXML* _xml)", [&] {
+        cUpgradableBuilding::loadXmlState(_xml);
+        setUpgradeLevel(1);
+    });
+}
 
 void cEnemyCatapult::saveBinState(iArch& _arch) {
     guard("void cEnemyCatapult::saveBinState(iArch& _arch)", [&] {

@@ -18,6 +18,8 @@ public:
     // No event type is sent to it yet.
     Int getEventType() override { return -1; }
 
+    // The upgradable building's entry; the catapult stands at level 1 whatever the entry says.
+    void loadXmlState(Engine::iXML* _xml) override;
     // The upgradable building's state, then the clock, the start time, the delay, the repeat and
     // arc flags (shorts) and the source and destination points.
     void saveBinState(Engine::iArch& _arch) override;

@@ -182,7 +182,8 @@ public:
     // The prototype's "Bomb" into the bomb picture and "BombProgress" into its bar, both hidden;
     // run by loadXML.
     void loadBombXML(Engine::iXML* _xml_doc);
-    // Refused (false) while a step runs (unit state not 0) or at or below the lowest level;
+    // Refused (false) while a step runs (unit state not 0), at or below the lowest level and for a
+    // negative amount;
     // otherwise the level falls by the amount, not below the lowest level, its hit mask is
     // loaded, and true.
     Bool degrade(Int _amount) override;

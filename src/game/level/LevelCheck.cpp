@@ -115,3 +115,8 @@ void cLevelCheck::check(iXML* _level, Int _id) {
         if (!startPoint) throw where(_id) + ": no start point (a building of \"Type\" 8)";
     });
 }
+
+void cLevelCheck::failBuilding(Int _id, Int _type, Int _point, const String& _reason) {
+    throw where(_id) + ", the building of \"Type\" " + std::to_string(_type) + " on point " + std::to_string(_point) +
+        ": " + _reason;
+}

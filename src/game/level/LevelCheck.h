@@ -18,4 +18,8 @@ public:
     // enemy-fence arcs (4 and 6), a later arc between a pair replacing the earlier as it does
     // when the level is built.
     static void check(Engine::iXML* _level, Int _id);
+    // Fails the level as check does, for what only a building's kind can judge once its prototype
+    // is loaded: a message naming "LevelMap.lvl", the level, the building by its "Type" and the
+    // point it stands on, and the reason.
+    [[noreturn]] static void failBuilding(Int _id, Int _type, Int _point, const String& _reason);
 };

@@ -250,12 +250,18 @@ TEST_F(BuildingStateTest, TheInitialStateAppliesTheLookOfTheLevelAndThePicturesL
     const iResource* plainPicture = warehouse->getPicture();
     ASSERT_NE(plainPicture, greyPicture);
 
+    // The pictures as the shipped prototype left them.
+    const iResource* basePicture = warehouse->getBasePicture()->getPicture();
+    const iResource* shadowPicture = warehouse->getShadowPicture()->getPicture();
+    ASSERT_NE(basePicture, greyPicture);
+    ASSERT_NE(shadowPicture, greyPicture);
+
     // Level 1 has no look: nothing changes, though its "_base" state exists.
     warehouse->setUpgradeLevel(1);
     warehouse->setInitState();
     EXPECT_EQ(warehouse->getPicture(), plainPicture);
-    EXPECT_EQ(warehouse->getBasePicture()->getPicture(), nullptr);
-    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), nullptr);
+    EXPECT_EQ(warehouse->getBasePicture()->getPicture(), basePicture);
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), shadowPicture);
 
     // Level 0: its look, the common base; no state of the shadow for it.
     warehouse->setUpgradeLevel(0);
@@ -263,7 +269,7 @@ TEST_F(BuildingStateTest, TheInitialStateAppliesTheLookOfTheLevelAndThePicturesL
     EXPECT_FALSE(warehouse->getVisible());
     EXPECT_EQ(warehouse->getPicture(), greyPicture);
     EXPECT_EQ(warehouse->getBasePicture()->getPicture(), greyPicture);
-    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), nullptr);
+    EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), shadowPicture);
 
     warehouse->setBackgroundVisualState("wait_state_upgrade_1");
     EXPECT_EQ(warehouse->getShadowPicture()->getPicture(), greyPicture);

@@ -351,3 +351,37 @@ window_equals() {
 profiles_text() {
     iconv -f UTF-16 -t UTF-8 "$WORK/home/.local/share/Quorvin/profiles/profiles.xml" 2>/dev/null
 }
+
+# Sets one value of the current profile between two runs of the game (the game is not running):
+# NAME VALUE [TYPE, "Int" unless given], in place of any value of that name, for example a plan a
+# shop would sell later, "Product22". The property file keeps its UTF-16 text and its byte order
+# mark. A product ("Product" and 0 to 33) is kept in the profile's save file too, which the game
+# applies over the property file when it starts: there the value is written into the products'
+# section (after the count of 16 awards, their 24-byte records, the 244 bytes of the tutorial and
+# the product count), 4 bytes little-endian. Each file is written under a temporary name and
+# renamed over the old one.
+set_profile_value() {
+    local name="$1" value="$2" type="${3:-Int}"
+    local dir="$WORK/home/.local/share/Quorvin/profiles" list user id file save bom=""
+    list=$(profiles_text) || { echo "no profile list" >&2; return 1; }
+    user=$(grep -o 'CurrentUser="[^"]*"' <<<"$list" | head -n1 | cut -d'"' -f2)
+    id=$(grep -o '<Profile [^>]*>' <<<"$list" | grep "Name=\"$user\"" | grep -o 'ID="[0-9]*"' | grep -o '[0-9]\+')
+    file="$dir/$(printf '%08d' "$id").xml"
+    [ -s "$file" ] || { echo "no property file for the profile $user" >&2; return 1; }
+    [ "$(head -c 2 "$file" | od -An -tx1 | tr -d ' ')" = "fffe" ] && bom=1
+    {
+        [ -n "$bom" ] && printf '\xff\xfe'
+        iconv -f UTF-16LE -t UTF-8 "$file" | sed -e '1s/^\xef\xbb\xbf//' -e "s|<prop Name=\"$name\" [^>]*/>||g" \
+            -e "s|</Props>|<prop Name=\"$name\" Val=\"$value\" Type=\"$type\"/></Props>|" | iconv -f UTF-8 -t UTF-16LE
+    } >"$file.tmp" && mv "$file.tmp" "$file" || return 1
+    save="$dir/$(printf '%08d' "$id").save"
+    if [[ "$name" =~ ^Product([0-9]+)$ ]] && [ -s "$save" ]; then
+        local product=${BASH_REMATCH[1]} at=$(( 4 + 16 * 24 + 244 + 4 ))
+        [ "$(od -An -tu4 -j $(( at - 4 )) -N4 "$save" | tr -d ' ')" -gt "$product" ] ||
+            { echo "the save file holds no product $product" >&2; return 1; }
+        cp "$save" "$save.tmp"
+        printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(( value & 255 )) $(( (value >> 8) & 255 )) \
+            $(( (value >> 16) & 255 )) $(( (value >> 24) & 255 )))" |
+            dd of="$save.tmp" bs=1 seek=$(( at + 4 * product )) conv=notrunc status=none && mv "$save.tmp" "$save"
+    fi
+}

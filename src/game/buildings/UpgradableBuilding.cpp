@@ -369,8 +369,9 @@ void cUpgradableBuilding::updateView(Bool _hide) {
     guard("void cUpgradableBuilding::updateView(Bool _hide)", [&] {
         cBuilding::updateView(_hide);
         cTips<cBuyButton>* button = m_upgradeButton.get();
+        // Hiding walks the whole tip panel: only a shown button is hidden.
         if (_hide) {
-            if (button) button->hide();
+            if (button && button->getVisible()) button->hide();
             hideBomb();
             return;
         }
@@ -391,22 +392,24 @@ void cUpgradableBuilding::updateView(Bool _hide) {
                     price.useLevelStock = true;
                     button->setInfoTipPrice(price);
                 }
-            } else {
+            } else if (button->getVisible()) {
                 button->hide();
             }
         }
         const Bool available = isUpgradeAllowed() && getUnitState() == 0;
-        if (level == 0 && available && !m_upgradeAvailable && isVisible()) {
+        // The sparkles are the building's children: they go with it when the level is left. The
+        // building's own flag counts: a level built while its screen is still hidden gets them too.
+        if (level == 0 && available && !m_upgradeAvailable && getVisible()) {
             Rect rect;
             getRect(rect);
-            new cNewControlEffect(getParent(), rect, getDeep() + 1, UP_AVAIL_EFFECT);
+            new cNewControlEffect(this, rect, getDeep() + 1, UP_AVAIL_EFFECT);
         }
         m_upgradeAvailable = available;
         if (!button) return;
         if (available && !button->getBuyable() && button->isVisible()) {
             Rect rect;
             button->getRect(rect);
-            new cNewControlEffect(getParent(), rect, button->getDeep() + 1, UP_AVAIL_EFFECT);
+            new cNewControlEffect(this, rect, button->getDeep() + 1, UP_AVAIL_EFFECT);
         }
         button->setBuyable(available);
         button->refreshStatePicture();

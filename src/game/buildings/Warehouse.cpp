@@ -44,12 +44,10 @@ cWarehouse::cWarehouse(cView* _parent) : cUpgradableBuilding(_parent) {
 
 // ---- capacity and goods ------------------------------------------------------------------------
 
-Int cWarehouse::getCapacity() const {
+Int cWarehouse::getLevelCapacity() const {
     cUpgrade* step = getCurrentStep();
     return step ? step->getCapacity() : 0;
 }
-
-void cWarehouse::applyCapacity() { setCapacity(getCapacity()); }
 
 Bool cWarehouse::hasFreeSpace() {
     return guard("Bool cWarehouse::hasFreeSpace()", [&] {
@@ -203,7 +201,9 @@ void cWarehouse::updateView(Bool _hide) {
         if (button && button->getVisible() && button->getParentVisible()) fillButtonRecords();
         updateTipData();
         if (button) button->updateTipData();
-        setUseStatePictures(getUpgradeLevel() == 0 && getUnitState() == 0 && isUpgradeAllowed());
+        // The state pictures stay as they are: on the level screen a level object without them
+        // shows its disabled look and leaves the cursor's competition, which would grey a built
+        // warehouse and take its tooltip away.
     });
 }
 
@@ -217,7 +217,8 @@ void cWarehouse::fillButtonRecords() {
         } else {
             const std::vector<cUpgrade*>& levels = getLevels();
             const std::size_t next = static_cast<std::size_t>(getUpgradeLevel()) + 1;
-            const Int gained = next < levels.size() && levels[next] ? levels[next]->getCapacity() - getCapacity() : 0;
+            const Int gained =
+                next < levels.size() && levels[next] ? levels[next]->getCapacity() - getLevelCapacity() : 0;
             cargo.text = u" ";
             cargo.amounts[0] = gained;
             cargo.men = -1;

@@ -46,13 +46,13 @@ public:
     // building's scale while the building pulses.
     void process() override;
     // The upgradable building's refresh; hidden: the heap too, nothing more. Otherwise the free
-    // space, the upgrade button's two tooltip records while it shows, the tooltips refreshed, and
-    // the state pictures on only while it waits to be built and can be.
+    // space, the upgrade button's two tooltip records while it shows, and both tooltips refreshed.
     void updateView(Bool _hide) override;
 
-    // The "Capacity" of the record at the current level; 0 past the records.
-    Int getCapacity() const;
-    // Free space := capacity less the goods other than money; true when it is above 0.
+    // The "Capacity" of the record at the current level, which the store's capacity takes at every
+    // change of the level (the level file, a finished step, a degrade); 0 past the records.
+    Int getLevelCapacity() const;
+    // Free space := the store's capacity less the goods other than money; true when it is above 0.
     Bool hasFreeSpace() override;
     // Through the store (answers what it took in), then the heap and the new-product effect on the
     // level map at the warehouse's position.
@@ -94,7 +94,7 @@ public:
 
 private:
     // The store's capacity set from the current level's record.
-    void applyCapacity();
+    void applyCapacity() { setCapacity(getLevelCapacity()); }
     // The upgrade button's two records: "in_progress" while a step runs; otherwise the capacity
     // the next level adds (with a plus) and the step's price and men against the level's stock.
     void fillButtonRecords();

@@ -225,4 +225,55 @@ TEST_F(UpgradeClickTest, TheButtonOfAPlanAMarketSellsShowsTheMarketsPrice) {
     m_map->removeUpgrade(42);
 }
 
+TEST_F(UpgradeClickTest, AnUnbuiltSitesTooltipShowsItsPriceOnceThePlanIsOwnedElseThePlanAMarketSells) {
+    build(1, sResourceCargo(0, 0, 5, 0, 0));
+    cFileManager::instance()->replaceFile(
+        "GameStrings.xml", "<GameStrings><Strings><s id='buy_plan' value='Buy the plan'/></Strings></GameStrings>");
+    cFileManager::instance()->replaceFile("YesNoStrings.xml", "<YesNoStrings><Strings/></YesNoStrings>");
+    const auto strings = std::make_unique<cGameStrings>();
+    auto* site = new cPlanSite(m_map);
+    site->loadXML(TestSupport::parseXml("<Site tooltip_plan_price_offset='12'/>").get());
+    site->loadXmlState(TestSupport::parseXml("<Building Position='700,150'/>").get());
+    for (const char* xml : {"<Upgrade MenAmount='2' Wood='3'/>", "<Upgrade/>"}) {
+        auto* step = new cUpgrade();
+        step->loadXML(TestSupport::parseXml(xml).get());
+        site->getLevels().push_back(step);
+    }
+    site->setConnections(true, false);
+    cMarketTask task;
+    task.setProductId(41);
+    m_map->getPlanMap()[41] = &task;
+
+    m_map->setProduct(41, 1);
+    sInfoTipData cargo, price;
+    site->updateInfoTipCargo(cargo);
+    site->updateInfoTipPrice(price);
+    EXPECT_TRUE(cargo.text.empty());
+    EXPECT_EQ(price.amounts, (std::array<Int, 5>{0, 0, 3, 0, 0}));
+    EXPECT_EQ(price.men, 2);
+    EXPECT_TRUE(price.useLevelStock);
+    EXPECT_FLOAT_EQ(price.base.x, 12.0f);
+    EXPECT_FALSE(price.showExt);
+    EXPECT_TRUE(price.text.empty());
+
+    m_map->setProduct(41, 0);
+    cargo.clear();
+    price.clear();
+    site->updateInfoTipCargo(cargo);
+    site->updateInfoTipPrice(price);
+    EXPECT_EQ(cargo.text, u"Buy the plan");
+    EXPECT_EQ(price.extValues, std::vector<Int>{1});
+    EXPECT_TRUE(price.showExt);
+    EXPECT_EQ(price.amounts, (std::array<Int, 5>{}));
+
+    // While a step runs the price is cleared.
+    site->setUnitState(1);
+    price.clear();
+    site->updateInfoTipPrice(price);
+    EXPECT_EQ(price, sInfoTipData());
+    site->setUnitState(0);
+    m_map->removeUpgrade(41);
+}
+
+
 } // namespace

@@ -200,6 +200,15 @@ protected:
         building("far")->setCapacity(50);
         building("mill")->setCapacity(20);
         building("mill3")->setCapacity(20);
+        // The sites take the steps each test gives them in place of the warehouse's own levels,
+        // store nothing, and their plans are owned.
+        for (Int plan = 21; plan <= 25; ++plan) profileValues["Product" + std::to_string(plan)] = 1;
+        for (const char* name : {"site", "site2"}) {
+            std::vector<cUpgrade*>& levels = upgradable(name)->getLevels();
+            for (cUpgrade* level : levels) delete level;
+            levels.clear();
+            building(name)->setCapacity(0);
+        }
         rebaseLedger();
         m_map->setTasksProcessDelay(0);
         addCheck("watch", [this] {

@@ -6,11 +6,14 @@
 #include "engine/core/BufferReader.h"
 #include "engine/core/BufferWriter.h"
 #include "engine/ui/Scavenger.h"
+#include "game/buildings/Idol.h"
+#include "game/buildings/PlayerCatapult.h"
 #include "game/buildings/UpgradableBuilding.h"
 #include "game/buildings/Upgrade.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/effects/FlyingNumber.h"
 #include "game/level/GoalsList.h"
+#include "game/level/WayPoint.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/Goal.h"
 #include "support/InstantCrew.h"
@@ -37,7 +40,12 @@ protected:
         point("s", Vector2(700, 300));
         point("n", Vector2(500, 300));
         point("f", Vector2(200, 300));
+        // A place for an idol or a catapult, off the site.
+        point("p", Vector2(700, 450), 3);
+        point("q", Vector2(900, 450), 3);
         arc("start", "s");
+        arc("s", "p");
+        arc("start", "q");
         arc("s", "n");
         arc("n", "f");
         startPoint("start");
@@ -52,9 +60,11 @@ protected:
         m_crew = std::make_unique<TestSupport::cInstantCrew>();
     }
     cUpgradableBuilding& site() { return *dynamic_cast<cUpgradableBuilding*>(building("site")); }
-    // The site's records replaced: the first step's price and men, two more levels after it.
-    void steps(const std::string& _first) {
-        std::vector<cUpgrade*>& levels = site().getLevels();
+    // The site's (or the building's) records replaced: the first step's price and men, two more
+    // levels after it.
+    void steps(const std::string& _first) { steps(site(), _first); }
+    void steps(cUpgradableBuilding& _building, const std::string& _first) {
+        std::vector<cUpgrade*>& levels = _building.getLevels();
         for (cUpgrade* level : levels) delete level;
         levels.clear();
         for (const std::string& xml :
@@ -237,6 +247,44 @@ TEST_F(UpgradeOrderTest, GoodsDeliveredBeforeTheLevelWasLeftCountOnceTowardTheNe
     m_crew->carryOut(job);
     EXPECT_EQ(site().getUpgradeLevel(), 1);
     EXPECT_EQ(building("near")->getCargo()[WOOD], 2);
+    EXPECT_TRUE(frames(2));
+}
+
+TEST_F(UpgradeOrderTest, AProposedIdolOrdersItsStepAsABuildingDoesAndACatapultTheLevelCannotPayIsRefused) {
+    build(sResourceCargo(0, 0, 5, 0, 0), {});
+    cWayPoint& place = *wayPoint("p");
+    place.setIdolAllowed(true);
+    place.setCatapultAllowed(true);
+    place.proposeIdol();
+    auto* idol = dynamic_cast<cIdol*>(place.getIdol());
+    ASSERT_NE(idol, nullptr);
+    steps(*idol, "MenAmount='1' Wood='3'");
+    place.startIdolBuilding();
+    const Long job = idol->getStepTransaction();
+    ASSERT_NE(job, -1);
+    EXPECT_EQ(m_crew->postedOf(job, GT_DELIVERY).size(), 3u);
+    ASSERT_EQ(m_crew->postedOf(job, GT_UPGRADE).size(), 1u);
+    EXPECT_EQ(m_crew->postedOf(job, GT_UPGRADE)[0].dst, index("p"));
+    EXPECT_EQ(idol->getUnitState(), 1);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(m_crew->carryOut(job), 4);
+    EXPECT_EQ(idol->getUpgradeLevel(), 1);
+    EXPECT_TRUE(frame());
+
+    // A catapult proposed at another place: the two wood left cannot pay its five.
+    m_crew->forget();
+    cWayPoint& second = *wayPoint("q");
+    second.setCatapultAllowed(true);
+    second.proposeCatapult();
+    auto* catapult = dynamic_cast<cPlayerCatapult*>(second.getCatapult());
+    ASSERT_NE(catapult, nullptr);
+    steps(*catapult, "MenAmount='1' Wood='5'");
+    EXPECT_NO_THROW(second.startCatapultBuilding());
+    EXPECT_TRUE(m_crew->posted().empty());
+    EXPECT_EQ(catapult->getUnitState(), 0);
+    EXPECT_EQ(building("near")->getLockedCargo(), sResourceCargo());
+    ASSERT_FALSE(panel().getWrongActions().empty());
+    EXPECT_EQ(panel().getWrongActions().back().price, sResourceCargo(0, 0, 5, 0, 0));
     EXPECT_TRUE(frames(2));
 }
 

@@ -218,7 +218,14 @@ public:
     Bool hasUpgradeMask() const { return m_hasUpgradeMask; }
     const Engine::VECTOR_VECTOR_BOOL& getUpgradeMask() const { return m_upgradeMask; }
 
+protected:
+    // The field object's rebuild; with a hit mask the overlay then stands at the level's mask
+    // offset from the view position again (the overlay button's rebuild puts it at the building).
+    void makeTransform() override;
+
 private:
+    // The overlay at the view position plus the current record's mask offset.
+    void placeOverlay();
     // Why the level or the lowest level indexes none of the kind's records; empty when both do,
     // and for the kinds not checked.
     String levelRangeError();

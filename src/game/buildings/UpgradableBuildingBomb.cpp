@@ -170,13 +170,29 @@ void cUpgradableBuilding::loadUpgradeMask() {
         graphics->getMask(path, mask);
         m_upgradeMask = std::move(mask);
         m_hasUpgradeMask = true;
+        placeOverlay();
         if (cPicture* overlay = getOverlay()) {
-            const Vector2& offset = record->getMaskOffset();
-            overlay->setPosition(Vector2(getPosition().x + offset.x, getPosition().y + offset.y));
             const Float width = static_cast<Float>(m_upgradeMask.size());
             const Float height = m_upgradeMask.empty() ? 0.0f : static_cast<Float>(m_upgradeMask.front().size());
             overlay->setSize(Vector2(width, height));
         }
+    });
+}
+
+void cUpgradableBuilding::placeOverlay() {
+    const std::vector<cUpgrade*>& levels = getLevels();
+    const Int level = getUpgradeLevel();
+    if (level < 0 || level >= static_cast<Int>(levels.size())) return;
+    cPicture* overlay = getOverlay();
+    if (!overlay) return;
+    const Vector2& offset = levels[static_cast<std::size_t>(level)]->getMaskOffset();
+    overlay->setPosition(Vector2(getPosition().x + offset.x, getPosition().y + offset.y));
+}
+
+void cUpgradableBuilding::makeTransform() {
+    guard("void cUpgradableBuilding::makeTransform()", [&] {
+        cBuilding::makeTransform();
+        if (m_hasUpgradeMask) placeOverlay();
     });
 }
 

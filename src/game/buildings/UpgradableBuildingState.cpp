@@ -47,8 +47,8 @@ void cUpgradableBuilding::loadBinState(iArch& _arch) {
         const sResourceCargo& delivered = getDelivered().getCargo();
         for (Int type = 0; type < sResourceCargo::COUNT; ++type)
             if (delivered[type] < 0)
-                throw "Damaged level state: " + building + " was delivered " + std::to_string(delivered[type]) +
-                    " of goods of type " + std::to_string(type) + ".";
+                throw "Damaged level state: " + building + ": " + std::to_string(delivered[type]) + " goods of type " +
+                    std::to_string(type) + " were delivered.";
     });
 }
 

@@ -141,8 +141,6 @@ TEST_F(BuildingDrawTest, GroundShadowBuildingAndHeapAreDrawnAtTheirDepthsWhereTh
 }
 
 TEST_F(BuildingDrawTest, TheTintOfTheHoveredBuildingStandsAtItsLevelsMaskOffset) {
-    GTEST_SKIP() << "the overlay goes back to the building's position at its next transform: the upgradable "
-                    "building does not keep it at the mask offset yet";
     // A warehouse waiting to be built, its plan owned and the goods there: it shows its state
     // pictures, so a hover tints it.
     profileValues["Product21"] = 1;

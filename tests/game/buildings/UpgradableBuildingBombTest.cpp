@@ -236,6 +236,41 @@ TEST_F(UpgradableBuildingBombTest, WhileTheLevelIsPausedTheBombNeitherCountsDown
     EXPECT_EQ(wh->getUpgradeLevel(), 1);
 }
 
+TEST_F(UpgradableBuildingBombTest, DuringAnOrderedStepABombOnlyHidesAndTheStepStillRaisesTheLevel) {
+    point("S", Vector2(100, 300));
+    point("W", Vector2(400, 300));
+    arc("S", "W");
+    // The start point holds the price of the step from level 1 (40 money, 10 wood, 5 stone).
+    startPoint("S", sResourceCargo(100, 0, 20, 10, 0), 0, 0, 1000);
+    store("wh", OT_WAREHOUSE, "W", {}, Vector2(0, 0), 1);
+    cWarehouse* wh = enterWith(0);
+    ASSERT_NE(wh, nullptr);
+    setStep(kStep);
+    man("m1", "S");
+    man("m2", "S");
+    tacticMap()->setProduct(cWarehouse::FIRST_PLAN + 1, 1);
+    TestSupport::cInstantCrew crew;
+    ASSERT_TRUE(wh->isUpgradeAllowed());
+    ASSERT_TRUE(wh->createUpgradeGoals());
+    const Long job = wh->getStepTransaction();
+    ASSERT_EQ(wh->getUnitState(), 1);
+    ASSERT_FALSE(crew.postedOf(job).empty());
+
+    EXPECT_FALSE(wh->degrade(1));
+    wh->plantBomb(Vector2(400, 290), 0.25f);
+    ASSERT_TRUE(frames(5));
+    EXPECT_FALSE(wh->isBombPlanted());
+    EXPECT_FALSE(wh->getBombPicture()->getVisible());
+    EXPECT_EQ(wh->getUpgradeLevel(), 1);
+    EXPECT_EQ(wh->getUnitState(), 1);
+
+    EXPECT_GT(crew.carryOut(job), 0);
+    EXPECT_EQ(wh->getUpgradeLevel(), 2);
+    EXPECT_EQ(wh->getUnitState(), 0);
+    ASSERT_TRUE(frame());
+    tacticMap()->setProduct(cWarehouse::FIRST_PLAN + 1, 0);
+}
+
 // ---- a bullet's hit ---------------------------------------------------------------------------------
 
 TEST_F(UpgradableBuildingBombTest, AHitTakesOneLevelAndShowsTheLookOfTheNewOne) {

@@ -309,7 +309,15 @@ TEST_F(WarehouseTest, TheRealMenBuildAConnectedWarehouseAfterTheDeliveriesAndThe
     ASSERT_TRUE(base && shadow);
     EXPECT_TRUE(static_cast<const cState&>(*wh->getBasePicture()) == *base);
     EXPECT_TRUE(static_cast<const cState&>(*wh->getShadowPicture()) == *shadow);
-    EXPECT_TRUE(wh->hasMask());
+    // Level 1's mask: the picture's 56 x 48 pixels, its top left corner clear.
+    ASSERT_TRUE(wh->hasUpgradeMask());
+    const VECTOR_VECTOR_BOOL& mask = wh->getUpgradeMask();
+    ASSERT_EQ(mask.size(), 56u);
+    ASSERT_EQ(mask.front().size(), 48u);
+    EXPECT_FALSE(mask[0][0]);
+    EXPECT_FALSE(mask[15][15]);
+    EXPECT_TRUE(mask[16][16]);
+    EXPECT_TRUE(mask[55][47]);
     EXPECT_TRUE(cAwardManager::instance()->getGivenAwards().empty());
     profileValues.erase("Product21");
 }

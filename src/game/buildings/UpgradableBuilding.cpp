@@ -397,16 +397,18 @@ void cUpgradableBuilding::updateView(Bool _hide) {
             }
         }
         const Bool available = isUpgradeAllowed() && getUnitState() == 0;
-        // The sparkles are the building's children: they go with it when the level is left. The
-        // building's own flag counts: a level built while its screen is still hidden gets them too.
-        if (level == 0 && available && !m_upgradeAvailable && getVisible()) {
+        // The sparkles are the building's children: they go with it when the level is left. A
+        // level being built or zooming in shows none, whether its screen is shown yet or not.
+        cTacticMap* map = cTacticMap::instance();
+        const Bool running = map && !map->getNotRunning() && !map->isNewLevelEffectRunning();
+        if (level == 0 && available && !m_upgradeAvailable && running && isVisible()) {
             Rect rect;
             getRect(rect);
             new cNewControlEffect(this, rect, getDeep() + 1, UP_AVAIL_EFFECT);
         }
         m_upgradeAvailable = available;
         if (!button) return;
-        if (available && !button->getBuyable() && button->isVisible()) {
+        if (available && !button->getBuyable() && running && button->isVisible()) {
             Rect rect;
             button->getRect(rect);
             new cNewControlEffect(this, rect, button->getDeep() + 1, UP_AVAIL_EFFECT);

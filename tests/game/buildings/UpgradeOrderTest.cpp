@@ -12,6 +12,7 @@
 #include "game/buildings/Upgrade.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/effects/FlyingNumber.h"
+#include "game/interface/effects/NewControlEffect.h"
 #include "game/level/GoalsList.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/ObjectType.h"
@@ -286,6 +287,29 @@ TEST_F(UpgradeOrderTest, AProposedIdolOrdersItsStepAsABuildingDoesAndACatapultTh
     ASSERT_FALSE(panel().getWrongActions().empty());
     EXPECT_EQ(panel().getWrongActions().back().price, sResourceCargo(0, 0, 5, 0, 0));
     EXPECT_TRUE(frames(2));
+}
+
+TEST_F(UpgradeOrderTest, ASiteThatBecomesAvailableSparklesOnceAndNotAgainWhileItStaysSo) {
+    build(sResourceCargo(0, 0, 2, 0, 0), {});
+    steps("MenAmount='1' Wood='3'");
+    const auto sparkles = [&] {
+        Int count = 0;
+        for (const auto& [serial, child] : site().getChildren())
+            if (dynamic_cast<cNewControlEffect*>(child) && !cScavenger::isDiscarded(child)) ++count;
+        return count;
+    };
+    site().updateView(false);
+    EXPECT_FALSE(site().isUpgradeAvailable());
+    EXPECT_EQ(sparkles(), 0);
+    building("far")->addResourceItems(WOOD, 1);
+    m_map->bookGainedGoods(WOOD, 1);
+    m_map->updateGlobalResources(true);
+    site().updateView(false);
+    EXPECT_TRUE(site().isUpgradeAvailable());
+    EXPECT_EQ(sparkles(), 1);
+    site().updateView(false);
+    EXPECT_EQ(sparkles(), 1);
+    EXPECT_TRUE(frame());
 }
 
 } // namespace

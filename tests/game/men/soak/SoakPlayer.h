@@ -406,8 +406,10 @@ private:
         for (cBuilding* building : buildings()) warehouses += building->getType() == OT_WAREHOUSE ? 1 : 0;
         for (cBuilding* building : buildings()) {
             const Int type = building->getType();
+            // Nothing in a level destroys a mill (a bomb or a bullet only takes its levels): its crew's
+            // goals take a mill gone for a fault.
             if (type == OT_START_POINT || type == OT_BRIDGE || type == OT_BUNKER || type == OT_SHOP ||
-                type == OT_PORT || (type == OT_WAREHOUSE && warehouses < 2))
+                type == OT_PORT || (type == OT_WAREHOUSE && warehouses < 2) || dynamic_cast<cMill*>(building))
                 continue;
             targets.push_back(building);
         }

@@ -91,7 +91,8 @@ private:
     std::size_t m_views = static_cast<std::size_t>(-1);
     Int m_checks = 0;
 };
-// At most one man works on a road segment (a road work task per segment).
+// At most one man builds a road segment (a road work task per segment). Enemies cutting a road
+// may be several on one.
 std::string checkRoadWork(cTacticMap& _map);
 // Friendly men are busy exactly while they hold a goal.
 std::string checkBusyMen(cTacticMap& _map);
@@ -311,7 +312,7 @@ inline std::string cMenViewsCheck::operator()(cTacticMap& _map) {
 inline std::string checkRoadWork(cTacticMap& _map) {
     std::map<std::pair<Int, Int>, std::vector<cMan*>> workers;
     for (cMan* man : liveMen(_map))
-        if (auto* work = dynamic_cast<cManBuildRoadTask*>(man->getTask()))
+        if (auto* work = dynamic_cast<cManBuildRoadTask*>(man->getTask()); work && dynamic_cast<cFriendMan*>(man))
             workers[std::minmax(work->getP0(), work->getP1())].push_back(man);
     std::ostringstream out;
     for (const auto& [segment, men] : workers) {

@@ -293,8 +293,7 @@ void cBuilding::updateInfoTipPrice(sInfoTipData& _data) {
             for (Int type = 0; type < sResourceCargo::COUNT; ++type) _data.amounts[type] = price[type];
             _data.men = 0;
             _data.useLevelStock = true;
-            cGameStrings* strings = cGameStrings::instance();
-            _data.text = strings ? strings->getString(ROAD_TEXT) : WString();
+            _data.text = cGameStrings::text(ROAD_TEXT);
             return;
         }
         _data.amounts.fill(0);

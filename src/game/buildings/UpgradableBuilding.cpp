@@ -40,11 +40,6 @@ void offerTip(Int _tip, cView* _control) {
     }
 }
 
-WString gameText(const String& _id) {
-    cGameStrings* strings = cGameStrings::instance();
-    return strings ? strings->getString(_id) : WString();
-}
-
 } // namespace
 
 // ---- construction and loading ---------------------------------------------------------------------
@@ -382,7 +377,7 @@ void cUpgradableBuilding::updateView(Bool _hide) {
                 button->show();
                 if (task) {
                     sInfoTipData cargo;
-                    cargo.text = gameText("buy_plan");
+                    cargo.text = cGameStrings::text("buy_plan");
                     button->setInfoTipCargo(cargo);
                     sInfoTipData price;
                     const sResourceCargo& goods = task->getSrcCargo();
@@ -426,7 +421,7 @@ void cUpgradableBuilding::updateInfoTipCargo(sInfoTipData& _data) {
         const Int plan = getUpgradePlanId(1);
         // A kind without a plan owns what it needs.
         const Bool owned = plan == -1 || (map && map->getProduct(plan) != 0);
-        _data.text = owned ? WString() : gameText("buy_plan");
+        _data.text = owned ? WString() : cGameStrings::text("buy_plan");
     });
 }
 

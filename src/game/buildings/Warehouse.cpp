@@ -27,11 +27,6 @@ namespace {
 constexpr Int kTipWarehouse = 15;
 constexpr Int kTipBuildWarehouse = 18;
 
-WString gameString(const char* _id) {
-    cGameStrings* strings = cGameStrings::instance();
-    return strings ? strings->getString(_id) : WString();
-}
-
 } // namespace
 
 cWarehouse::cWarehouse(cView* _parent) : cUpgradableBuilding(_parent) {
@@ -213,7 +208,7 @@ void cWarehouse::fillButtonRecords() {
         sInfoTipData cargo, price;
         const Int state = getUnitState();
         if (state == 1 || state == 2) {
-            cargo.text = gameString("in_progress");
+            cargo.text = cGameStrings::text("in_progress");
         } else {
             const std::vector<cUpgrade*>& levels = getLevels();
             const std::size_t next = static_cast<std::size_t>(getUpgradeLevel()) + 1;
@@ -244,7 +239,7 @@ void cWarehouse::updateInfoTipCargo(sInfoTipData& _data) {
         if (state == 1 || (state == 2 && getUpgradeLevel() == 0)) {
             _data.clear();
             _data.men = 0;
-            _data.text = gameString("in_progress_of_building");
+            _data.text = cGameStrings::text("in_progress_of_building");
         }
         if (getUpgradeLevel() > 0) {
             _data.text = u" ";

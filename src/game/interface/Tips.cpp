@@ -22,8 +22,7 @@ void levelStock(std::array<Int, 5>& _amounts, Int& _men) {
 }
 
 WString notEnoughText() {
-    cGameStrings* strings = cGameStrings::instance();
-    return strings ? strings->getString("not_enough") : WString();
+    return cGameStrings::text("not_enough");
 }
 
 Float frameTime() {

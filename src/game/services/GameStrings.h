@@ -17,6 +17,11 @@ public:
     void loadXML(Engine::iXML* _document);
     // The text of the id; an empty text for an id that neither document holds.
     WString getString(const String& _id);
+    // The text of the id from the loaded strings; empty while none are loaded.
+    static WString text(const String& _id) {
+        cGameStrings* strings = instance();
+        return strings ? strings->getString(_id) : WString();
+    }
 
 private:
     std::map<String, WString> m_strings;

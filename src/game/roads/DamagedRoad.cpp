@@ -134,6 +134,14 @@ void cDamagedRoad::setStatePicture(eButtonState _state) {
 
 // ---- the mouse ----------------------------------------------------------------------------------------
 
+Bool cDamagedRoad::pointInRect(const Vector2& _point) {
+    return guard("Bool cDamagedRoad::pointInRect(const Vector2& _point)", [&] {
+        if (!cRoad::pointInRect(_point)) return false;
+        cTacticMap* map = cTacticMap::instance();
+        return !map || map->getPointByPosition(_point) == -1;
+    });
+}
+
 void cDamagedRoad::hovered() {
     guard("void cDamagedRoad::hovered()", [&] {
         cRoad::hovered();

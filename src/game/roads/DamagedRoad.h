@@ -55,6 +55,10 @@ public:
     // else its disabled look (the level object's rule, which the road's own look does not follow).
     void setStatePicture(Engine::eButtonState _state) override;
 
+    // Over the button's area, and not on a way point or a building: the ends of the arc belong to
+    // what stands there, so that a press on a way point is not also taken as a repair.
+    Bool pointInRect(const Engine::Vector2& _point) override;
+
     // The button's hover; then, without a plan, the repair plan made, marked affordable and shown.
     void hovered() override;
     // The button's unhover; then the plan deleted unless a repair is ordered.

@@ -145,8 +145,12 @@ TEST_F(DamagedRoadTest, OneTableOfArcsSaysWhetherTheRoadCanBeUsedAndWhetherAHove
     }
     frame();
     EXPECT_TRUE(cTransRoad::registry().empty()) << "a preview segment outlived its plan";
-    // Never a target: not inside any damage area, and its damage takes nothing away.
+    // Its area runs along the arc, but a cursor on the way point at an end is on the way point only.
     cDamagedRoad* road = damaged("a", "b");
+    EXPECT_TRUE(road->pointInRect(Vector2(300, 400)));
+    EXPECT_FALSE(road->pointInRect(wayPoint("b")->getPosition()));
+    EXPECT_TRUE(dynamic_cast<cButtonPrototype*>(wayPoint("b"))->pointInRect(wayPoint("b")->getPosition()));
+    // Never a target: not inside any damage area, and its damage takes nothing away.
     EXPECT_FALSE(road->inDamageArea(Vector2(300, 400), 1000));
     road->damage();
     EXPECT_EQ(damaged("a", "b"), road);

@@ -75,6 +75,12 @@ Bool canCoverAll(const std::vector<sOrder>& _orders) {
     return true;
 }
 
+// A segment that gets no work leaves the level, not drawn again meanwhile.
+void dropSegment(cTransRoad& _segment) {
+    _segment.hide();
+    _segment.destroyMe();
+}
+
 // The numbers of one segment's cost fan out from its midpoint: +1, -50, +51, -100, +101...
 void showCost(cTransRoad& _segment, const Vector2& _midpoint, Int _type, Int _need, Float& _dx) {
     new cFlyingNumber(&_segment, Vector2(_midpoint.x + _dx, _midpoint.y), -_need, _type, false);
@@ -174,7 +180,7 @@ void cRoadPlan::show() {
 void cRoadPlan::hide() {
     guard("void cRoadPlan::hide()", [&] {
         for (const cViewHandle<cTransRoad>& handle : m_segments)
-            if (cTransRoad* segment = handle.get()) segment->destroyMe();
+            if (cTransRoad* segment = handle.get()) dropSegment(*segment);
         m_segments.clear();
     });
 }
@@ -195,7 +201,7 @@ Bool cRoadPlan::createBuildGoals() {
             const Int p0 = segment->getPoint1();
             const Int p1 = segment->getPoint2();
             if (map->isRoadBetween(p0, p1, true) || cUtils::isRoadInProgress(p1, p0)) {
-                segment->destroyMe();
+                dropSegment(*segment);
                 continue;
             }
             segment->getDelivered().clearCargo();
@@ -204,7 +210,7 @@ Bool cRoadPlan::createBuildGoals() {
             order.segment = segment;
             map->getSortedResourceProviders(order.providers, p1);
             if (order.providers.empty()) {
-                segment->destroyMe();
+                dropSegment(*segment);
                 continue;
             }
             orders.push_back(std::move(order));
@@ -213,7 +219,7 @@ Bool cRoadPlan::createBuildGoals() {
         // Counted before anything is reserved: a plan the level cannot give is not begun.
         if (!canCoverAll(orders)) {
             const sResourceCargo price = m_price * static_cast<Int>(orders.size());
-            for (const sOrder& order : orders) order.segment->destroyMe();
+            for (const sOrder& order : orders) dropSegment(*order.segment);
             m_segments.clear();
             if (cControlPanel* panel = map->getControlPanel()) panel->wrongAction(price, 1);
             map->updateGlobalResources(true);
@@ -254,7 +260,7 @@ Bool cRoadPlan::createBuildGoals() {
             if (!covered) {
                 // Goods gone since the count: this segment and those beyond it end unbuilt.
                 rollBack(*map, segment, transaction);
-                for (std::size_t k = i + 1; k < orders.size(); ++k) orders[k].segment->destroyMe();
+                for (std::size_t k = i + 1; k < orders.size(); ++k) dropSegment(*orders[k].segment);
                 break;
             }
             segment.setUnitState(1);

@@ -3,6 +3,7 @@
 #include "game/roads/DamagedRoad.h"
 
 #include "engine/core/Guard.h"
+#include "engine/ui/ProgressFloat.h"
 #include "engine/ui/Scavenger.h"
 #include "game/buildings/Bridge.h"
 #include "game/interface/ControlPanel.h"
@@ -16,6 +17,7 @@
 #include "game/services/GameStrings.h"
 #include "game/services/TutorialManager.h"
 
+#include <cmath>
 #include <cstddef>
 
 using namespace Engine;
@@ -24,6 +26,8 @@ namespace {
 
 // The tutorial's pointer mode of an arrow.
 constexpr Int ARROW_TIP = 1;
+// Ends closer than this make no arc to stretch along.
+constexpr Float kMinLength = 0.0001f;
 
 // The level's record of the point, none outside the table or without a level.
 sPointInfo* pointRecord(Int _point) {
@@ -126,6 +130,22 @@ void cDamagedRoad::updateView(Bool _hide) {
         cLevelObject::updateView(_hide || !getVisible());
         if (m_repairPlan) m_repairPlan->setAllowed(repairAffordable());
     });
+}
+
+void cDamagedRoad::createTiles(const Vector2& _from, const Vector2& _to, const DXColor& _color, Bool _flip) {
+    guard("void cDamagedRoad::createTiles(const Vector2& _from, const Vector2& _to, const DXColor& _color, Bool _flip)",
+        [&] {
+            const cProgressFloat* prototype = getTilePrototype();
+            const Float height = prototype ? prototype->getSize().y : getSize().y;
+            Vector2 d(_to.x - _from.x, _to.y - _from.y);
+            if (_flip) d = Vector2(-d.x, -d.y);
+            const Float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (!(length >= kMinLength)) return;
+            const Vector2 u(d.x / length, d.y / length);
+            const Vector2 centre = toView(Vector2(_from.x + u.x * length / 2, _from.y + u.y * length / 2));
+            setUpRoadBase(centre, Vector2(length, height), cUtils::getDegreeAngle(u));
+            cRoad::createTiles(_from, _to, _color, _flip);
+        });
 }
 
 void cDamagedRoad::setStatePicture(eButtonState _state) {

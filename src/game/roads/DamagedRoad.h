@@ -51,6 +51,11 @@ public:
     // the look of the button state applied; disabled under an enemy road; a shown plan marked
     // affordable while the level's cached stock covers one segment's cost.
     void updateView(Bool _hide) override;
+    // Its own control stretched along the arc, as long as the ends lie apart and as high as a
+    // tile, centred between them and turned along them (view coordinates), so that its picture and
+    // its hit area cover the arc; then the road's tiles. Nothing for ends closer than 0.0001.
+    void createTiles(
+        const Engine::Vector2& _from, const Engine::Vector2& _to, const Engine::DXColor& _color, Bool _flip) override;
     // The look of the state while the damaged road is usable and its state pictures are in use,
     // else its disabled look (the level object's rule, which the road's own look does not follow).
     void setStatePicture(Engine::eButtonState _state) override;

@@ -59,7 +59,7 @@ public:
     static std::vector<cTransRoad*> orderSegments(cRoadPlan& _plan) {
         _plan.createBuildGoals();
         std::vector<cTransRoad*> out;
-        for (const Engine::cViewHandle<cTransRoad>& handle : _plan.getTiles()) {
+        for (const Engine::cViewHandle<cTransRoad>& handle : _plan.getSegments()) {
             cTransRoad* tile = handle.get();
             if (tile && !tile->getOwnedGoals().empty()) out.push_back(tile);
         }

@@ -2,102 +2,145 @@
 #include "game/roads/RoadPlan.h"
 
 #include "engine/core/Guard.h"
-#include "engine/ui/Scavenger.h"
 #include "game/buildings/Building.h"
-#include "game/interface/effects/ProgressFloatExt.h"
+#include "game/interface/ControlPanel.h"
+#include "game/interface/effects/FlyingNumber.h"
 #include "game/level/GoalsList.h"
 #include "game/level/TacticMap.h"
 #include "game/level/Utils.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/men/BuildRoadGoal.h"
-#include "game/men/Man.h"
+#include "game/men/FriendMan.h"
+#include "game/men/Goal.h"
+#include "game/roads/BridgesPlan.h"
 #include "game/roads/TransRoad.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace Engine;
 
 namespace {
 
-// Whether a road, a fence or a bridge road already joins the two points, or one building stands on
-// both, as the arc between them says.
-Bool isJoined(cTacticMap& _map, Int _p1, Int _p2) {
-    cTacticMap::POINT_TABLE& points = _map.getPoints();
-    const Int count = static_cast<Int>(points.size());
-    if (_p1 < 0 || _p2 < 0 || _p1 >= count || _p2 >= count) return false;
-    const sPointInfo& first = points[static_cast<size_t>(_p1)];
-    const sPointInfo& second = points[static_cast<size_t>(_p2)];
-    if (first.building && first.building == second.building) return true;
-    switch (first.getArcType(_p2)) {
-    case ARC_PLAYER_ROAD:
-    case ARC_ENEMY_ROAD:
-    case ARC_PLAYER_FENCE:
-    case ARC_ENEMY_FENCE:
-    case ARC_PLAYER_FENCE_PLACE:
-    case ARC_ENEMY_FENCE_PLACE:
-    case ARC_INSIDE_BUILDING:
-    case ARC_PLAYER_BRIDGE_PLACE:
-    case ARC_PLAYER_BRIDGE_ROAD:
-    case ARC_ENEMY_BRIDGE_PLACE:
-    case ARC_ENEMY_BRIDGE_ROAD:
-        return true;
-    default:
-        return false;
-    }
-}
+// A segment that will get goals, with the providers nearest its second point, nearest first.
+struct sOrder {
+    cTransRoad* segment = nullptr;
+    std::vector<cBuilding*> providers;
+};
 
-// A tile that gets no work leaves the level.
-void dropTile(cTransRoad* _tile) {
-    _tile->hide();
-    if (!cScavenger::isDiscarded(_tile)) discard(_tile, ENGINE_WHERE);
-}
-
-// Whether the providers' stores and the loading men's loads hold all the tile still needs.
-Bool canCover(cTransRoad& _tile, const std::vector<cBuilding*>& _providers, const std::vector<cMan*>& _loading) {
-    for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-        const Int need = _tile.getNeededResources(type);
-        if (need <= 0) continue;
-        LongLong held = 0;
-        for (cBuilding* provider : _providers) held += std::max(provider->getCargo()[type], 0);
-        for (cMan* man : _loading) held += std::max(man->getCargo()[type], 0);
-        if (held < need) return false;
+// Whether the providers' stores and the men being loaded can give what every ordered segment needs,
+// each taking from its own providers in their order and then from the men, as the commit takes it:
+// the goods one segment is counted to take are not counted again for the next.
+Bool canCoverAll(const std::vector<sOrder>& _orders) {
+    std::vector<cMan*> loading;
+    if (cTacticMap* map = cTacticMap::instance()) map->getLoadingMen(loading);
+    std::map<cBuilding*, sResourceCargo> stock;
+    for (const sOrder& order : _orders)
+        for (cBuilding* provider : order.providers)
+            if (provider && !stock.count(provider)) stock[provider] = provider->getCargo();
+    std::map<cMan*, sResourceCargo> carried;
+    for (cMan* man : loading) carried[man] = man->getCargo();
+    for (const sOrder& order : _orders) {
+        const Int site = order.segment->getUnitUnderPoint();
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
+            Int need = order.segment->getNeededResources(type);
+            for (cBuilding* provider : order.providers) {
+                if (need <= 0) break;
+                if (!provider) continue;
+                Int& held = stock[provider][type];
+                const Int taken = std::min(std::max(held, 0), need);
+                held -= taken;
+                need -= taken;
+            }
+            for (cMan* man : loading) {
+                if (need <= 0) break;
+                Int& load = carried[man][type];
+                // One item goes with its man, who must reach the site; more are handed over.
+                if (load == 1) {
+                    auto* friendMan = dynamic_cast<cFriendMan*>(man);
+                    if (friendMan && friendMan->canDelivery(site, nullptr)) {
+                        load = 0;
+                        need -= 1;
+                    }
+                } else if (load > 1) {
+                    const Int taken = std::min(load, need);
+                    load -= taken;
+                    need -= taken;
+                }
+            }
+            if (need > 0) return false;
+        }
     }
     return true;
 }
 
+// A segment that gets no work leaves the level, not drawn again meanwhile.
+void dropSegment(cTransRoad& _segment) {
+    _segment.hide();
+    _segment.destroyMe();
+}
+
+// The numbers of one segment's cost fan out from its midpoint: +1, -50, +51, -100, +101...
+void showCost(cTransRoad& _segment, const Vector2& _midpoint, Int _type, Int _need, Float& _dx) {
+    new cFlyingNumber(&_segment, Vector2(_midpoint.x + _dx, _midpoint.y), -_need, _type, false);
+    _dx = _dx > 0 ? -(_dx + 49) : -_dx + 1;
+}
+
+// The goods of one type reserved at the provider for the segment: up to the amount taken off its
+// stored goods and locked there, then one delivery for money or one per item, each with the amount
+// locked there as its index. Answers what was taken.
+Int orderFrom(
+    cTransRoad& _segment, cBuilding& _provider, Int _type, Int _amount, Long _transaction, cGoalsList& _goals) {
+    const Int taken = _provider.removeResourceItems(_type, _amount);
+    _provider.lockResourceItems(_type, taken);
+    const Int count = _type == sResourceCargo::MONEY ? std::min(taken, 1) : taken;
+    for (Int k = 0; k < count; ++k) {
+        cGoal* goal = _segment.getNewDeliveryGoal();
+        goal->setSrcPoint(_provider.getUnderPointIndex());
+        goal->setDstPoint(_segment.getUnitUnderPoint());
+        goal->setCargoType(_type);
+        goal->setTransaction(_transaction);
+        goal->setIndex(taken);
+        _goals.addGoal(goal);
+    }
+    return taken;
+}
+
 } // namespace
 
-cRoadPlan::cRoadPlan(const PATH_HOLDER& _path, const sResourceCargo& _tile_price, Float _speed)
-    : m_tilePrice(_tile_price), m_speed(_speed) {
-    guard("cRoadPlan::cRoadPlan(PATH_HOLDER _path, sResourceCargo _tile_price, Float _speed)", [&] {
+cRoadPlan::cRoadPlan(const PATH_HOLDER& _path, const sResourceCargo& _price, Float _speed)
+    : m_price(_price), m_speed(_speed) {
+    guard("cRoadPlan::cRoadPlan(PATH_HOLDER _path, const sResourceCargo& _price, Float _speed)", [&] {
         cTacticMap* map = cTacticMap::instance();
         if (!map) return;
         for (size_t i = 0; i + 1 < _path.size(); ++i) {
-            const Int p1 = _path[i];
-            const Int p2 = _path[i + 1];
-            if (isJoined(*map, p1, p2)) continue;
-            auto* tile = dynamic_cast<cTransRoad*>(cLevelObject::create(cTransRoad::TYPE, map));
-            if (!tile) throw "cRoadPlan::cRoadPlan(): the factory made no road under construction";
-            tile->setPoints(p1, p2);
-            tile->setBuildingSpeed(_speed);
-            tile->setNeededResources(_tile_price);
-            m_tiles.emplace_back(tile);
+            const Int a = _path[i];
+            const Int b = _path[i + 1];
+            if (map->isRoadBetween(a, b, false) || map->isFenceBetween(a, b, false) ||
+                findBridgeRoadByPoints(a, b, false))
+                continue;
+            auto* segment = dynamic_cast<cTransRoad*>(cLevelObject::create(cTransRoad::TYPE, map));
+            if (!segment) throw "cRoadPlan::cRoadPlan(): the factory made no road under construction";
+            segment->setConnectionPoint(a, b);
+            segment->setBuildingSpeed(_speed);
+            segment->setNeededResources(_price);
+            m_segments.emplace_back(segment);
         }
     });
 }
 
-void cRoadPlan::addTile(cTransRoad* _tile) {
-    guard("void cRoadPlan::addTile(cTransRoad* _tile)", [&] {
-        if (_tile) m_tiles.emplace_back(_tile);
+void cRoadPlan::addSegment(cTransRoad* _segment) {
+    guard("void cRoadPlan::addSegment(cTransRoad* _segment)", [&] {
+        if (_segment) m_segments.emplace_back(_segment);
     });
 }
 
 sResourceCargo cRoadPlan::getPrice() const {
-    Int tiles = 0;
-    for (const cViewHandle<cTransRoad>& handle : m_tiles)
-        if (handle.get()) ++tiles;
-    return m_tilePrice * tiles;
+    Int count = 0;
+    for (const cViewHandle<cTransRoad>& handle : m_segments)
+        if (handle.get()) ++count;
+    return m_price * count;
 }
 
 Bool cRoadPlan::canBeBuilt() const {
@@ -107,30 +150,29 @@ Bool cRoadPlan::canBeBuilt() const {
 
 void cRoadPlan::setAllowed(Bool _allowed) {
     guard("void cRoadPlan::setAllowed(Bool _allowed)", [&] {
-        for (const cViewHandle<cTransRoad>& handle : m_tiles)
-            if (cTransRoad* tile = handle.get()) tile->setAllowed(_allowed);
+        for (const cViewHandle<cTransRoad>& handle : m_segments)
+            if (cTransRoad* segment = handle.get()) {
+                segment->setAllowed(_allowed);
+                segment->updateView(false);
+            }
     });
 }
 
 void cRoadPlan::show() {
     guard("void cRoadPlan::show()", [&] {
-        for (const cViewHandle<cTransRoad>& handle : m_tiles)
-            if (cTransRoad* tile = handle.get()) {
-                tile->show();
-                tile->enable();
+        for (const cViewHandle<cTransRoad>& handle : m_segments)
+            if (cTransRoad* segment = handle.get()) {
+                segment->enable();
+                segment->show();
             }
     });
 }
 
 void cRoadPlan::hide() {
     guard("void cRoadPlan::hide()", [&] {
-        for (const cViewHandle<cTransRoad>& handle : m_tiles)
-            if (cTransRoad* tile = handle.get()) {
-                tile->hide();
-                // A tile already handed over goes with its first hand-over.
-                if (!cScavenger::isDiscarded(tile)) discard(tile, ENGINE_WHERE);
-            }
-        m_tiles.clear();
+        for (const cViewHandle<cTransRoad>& handle : m_segments)
+            if (cTransRoad* segment = handle.get()) dropSegment(*segment);
+        m_segments.clear();
     });
 }
 
@@ -139,60 +181,98 @@ Bool cRoadPlan::createBuildGoals() {
         cTacticMap* map = cTacticMap::instance();
         if (!map || !map->getGoalsList()) return false;
         cGoalsList& goals = *map->getGoalsList();
-        // The segment that got goals before this one, one step nearer the network.
-        cTransRoad* nearer = nullptr;
-        for (auto it = m_tiles.rbegin(); it != m_tiles.rend(); ++it) {
-            cTransRoad* tile = it->get();
-            if (!tile) continue;
-            const Int p0 = tile->getPoint1();
-            const Int p1 = tile->getPoint2();
+        cLevelGraph& graph = map->getGraph();
+
+        // From the network end outwards: the segments that are joined already, already under
+        // construction or out of every provider's reach go; the others are ordered.
+        std::vector<sOrder> orders;
+        for (auto it = m_segments.rbegin(); it != m_segments.rend(); ++it) {
+            cTransRoad* segment = it->get();
+            if (!segment) continue;
+            const Int p0 = segment->getPoint1();
+            const Int p1 = segment->getPoint2();
             if (map->isRoadBetween(p0, p1, true) || cUtils::isRoadInProgress(p1, p0)) {
-                dropTile(tile);
+                dropSegment(*segment);
                 continue;
             }
-            tile->getDelivered().clearCargo();
-            tile->updateUpgradeCargoCapacity();
-            std::vector<cBuilding*> providers;
-            map->getSortedResourceProviders(providers, p1);
-            std::vector<cMan*> loading;
-            map->getLoadingMen(loading);
-            // A tile the level cannot supply is given up before anything is set aside for it.
-            if (providers.empty() || !canCover(*tile, providers, loading)) {
-                dropTile(tile);
+            segment->getDelivered().clearCargo();
+            segment->updateUpgradeCargoCapacity();
+            sOrder order;
+            order.segment = segment;
+            map->getSortedResourceProviders(order.providers, p1);
+            if (order.providers.empty()) {
+                dropSegment(*segment);
                 continue;
             }
-            map->getGraph().getPoint(p0).setArcType(p1, ARC_ROAD_UNDER_CONSTRUCTION);
-            map->getGraph().getPoint(p1).setArcType(p0, ARC_ROAD_UNDER_CONSTRUCTION);
+            orders.push_back(std::move(order));
+        }
+
+        // Counted before anything is reserved: a plan the level cannot give is not begun.
+        if (!canCoverAll(orders)) {
+            const sResourceCargo price = m_price * static_cast<Int>(orders.size());
+            for (const sOrder& order : orders) dropSegment(*order.segment);
+            m_segments.clear();
+            if (cControlPanel* panel = map->getControlPanel()) panel->wrongAction(price, 1);
+            map->updateGlobalResources(true);
+            return false;
+        }
+
+        Bool posted = false;
+        // The segment committed before this one, one step nearer the network.
+        cTransRoad* nearer = nullptr;
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            cTransRoad& segment = *orders[i].segment;
+            const Int p0 = segment.getPoint1();
+            const Int p1 = segment.getPoint2();
+            if (graph.isPoint(p0)) graph.getPoint(p0).setArcType(p1, ARC_ROAD_UNDER_CONSTRUCTION);
+            if (graph.isPoint(p1)) graph.getPoint(p1).setArcType(p0, ARC_ROAD_UNDER_CONSTRUCTION);
             const Long transaction = cGoalsList::newTransaction();
-            for (Int type = 0; type < sResourceCargo::COUNT; ++type) {
-                Int remaining = tile->getNeededResources(type);
-                if (remaining <= 0) continue;
-                for (cBuilding* provider : providers) {
-                    if (provider->getCargo()[type] <= 0) continue;
-                    remaining -= tile->createDeliveryGoalForBuilding(provider, type, remaining, transaction);
-                    if (remaining <= 0) break;
-                }
-                if (remaining > 0) remaining = tile->createDeliveryGoalsForLoadingMen(type, transaction, remaining);
-                if (remaining > 0)
-                    throw "cRoadPlan::createBuildGoals(): there are not enough resources on the level to build road";
+            segment.setTransaction(transaction);
+            Vector2 midpoint;
+            if (graph.isPoint(p0) && graph.isPoint(p1)) {
+                const Vector2& a = graph.getPoint(p0).Pos;
+                const Vector2& b = graph.getPoint(p1).Pos;
+                midpoint = Vector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
             }
-            tile->setUnitState(1);
-            m_buildingStarted = true;
-            tile->updateUpgradeCargoCapacity();
-            const Int men = std::max(tile->getNeededMen(GT_BUILD_ROAD), 1);
-            for (Int k = 0; k < men; ++k) {
-                auto goal = std::make_unique<cBuildRoadGoal>(p1, tile);
+            Float dx = 1;
+            Bool covered = true;
+            for (Int type = 0; type < sResourceCargo::COUNT && covered; ++type) {
+                const Int need = segment.getNeededResources(type);
+                if (need <= 0) continue;
+                showCost(segment, midpoint, type, need, dx);
+                Int remaining = need;
+                for (cBuilding* provider : orders[i].providers) {
+                    if (remaining <= 0) break;
+                    if (!provider || provider->getCargo()[type] <= 0) continue;
+                    remaining -= orderFrom(segment, *provider, type, remaining, transaction, goals);
+                }
+                if (remaining > 0) remaining = segment.createDeliveryGoalsForLoadingMen(type, transaction, remaining);
+                covered = remaining <= 0;
+            }
+            if (!covered) {
+                // Goods gone since the count: this segment ends unbuilt (its goals cancelled, what
+                // was set aside for it stored again), and those beyond it with it.
+                segment.endUnbuilt();
+                for (std::size_t k = i + 1; k < orders.size(); ++k) dropSegment(*orders[k].segment);
+                break;
+            }
+            segment.setUnitState(1);
+            segment.updateUpgradeCargoCapacity();
+            for (Int k = 0; k < segment.getNeededMen(GT_BUILD_ROAD); ++k) {
+                auto goal = std::make_unique<cBuildRoadGoal>(p1, &segment);
                 goal->setTransaction(transaction);
                 goals.addGoal(goal.release());
             }
+            posted = true;
+            setCommitted(true);
             // Chained behind the segment nearer the network; only the nearest may be built now.
-            map->registerControl(tile);
-            if (nearer) nearer->setNextSegment(tile);
-            tile->setPreviousSegment(nearer);
-            tile->setMayBuild(!nearer);
-            nearer = tile;
+            map->registerControl(&segment);
+            if (nearer) nearer->setNextSegment(&segment);
+            segment.setPreviousSegment(nearer);
+            segment.setMayBuild(!nearer);
+            nearer = &segment;
         }
         map->updateGlobalResources(true);
-        return m_buildingStarted;
+        return posted;
     });
 }

@@ -1,13 +1,14 @@
-// cTransRoad: a road under construction (object type 22), as far as the level world uses it until
-// the roads exist: a road with an upgradable unit whose bar is a child of the road, the price of
-// its building, its building speed, whether the level can afford it and whether it is its turn to
-// be built; the road deliveries it makes work for its unit, and a segment destroyed leaves none of
-// its goals naming it. Its one builder's end finishes it: the finished road is made, its ends join
-// the network, its arcs become roads and the next segment of its plan may be built; a segment ended
-// without it frees its arcs. Either way it leaves the level. The roads under construction keep a
-// registry of their own.
+// cTransRoad: a road under construction (object type 22), one segment of a road plan. It is a road
+// drawn between its two points (alpha "alfa_param", the tile colour or, while its plan cannot be
+// paid and it is not under construction, "disabled_color") and an upgradable unit that receives the
+// goods delivered for it and the one man who builds it. Built, it becomes a finished road, its ends
+// join the network, its arcs become roads and the next segment of its plan may be built. Ended
+// unbuilt, it gives up its whole job (its goals, the goods set aside for it) and so do the segments
+// beyond it, unless a road joins its ends after all. The roads under construction keep a registry of
+// their own, from construction to destruction.
 #pragma once
 
+#include "engine/math/DXColor.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/level/UpgradableUnit.h"
 #include "game/roads/Road.h"
@@ -15,13 +16,16 @@
 #include <map>
 #include <vector>
 
+class cTacticMap;
+
 class cTransRoad : public cRoad, public virtual cUpgradableUnit {
 public:
     static constexpr Int TYPE = OT_TRANS_ROAD;
 
     using REGISTRY = std::map<LongLong, cTransRoad*>;
 
-    // The unit's bar, a child of the road. The road enters the registry.
+    // The road base with the two points, the unit's bar (a child of the road); the road enters the
+    // registry.
     cTransRoad(Engine::cView* _parent = nullptr, Int _point1 = -1, Int _point2 = -1);
     // The road leaves the registry.
     ~cTransRoad() noexcept override;
@@ -32,18 +36,24 @@ public:
     static std::vector<cTransRoad*> snapshot();
 
     Int getType() override { return TYPE; }
-    // The road's and the unit's keys, and "alfa_param", the alpha it is drawn with until built.
+    // The road's keys, the unit's, then "alfa_param" (Float) and "disabled_color".
     void loadXML(Engine::iXML* _xml_doc) override;
-    Float getRoadAlpha() override { return m_alpha; }
+    // The alpha the segment is drawn with: "alfa_param", whether built yet or not. The control's
+    // own alpha stays reachable on a const segment.
+    using cRoad::getAlpha;
+    virtual Float getAlpha() { return m_alpha; }
+    Float getRoadAlpha() override { return getAlpha(); }
+    // Red, green and blue of the tile prototype's colour; of the disabled colour instead while the
+    // segment is not allowed and its arc is not under construction. Alpha: getAlpha.
+    virtual DXColor getRoadColor();
+    const DXColor& getDisabledColor() const { return m_disabledColor; }
 
-    // The goods its building needs.
-    void setNeededResources(const sResourceCargo& _cargo) override { m_needed = _cargo; }
-    sResourceCargo* getNeededCargo() override { return &m_needed; }
-    Float getBuildingSpeed() const { return m_buildingSpeed; }
-    void setBuildingSpeed(Float _speed) { m_buildingSpeed = _speed; }
-    // Affordable or not: kept, and the tile refreshed.
-    void setAllowed(Bool _allowed);
-    Bool isAllowed() const { return m_allowed; }
+    // Whether its plan can be paid: kept, and the look refreshed.
+    virtual Bool& isAllowed() { return m_allowed; }
+    virtual void setAllowed(const Bool& _allowed);
+    // The speed at which its builder walks along it, units per second.
+    virtual Float& getBuildingSpeed() { return m_buildingSpeed; }
+    virtual void setBuildingSpeed(const Float& _speed) { m_buildingSpeed = _speed; }
     // Its turn has come: its delivery and build goals may be handed out. False at first.
     virtual Bool& mayBuild() { return m_mayBuild; }
     virtual void setMayBuild(const Bool& _may_build) { m_mayBuild = _may_build; }
@@ -54,8 +64,10 @@ public:
     cTransRoad* getPreviousSegment() const { return m_previous.get(); }
     void setPreviousSegment(cTransRoad* _previous) { m_previous = _previous; }
 
-    // The goods are delivered at its second point, the end on the network's side.
+    // The goods and the build goal go to its second point, the end on the network's side.
     Int getUnitUnderPoint() override { return getPoint2(); }
+    // A segment never posts goals of its own: its plan does. False, nothing done.
+    Bool createUpgradeGoals() override { return false; }
     // Its builder has finished: counted; at the one man it needs, the next segment may be built
     // (and forgets this one), the finished road is made and the segment is finished.
     void upgrade() override;
@@ -63,33 +75,73 @@ public:
         (void)_amount;
         return false;
     }
-    // The segment is over, built or not: the previous segment forgets it, the unit's own end of the
-    // step, both arcs freed unless they are roads now, the segment destroyed and the level
-    // refreshed. Once it has left the level only the unit's own end runs.
+    // The segment is over. Built (both arcs player roads): the previous segment forgets it, the
+    // unit's own end of the step, the segment destroyed, the level refreshed. Otherwise it ends
+    // unbuilt (endUnbuilt).
     void finishUpgrade() override;
-    // Its men work on build-road goals; it needs one, for as long as its building speed says.
+    // Ends the segment without building it, once; a later call, or one on a segment already
+    // destroyed, does nothing. Its transaction is deleted (its pending goals cancelled, the goods set
+    // aside for them stored again) and the goals its men hold are cancelled (what they carry goes
+    // back as a cancelled delivery returns it); the unit's own end of the step (the goods delivered
+    // to it are used up, booked as dropped). When a player road joins its ends after all, the next
+    // segment may be built, as after a build; otherwise both arcs are freed and the next segment,
+    // one step further from the network, ends unbuilt the same way. The segment is destroyed and the
+    // level refreshed. The road plan calls it to roll back a segment it had committed.
+    void endUnbuilt();
+    // Build road (1).
     Int getUpgradeGoalType() override;
+    // One man, whatever the goal type.
     Int getNeededMen(Int _goal_type) override;
+    // The walk along it takes the building speed.
     Float getUpgradeTime() override { return m_buildingSpeed; }
-    // The finished road between its two points, made through the factory and refreshed; the first
-    // end joins the network through the building standing there (its points), else through its own
-    // point; the second point joins it; the way point of the first hides its road price; both arcs
-    // become player roads.
+    // The price of the segment.
+    void setNeededResources(const sResourceCargo& _cargo) override { m_needed = _cargo; }
+    sResourceCargo* getNeededCargo() override { return &m_needed; }
+    // Needed minus delivered of the type: negative when more was delivered than needed.
+    Int getNeededResources(Int _type) override;
+    // The bar moved to p1's position plus its own, then shown with the values.
+    void showProgress(Float _current, Float _max) override;
+    // The finished road between its two points, made through the factory and refreshed; a building
+    // on p0 is connected (cBuilding::connect), else p0's point is marked connected; p0's way point
+    // hides its road price; p1's point is marked connected (a building there is not asked); both
+    // arcs become player roads.
     void buildSolid();
     // A road delivery (type 5) working for the segment's unit: no source or cargo type, its
     // destination the second point.
     cGoal* getNewDeliveryGoal() override;
-    // The segment leaves the map's scrolling and its plan's links; every goal working for it loses it
-    // as its owner; the goods delivered to it go with it (booked as dropped with the level); it is
-    // handed to the deferred deletion.
+    // The segment leaves the map's scrolling and its plan's links; every goal made for it loses it
+    // as its owner; it is handed to the deferred deletion.
     void destroyMe() override;
 
+    // The transaction its plan posted its goals under, -1 before; endUnbuilt deletes it with the
+    // transactions its goals carry.
+    Long getTransaction() const { return m_transaction; }
+    void setTransaction(Long _transaction) { m_transaction = _transaction; }
+    // The segment has ended (built or not) and is leaving the level.
+    Bool isEnded() const { return m_ended; }
+
 private:
-    sResourceCargo m_needed;
-    Float m_buildingSpeed = 0;
-    Float m_alpha = 1.0f;
+    // Ends this segment unbuilt; answers the next one to end the same way, none when the chain
+    // stops here.
+    cTransRoad* endOne();
+    // The segment's transactions deleted and the goals of them that men hold cancelled, except the
+    // build goals of the men who came to build it.
+    void cancelJob(cTacticMap& _map);
+
+    Float m_alpha = 0;
+    DXColor m_disabledColor;
     Bool m_allowed = true;
+    Float m_buildingSpeed = 0;
+    sResourceCargo m_needed;
     Bool m_mayBuild = false;
     Engine::cViewHandle<cTransRoad> m_next;
     Engine::cViewHandle<cTransRoad> m_previous;
+    // Set once its end has begun: a cancel reaching it again meanwhile does nothing.
+    Bool m_ended = false;
+    Long m_transaction = -1;
+    // Its builder finished: the end that follows is a built one.
+    Bool m_built = false;
+    // The bar's loaded position, its offset from the second point.
+    Engine::Vector2 m_barOffset{0, 0};
+    Bool m_barOffsetKept = false;
 };

@@ -151,7 +151,7 @@ TEST_F(WayPointInputTest, AClickBuildsTheHoveredPlanItsGoalsUnderOneTransactionA
         EXPECT_EQ(goal->getSrcPoint(), 0);
         if (goal->getCargoType() == sResourceCargo::MONEY) money += goal->getIndex();
         if (goal->getCargoType() == sResourceCargo::WOOD) {
-            EXPECT_EQ(goal->getIndex(), 1);
+            EXPECT_EQ(goal->getIndex(), 2); // the wood locked at that provider
             ++wood;
         }
     }

@@ -107,15 +107,6 @@ Int orderFrom(
     return taken;
 }
 
-// A segment committed in part ends unbuilt: its transaction deleted (pending deliveries cancelled,
-// their goods unlocked and stored again), the goals its men hold cancelled, its arcs freed and the
-// segment destroyed.
-void rollBack(cTacticMap& _map, cTransRoad& _segment, Long _transaction) {
-    if (cGoalsList* goals = _map.getGoalsList()) goals->deleteTransaction(_transaction);
-    _map.freeBusyMen(_transaction);
-    _segment.finishUpgrade();
-}
-
 } // namespace
 
 cRoadPlan::cRoadPlan(const PATH_HOLDER& _path, const sResourceCargo& _price, Float _speed)
@@ -236,6 +227,7 @@ Bool cRoadPlan::createBuildGoals() {
             if (graph.isPoint(p0)) graph.getPoint(p0).setArcType(p1, ARC_ROAD_UNDER_CONSTRUCTION);
             if (graph.isPoint(p1)) graph.getPoint(p1).setArcType(p0, ARC_ROAD_UNDER_CONSTRUCTION);
             const Long transaction = cGoalsList::newTransaction();
+            segment.setTransaction(transaction);
             Vector2 midpoint;
             if (graph.isPoint(p0) && graph.isPoint(p1)) {
                 const Vector2& a = graph.getPoint(p0).Pos;
@@ -258,8 +250,9 @@ Bool cRoadPlan::createBuildGoals() {
                 covered = remaining <= 0;
             }
             if (!covered) {
-                // Goods gone since the count: this segment and those beyond it end unbuilt.
-                rollBack(*map, segment, transaction);
+                // Goods gone since the count: this segment ends unbuilt (its goals cancelled, what
+                // was set aside for it stored again), and those beyond it with it.
+                segment.endUnbuilt();
                 for (std::size_t k = i + 1; k < orders.size(); ++k) dropSegment(*orders[k].segment);
                 break;
             }

@@ -5,7 +5,8 @@
 // locked at each provider, one build goal, the chain, only the nearest segment may be built, the
 // cost flying off the segment's midpoint); a plan the level cannot give after all (goods taken
 // behind the cached stock) reserves and posts nothing, is signalled and raises nothing; a segment
-// robbed during the commit ends unbuilt with those beyond it.
+// robbed during the commit ends unbuilt with those beyond it; what the stores lack is counted and
+// taken from the men still being loaded.
 #include "game/roads/RoadPlan.h"
 
 #include "engine/resource/ResourceManager.h"
@@ -19,7 +20,9 @@
 #include "game/level/Utils.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/level/graph/PointInfo.h"
+#include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
+#include "game/men/LoadGoal.h"
 #include "game/roads/TransRoad.h"
 #include "support/InstantCrew.h"
 #include "support/JobPoster.h"
@@ -329,6 +332,38 @@ TEST_F(RoadPlanTest, GoodsTakenBehindTheCachedStockCommitNothingAndAreSignalledW
     // The stock was counted again.
     EXPECT_EQ(m_map->getGlobalCargo(false)[WOOD], 2);
     EXPECT_TRUE(frames(2));
+}
+
+TEST_F(RoadPlanTest, WhatTheStoresLackIsCountedAndTakenFromAManStillBeingLoaded) {
+    build(sResourceCargo(0, 0, 1, 0, 0));
+    // A man on his way back from a loading with two wood.
+    cFriendMan* loader = man("loader", "st");
+    auto* load = new cLoadGoal(index("st"), index("n"), WOOD);
+    load->setHeadingForSource(false);
+    loader->setGlobalGoal(load);
+    m_map->setBusyMan(loader);
+    loader->getCargo()[WOOD] = 2;
+    m_map->updateGlobalResources(true);
+    rebaseLedger();
+    cRoadPlan plan(path({"c", "b", "a", "n"}), sResourceCargo(0, 0, 1, 0, 0), 50);
+    const std::vector<cTransRoad*> made = segments(plan);
+    ASSERT_EQ(made.size(), 3u);
+
+    EXPECT_TRUE(plan.createBuildGoals());
+    EXPECT_TRUE(panel().getWrongActions().empty());
+    // The nearest from the store; the next one handed over by the man out of his two; his last one
+    // he brings to the farthest himself.
+    EXPECT_EQ(building("near")->getLockedCargo(), sResourceCargo(0, 0, 1, 0, 0));
+    EXPECT_EQ(made[1]->getDelivered().getCargo()[WOOD], 1);
+    EXPECT_EQ(loader->getCargo()[WOOD], 1);
+    cGoal* delivery = loader->getGlobalGoal();
+    ASSERT_NE(delivery, nullptr);
+    EXPECT_EQ(delivery->getType(), GT_ROAD_DELIVERY);
+    EXPECT_EQ(delivery->getDstPoint(), made[0]->getPoint2());
+    EXPECT_EQ(delivery->getOwner(), made[0]);
+    EXPECT_EQ(delivery->getTransaction(), made[0]->getTransaction());
+    for (cTransRoad* segment : made) EXPECT_EQ(segment->getUnitState(), 1);
+    EXPECT_TRUE(frames(3));
 }
 
 // A warehouse robbed of two of its wood the first time goods are taken from it once armed: a

@@ -214,6 +214,10 @@ void cTacticMap::clear() {
         clearRegistry<cPlayerBridgeRoad>();
         clearRegistry<cEnemyBridgeRoad>();
         clearRegistry<cWayPoint>();
+        // The roads under construction are not kept past their level (their arcs are not saved):
+        // they go with it, so that the next level's walks of them find none.
+        for (cTransRoad* road : cTransRoad::snapshot())
+            if (!cScavenger::isDiscarded(road)) road->destroyMe();
         // The background goes with its level, so the next one is not drawn over the old tiles.
         {
             CONTROL_LIST all;

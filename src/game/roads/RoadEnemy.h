@@ -1,9 +1,9 @@
-// cRoadEnemy: the enemy's road (object type 2), as far as the level world uses it until its
-// subsystem builds it: it answers its id and nothing more.
+// cRoadEnemy: the enemy's road (object type 2): a road that the player's catapults aim at and that a
+// hit removes from the enemy's roads.
 #pragma once
 
-#include "game/roads/Road.h"
 #include "game/level/graph/ObjectType.h"
+#include "game/roads/Road.h"
 
 class cRoadEnemy : public cRoad {
 public:
@@ -13,6 +13,7 @@ public:
         : cRoad(_parent, _point1, _point2) {}
 
     Int getType() override { return TYPE; }
-    // The player's catapults aim at it.
     Bool isEnemyTarget() override { return true; }
+    // The target's damage, then the level map deletes the enemy road between the points.
+    void damage() override;
 };

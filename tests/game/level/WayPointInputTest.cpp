@@ -300,16 +300,20 @@ TEST_F(WayPointInputTest, TheDraggedRoadRunsFromItsStartToTheCursorAsTheScrolled
     ASSERT_GT(scroll, 0);
     road->setDragEnd(Vector2(520 - scroll, 400));
     EXPECT_EQ(road->getDragEnd(), Vector2(520, 400));
+    cProgressFloat* tile = road->getTilePrototype();
+    tile->setSize(Vector2(40, 16));
+    tile->m_maxValue = 40;
     road->updateView(false);
-    // From (320, 400) to (520, 400) on the map: 200 long, centred at 420 less the scroll.
-    EXPECT_FLOAT_EQ(road->getSize().x, 200);
-    EXPECT_FLOAT_EQ(road->getPosition().x, 420 - scroll);
-    EXPECT_FLOAT_EQ(road->getPosition().y, 400);
-    EXPECT_FLOAT_EQ(road->getAngle(), 180); // as every road turns its picture
+    // From (320, 400) to (520, 400) on the map: five tiles 40 long, the first centred at 340 less
+    // the scroll.
+    ASSERT_EQ(road->getTiles().size(), 5u);
+    EXPECT_FLOAT_EQ(road->getTiles()[0]->getPosition().x, 340 - scroll);
+    EXPECT_FLOAT_EQ(road->getTiles()[0]->getPosition().y, 400);
+    EXPECT_FLOAT_EQ(road->getTiles()[0]->getAngle(), 0);
     // On its start it draws nothing.
     road->setDragEnd(Vector2(220, 400));
     road->updateView(false);
-    EXPECT_FLOAT_EQ(road->getSize().x, 0);
+    EXPECT_TRUE(road->getTiles().empty());
     road->show();
     road->updateView(true);
     EXPECT_FALSE(road->getVisible());

@@ -1,7 +1,6 @@
-// The road-like objects as the level sets them up: a road's points and length (ending at a building's
-// waiting place), each kind's one picture stretched between its ends in view coordinates or hidden,
-// the fences' and bridge roads' points, level and needed goods, the road plan's hiding, what a
-// catapult's damage area reaches.
+// The fences and bridge roads as the level sets them up: each kind's one picture stretched between its
+// ends in view coordinates or hidden, their points, level and needed goods, what a catapult's damage
+// area reaches of them; the road plan's hiding.
 #include "game/roads/Road.h"
 
 #include "engine/ui/Scavenger.h"
@@ -24,7 +23,7 @@ using namespace Engine;
 namespace {
 
 // Points 0 (100, 100), 1 (400, 500), 2 (400, 100) and 3, on top of point 0.
-class RoadStandInTest : public TestSupport::cLevelFixture {
+class RoadLikeStandInTest : public TestSupport::cLevelFixture {
 protected:
     void SetUp() override {
         cLevelFixture::SetUp();
@@ -45,47 +44,22 @@ protected:
     }
 };
 
-TEST_F(RoadStandInTest, ARoadsLengthRunsBetweenItsEndsAndEndsAtABuildingsWaitingPlace) {
-    auto* road = make<cRoad>(OT_ROAD);
-    ASSERT_NE(road, nullptr);
-    road->setConnectionPoint(1, 0);
-    EXPECT_EQ(road->getPoint1(), 1);
-    EXPECT_EQ(road->getPoint2(), 0);
-    EXPECT_FLOAT_EQ(road->getLength(), 500.0f);
-
-    // A warehouse on point 0 whose place lies 100 further left: the road ends there.
-    auto* warehouse = make<cWarehouse>(OT_WAREHOUSE);
-    ASSERT_NE(warehouse, nullptr);
-    warehouse->loadXmlState(TestSupport::parseXml(R"(<B Position="0,100"><Points><Point index="0"/></Points></B>)").get());
-    EXPECT_EQ(cRoad::getRoadPointPos(0), Vector2(0, 100));
-    road->setConnectionPoint(2, 0);
-    EXPECT_FLOAT_EQ(road->getLength(), 400.0f);
-    // No point: no length to speak of.
-    road->setConnectionPoint(-1, 7);
-    EXPECT_FLOAT_EQ(road->getLength(), 0.0f);
-}
-
-TEST_F(RoadStandInTest, EveryRoadLikeKindButTheDamagedRoadStretchesOnePictureEndToEnd) {
+TEST_F(RoadLikeStandInTest, FencesAndBridgeRoadsStretchOnePictureEndToEnd) {
     struct sKind {
         Int type;
-        Bool shown;
     };
-    const sKind kinds[] = {{OT_ROAD, true}, {OT_ENEMY_ROAD, true}, {OT_TRANS_ROAD, true},
-        {OT_PLAYER_FENCE, true}, {OT_ENEMY_FENCE, true}, {OT_PLAYER_BRIDGE_ROAD, true},
-        {OT_ENEMY_BRIDGE_ROAD, true}, {OT_DAMAGED_ROAD, false}};
+    const sKind kinds[] = {{OT_PLAYER_FENCE}, {OT_ENEMY_FENCE}, {OT_PLAYER_BRIDGE_ROAD}, {OT_ENEMY_BRIDGE_ROAD}};
     m_map->setViewOffset(Vector2(50, 20));
     for (const sKind& kind : kinds) {
         cLevelObject* object = cLevelObject::create(kind.type, m_map);
         ASSERT_NE(object, nullptr);
         const Float height = object->getSize().y;
-        if (auto* road = dynamic_cast<cRoad*>(object)) road->setConnectionPoint(1, 0);
         if (auto* fence = dynamic_cast<cFence*>(object)) fence->setPoints(1, 0);
         if (auto* bridge = dynamic_cast<cBridgeRoad*>(object)) bridge->setPoints(1, 0);
         object->setInitState();
         EXPECT_FALSE(object->getVisible()) << kind.type;
         object->updateView(false);
-        EXPECT_EQ(object->getVisible(), kind.shown) << kind.type;
-        if (!kind.shown) continue;
+        EXPECT_TRUE(object->getVisible()) << kind.type;
         // From (400, 500) to (100, 100), both 50 left and 20 up: centred between them, as long as
         // they lie apart, as high as before, turned along them.
         EXPECT_EQ(object->getPosition(), Vector2(200, 280)) << kind.type;
@@ -98,56 +72,21 @@ TEST_F(RoadStandInTest, EveryRoadLikeKindButTheDamagedRoadStretchesOnePictureEnd
     }
 }
 
-TEST_F(RoadStandInTest, ASegmentIsTranslucentUntilItsBuilderGrowsItOpaqueFromItsFirstEndAndARoadShowsItsOwnLook) {
-    auto* road = make<cRoad>(OT_ROAD);
-    auto* segment = make<cTransRoad>(OT_TRANS_ROAD);
-    ASSERT_TRUE(road && segment);
-    road->setConnectionPoint(1, 0);
-    segment->setConnectionPoint(1, 0);
-    road->updateView(false);
-    segment->updateView(false);
-    // Neither is joined to the player's network, yet both show their picture, not the grey one.
-    ASSERT_FALSE(road->isPlayerConnected());
-    ASSERT_NE(road->getNormalTexture(), road->getDisabledTexture());
-    EXPECT_EQ(road->getPicture(), road->getNormalTexture());
-    EXPECT_EQ(segment->getPicture(), segment->getNormalTexture());
-    EXPECT_FLOAT_EQ(road->getAlpha(), 1.0f);
-    EXPECT_FLOAT_EQ(segment->getAlpha(), 0.6f);   // "alfa_param" of the road's prototype
-    EXPECT_EQ(segment->getSize().x, 500.0f);
-
-    // Grown to 0.4 from (400, 500): opaque, 200 long, centred 100 along; the next refresh keeps it.
-    segment->buildProcess(0.4f);
-    segment->updateView(false);
-    EXPECT_FLOAT_EQ(segment->getAlpha(), 1.0f);
-    EXPECT_FLOAT_EQ(segment->getSize().x, 200.0f);
-    EXPECT_NEAR(segment->getPosition().x, 340.0f, 1e-3f);
-    EXPECT_NEAR(segment->getPosition().y, 420.0f, 1e-3f);
-    // Nothing built yet shows nothing.
-    segment->buildProcess(0.0f);
-    EXPECT_FALSE(segment->getVisible());
-}
-
-TEST_F(RoadStandInTest, ARoadWithoutTwoDistinctPointsApartIsHidden) {
+TEST_F(RoadLikeStandInTest, AFenceWithoutTwoDistinctPointsApartIsHidden) {
     const std::pair<Int, Int> ends[] = {{-1, 0}, {0, -1}, {2, 2}, {0, 3}, {0, 9}};
     for (const auto& [a, b] : ends) {
-        auto* road = make<cRoad>(OT_ROAD);
         auto* fence = make<cFence>(OT_PLAYER_FENCE);
-        ASSERT_NE(road, nullptr);
         ASSERT_NE(fence, nullptr);
-        road->setConnectionPoint(a, b);
         fence->setPoints(a, b);
-        const Vector2 position = road->getPosition();
-        road->show();
+        const Vector2 position = fence->getPosition();
         fence->show();
-        road->updateView(false);
         fence->updateView(false);
-        EXPECT_FALSE(road->getVisible()) << a << "," << b;
         EXPECT_FALSE(fence->getVisible()) << a << "," << b;
-        EXPECT_EQ(road->getPosition(), position) << a << "," << b;
+        EXPECT_EQ(fence->getPosition(), position) << a << "," << b;
     }
 }
 
-TEST_F(RoadStandInTest, FencesAndBridgeRoadsKeepTheirEndsLevelAndNeededGoods) {
+TEST_F(RoadLikeStandInTest, FencesAndBridgeRoadsKeepTheirEndsLevelAndNeededGoods) {
     for (Int type : {OT_PLAYER_FENCE, OT_ENEMY_FENCE, OT_PLAYER_BRIDGE_ROAD, OT_ENEMY_BRIDGE_ROAD}) {
         cLevelObject* object = cLevelObject::create(type, m_map);
         auto* unit = dynamic_cast<cUpgradableUnit*>(object);
@@ -172,7 +111,7 @@ TEST_F(RoadStandInTest, FencesAndBridgeRoadsKeepTheirEndsLevelAndNeededGoods) {
     }
 }
 
-TEST_F(RoadStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
+TEST_F(RoadLikeStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
     auto* first = make<cTransRoad>(OT_TRANS_ROAD);
     auto* second = make<cTransRoad>(OT_TRANS_ROAD);
     auto* third = make<cTransRoad>(OT_TRANS_ROAD);
@@ -180,16 +119,16 @@ TEST_F(RoadStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
     first->show();
     second->show();
     cRoadPlan plan;
-    plan.addTile(first);
-    plan.addTile(nullptr);
-    plan.addTile(second);
-    plan.addTile(third);
-    EXPECT_EQ(plan.getTiles().size(), 3u);
+    plan.addSegment(first);
+    plan.addSegment(nullptr);
+    plan.addSegment(second);
+    plan.addSegment(third);
+    EXPECT_EQ(plan.getSegments().size(), 3u);
     // One segment already gone, one already handed over.
     delete first;
     discard(third, ENGINE_WHERE);
     plan.hide();
-    EXPECT_TRUE(plan.getTiles().empty());
+    EXPECT_TRUE(plan.getSegments().empty());
     EXPECT_FALSE(second->getVisible());
     EXPECT_TRUE(cScavenger::isDiscarded(second));
     EXPECT_TRUE(cScavenger::isDiscarded(third));
@@ -200,10 +139,8 @@ TEST_F(RoadStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
 
 } // namespace
 
-// Every kind across points 0 (100, 100) and 2 (400, 100); the damaged road is never hit.
-TEST_F(RoadStandInTest, ADamageAreaReachesWhatPassesWithinItsCircleAtTheSegmentsNearestPoint) {
-    auto* road = make<cRoad>(OT_ROAD);
-    road->setConnectionPoint(2, 0);
+// Fences and bridge roads across points 0 (100, 100) and 2 (400, 100); the damaged road is never hit.
+TEST_F(RoadLikeStandInTest, ADamageAreaReachesWhatPassesWithinItsCircleAtTheSegmentsNearestPoint) {
     auto* fence = make<cFence>(OT_PLAYER_FENCE);
     fence->setPoints(0, 2);
     auto* bridge = make<cBridgeRoad>(OT_ENEMY_BRIDGE_ROAD);
@@ -223,14 +160,13 @@ TEST_F(RoadStandInTest, ADamageAreaReachesWhatPassesWithinItsCircleAtTheSegments
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.center.x << "," << c.center.y << " r " << c.radius);
-        for (aTarget* target :
-            {static_cast<aTarget*>(road), static_cast<aTarget*>(fence), static_cast<aTarget*>(bridge)}) {
+        for (aTarget* target : {static_cast<aTarget*>(fence), static_cast<aTarget*>(bridge)}) {
             EXPECT_EQ(target->inDamageArea(c.center, c.radius), c.reached);
             EXPECT_EQ(target->getHitPoint(c.center, c.radius, false), c.hit);
         }
         EXPECT_FALSE(damaged->inDamageArea(c.center, c.radius));
     }
-    // A road with one end outside the level reaches nothing.
-    road->setConnectionPoint(2, 9);
-    EXPECT_FALSE(road->inDamageArea(Vector2(400, 100), 1000));
+    // A fence with one end outside the level reaches nothing.
+    fence->setPoints(2, 9);
+    EXPECT_FALSE(fence->inDamageArea(Vector2(400, 100), 1000));
 }

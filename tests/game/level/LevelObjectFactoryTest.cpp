@@ -401,8 +401,8 @@ TEST_F(LevelRowTest, OneObjectOfEveryKindButTheDraggedRoadHalfOfThemConnected) {
     EXPECT_EQ(m_map->getStatistics()[cTacticMap::STAT_BUNKERS], 1);
 }
 
-// Leaving takes every object of the row but the road under construction, which is the level's
-// temporary work; entering again and laying the row out again leaves the same views alive.
+// Leaving takes every object of the row, the road under construction too; entering again and
+// laying the row out again leaves the same views alive.
 TEST_F(LevelRowTest, LeavingWithClearAndEnteringAgainLeavesTheSameViewsAliveAsTheFirstTime) {
     enterBareLevel();
     layOutRow();
@@ -411,10 +411,7 @@ TEST_F(LevelRowTest, LeavingWithClearAndEnteringAgainLeavesTheSameViewsAliveAsTh
     const REGISTRIES registered = registries();
     for (Int round = 0; round < 2; ++round) {
         m_map->clear();
-        std::vector<cLevelObject*> left = rowObjects();
-        ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left.front()->getType(), OT_TRANS_ROAD);
-        discard(left.front(), ENGINE_WHERE);
+        EXPECT_TRUE(rowObjects().empty());
         frame(16);
         frame(16);
         EXPECT_EQ(m_map->getStartPoint(), nullptr);

@@ -55,7 +55,7 @@ void cTransRoad::loadXML(iXML* _xml_doc) {
 
 DXColor cTransRoad::getRoadColor() {
     return guard("DXColor cTransRoad::getRoadColor()", [&] {
-        DXColor color = getColor();
+        DXColor color = cRoad::getRoadColor();
         if (!m_allowed && !cUtils::isRoadInProgress(getPoint1(), getPoint2())) {
             color.r = m_disabledColor.r;
             color.g = m_disabledColor.g;

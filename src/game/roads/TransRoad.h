@@ -41,11 +41,10 @@ public:
     // The alpha the segment is drawn with: "alfa_param", whether built yet or not. The control's
     // own alpha stays reachable on a const segment.
     using cRoad::getAlpha;
-    virtual Float getAlpha() { return m_alpha; }
-    Float getRoadAlpha() override { return getAlpha(); }
+    Float getAlpha() override { return m_alpha; }
     // Red, green and blue of the tile prototype's colour; of the disabled colour instead while the
     // segment is not allowed and its arc is not under construction. Alpha: getAlpha.
-    virtual DXColor getRoadColor();
+    DXColor getRoadColor() override;
     const DXColor& getDisabledColor() const { return m_disabledColor; }
 
     // Whether its plan can be paid: kept, and the look refreshed.

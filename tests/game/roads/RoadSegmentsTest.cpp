@@ -2,7 +2,8 @@
 // frame: a road of three segments built one after another from the network outwards; the preview's
 // colours; a segment that ends unbuilt (its arc freed under its builder, a direct end while goods
 // are carried, a right click before any man took a goal) taking its job and the segments beyond it
-// along; a segment destroyed under its deliveries.
+// along, or, with a road joining its ends meanwhile, handing its turn on; a segment destroyed under
+// its deliveries.
 #include "game/roads/TransRoad.h"
 
 #include "engine/core/Strings.h"
@@ -14,6 +15,7 @@
 #include "game/level/graph/PointInfo.h"
 #include "game/men/Goal.h"
 #include "game/men/tasks/ManBuildRoadTask.h"
+#include "game/roads/Road.h"
 #include "game/roads/RoadPlan.h"
 #include "support/ManLevel.h"
 
@@ -285,6 +287,40 @@ const sUnbuilt kUnbuilt[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ends, UnbuiltRoadTest, testing::ValuesIn(kUnbuilt),
     [](const testing::TestParamInfo<sUnbuilt>& _info) { return std::string(_info.param.name); });
+
+TEST_F(RoadSegmentsTest, ASegmentWhoseEndsARoadJoinedMeanwhileEndsUnbuiltAndTheRoadGoesOnBeyondIt) {
+    build();
+    man("carrier", "w");
+    man("builder", "start");
+    const std::vector<cViewHandle<cTransRoad>> segments = commit(sResourceCargo(0, 0, 1, 0, 0));
+    ASSERT_EQ(segments.size(), 3u);
+    // The first segment's builder is on his way when a road joins its ends.
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& handle : m_map->getMen())
+            if (cMan* man = handle.get();
+                man && man->getGlobalGoal() && man->getGlobalGoal()->getType() == GT_BUILD_ROAD)
+                return true;
+        return false;
+    }));
+    ASSERT_EQ(buildingTask(), nullptr);
+    auto* road = dynamic_cast<cRoad*>(cLevelObject::create(OT_ROAD, m_map));
+    ASSERT_NE(road, nullptr);
+    road->setConnectionPoint(index("x1"), index("w"));
+    m_map->getPoints()[static_cast<std::size_t>(index("x1"))].setArcType(index("w"), ARC_PLAYER_ROAD);
+    m_map->getPoints()[static_cast<std::size_t>(index("w"))].setArcType(index("x1"), ARC_PLAYER_ROAD);
+    ASSERT_TRUE(runUntil([&] { return !segments[2].isValid(); }));
+    // It ended unbuilt, its road left standing; the next one's turn came.
+    EXPECT_EQ(arcType("x1", "w"), ARC_PLAYER_ROAD);
+    ASSERT_TRUE(segments[1].isValid());
+    EXPECT_TRUE(segments[1]->mayBuild());
+    ASSERT_TRUE(runUntil([&] { return liveSegments() == 0 && !anyGoal(); }));
+    ASSERT_TRUE(frames(2));
+    expectArcs(ARC_PLAYER_ROAD);
+    // Two segments used their wood; the first one's wood went with it.
+    EXPECT_EQ(building("wh")->getCargo()[kWood], m_stock[kWood] - 3);
+    EXPECT_EQ(m_map->getConsumedGoods()[kWood], 2);
+    EXPECT_EQ(m_map->getDroppedGoods()[kWood], 1);
+}
 
 TEST_F(RoadSegmentsTest, ARightClickBeforeAnyManTookAGoalLeavesNoSegmentNoArcUnderConstructionAndNothingLocked) {
     build();

@@ -201,9 +201,11 @@ void cDamagedRoad::clicked() {
         // release in one frame) must not leave the map following the cursor.
         const Bool dragging = map->isMapDrag();
         map->setDragMode(false);
-        if (cTutorialManager* tutorial = cTutorialManager::instance()) {
+        // The tip points at the level's bridge; a level without one has nothing to point at.
+        cTutorialManager* tutorial = cTutorialManager::instance();
+        if (cBridge* bridge = map->getBridgeBuilding(); tutorial && bridge) {
             const Vector2 offset(0, 0);
-            tutorial->checkAndShow(REPAIR_REFUSED_TIP, ARROW_TIP, map->getBridgeBuilding(), true, &offset, 0);
+            tutorial->checkAndShow(REPAIR_REFUSED_TIP, ARROW_TIP, bridge, true, &offset, 0);
         }
         map->setDragMode(dragging);
     });

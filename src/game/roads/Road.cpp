@@ -143,7 +143,8 @@ void cRoad::updateView(Bool _hide) {
             for (const auto& handle : m_tiles)
                 if (cProgressFloat* tile = handle.get()) tile->setColor(color);
         }
-        show();
+        // Showing a shown road again would only put it and every tile into the draw list anew.
+        if (!getVisible()) show();
     });
 }
 

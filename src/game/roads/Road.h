@@ -40,21 +40,21 @@ public:
     void loadBinState(Engine::iArch& _arch) override;
     // The target's refresh; hidden when asked or without two distinct points. Otherwise the tiles
     // are laid between the two ends with the road's alpha when they are not made yet, else only
-    // given the road's colour; then the road is shown.
+    // given the road's colour; then the road is shown unless it is already.
     void updateView(Bool _hide) override;
 
-    // The road's own control keeps the alpha it is drawn with.
+    // The road's own control keeps the alpha it is drawn with (cControl::getAlpha); a kind of road
+    // that overrides the alpha below brings that one in as well (using cRoad::getAlpha).
     using Engine::cControl::getAlpha;
-    // The alpha of the whole road: getRoadAlpha, opaque unless a kind of road answers otherwise.
-    virtual Float getAlpha() { return getRoadAlpha(); }
-    // The alpha a kind of road answers through getAlpha; kinds override getAlpha itself.
-    virtual Float getRoadAlpha() { return 1.0f; }
+    // The alpha the road's tiles are laid with: opaque.
+    virtual Float getAlpha() { return 1.0f; }
     // The tiles' colour: the tile prototype's.
     virtual Engine::DXColor getRoadColor();
     // Lays the row of tiles from one position (map coordinates) to the other, each a copy of the
     // prototype in that colour and the road's current alpha; the last one cut to what is left. No
     // tile for ends closer than 0.0001, for a tile width not above 0 or not finite, none beyond
-    // MAX_TILES. Flip reverses the direction. Sets the tiles-made flag once tiles were laid.
+    // MAX_TILES. Flip reverses the direction. Tiles still listed are discarded first; the tiles-made
+    // flag is set once tiles were laid.
     virtual void createTiles(
         const Engine::Vector2& _from, const Engine::Vector2& _to, const Engine::DXColor& _color, Bool _flip);
     // Every tile hidden and handed to the deferred deletion; the list emptied. The tiles-made flag

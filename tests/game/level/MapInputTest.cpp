@@ -26,6 +26,7 @@
 #include "game/roads/Road.h"
 #include "game/roads/RoadEnemy.h"
 #include "game/roads/RoadPlan.h"
+#include "game/roads/TransRoad.h"
 #include "game/services/GameSounds.h"
 #include "game/services/TutorialManager.h"
 #include "game/shell/Game.h"
@@ -340,7 +341,8 @@ TEST_F(MapInputTest, ThePreviewThePlanItsPriceAndTheIdolIconAreDrawnWhereTheyBel
     release();
     ASSERT_FLOAT_EQ(m_level->getScrollOffset(), 100);
 
-    // The preview: one picture from point 1 (where it is shown now) to the cursor.
+    // The preview: a row of tiles from point 1 (where it is shown now) to the cursor, 100 away, the
+    // first a whole tile half a tile along.
     const auto shown = [&](Int _point) {
         const Vector2& p = m_level->getPoints()[static_cast<std::size_t>(_point)].Pos;
         return Vector2(p.x - m_level->getScrollOffset(), p.y);
@@ -351,19 +353,27 @@ TEST_F(MapInputTest, ThePreviewThePlanItsPriceAndTheIdolIconAreDrawnWhereTheyBel
     moveTo(cursor);
     drawFrame();
     std::vector<sQuad> quads = drawnQuads();
-    EXPECT_TRUE(drawnAt(quads, Vector2((shown(1).x + cursor.x) / 2, (shown(1).y + cursor.y) / 2), 100))
+    cDraggedRoad* dragged = m_level->getDraggedRoad();
+    ASSERT_NE(dragged, nullptr);
+    const Float width = dragged->getTilePrototype()->getSize().x;
+    ASSERT_GT(width, 0.0f);
+    EXPECT_EQ(dragged->getTiles().size(), static_cast<std::size_t>(std::ceil(100 / width)));
+    EXPECT_TRUE(drawnAt(quads, Vector2(shown(1).x + 0.8f * width / 2, shown(1).y + 0.6f * width / 2), width))
         << "no preview from point 1 to the cursor";
 
-    // Over point 3: the plan's one tile between the two points and the price by the cursor.
+    // Over point 3: the plan's one segment between the two points, a row of tiles from point 3, and
+    // the price by the cursor.
     moveInSteps(at(3), 2);
     drawFrame();
     quads = drawnQuads();
     cRoadPlan* plan = wayPoint(3)->getRoadPlan();
     ASSERT_NE(plan, nullptr);
-    ASSERT_EQ(plan->getTiles().size(), 1u);
+    ASSERT_EQ(plan->getSegments().size(), 1u);
     const Float length = std::hypot(shown(3).x - shown(1).x, shown(3).y - shown(1).y);
-    EXPECT_TRUE(drawnAt(quads, Vector2((shown(1).x + shown(3).x) / 2, (shown(1).y + shown(3).y) / 2), length))
-        << "no tile along the path";
+    const std::vector<cProgressFloat*> tiles = plan->getSegments().front()->getTiles();
+    EXPECT_EQ(tiles.size(), static_cast<std::size_t>(std::ceil(length / width)));
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_TRUE(drawnAt(quads, tiles.front()->getPosition(), width)) << "no tile along the path";
     cPicture* back = wayPoint(3)->getRoadPrice()->getBackground();
     ASSERT_TRUE(back && back->isVisible());
     EXPECT_LT(std::hypot(back->getPosition().x - at(3).x, back->getPosition().y - at(3).y), 100);

@@ -119,16 +119,16 @@ TEST_F(RoadLikeStandInTest, HidingARoadPlanDiscardsItsLiveSegmentsOnce) {
     first->show();
     second->show();
     cRoadPlan plan;
-    plan.addTile(first);
-    plan.addTile(nullptr);
-    plan.addTile(second);
-    plan.addTile(third);
-    EXPECT_EQ(plan.getTiles().size(), 3u);
+    plan.addSegment(first);
+    plan.addSegment(nullptr);
+    plan.addSegment(second);
+    plan.addSegment(third);
+    EXPECT_EQ(plan.getSegments().size(), 3u);
     // One segment already gone, one already handed over.
     delete first;
     discard(third, ENGINE_WHERE);
     plan.hide();
-    EXPECT_TRUE(plan.getTiles().empty());
+    EXPECT_TRUE(plan.getSegments().empty());
     EXPECT_FALSE(second->getVisible());
     EXPECT_TRUE(cScavenger::isDiscarded(second));
     EXPECT_TRUE(cScavenger::isDiscarded(third));

@@ -4,11 +4,15 @@
 // transaction per segment, arcs under construction both ways, the deliveries with the amounts
 // locked at each provider, one build goal, the chain, only the nearest segment may be built, the
 // cost flying off the segment's midpoint); a plan the level cannot give after all (goods taken
-// behind the cached stock) reserves and posts nothing, is signalled and raises nothing.
+// behind the cached stock) reserves and posts nothing, is signalled and raises nothing; a segment
+// robbed during the commit ends unbuilt with those beyond it; what the stores lack is counted and
+// taken from the men still being loaded.
 #include "game/roads/RoadPlan.h"
 
+#include "engine/resource/ResourceManager.h"
 #include "engine/ui/Scavenger.h"
 #include "game/buildings/StartPoint.h"
+#include "game/buildings/Warehouse.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/effects/FlyingNumber.h"
 #include "game/level/GoalsList.h"
@@ -16,7 +20,9 @@
 #include "game/level/Utils.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/level/graph/PointInfo.h"
+#include "game/men/FriendMan.h"
 #include "game/men/Goal.h"
+#include "game/men/LoadGoal.h"
 #include "game/roads/TransRoad.h"
 #include "support/InstantCrew.h"
 #include "support/JobPoster.h"
@@ -25,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,8 +47,10 @@ constexpr Int WOOD = sResourceCargo::WOOD;
 class RoadPlanTest : public TestSupport::cTinyLevel {
 protected:
     // start - n on a road (the network); n - a - b - c on open land, where roads may be planned.
-    // The start point and the store "near" on n hold the goods given.
-    void build(const sResourceCargo& _near, const sResourceCargo& _start = {}) {
+    // The start point and the store "near" on n hold the goods given; more points and arcs may be
+    // described before the level is entered.
+    void build(
+        const sResourceCargo& _near, const sResourceCargo& _start = {}, const std::function<void()>& _more = {}) {
         point("st", Vector2(100, 300));
         point("n", Vector2(300, 300));
         point("a", Vector2(500, 300));
@@ -51,6 +60,7 @@ protected:
         arc("n", "a", ARC_OPEN_LAND);
         arc("a", "b", ARC_OPEN_LAND);
         arc("b", "c", ARC_OPEN_LAND);
+        if (_more) _more();
         startPoint("st", _start);
         store("near", OT_WAREHOUSE, "n", _near);
         enter();
@@ -321,6 +331,104 @@ TEST_F(RoadPlanTest, GoodsTakenBehindTheCachedStockCommitNothingAndAreSignalledW
     EXPECT_TRUE(cTransRoad::registry().empty());
     // The stock was counted again.
     EXPECT_EQ(m_map->getGlobalCargo(false)[WOOD], 2);
+    EXPECT_TRUE(frames(2));
+}
+
+TEST_F(RoadPlanTest, WhatTheStoresLackIsCountedAndTakenFromAManStillBeingLoaded) {
+    build(sResourceCargo(0, 0, 1, 0, 0));
+    // A man on his way back from a loading with two wood.
+    cFriendMan* loader = man("loader", "st");
+    auto* load = new cLoadGoal(index("st"), index("n"), WOOD);
+    load->setHeadingForSource(false);
+    loader->setGlobalGoal(load);
+    m_map->setBusyMan(loader);
+    loader->getCargo()[WOOD] = 2;
+    m_map->updateGlobalResources(true);
+    rebaseLedger();
+    cRoadPlan plan(path({"c", "b", "a", "n"}), sResourceCargo(0, 0, 1, 0, 0), 50);
+    const std::vector<cTransRoad*> made = segments(plan);
+    ASSERT_EQ(made.size(), 3u);
+
+    EXPECT_TRUE(plan.createBuildGoals());
+    EXPECT_TRUE(panel().getWrongActions().empty());
+    // The nearest from the store; the next one handed over by the man out of his two; his last one
+    // he brings to the farthest himself.
+    EXPECT_EQ(building("near")->getLockedCargo(), sResourceCargo(0, 0, 1, 0, 0));
+    EXPECT_EQ(made[1]->getDelivered().getCargo()[WOOD], 1);
+    EXPECT_EQ(loader->getCargo()[WOOD], 1);
+    cGoal* delivery = loader->getGlobalGoal();
+    ASSERT_NE(delivery, nullptr);
+    EXPECT_EQ(delivery->getType(), GT_ROAD_DELIVERY);
+    EXPECT_EQ(delivery->getDstPoint(), made[0]->getPoint2());
+    EXPECT_EQ(delivery->getOwner(), made[0]);
+    EXPECT_EQ(delivery->getTransaction(), made[0]->getTransaction());
+    for (cTransRoad* segment : made) EXPECT_EQ(segment->getUnitState(), 1);
+    EXPECT_TRUE(frames(3));
+}
+
+// A warehouse robbed of two of its wood the first time goods are taken from it once armed: a
+// theft between the commit's count and its taking.
+class cRobbedWarehouse : public cWarehouse {
+public:
+    using cWarehouse::cWarehouse;
+    Int removeResourceItems(Int _type, Int _amount) override {
+        if (m_armed && _type == WOOD) {
+            m_armed = false;
+            const Int stolen = cWarehouse::removeResourceItems(_type, 2);
+            cTacticMap::instance()->bookTakenGoods(_type, stolen);
+        }
+        return cWarehouse::removeResourceItems(_type, _amount);
+    }
+    void arm() { m_armed = true; }
+
+private:
+    Bool m_armed = false;
+};
+
+TEST_F(RoadPlanTest, ASegmentRobbedOfItsGoodsDuringTheCommitEndsUnbuiltWithThoseBeyondItAndTheNearerOnesStay) {
+    build({}, {}, [this] {
+        point("r", Vector2(300, 450));
+        arc("r", "n");
+    });
+    // The only wood of the level, in the robbed warehouse on r, made as the level makes its buildings.
+    auto* robbed = new cRobbedWarehouse(m_map);
+    m_map->registerControl(robbed);
+    iXML* prototype = cResourceManager::instance()->getXML("GameLogic/Warehouse.xml");
+    robbed->loadXML(prototype);
+    prototype->release();
+    robbed->loadXmlState(TestSupport::parseXml("<Building Type='" + std::to_string(OT_WAREHOUSE) +
+        "' Position='300,450' Level='1' Wood='3'><Points><Point index='" + std::to_string(index("r")) +
+        "'/></Points></Building>")
+                             .get());
+    robbed->setInitState();
+    robbed->updateConnections();
+    m_map->updateGlobalResources(true);
+    rebaseLedger();
+    ASSERT_TRUE(robbed->isPlayerConnected());
+    cRoadPlan plan(path({"c", "b", "a", "n"}), sResourceCargo(0, 0, 1, 0, 0), 50);
+    const std::vector<cTransRoad*> made = segments(plan);
+    ASSERT_EQ(made.size(), 3u);
+    ASSERT_TRUE(plan.canBeBuilt());
+    robbed->arm();
+
+    EXPECT_TRUE(plan.createBuildGoals());
+    // The nearest segment keeps its wood and its builder.
+    const Long kept = made[2]->getTransaction();
+    EXPECT_EQ(m_crew->postedOf(kept).size(), 2u);
+    EXPECT_TRUE(made[2]->mayBuild());
+    EXPECT_EQ(made[2]->getNextSegment(), nullptr);
+    EXPECT_EQ(arcType("n", "a"), ARC_ROAD_UNDER_CONSTRUCTION);
+    EXPECT_EQ(robbed->getLockedCargo(), sResourceCargo(0, 0, 1, 0, 0));
+    EXPECT_EQ(robbed->getCargo()[WOOD], 0);
+    // The one that fell short and the one beyond it are gone, their arcs free, nothing of theirs
+    // listed.
+    for (const auto& [a, b] : {std::pair{"a", "b"}, std::pair{"b", "c"}}) {
+        EXPECT_EQ(arcType(a, b), ARC_OPEN_LAND) << a << b;
+        EXPECT_EQ(arcType(b, a), ARC_OPEN_LAND) << b << a;
+    }
+    for (cGoal* goal : m_map->getGoalsList()->getGoals()) EXPECT_EQ(goal->getTransaction(), kept);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(cTransRoad::registry().size(), 1u);
     EXPECT_TRUE(frames(2));
 }
 

@@ -47,8 +47,9 @@ TEST(IntersectSegmentCircleTest, ACircleHitsTheSegmentWhereItCrossesItOrNowhere)
     }
 }
 
-// a (100, 200) - b (300, 200) a player road, c (100, 400) - d (300, 400) an enemy road; b under a
-// warehouse whose arrangement position lies 40 lower, which the shots do not use.
+// a (100, 200) - b (300, 200) a player road from the start point on a, c (100, 400) - d (300, 400) an
+// enemy road off the network; b under a warehouse whose arrangement position lies 40 lower, which the
+// shots do not use.
 class RoadTargetTest : public TestSupport::cTinyLevel {
 protected:
     void SetUp() override {
@@ -132,6 +133,8 @@ TEST_F(RoadTargetTest, AHitRemovesThePlayerOrTheEnemyRoadFreeingItsArcsAndLeaves
         EXPECT_EQ(hit->isEnemyTarget(), c.enemy);
         const cViewHandle<cDamagedRoad> damaged(damagedRoad(c.a, c.b));
         ASSERT_TRUE(damaged.isValid());
+        // A road on its arc leaves no repair to offer.
+        EXPECT_FALSE(damaged->isPlayerConnected());
         hit->damage();
         EXPECT_EQ(road(c.a, c.b, c.enemy), nullptr);
         EXPECT_EQ(arcType(c.a, c.b), ARC_OPEN_LAND);
@@ -140,6 +143,8 @@ TEST_F(RoadTargetTest, AHitRemovesThePlayerOrTheEnemyRoadFreeingItsArcsAndLeaves
         EXPECT_FALSE(hit.isValid());
         ASSERT_TRUE(damaged.isValid());
         EXPECT_EQ(damagedRoad(c.a, c.b), damaged.get());
+        // The repair is offered where an end is on the player's network.
+        EXPECT_EQ(damaged->isPlayerConnected(), !c.enemy);
     }
     // The other kind's road is not touched by a hit on one.
     EXPECT_EQ(road("a", "b", true), nullptr);

@@ -25,6 +25,19 @@ using namespace Engine;
 
 namespace {
 
+// A road that counts how often it was shown.
+class cShowCountingRoad : public cRoad {
+public:
+    using cRoad::cRoad;
+    Int m_shown = 0;
+
+protected:
+    void showed() override {
+        ++m_shown;
+        cRoad::showed();
+    }
+};
+
 // Points a (100, 200), b (200, 200) and c (160, 200) on open land; w (400, 320) under a warehouse whose
 // arrangement position lies 20 further down, and v (400, 200) beside it.
 class RoadTilesTest : public TestSupport::cTinyLevel {
@@ -166,6 +179,22 @@ TEST_F(RoadTilesTest, ARefreshLaysTheTilesOnceAndThenOnlyRecoloursThem) {
     made->updateView(true);
     EXPECT_FALSE(made->getVisible());
     EXPECT_EQ(handles(*made), first);
+}
+
+TEST_F(RoadTilesTest, ARefreshShowsTheRoadOnlyWhenItIsHidden) {
+    auto* made = new cShowCountingRoad(m_map);
+    setWidth(made, 30);
+    made->hide();
+    made->setConnectionPoint(index("a"), index("b"));
+    made->updateView(false);
+    made->updateView(false);
+    EXPECT_EQ(made->m_shown, 1);
+    EXPECT_TRUE(made->getVisible());
+    made->updateView(true);
+    made->updateView(false);
+    EXPECT_EQ(made->m_shown, 2);
+    EXPECT_EQ(made->getTiles().size(), 4u);
+    discard(made, ENGINE_WHERE);
 }
 
 TEST_F(RoadTilesTest, ARoadWithoutTwoDistinctPointsOfTheLevelIsHiddenAndLaysNoTile) {

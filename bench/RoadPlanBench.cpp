@@ -5,7 +5,8 @@
 // price of 5 money, 2 wood and 1 stone per segment, which the providers hold a tenth each of, so
 // that every segment draws on several of them. The path searches of the commit are counted. Between
 // runs the nearest segment ends unbuilt, which ends the chain and gives every good back. 200 runs;
-// it prints the mean, median, 99th percentile and maximum beside 16.7 ms, one frame at 60 Hz.
+// it prints the mean, median, 99th percentile and maximum beside 16.7 ms, one frame at 60 Hz, and
+// the mean of the commit's last step (the stock counted again) run once more on its own.
 //
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BENCH=ON -DQUORVIN_TESTS=OFF
 //   cmake --build build/bench -j4 --target RoadPlanBench && build/bench/bench/RoadPlanBench
@@ -107,7 +108,7 @@ void BM_CommitRoadPlan(benchmark::State& _state) {
     cLevelGraph::sPathSearches counting;
     counting.bestPath = &countedBestPath;
     cLevelGraph::setPathSearches(counting);
-    std::vector<double> ms;
+    std::vector<double> ms, recountMs;
     std::size_t searches = 0, goals = 0;
     for (auto _ : _state) {
         for (int run = 0; run < kRuns; ++run) {
@@ -123,6 +124,10 @@ void BM_CommitRoadPlan(benchmark::State& _state) {
             _state.PauseTiming();
             searches = g_searches;
             goals = map.getGoalsList()->getGoals().size() - listed;
+            // The commit's last step alone, once more: the stock counted again and shown.
+            const auto recount = std::chrono::steady_clock::now();
+            map.updateGlobalResources(true);
+            recountMs.push_back(msSince(recount));
             if (!posted || plan.getSegments().size() != static_cast<std::size_t>(kSegments)) {
                 std::fprintf(stderr, "the plan was not committed whole\n");
                 std::exit(1);
@@ -140,6 +145,8 @@ void BM_CommitRoadPlan(benchmark::State& _state) {
         "createBuildGoals of %d segments with %d providers on %d points: %zu goals posted, %zu path searches",
         kSegments, kProviders, kPoints, goals, searches);
     report(_state, what, ms, 0, "ms");
+    std::printf("  of which the stock counted again with force (updateGlobalResources), mean %.3f ms\n\n",
+        stats(recountMs).mean);
 }
 BENCHMARK(BM_CommitRoadPlan)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -176,7 +176,8 @@ cTransRoad* cTransRoad::endOne() {
         if (m_ended || cScavenger::isDiscarded(this)) return nullptr;
         // Set first: the cancels below come back to the segment through its build goal.
         m_ended = true;
-        cTransRoad* next = getNextSegment();
+        // Checked, not trusted: the cancels below run other code.
+        const cViewHandle<cTransRoad> nextHandle(getNextSegment());
         if (cTransRoad* previous = getPreviousSegment()) previous->setNextSegment(nullptr);
         cTacticMap* map = cTacticMap::instance();
         if (map) cancelJob(*map);
@@ -194,7 +195,8 @@ cTransRoad* cTransRoad::endOne() {
             }
         }
         destroyMe();
-        if (!next) return nullptr;
+        cTransRoad* next = nextHandle.get();
+        if (!next || cScavenger::isDiscarded(next)) return nullptr;
         // A road joins the ends after all: the road goes on from there as after a build.
         if (joined) {
             next->setMayBuild(true);

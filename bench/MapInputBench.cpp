@@ -149,7 +149,7 @@ void BM_HoverDuringDrag(benchmark::State& _state) {
         const auto t = std::chrono::steady_clock::now();
         target->hovered();
         ms.push_back(msSince(t));
-        if (cRoadPlan* plan = target->getRoadPlan()) tiles = plan->getTiles().size();
+        if (cRoadPlan* plan = target->getRoadPlan()) tiles = plan->getSegments().size();
         target->unhovered();
         Engine::cScavenger::free();
         w.dropRecords();

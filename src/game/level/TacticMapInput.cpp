@@ -40,22 +40,11 @@ constexpr const char* DRAG_CURSOR = "GameUI/DragCursor.png";
 // The bits of a point's options: a catapult, an idol may be proposed there.
 enum : Int { OPT_CATAPULT = 1, OPT_IDOL = 2 };
 
-// A road that a deletion found: its target's part, then it leaves the scrolling, its arc becomes
-// open land both ways, the way points at its ends refresh and it goes after the frame.
-void removeRoad(cTacticMap& _map, cRoad& _road) {
+// A road that a deletion found destroys itself (its arcs become open land, its ends refresh, it
+// goes after the frame) and is hidden at once.
+void removeRoad(cRoad& _road) {
     _road.destroyMe();
-    _map.unRegisterControl(&_road);
-    cLevelGraph& graph = _map.getGraph();
-    const Int a = _road.getPoint1();
-    const Int b = _road.getPoint2();
-    if (graph.isPoint(a) && graph.isPoint(b)) {
-        graph.getPoint(a).setArcType(b, ARC_OPEN_LAND);
-        graph.getPoint(b).setArcType(a, ARC_OPEN_LAND);
-        for (const Int end : {a, b})
-            if (cWayPoint* point = graph.getPoint(end).wayPoint) point->updateView(false);
-    }
     _road.hide();
-    discard(&_road, ENGINE_WHERE);
 }
 
 // The first road of the registry, in creation order, that the ends name; it leaves the registry.
@@ -356,7 +345,7 @@ void cTacticMap::showCatapults(Bool _show) {
 
 void cTacticMap::deleteRoad(Int _p1, Int _p2, Bool _enemy, Bool _update_all) {
     guard("void cTacticMap::deleteRoad(Int _p1, Int _p2, Bool _enemy, Bool _update_all)", [&] {
-        if (cRoad* road = _enemy ? takeRoad<cRoadEnemy>(_p1, _p2) : takeRoad<cRoad>(_p1, _p2)) removeRoad(*this, *road);
+        if (cRoad* road = _enemy ? takeRoad<cRoadEnemy>(_p1, _p2) : takeRoad<cRoad>(_p1, _p2)) removeRoad(*road);
         if (_update_all)
             updateView(false);
         else

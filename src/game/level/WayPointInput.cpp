@@ -88,7 +88,7 @@ void cWayPoint::updateRoadPlan() {
         cRoadPlan* plan = m_roadPlan;
         if (!plan) return;
         updateRoadPlanPrice();
-        plan->setAllowed(plan->isBuildingStarted() || plan->canBeBuilt());
+        plan->setAllowed(plan->isCommitted() || plan->canBeBuilt());
     });
 }
 

@@ -21,7 +21,6 @@ public:
     // The alpha of the road and its tiles ("alfa_param").
     using cRoad::getAlpha;
     Float getAlpha() override { return m_alpha; }
-    Float getAlphaParam() const { return m_alpha; }
 
     // The start: the point (the second is ignored) and its position on the map, the arrangement
     // position of the building standing there, else the point's position.

@@ -74,12 +74,6 @@ public:
     // The owner deletes the plan at once and does not touch its segments again.
     Bool createBuildGoals();
 
-    // The same list, price and flag under the names the level's code calls them by.
-    const SEGMENTS& getTiles() const { return m_segments; }
-    void addTile(cTransRoad* _segment) { addSegment(_segment); }
-    const sResourceCargo& getTilePrice() const { return m_price; }
-    Bool isBuildingStarted() const { return m_committed; }
-
 private:
     SEGMENTS m_segments;
     sResourceCargo m_price;

@@ -194,7 +194,7 @@ TEST_F(MapInputTest, ARoadDraggedFromPointOneToPointThreeIsPricedShownAndBuilt) 
     EXPECT_FALSE(road->getVisible());
     cRoadPlan* plan = wayPoint(3)->getRoadPlan();
     ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(plan->getTiles().size(), 1u);
+    EXPECT_EQ(plan->getSegments().size(), 1u);
     EXPECT_EQ(plan->getPrice(), sResourceCargo(10, 0, 2, 0, 0));
     cUpgradePrice* price = wayPoint(3)->getRoadPrice();
     ASSERT_TRUE(price && price->getVisible());

@@ -286,7 +286,7 @@ TEST_F(ProvidersTest, ARoadPlanNeedsAPathOfTwoPointsAndBelongsToTheCaller) {
     EXPECT_EQ(m_map->getRoadPlan(7, -1), nullptr);   // nothing leads away from it
     std::unique_ptr<cRoadPlan> plan(m_map->getRoadPlan(0, 3));
     ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(plan->getTilePrice(), m_map->getRoadCost());
+    EXPECT_EQ(plan->getSegmentPrice(), m_map->getRoadCost());
     plan->hide();
 }
 

@@ -94,8 +94,8 @@ TEST_F(WayPointInputTest, HoveringAConnectedPointProposesNothingAnUnconnectedOne
     cRoadPlan* plan = point(3).getRoadPlan();
     ASSERT_NE(plan, nullptr);
     // The plan runs from the point to the nearest connected one: one tile, 3 to 1.
-    ASSERT_EQ(plan->getTiles().size(), 1u);
-    cTransRoad* tile = plan->getTiles()[0].get();
+    ASSERT_EQ(plan->getSegments().size(), 1u);
+    cTransRoad* tile = plan->getSegments()[0].get();
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->getPoint1(), 3);
     EXPECT_EQ(tile->getPoint2(), 1);
@@ -180,7 +180,7 @@ TEST_F(WayPointInputTest, AnUnaffordablePlanIsRefusedSignalledAndFromTheSecondRe
     // A way point of its own: every refusal is signalled, no tip is asked for.
     hover(point(3));
     ASSERT_NE(point(3).getRoadPlan(), nullptr);
-    EXPECT_FALSE(point(3).getRoadPlan()->getTiles()[0]->isAllowed());
+    EXPECT_FALSE(point(3).getRoadPlan()->getSegments()[0]->isAllowed());
     for (Int k = 0; k < 2; ++k) {
         press();
         release();
@@ -234,7 +234,7 @@ TEST_F(WayPointInputTest, AnUnaffordablePlanIsRefusedSignalledAndFromTheSecondRe
 TEST_F(WayPointInputTest, ATileTheStoresCannotCoverPostsNothingAndGoesThoughTheCountedStockSaidEnough) {
     hover(point(3));
     ASSERT_NE(point(3).getRoadPlan(), nullptr);
-    cTransRoad* tile = point(3).getRoadPlan()->getTiles()[0].get();
+    cTransRoad* tile = point(3).getRoadPlan()->getSegments()[0].get();
     // The stock as last counted still covers the plan; the start point no longer holds it.
     m_map->getStartPoint()->getCargo()[sResourceCargo::MONEY] = 5;
     const std::size_t before = goals().size();
@@ -263,8 +263,8 @@ TEST_F(WayPointInputTest, OverADraggedRoadThePlanRunsToItsStartAndLeavingShowsTh
     hover(point(3));
     ASSERT_NE(point(3).getRoadPlan(), nullptr);
     EXPECT_FALSE(road->getVisible());
-    ASSERT_EQ(point(3).getRoadPlan()->getTiles().size(), 1u);
-    EXPECT_EQ(point(3).getRoadPlan()->getTiles()[0]->getPoint2(), 1);
+    ASSERT_EQ(point(3).getRoadPlan()->getSegments().size(), 1u);
+    EXPECT_EQ(point(3).getRoadPlan()->getSegments()[0]->getPoint2(), 1);
     EXPECT_TRUE(point(3).isPriceShown());
     // A click while the road is dragged is the map's release to handle: the way point builds nothing.
     const std::size_t before = goals().size();
@@ -291,7 +291,7 @@ TEST_F(WayPointInputTest, TheDraggedRoadRunsFromItsStartToTheCursorAsTheScrolled
     auto* road = dynamic_cast<cDraggedRoad*>(cLevelObject::create(OT_DRAGGED_ROAD, m_map));
     ASSERT_NE(road, nullptr);
     EXPECT_FALSE(road->getVisible());
-    EXPECT_FLOAT_EQ(road->getAlphaParam(), 0.6f);
+    EXPECT_FLOAT_EQ(road->getAlpha(), 0.6f);
     road->setConnectionPoint(1, 7);
     EXPECT_EQ(road->getStartPoint(), 1);
     EXPECT_EQ(road->getStart(), info(1).Pos);

@@ -438,7 +438,7 @@ TEST_F(WayPointTest, DeletingTheRoadPlanHidesItsTilesAndThePrice) {
     auto* tile = dynamic_cast<cTransRoad*>(cLevelObject::create(OT_TRANS_ROAD, m_map));
     ASSERT_NE(tile, nullptr);
     tile->show();
-    plan->addTile(tile);
+    plan->addSegment(tile);
     point->setRoadPlan(plan);
     point->getRoadPrice()->show();
     point->deleteRoadPlan();

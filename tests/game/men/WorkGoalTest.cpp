@@ -738,7 +738,7 @@ TEST_F(RoadPlanGoalTest, ARoadOfThreeSegmentsGetsABuildGoalEachChainedFromTheNet
     cRoadPlan plan({index("x3"), index("x2"), index("x1"), index("s")}, sResourceCargo(0, 0, 1, 0, 0), 50);
     ASSERT_TRUE(plan.createBuildGoals());
     std::vector<cTransRoad*> tiles;
-    for (const cViewHandle<cTransRoad>& handle : plan.getTiles()) tiles.push_back(handle.get());
+    for (const cViewHandle<cTransRoad>& handle : plan.getSegments()) tiles.push_back(handle.get());
     ASSERT_EQ(tiles.size(), 3u);
     std::vector<cBuildRoadGoal*> builds;
     for (cTransRoad* tile : tiles) {
@@ -789,7 +789,7 @@ TEST_F(RoadPlanGoalTest, ARoadOfThreeSegmentsGetsABuildGoalEachChainedFromTheNet
     EXPECT_EQ(builtOrder, (std::vector<Int>{0, 1, 2}));
     ASSERT_TRUE(runUntil([&] { return m_map->getGoalsList()->getGoals().empty() && !builder->getGlobalGoal(); }));
     ASSERT_TRUE(frames(3));
-    for (const cViewHandle<cTransRoad>& handle : plan.getTiles()) EXPECT_FALSE(handle.isValid());
+    for (const cViewHandle<cTransRoad>& handle : plan.getSegments()) EXPECT_FALSE(handle.isValid());
 }
 
 class OwnerlessBuildGoalTest : public cWorkLevel {};
@@ -909,7 +909,7 @@ TEST_F(WorkSimulationTest, JobsOfEveryKindRunForTenThousandFramesKeepingTheLedge
     Int plans = 0;
     const auto planLeft = [&] {
         if (plan)
-            for (const cViewHandle<cTransRoad>& tile : plan->getTiles())
+            for (const cViewHandle<cTransRoad>& tile : plan->getSegments())
                 if (tile.get() && !cScavenger::isDiscarded(tile.get())) return;
         std::size_t first = 0;
         while (first + 1 < road.size() && built(first)) ++first;

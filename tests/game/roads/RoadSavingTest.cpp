@@ -120,7 +120,7 @@ TEST_F(RoadSavingTest, RoadsComeBackFromTheArcsAndARoadUnderConstructionIsGoneWi
     // its goods on the way.
     std::unique_ptr<cRoadPlan> plan(m_level->getRoadPlan(5, -1));
     ASSERT_TRUE(plan);
-    ASSERT_GE(plan->getTiles().size(), 2u);
+    ASSERT_GE(plan->getSegments().size(), 2u);
     ASSERT_TRUE(plan->canBeBuilt());
     ASSERT_TRUE(plan->createBuildGoals());
     plan.reset();

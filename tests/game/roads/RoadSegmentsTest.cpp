@@ -64,7 +64,7 @@ protected:
         cRoadPlan plan({index("x3"), index("x2"), index("x1"), index("w")}, _price, 100);
         EXPECT_TRUE(plan.createBuildGoals());
         std::vector<cViewHandle<cTransRoad>> out;
-        for (const cViewHandle<cTransRoad>& handle : plan.getTiles()) out.emplace_back(handle.get());
+        for (const cViewHandle<cTransRoad>& handle : plan.getSegments()) out.emplace_back(handle.get());
         EXPECT_EQ(out.size(), 3u);
         rebaseLedger();
         return out;
@@ -164,9 +164,9 @@ TEST_F(RoadSegmentsTest, AFinishedSegmentJoinsTheBuildingOnItsFirstEndAndOnlyThe
     // The connection map is made again with the level's next refresh, from the roads: what the
     // build itself marks is looked at before it.
     cRoadPlan plan({index("x2"), index("x1"), index("w")}, sResourceCargo(), 100);
-    ASSERT_EQ(plan.getTiles().size(), 2u);
-    cTransRoad* farEnd = plan.getTiles()[0].get();
-    cTransRoad* nearEnd = plan.getTiles()[1].get();
+    ASSERT_EQ(plan.getSegments().size(), 2u);
+    cTransRoad* farEnd = plan.getSegments()[0].get();
+    cTransRoad* nearEnd = plan.getSegments()[1].get();
     ASSERT_FALSE(connected("y") || connected("z"));
     // "far" stands on x2 and y, the first end of (x2, x1): both its points are joined.
     farEnd->buildSolid();
@@ -191,16 +191,16 @@ TEST_F(RoadSegmentsTest, AnUnaffordablePreviewIsDrawnInTheDisabledColourAndOnceC
     ASSERT_GT(alpha, 0.0f);
     // An affordable preview shows the tile colour.
     cRoadPlan shown({index("x2"), index("x1")}, sResourceCargo(0, 0, 1, 0, 0), 100);
-    ASSERT_EQ(shown.getTiles().size(), 1u);
+    ASSERT_EQ(shown.getSegments().size(), 1u);
     shown.setAllowed(true);
-    const DXColor tile = shown.getTiles()[0]->getRoadColor();
+    const DXColor tile = shown.getSegments()[0]->getRoadColor();
     EXPECT_FLOAT_EQ(tile.a, alpha);
     shown.hide();
 
     cRoadPlan plan({index("x3"), index("x2"), index("x1"), index("w")}, sResourceCargo(0, 0, 1, 0, 0), 100);
     plan.setAllowed(false);
     std::vector<cTransRoad*> segments;
-    for (const cViewHandle<cTransRoad>& handle : plan.getTiles()) segments.push_back(handle.get());
+    for (const cViewHandle<cTransRoad>& handle : plan.getSegments()) segments.push_back(handle.get());
     ASSERT_EQ(segments.size(), 3u);
     const DXColor disabled = segments[0]->getDisabledColor();
     ASSERT_FALSE(disabled.r == tile.r && disabled.g == tile.g && disabled.b == tile.b)
@@ -346,8 +346,8 @@ TEST_F(RoadSegmentsTest, ASegmentDestroyedUnderThreeDeliveriesLeavesNoneOfThemPo
     for (const char* name : {"a", "b", "c"}) man(name, "start");
     cRoadPlan plan({index("x1"), index("w")}, sResourceCargo(0, 0, 3, 0, 0), 100);
     ASSERT_TRUE(plan.createBuildGoals());
-    ASSERT_EQ(plan.getTiles().size(), 1u);
-    cTransRoad* segment = plan.getTiles()[0].get();
+    ASSERT_EQ(plan.getSegments().size(), 1u);
+    cTransRoad* segment = plan.getSegments()[0].get();
     ASSERT_NE(segment, nullptr);
     const auto heldDeliveries = [&] {
         std::vector<cGoal*> out;

@@ -9,6 +9,7 @@
 #include "engine/ui/Scavenger.h"
 #include "game/level/TacticMap.h"
 #include "game/level/UpgradableUnit.h"
+#include "game/level/Utils.h"
 #include "game/level/WayPoint.h"
 #include "game/level/graph/PointInfo.h"
 #include "game/men/Man.h"
@@ -47,7 +48,7 @@ cBuilding::~cBuilding() noexcept {
 }
 
 void cBuilding::releasePoint(Int _index) {
-    sPointInfo* record = findPoint(_index);
+    sPointInfo* record = cUtils::findPoint(_index);
     if (!record || record->building != this) return;
     record->building = nullptr;
     // An idol and a catapult may both be proposed on one point: the one that stays takes it back.
@@ -64,7 +65,7 @@ void cBuilding::clearUnderPoints() {
     guard("void cBuilding::clearUnderPoints()", [&] {
         for (Int index : m_underPoints) {
             releasePoint(index);
-            if (sPointInfo* record = findPoint(index))
+            if (sPointInfo* record = cUtils::findPoint(index))
                 if (record->wayPoint && cView::isValid(record->wayPoint)) record->wayPoint->updateView(false);
         }
     });
@@ -266,14 +267,14 @@ void cBuilding::updateView(Bool _hide) {
 void cBuilding::connect() {
     guard("void cBuilding::connect()", [&] {
         for (Int point : m_underPoints)
-            if (sPointInfo* record = findPoint(point)) record->setPlayerConnected(true);
+            if (sPointInfo* record = cUtils::findPoint(point)) record->setPlayerConnected(true);
     });
 }
 
 void cBuilding::updateUnderPoints() {
     guard("void cBuilding::updateUnderPoints()", [&] {
         for (Int point : m_underPoints)
-            if (sPointInfo* record = findPoint(point))
+            if (sPointInfo* record = cUtils::findPoint(point))
                 if (record->wayPoint && cView::isValid(record->wayPoint)) record->wayPoint->updateRoadPlan();
     });
 }
@@ -308,7 +309,7 @@ void cBuilding::updateConnections() {
         Bool player = false;
         Bool enemy = false;
         for (Int point : m_underPoints)
-            if (const sPointInfo* record = findPoint(point)) {
+            if (const sPointInfo* record = cUtils::findPoint(point)) {
                 player = player || record->playerConnected;
                 enemy = enemy || record->enemyConnected;
             }
@@ -318,7 +319,7 @@ void cBuilding::updateConnections() {
 
 Bool cBuilding::initUnderWayPoint(Int _point) {
     return guard("Bool cBuilding::initUnderWayPoint(Int _point)", [&] {
-        sPointInfo* record = findPoint(_point);
+        sPointInfo* record = cUtils::findPoint(_point);
         // An entry without an index, or one past the table, names no point: nothing is occupied.
         if (!record) return false;
         record->building = this;
@@ -349,7 +350,7 @@ void cBuilding::loadBinState(iArch& _arch) {
         for (Int& point : points) _arch << point;
         for (Int point : points) {
             // Every saved point is kept, a ship route or not; one outside the table names no point.
-            if (!findPoint(point))
+            if (!cUtils::findPoint(point))
                 throw String("Damaged level state: the building stands on point ") + std::to_string(point) +
                       ", which is not in the point table.";
             initUnderWayPoint(point);
@@ -371,14 +372,8 @@ void cBuilding::checkNoRecords(Int _count, const char* _what) {
 }
 
 cWayPoint* cBuilding::getUnderWayPoint() {
-    const sPointInfo* record = findPoint(getUnderPointIndex());
+    const sPointInfo* record = cUtils::findPoint(getUnderPointIndex());
     return record ? record->wayPoint : nullptr;
-}
-
-sPointInfo* cBuilding::findPoint(Int _point) {
-    cTacticMap* map = cTacticMap::instance();
-    if (!map || !map->getGraph().isPoint(_point)) return nullptr;
-    return &map->getGraph().getPoint(_point);
 }
 
 Vector2 cBuilding::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {

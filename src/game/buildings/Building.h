@@ -144,8 +144,6 @@ public:
     Bool isPlayerConnected() override { return cLevelObject::isPlayerConnected(); }
 
 protected:
-    // The level's record of the point, none outside the table or without a level screen.
-    static sPointInfo* findPoint(Int _point);
     // Throws unless the count is 0: the records it announces are not kept by this building.
     static void checkNoRecords(Int _count, const char* _what);
     // Takes a proposal that was never built off the level: disabled, out of the level's set of

@@ -43,17 +43,10 @@ void appendTargets(std::vector<aTarget*>& _targets) {
     for (const auto& entry : Engine::cStorage<T, 0>::storage()) _targets.push_back(entry.second);
 }
 
-// The level's record of the point, none outside the table or without a level screen.
-sPointInfo* pointOf(Int _point) {
-    cTacticMap* map = cTacticMap::instance();
-    if (!map || !map->getGraph().isPoint(_point)) return nullptr;
-    return &map->getGraph().getPoint(_point);
-}
-
 // The type of the arc from p1 to p2, -1 when either point is not in the table or there is no arc.
 Int arcType(Int _p1, Int _p2) {
-    const sPointInfo* from = pointOf(_p1);
-    if (!from || !pointOf(_p2)) return -1;
+    const sPointInfo* from = cUtils::findPoint(_p1);
+    if (!from || !cUtils::findPoint(_p2)) return -1;
     const sArcInfo* arc = from->getArc(_p2);
     return arc ? arc->type : -1;
 }
@@ -165,7 +158,7 @@ void cUtils::clearRoadPlans() {
 
 Bool cUtils::pathHasIdol(const std::vector<Int>& _path) {
     for (const Int index : _path) {
-        const sPointInfo* point = pointOf(index);
+        const sPointInfo* point = cUtils::findPoint(index);
         if (!point || !point->wayPoint) continue;
         auto* idol = dynamic_cast<cUpgradableUnit*>(point->wayPoint->getIdol());
         if (idol && idol->getUpgradeLevel() > 0) return true;
@@ -212,4 +205,10 @@ Bool cUtils::segmentInCircle(const Vector2& _a, const Vector2& _b, const Vector2
     const Vector2 near = nearestOnSegment(_a, _b, _center);
     const Float dx = near.x - _center.x, dy = near.y - _center.y;
     return dx * dx + dy * dy <= _radius * _radius;
+}
+
+sPointInfo* cUtils::findPoint(Int _point) {
+    cTacticMap* map = cTacticMap::instance();
+    if (!map || !map->getGraph().isPoint(_point)) return nullptr;
+    return &map->getGraph().getPoint(_point);
 }

@@ -5,7 +5,7 @@
 //
 //   angles ......................... getVectorAngle ... getDegreeAngle
 //   objects of the level ........... levelHasFreeStorages ... clearRoadPlans
-//   paths and arcs ................. pathHasIdol ... getClosestPointForEnemy
+//   paths and arcs ................. findPoint, pathHasIdol ... getClosestPointForEnemy
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -16,6 +16,7 @@ class aTarget;
 class cBridge;
 class cBuilding;
 class cMan;
+struct sPointInfo;
 
 class cUtils {
 public:
@@ -62,6 +63,8 @@ public:
     static void clearRoadPlans();
 
     // ---- paths and arcs ----
+    // The level's record of the point; none outside its table or without a level screen.
+    static sPointInfo* findPoint(Int _point);
     // The way point of some point of the path carries a built idol (level above 0); a proposed one
     // does not count.
     static Bool pathHasIdol(const std::vector<Int>& _path);

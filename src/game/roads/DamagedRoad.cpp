@@ -29,13 +29,6 @@ constexpr Int ARROW_TIP = 1;
 // Ends closer than this make no arc to stretch along.
 constexpr Float kMinLength = 0.0001f;
 
-// The level's record of the point, none outside the table or without a level.
-sPointInfo* pointRecord(Int _point) {
-    cTacticMap* map = cTacticMap::instance();
-    if (!map || !map->getGraph().isPoint(_point)) return nullptr;
-    return &map->getGraph().getPoint(_point);
-}
-
 // An enemy catapult or a bunker stands on the point.
 Bool enemyBuildingOn(const sPointInfo& _point) {
     cLevelObject* building = _point.building;
@@ -63,8 +56,8 @@ Bool cDamagedRoad::hasEnemyObstacles(sPointInfo& _a, sPointInfo& _b) {
 
 Bool cDamagedRoad::isPlayerConnected() {
     return guard("Bool cDamagedRoad::isPlayerConnected()", [&] {
-        sPointInfo* a = pointRecord(getPoint1());
-        sPointInfo* b = pointRecord(getPoint2());
+        sPointInfo* a = cUtils::findPoint(getPoint1());
+        sPointInfo* b = cUtils::findPoint(getPoint2());
         if (!a || !b || hasEnemyObstacles(*a, *b)) return false;
         if (a->playerConnected && b->playerConnected)
             return a->getArcType(getPoint2()) == ARC_OPEN_LAND || b->getArcType(getPoint1()) == ARC_OPEN_LAND;
@@ -74,8 +67,8 @@ Bool cDamagedRoad::isPlayerConnected() {
 
 void cDamagedRoad::updateBuildingState() {
     guard("void cDamagedRoad::updateBuildingState()", [&] {
-        const sPointInfo* a = pointRecord(getPoint1());
-        const sPointInfo* b = pointRecord(getPoint2());
+        const sPointInfo* a = cUtils::findPoint(getPoint1());
+        const sPointInfo* b = cUtils::findPoint(getPoint2());
         if (!a || !b || !(a->playerConnected || b->playerConnected)) return;
         if (!cUtils::isRoadInProgress(getPoint1(), getPoint2())) m_ordered = false;
     });
@@ -86,8 +79,8 @@ void cDamagedRoad::updateBuildingState() {
 Bool cDamagedRoad::createRoadPlan() {
     return guard("Bool cDamagedRoad::createRoadPlan()", [&] {
         cTacticMap* map = cTacticMap::instance();
-        sPointInfo* a = pointRecord(getPoint1());
-        sPointInfo* b = pointRecord(getPoint2());
+        sPointInfo* a = cUtils::findPoint(getPoint1());
+        sPointInfo* b = cUtils::findPoint(getPoint2());
         if (!map || !a || !b || hasEnemyObstacles(*a, *b)) return false;
         // The plan's path runs from the far end to the end on the network.
         const cRoadPlan::PATH_HOLDER path = a->playerConnected ? cRoadPlan::PATH_HOLDER{getPoint2(), getPoint1()}

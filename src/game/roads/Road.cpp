@@ -27,13 +27,6 @@ namespace {
 constexpr Float kMinLength = 0.0001f;
 constexpr Float kDegreesPerRadian = 57.29578f;
 
-// The level's record of the point, none outside the table or without a level screen.
-sPointInfo* findPoint(Int _point) {
-    cTacticMap* map = cTacticMap::instance();
-    if (!map || !map->getGraph().isPoint(_point)) return nullptr;
-    return &map->getGraph().getPoint(_point);
-}
-
 Float lengthOf(const Vector2& _v) { return std::sqrt(_v.x * _v.x + _v.y * _v.y); }
 
 // The control, and the overlay picture of a button that has one, take the size and the angle; the
@@ -130,8 +123,8 @@ void cRoad::updateView(Bool _hide) {
     guard("void cRoad::updateView(Bool _hide)", [&] {
         aTarget::updateView(_hide);
         // A point outside the level's table has no position to lay tiles to.
-        if (_hide || m_point1 == -1 || m_point2 == -1 || m_point1 == m_point2 || !findPoint(m_point1) ||
-            !findPoint(m_point2)) {
+        if (_hide || m_point1 == -1 || m_point2 == -1 || m_point1 == m_point2 || !cUtils::findPoint(m_point1) ||
+            !cUtils::findPoint(m_point2)) {
             hide();
             return;
         }
@@ -269,7 +262,7 @@ void cRoad::buildProcess(Float _fraction) {
 
 Vector2 cRoad::getRoadPointPos(Int _point) {
     cTacticMap* map = cTacticMap::instance();
-    const sPointInfo* record = findPoint(_point);
+    const sPointInfo* record = cUtils::findPoint(_point);
     if (!map || !record) return Vector2(0, 0);
     if (cBuilding* building = map->getPointObjects(_point, nullptr)) return building->getCenter();
     return record->Pos;
@@ -288,7 +281,7 @@ void cRoad::setUpRoadBase(const Vector2& _position, const Vector2& _size, Float 
 
 Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2, Float _fraction) {
     return guard("Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2, Float _fraction)", [&] {
-        if (!_control || _point1 == _point2 || !findPoint(_point1) || !findPoint(_point2)) return false;
+        if (!_control || _point1 == _point2 || !cUtils::findPoint(_point1) || !cUtils::findPoint(_point2)) return false;
         const Vector2 from = toView(getRoadPointPos(_point1));
         const Vector2 to = toView(getRoadPointPos(_point2));
         const Vector2 d((to.x - from.x) * _fraction, (to.y - from.y) * _fraction);
@@ -303,16 +296,16 @@ Bool cRoad::stretchAlong(cControl* _control, Int _point1, Int _point2, Float _fr
 // ---- the target ------------------------------------------------------------------------------------
 
 Vector2 cRoad::getTargetPosition(Bool _view) {
-    const sPointInfo* a = findPoint(m_point1);
-    const sPointInfo* b = findPoint(m_point2);
+    const sPointInfo* a = cUtils::findPoint(m_point1);
+    const sPointInfo* b = cUtils::findPoint(m_point2);
     if (!a || !b) return _view ? toView(getPosition()) : getPosition();
     const Vector2 middle((a->Pos.x + b->Pos.x) / 2, (a->Pos.y + b->Pos.y) / 2);
     return _view ? toView(middle) : middle;
 }
 
 Vector2 cRoad::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
-    const sPointInfo* a = findPoint(m_point1);
-    const sPointInfo* b = findPoint(m_point2);
+    const sPointInfo* a = cUtils::findPoint(m_point1);
+    const sPointInfo* b = cUtils::findPoint(m_point2);
     if (!a || !b) return getTargetPosition(_view);
     const Vector2 middle((a->Pos.x + b->Pos.x) / 2, (a->Pos.y + b->Pos.y) / 2);
     const auto within = [&](const Vector2& p) {
@@ -325,8 +318,8 @@ Vector2 cRoad::getHitPoint(const Vector2& _center, Float _radius, Bool _view) {
 }
 
 Bool cRoad::inDamageArea(const Vector2& _center, Float _radius) {
-    const sPointInfo* a = findPoint(m_point1);
-    const sPointInfo* b = findPoint(m_point2);
+    const sPointInfo* a = cUtils::findPoint(m_point1);
+    const sPointInfo* b = cUtils::findPoint(m_point2);
     if (!a || !b) return false;
     Vector2 hit;
     if (intersectSegmentCircle(_center, _radius, a->Pos, b->Pos, hit)) return true;
@@ -345,8 +338,8 @@ void cRoad::destroyMe() {
     guard("void cRoad::destroyMe()", [&] {
         aTarget::destroyMe();
         if (cTacticMap* map = cTacticMap::instance()) map->unRegisterControl(this);
-        sPointInfo* a = findPoint(m_point1);
-        sPointInfo* b = findPoint(m_point2);
+        sPointInfo* a = cUtils::findPoint(m_point1);
+        sPointInfo* b = cUtils::findPoint(m_point2);
         if (a && b) {
             a->setArcType(m_point2, ARC_OPEN_LAND);
             b->setArcType(m_point1, ARC_OPEN_LAND);

@@ -5,11 +5,11 @@
 #include "game/buildings/Warehouse.h"
 
 #include "engine/core/Profile.h"
-#include "engine/graphics/SpriteBatch.h"
 #include "engine/graphics/Texture.h"
 #include "engine/ui/Picture.h"
 #include "game/buildings/Upgrade.h"
 #include "platform/headless/Headless.h"
+#include "support/DrawnSprites.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +19,12 @@
 #include <vector>
 
 using namespace Engine;
-using Platform::Headless::eGpuCall;
 
 namespace {
 
 Vector2 difference(const Vector2& _a, const Vector2& _b) { return Vector2(_a.x - _b.x, _a.y - _b.y); }
 
-// One sprite of a frame: its texture and the box its four corners span on the screen.
-struct sQuad {
-    UInt texture = 0;
-    Float left = 0, top = 0, right = 0, bottom = 0;
-    Vector2 centre() const { return Vector2((left + right) / 2, (top + bottom) / 2); }
-    Vector2 size() const { return Vector2(right - left, bottom - top); }
-};
+using sQuad = TestSupport::sDrawnSprite;
 
 // A warehouse at level 1 beside the start point, joined to it by a road and holding 40 of 60: its
 // heap shows the second of three fill steps.
@@ -50,33 +43,11 @@ protected:
         ASSERT_TRUE(frame());
     }
     Platform::Headless::cRecordingDevice& device() { return *Platform::Headless::gpu().m_device; }
-    // The sprites of one frame, in drawing order: a frame's sprites stay in the vertex buffer until
-    // the next frame locks it, and each draw names its texture and its run of vertices.
+    // The sprites of one frame, in drawing order.
     std::vector<sQuad> drawFrame() {
         device().m_log.clear();
         EXPECT_TRUE(frame());
-        std::vector<sQuad> out;
-        UInt texture = 0, stride = 0, buffer = 0;
-        for (const Platform::Headless::sGpuRecord& r : device().m_log) {
-            if (r.call == eGpuCall::SetTexture && r.a == 0) texture = r.b;
-            if (r.call == eGpuCall::StreamSource) {
-                buffer = r.a;
-                stride = r.b;
-            }
-            if (r.call != eGpuCall::DrawIndexed || stride != sizeof(sSpriteVertex) || r.c % 4 != 0) continue;
-            const auto* v = reinterpret_cast<const sSpriteVertex*>(device().m_buffers.at(buffer).bytes.get());
-            for (UInt first = r.b; first < r.b + r.c; first += 4) {
-                sQuad quad{texture, 1e9f, 1e9f, -1e9f, -1e9f};
-                for (UInt k = first; k < first + 4; ++k) {
-                    quad.left = std::min(quad.left, v[k].x);
-                    quad.top = std::min(quad.top, v[k].y);
-                    quad.right = std::max(quad.right, v[k].x);
-                    quad.bottom = std::max(quad.bottom, v[k].y);
-                }
-                out.push_back(quad);
-            }
-        }
-        return out;
+        return TestSupport::drawnSprites(device());
     }
     static UInt handleOf(cControl& _control) {
         cTexture* texture = _control.getTexture();

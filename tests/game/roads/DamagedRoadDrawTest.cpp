@@ -3,34 +3,23 @@
 // row of its remains' tiles; the cursor resting on it gives the same sprite its hover picture.
 #include "game/roads/DamagedRoad.h"
 
-#include "engine/graphics/SpriteBatch.h"
 #include "engine/graphics/Texture.h"
 #include "engine/ui/ProgressFloat.h"
 #include "engine/ui/Storage.h"
 #include "platform/headless/Headless.h"
+#include "support/DrawnSprites.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <vector>
 
 using namespace Engine;
-using Platform::Headless::eGpuCall;
 
 namespace {
 
-// One sprite of a frame: its texture and its four corners on the screen, in the batch's order
-// (top left, top right, bottom left, bottom right of the unturned picture).
-struct sSprite {
-    UInt texture = 0;
-    std::array<Vector2, 4> corners;
-    Vector2 centre() const { return Vector2((corners[0].x + corners[3].x) / 2, (corners[0].y + corners[3].y) / 2); }
-    static Float distance(const Vector2& _a, const Vector2& _b) { return std::hypot(_a.x - _b.x, _a.y - _b.y); }
-    Float width() const { return distance(corners[0], corners[1]); }
-    Float height() const { return distance(corners[0], corners[2]); }
-};
+using sSprite = TestSupport::sDrawnSprite;
 
 // The start point on "home" joined by a road to "a"; from "a" a free arc to "b", off the network.
 class DamagedRoadDrawTest : public TestSupport::cTinyLevel {
@@ -56,23 +45,7 @@ protected:
     std::vector<sSprite> drawFrame() {
         device().m_log.clear();
         EXPECT_TRUE(frame());
-        std::vector<sSprite> out;
-        UInt texture = 0, stride = 0, buffer = 0;
-        for (const Platform::Headless::sGpuRecord& r : device().m_log) {
-            if (r.call == eGpuCall::SetTexture && r.a == 0) texture = r.b;
-            if (r.call == eGpuCall::StreamSource) {
-                buffer = r.a;
-                stride = r.b;
-            }
-            if (r.call != eGpuCall::DrawIndexed || stride != sizeof(sSpriteVertex) || r.c % 4 != 0) continue;
-            const auto* v = reinterpret_cast<const sSpriteVertex*>(device().m_buffers.at(buffer).bytes.get());
-            for (UInt first = r.b; first < r.b + r.c; first += 4) {
-                sSprite sprite{texture, {}};
-                for (UInt k = 0; k < 4; ++k) sprite.corners[k] = Vector2(v[first + k].x, v[first + k].y);
-                out.push_back(sprite);
-            }
-        }
-        return out;
+        return TestSupport::drawnSprites(device());
     }
     static UInt handleOf(cControl& _control) {
         cTexture* texture = _control.getTexture();

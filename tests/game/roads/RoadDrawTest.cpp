@@ -3,11 +3,11 @@
 // as that part, the last one cut; the same for the dragged road's tiles.
 #include "game/roads/Road.h"
 
-#include "engine/graphics/SpriteBatch.h"
 #include "engine/graphics/Texture.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/roads/DraggedRoad.h"
 #include "platform/headless/Headless.h"
+#include "support/DrawnSprites.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +17,10 @@
 #include <vector>
 
 using namespace Engine;
-using Platform::Headless::eGpuCall;
 
 namespace {
 
-// One sprite of a frame: its texture, its centre, the length of its top edge and that edge's angle
-// in degrees (0 to 360).
-struct sSprite {
-    UInt texture = 0;
-    Vector2 centre;
-    Float length = 0;
-    Float angle = 0;
-};
+using sSprite = TestSupport::sDrawnSprite;
 
 // a (100, 200), b (200, 200), c (300, 300), d (130, 260) on open land.
 class RoadDrawTest : public TestSupport::cTinyLevel {
@@ -46,38 +38,11 @@ protected:
         ASSERT_TRUE(frame());
     }
     Platform::Headless::cRecordingDevice& device() { return *Platform::Headless::gpu().m_device; }
-    // The sprites of one frame, in drawing order: a frame's sprites stay in the vertex buffer until
-    // the next frame locks it, and each draw names its texture and its run of vertices (four a
-    // sprite: top left, top right, bottom left, bottom right).
+    // The sprites of one frame, in drawing order.
     std::vector<sSprite> drawFrame() {
         device().m_log.clear();
         EXPECT_TRUE(frame());
-        std::vector<sSprite> out;
-        UInt texture = 0, stride = 0, buffer = 0;
-        for (const Platform::Headless::sGpuRecord& r : device().m_log) {
-            if (r.call == eGpuCall::SetTexture && r.a == 0) texture = r.b;
-            if (r.call == eGpuCall::StreamSource) {
-                buffer = r.a;
-                stride = r.b;
-            }
-            if (r.call != eGpuCall::DrawIndexed || stride != sizeof(sSpriteVertex) || r.c % 4 != 0) continue;
-            const auto* v = reinterpret_cast<const sSpriteVertex*>(device().m_buffers.at(buffer).bytes.get());
-            for (UInt first = r.b; first < r.b + r.c; first += 4) {
-                sSprite sprite;
-                sprite.texture = texture;
-                for (UInt k = first; k < first + 4; ++k) {
-                    sprite.centre.x += v[k].x / 4;
-                    sprite.centre.y += v[k].y / 4;
-                }
-                const Float dx = v[first + 1].x - v[first].x;
-                const Float dy = v[first + 1].y - v[first].y;
-                sprite.length = std::hypot(dx, dy);
-                sprite.angle = std::atan2(dy, dx) * 180 / std::numbers::pi_v<Float>;
-                if (sprite.angle < 0) sprite.angle += 360;
-                out.push_back(sprite);
-            }
-        }
-        return out;
+        return TestSupport::drawnSprites(device());
     }
     // Tiles 30 wide and 10 high of a real picture.
     static void setTile(cRoad& _road) {
@@ -110,13 +75,13 @@ protected:
             const Float start = width * static_cast<Float>(i);
             const Float drawn = std::min(width, _length - start);
             const Float middle = start + drawn / 2;
-            EXPECT_NEAR(_sprites[i].centre.x - _origin.x, _from.x + _u.x * middle, 0.01f);
-            EXPECT_NEAR(_sprites[i].centre.y - _origin.y, _from.y + _u.y * middle, 0.01f);
-            EXPECT_NEAR(_sprites[i].length, drawn, 0.01f);
+            EXPECT_NEAR(_sprites[i].centre().x - _origin.x, _from.x + _u.x * middle, 0.01f);
+            EXPECT_NEAR(_sprites[i].centre().y - _origin.y, _from.y + _u.y * middle, 0.01f);
+            EXPECT_NEAR(_sprites[i].width(), drawn, 0.01f);
             // A tile of a road pointing left is turned by 180°, so that none is drawn upside down.
             const Float upright = _u.x < 0 ? _angle + 180 : _angle;
-            const Float turn = std::remainder(_sprites[i].angle - upright, 360.0f);
-            EXPECT_NEAR(turn, 0, 0.01f) << _sprites[i].angle;
+            const Float turn = std::remainder(_sprites[i].angle() - upright, 360.0f);
+            EXPECT_NEAR(turn, 0, 0.01f) << _sprites[i].angle();
         }
     }
 };
@@ -146,8 +111,8 @@ TEST_F(RoadDrawTest, EachTileIsOneSpriteCentredOnItsDrawnPartTurnedAlongTheRoadT
     ASSERT_NE(texture, 0u);
     std::vector<sSprite> sprites = ofTexture(drawFrame(), texture);
     ASSERT_EQ(sprites.size(), 4u);
-    const Vector2 origin(sprites[0].centre.x - probe->getTiles()[0]->getPosition().x,
-        sprites[0].centre.y - probe->getTiles()[0]->getPosition().y);
+    const Vector2 origin(sprites[0].centre().x - probe->getTiles()[0]->getPosition().x,
+        sprites[0].centre().y - probe->getTiles()[0]->getPosition().y);
     probe->updateView(true);
 
     for (const sCase& c : cases) {

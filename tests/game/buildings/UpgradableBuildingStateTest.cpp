@@ -17,8 +17,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
 #include "platform/headless/Headless.h"
-#include "support/ShellFixture.h"
-#include "support/TempDir.h"
+#include "support/SavedLevelFixture.h"
 #include "support/TinyLevel.h"
 
 #include <gtest/gtest.h>
@@ -111,57 +110,8 @@ TEST_F(UpgradableBuildingLevelFileTest, GoodLevelsAndTheEnemyCatapultPass) {
 
 // ---- the saved state --------------------------------------------------------------------------------
 
-using BYTES = std::vector<unsigned char>;
-
-class UpgradableBuildingSavedStateTest : public cShellFixture {
+class UpgradableBuildingSavedStateTest : public cSavedLevelFixture {
 protected:
-    void SetUp() override {
-        cShellFixture::SetUp();
-        startShell();
-        new cProfile(u"Ann");
-        new cGame(nullptr, false);
-        ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
-        frame();
-        m_level = cTacticMap::instance();
-        ASSERT_TRUE(m_level);
-    }
-    void enter() {
-        profileValues["CurrentLevel"] = 0;
-        m_level->initialize(false);
-        while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
-        ASSERT_FALSE(m_level->getNotRunning());
-    }
-    cGame* game() { return cGame::instance(); }
-    BYTES saved() {
-        m_level->saveBinLevel();
-        cLevelState* state = game()->getLevelState(0);
-        return state ? state->getBytes() : BYTES();
-    }
-    void setSaved(const BYTES& _bytes) { game()->createSavedLevel(0)->getBytes() = _bytes; }
-    bool restore() {
-        leave();
-        return m_level->restoreBinLevel();
-    }
-    void leave() {
-        m_level->clear();
-        std::size_t live = 0;
-        do {
-            live = cView::getLiveViews().size();
-            cScavenger::free();
-        } while (cView::getLiveViews().size() < live);
-    }
-    cBuilding* ofType(Int _type) {
-        for (const auto& [serial, building] : m_level->getBuildingSet())
-            if (building->getType() == _type) return building;
-        return nullptr;
-    }
-    std::vector<std::string> errorLines() const {
-        std::istringstream in(readFile(m_cwd.path() / "error.log"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '[') lines.push_back(line);
-        return lines;
-    }
     // Where the record of the building of that type on that point starts (its type id): its
     // under-point count 1, the point, the store's 44 bytes and the position, then the unit's
     // level and lowest level.
@@ -177,19 +127,10 @@ protected:
         return BYTES(_bytes.begin() + static_cast<std::ptrdiff_t>(_at),
             _bytes.begin() + static_cast<std::ptrdiff_t>(_at + kRecordBytes));
     }
-    static void putInt(BYTES& _bytes, std::size_t _at, Int _value) { std::memcpy(&_bytes[_at], &_value, 4); }
-    static Int getInt(const BYTES& _bytes, std::size_t _at) {
-        Int value = 0;
-        std::memcpy(&value, &_bytes[_at], 4);
-        return value;
-    }
 
     // From the type id: the type, one under point, the store, the position.
     static constexpr std::size_t kLevelAt = 4 + 4 + 4 + 44 + 8;
     static constexpr std::size_t kRecordBytes = kLevelAt + 28;
-
-    cTempDir m_cwd{true}; // where the error log goes
-    cTacticMap* m_level = nullptr;
 };
 
 TEST_F(UpgradableBuildingSavedStateTest, ALevelLowestLevelOrDeliveredAmountThatCannotBeTrueStartsTheLevelFromItsFile) {

@@ -18,8 +18,7 @@
 #include "game/shell/Entry.h"
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
-#include "support/ShellFixture.h"
-#include "support/TempDir.h"
+#include "support/SavedLevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +34,6 @@ using namespace TestSupport;
 
 namespace {
 
-using BYTES = std::vector<unsigned char>;
-
 // A building whose state cannot be written.
 class cUnsavableBuilding : public cBuilding {
 public:
@@ -45,87 +42,14 @@ public:
     void saveBinState(iArch&) override { throw "the store cannot be written"; }
 };
 
-class TacticMapStateTest : public cShellFixture {
+class TacticMapStateTest : public cSavedLevelFixture {
 protected:
-    void SetUp() override {
-        cShellFixture::SetUp();
-        startShell();
-        new cProfile(u"Ann");
-        new cGame(nullptr, false);
-        ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
-        frame();
-        m_level = cTacticMap::instance();
-        ASSERT_TRUE(m_level);
-    }
-    // Level 0 entered, played up to the caravan's men.
-    void enter() {
-        profileValues["CurrentLevel"] = 0;
-        m_level->initialize(false);
-        while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
-        ASSERT_FALSE(m_level->getNotRunning());
-    }
-    cGame* game() { return cGame::instance(); }
-    BYTES saved() {
-        m_level->saveBinLevel();
-        cLevelState* state = game()->getLevelState(0);
-        return state ? state->getBytes() : BYTES();
-    }
-    void setSaved(const BYTES& _bytes) { game()->createSavedLevel(0)->getBytes() = _bytes; }
-    // The level emptied and its views deleted, then built again from its saved state.
-    bool restore() {
-        leave();
-        return m_level->restoreBinLevel();
-    }
-    // The level cleared and its views deleted: a deletion can hand children to the next one, so
-    // deletions run until nothing more goes.
-    void leave() {
-        m_level->clear();
-        std::size_t live = 0;
-        do {
-            live = cView::getLiveViews().size();
-            cScavenger::free();
-        } while (cView::getLiveViews().size() < live);
-    }
-    cBuilding* ofType(Int _type) {
-        for (const auto& [serial, building] : m_level->getBuildingSet())
-            if (building->getType() == _type) return building;
-        return nullptr;
-    }
-    std::vector<std::string> errorLines() const {
-        std::istringstream in(readFile(m_cwd.path() / "error.log"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '[') lines.push_back(line);
-        return lines;
-    }
-    // The bytes a restore of the state saves again: the same, but for the start point's count of
-    // its initial states since the state was read, one more. Level 0's start point: no previous
-    // level, 3 men at the start, 8 at most, then that count.
-    static BYTES restoredForm(BYTES _bytes) {
-        for (std::size_t at = 0; at + 16 <= _bytes.size(); ++at) {
-            if (getInt(_bytes, at) == -1 && getInt(_bytes, at + 4) == 3 && getInt(_bytes, at + 8) == 8) {
-                putInt(_bytes, at + 12, getInt(_bytes, at + 12) + 1);
-                return _bytes;
-            }
-        }
-        ADD_FAILURE() << "no start point in the state";
-        return _bytes;
-    }
     // The live views but the letters of the world map's caption, which lists the saved levels.
     static std::size_t liveViews() {
         std::size_t views = 0;
         for (cView* view : cView::getLiveViews()) views += dynamic_cast<cLetter*>(view) ? 0 : 1;
         return views;
     }
-    static void putInt(BYTES& _bytes, std::size_t _at, Int _value) { std::memcpy(&_bytes[_at], &_value, 4); }
-    static Int getInt(const BYTES& _bytes, std::size_t _at) {
-        Int value = 0;
-        std::memcpy(&value, &_bytes[_at], 4);
-        return value;
-    }
-
-    cTempDir m_cwd {true};   // where the error log goes
-    cTacticMap* m_level = nullptr;
 };
 
 // Play: a man bought, the map scrolled, a counter counted (the men bought), goods moved from the

@@ -16,8 +16,7 @@
 #include "game/roads/RoadPlan.h"
 #include "game/shell/Game.h"
 #include "game/shell/StrategicMap.h"
-#include "support/ShellFixture.h"
-#include "support/TempDir.h"
+#include "support/SavedLevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,57 +31,11 @@ using namespace TestSupport;
 
 namespace {
 
-using BYTES = std::vector<unsigned char>;
-
-class RoadSavingTest : public cShellFixture {
+class RoadSavingTest : public cSavedLevelFixture {
 protected:
     void SetUp() override {
-        cShellFixture::SetUp();
-        startShell();
-        new cProfile(u"Ann");
-        new cGame(nullptr, false);
-        ASSERT_TRUE(frames(40, [] { return cStrategicMap::instance() != nullptr; }));
-        frame();
-        m_level = cTacticMap::instance();
-        ASSERT_TRUE(m_level);
-        profileValues["CurrentLevel"] = 0;
-        m_level->initialize(false);
-        while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
-        ASSERT_FALSE(m_level->getNotRunning());
-    }
-    BYTES saved() {
-        m_level->saveBinLevel();
-        cLevelState* state = cGame::instance()->getLevelState(0);
-        return state ? state->getBytes() : BYTES();
-    }
-    // The level cleared and its views deleted until nothing more goes, then built again from its
-    // saved state.
-    bool restore() {
-        m_level->clear();
-        std::size_t live = 0;
-        do {
-            live = cView::getLiveViews().size();
-            cScavenger::free();
-        } while (cView::getLiveViews().size() < live);
-        return m_level->restoreBinLevel();
-    }
-    // The bytes a restore of the state saves again: the start point counts one more initial state
-    // (level 0's start point: no previous level, 3 men at the start, 8 at most, then that count).
-    static BYTES restoredForm(BYTES _bytes) {
-        for (std::size_t at = 0; at + 16 <= _bytes.size(); ++at) {
-            if (getInt(_bytes, at) == -1 && getInt(_bytes, at + 4) == 3 && getInt(_bytes, at + 8) == 8) {
-                const Int count = getInt(_bytes, at + 12) + 1;
-                std::memcpy(&_bytes[at + 12], &count, 4);
-                return _bytes;
-            }
-        }
-        ADD_FAILURE() << "no start point in the state";
-        return _bytes;
-    }
-    static Int getInt(const BYTES& _bytes, std::size_t _at) {
-        Int value = 0;
-        std::memcpy(&value, &_bytes[_at], 4);
-        return value;
+        cSavedLevelFixture::SetUp();
+        enter();
     }
     // The arcs of that type, each pair once, lower point first.
     std::set<std::pair<Int, Int>> arcsOf(Int _type) {
@@ -107,9 +60,6 @@ protected:
         for (cTransRoad* road : cTransRoad::snapshot()) out += cScavenger::isDiscarded(road) ? 0 : 1;
         return out;
     }
-
-    cTempDir m_cwd{true};
-    cTacticMap* m_level = nullptr;
 };
 
 TEST_F(RoadSavingTest, RoadsComeBackFromTheArcsAndARoadUnderConstructionIsGoneWithItsArcsFree) {

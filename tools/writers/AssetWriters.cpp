@@ -382,8 +382,8 @@ sMesh handBox() { return heldBox({0.37f, 0.8f, -0.1f}, {0.12f, 0.12f, 0.2f}, 4);
 
 namespace {
 // The caravan's joints in model space: the body's centre, the four axle ends, the ox's shoulders.
-const sVec kCartJoints[6] = {
-    {0, 0.75f, 0}, {-0.55f, 0.3f, -0.7f}, {0.55f, 0.3f, -0.7f}, {-0.55f, 0.3f, 0.7f}, {0.55f, 0.3f, 0.7f}, {0, 0.6f, -1.5f}};
+const sVec kCartJoints[6] = {{0, 0.75f, 0}, {-0.55f, 0.3f, -0.7f}, {0.55f, 0.3f, -0.7f}, {-0.55f, 0.3f, 0.7f},
+    {0.55f, 0.3f, 0.7f}, {0, 0.6f, -1.5f}};
 } // namespace
 
 sMesh caravan() {

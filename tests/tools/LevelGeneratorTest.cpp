@@ -456,7 +456,8 @@ TEST(LevelGeneratorTest, LevelOneGainsAMillOfEveryKindAndNothingElseMoves) {
     std::set<int> kinds;
     for (const sMill& mill : mills) {
         SCOPED_TRACE(mill.type);
-        const pugi::xml_node b = level.child("Buildings").find_child_by_attribute("Type", std::to_string(mill.type).c_str());
+        const pugi::xml_node b =
+            level.child("Buildings").find_child_by_attribute("Type", std::to_string(mill.type).c_str());
         ASSERT_TRUE(b);
         EXPECT_EQ(b.child("Points").first_child().attribute("index").as_int(), mill.point);
         EXPECT_EQ(b.attribute("Level").as_int(0), mill.level);

@@ -409,10 +409,9 @@ sAnimation drive() {
     const float quarter = std::acos(-1.0f) / 2;
     for (int k = 0; k <= 4; ++k) {
         const float t = 0.25f * static_cast<float>(k);
-        // The body rocks forward at a quarter, back at three quarters, level between.
-        const float rock = (k % 2 == 1) ? 0.03f * (k == 1 ? 1.0f : -1.0f) : 0.0f;
+        // The body rides level on its axles.
         const sVec& body = kCartJoints[0];
-        a.bones[0].keys.push_back({multiply(rotationX(rock), translation(body.x, body.y, body.z)), t});
+        a.bones[0].keys.push_back({translation(body.x, body.y, body.z), t});
         for (int w = 1; w <= 5; ++w) {
             const sVec& j = kCartJoints[w];
             const Matrix16 local = translation(j.x - body.x, j.y - body.y, j.z - body.z);

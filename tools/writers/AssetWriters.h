@@ -126,7 +126,7 @@ sMesh handBox();
 // x), 5 the ox before it; standing on y = 0, its front towards -z, 2.4 long.
 sMesh caravan();
 // The caravan driving, one second that loops: the wheels turn a quarter turn (their square sides
-// make it seamless), the body rocks a little on them and the ox nods.
+// make it seamless) under the level body, and the ox nods twice.
 sAnimation drive();
 
 // The mesh placed by a rigid transform (turns and a shift, p × M): its vertices, their normals and

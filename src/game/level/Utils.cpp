@@ -1,6 +1,7 @@
 // The angle helpers and the level-wide queries of cUtils.
 #include "game/level/Utils.h"
 
+#include "engine/math/Matrix.h"
 #include "engine/ui/Storage.h"
 #include "game/buildings/Bridge.h"
 #include "game/buildings/StartPoint.h"
@@ -80,6 +81,18 @@ Float cUtils::getDegreeAngle(Float cosine, Float sign) {
     Float angle = clampedAcos(cosine);
     if (sign > 0) angle = -angle;
     return angle * 57.29578f + 180.0f;
+}
+
+Float cUtils::getProjectedLength(Float _length, Float _yaw, Float _pitch, Float _scale) {
+    // The same two turns as a control's drawn unit: about the vertical axis by the negated yaw,
+    // then about the screen's x axis by the negated pitch; the screen shows x and y.
+    Matrix turn;
+    turn.setRotation(Vector3(0, 1, 0), -_yaw);
+    Matrix tilt;
+    tilt.setRotation(Vector3(1, 0, 0), -_pitch);
+    Vector3 end;
+    (turn * tilt).transform(end, Vector3(_length * _scale, 0, 0));
+    return std::sqrt(end.x * end.x + end.y * end.y);
 }
 
 void cUtils::getLevelBridges(std::vector<cBridge*>& _bridges) {

@@ -3,7 +3,7 @@
 // running level's set of buildings, the instance registries and the point table, each in creation
 // order; without a level screen they find nothing and broadcast to nobody.
 //
-//   angles ......................... getVectorAngle ... getDegreeAngle
+//   angles ......................... getVectorAngle ... getProjectedLength
 //   objects of the level ........... levelHasFreeStorages ... clearRoadPlans
 //   paths and arcs ................. findPoint, pathHasIdol ... getClosestPointForEnemy
 #pragma once
@@ -37,6 +37,10 @@ public:
     static Float getDegreeAngle(Float cosine, Float sign);
     // The same for a unit direction: its x is the cosine, its y the sign.
     static Float getDegreeAngle(const Vector2& direction) { return getDegreeAngle(direction.x, direction.y); }
+    // The on-screen length of a segment of that length along the model's x axis, scaled, once a
+    // control of that yaw and pitch has turned it (yaw first, then the tilt by the pitch) as its
+    // drawn unit is turned: never negative; not finite when an argument is not.
+    static Float getProjectedLength(Float _length, Float _yaw, Float _pitch, Float _scale);
 
     // ---- objects of the level ----
     // Every bridge (type 14) of the level's set of buildings, in the set's order (the list is replaced).

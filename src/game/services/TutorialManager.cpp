@@ -119,4 +119,5 @@ const std::vector<cTutorialManager::sShowRequest>& cTutorialManager::getShowRequ
 void cTutorialManager::stopCurrentTip() {
     ++m_stopCount;
     m_pointed.reset();
+    m_currentTip = -1;
 }

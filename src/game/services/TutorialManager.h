@@ -93,6 +93,13 @@ public:
     void setPointedNowAt(Engine::cView* _view) { m_pointed = _view; }
     // The control the open tip points at, none when none.
     Engine::cView* getPointed() const { return m_pointed.get(); }
+    // The tip shown now, -1 when none. As no tip opens yet, a test opens one: the tip and the
+    // control it points at (which may be none); closing the tip ends it.
+    Int getCurrentTipIndex() const { return m_currentTip; }
+    void setCurrentTip(Int _tip, Engine::cView* _pointed) {
+        m_currentTip = _tip;
+        m_pointed = _pointed;
+    }
 
     // A request to show a tip, as its caller made it.
     struct sShowRequest {
@@ -114,7 +121,7 @@ public:
         m_showRequests.clear();
         m_oldestRequest = 0;
     }
-    // Closes the open tip: no control is pointed at any more. Counted.
+    // Closes the open tip: none is shown and no control is pointed at any more. Counted.
     void stopCurrentTip();
     Int getStopCount() const { return m_stopCount; }
 
@@ -128,6 +135,7 @@ private:
     std::array<sTipData, TIP_COUNT> m_tips;
     std::array<Int, STATE_COUNT> m_states {};
     Engine::cViewHandle<Engine::cView> m_pointed;
+    Int m_currentTip = -1;
     // A ring once full: the newest request takes the oldest one's place, so that asking every
     // frame moves nothing. The oldest is at m_oldestRequest.
     std::vector<sShowRequest> m_showRequests;

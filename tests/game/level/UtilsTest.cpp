@@ -4,6 +4,8 @@
 // path, the arc queries that never make an arc.
 #include "game/level/Utils.h"
 
+#include "engine/math/Matrix.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/Storage.h"
 #include "game/buildings/Bridge.h"
@@ -81,6 +83,30 @@ TEST(UtilsAngles, vectorEllipseAndDegreeAngles) {
     }
 }
 
+// The tilted map shortens what runs across the screen's depth: a segment straight across keeps its
+// length, one turned a quarter shows only what the tilt lifts into the screen's plane.
+TEST(UtilsAngles, projectedLengthIsTheTurnedSegmentSeenOnTheScreen) {
+    struct sCase {
+        Float length, yaw, pitch, scale, expected;
+    };
+    const Float tilt = 0.6f;
+    const sCase cases[] = {
+        {40, 0, tilt, 1, 40},
+        {40, pi, tilt, 1, 40},
+        {40, 0, tilt, 2.5f, 100},
+        {40, pi / 2, 0, 1, 0},
+        {40, pi / 2, pi / 2, 1, 40},
+        {40, pi / 2, tilt, 1, 40 * std::sin(tilt)},
+        {40, pi / 4, tilt, 1, 40 * std::sqrt(0.5f + 0.5f * std::sin(tilt) * std::sin(tilt))},
+        {-40, 0, tilt, 1, 40},
+        {0, 1.0f, tilt, 1, 0},
+    };
+    for (const sCase& c : cases)
+        EXPECT_NEAR(cUtils::getProjectedLength(c.length, c.yaw, c.pitch, c.scale), c.expected, 1e-3f)
+            << c.length << " " << c.yaw << " " << c.pitch << " " << c.scale;
+    EXPECT_FALSE(std::isfinite(cUtils::getProjectedLength(std::numeric_limits<Float>::infinity(), 0, tilt, 1)));
+}
+
 // ---- the level-wide queries ------------------------------------------------------------------------
 
 namespace {
@@ -134,6 +160,23 @@ struct sStoreRow {
     Bool except; // the building is the one left out
     Bool free;
 };
+
+// The length a tile is laid by is the length its drawn unit shows: the segment's two ends through
+// a control's own transform.
+TEST_F(UtilsLevelTest, ProjectedLengthMatchesWhatAControlDraws) {
+    auto* control = new cControl(m_map);
+    for (const Float yaw : {0.0f, 0.4f, 1.3f, 2.0f, -2.7f})
+        for (const Float pitch : {0.0f, 0.5f, -0.9f}) {
+            control->setYaw(yaw);
+            control->setPitch(pitch);
+            const Matrix& transform = control->getUnit().transform;
+            Vector3 from, to;
+            transform.transform(from, Vector3(0, 0, 0));
+            transform.transform(to, Vector3(30, 0, 0));
+            const Float drawn = std::hypot(to.x - from.x, to.y - from.y);
+            EXPECT_NEAR(cUtils::getProjectedLength(30, yaw, pitch, 1), drawn, 1e-3f) << yaw << " " << pitch;
+        }
+}
 
 TEST_F(UtilsLevelTest, AStoreWithRoomIsAJoinedStartPointOrWarehouseOtherThanTheOneLeftOut) {
     EXPECT_FALSE(cUtils::levelHasFreeStorages(nullptr));

@@ -257,9 +257,15 @@ void cMill::incMiningMen(cMan* _man) {
             _man->setTask(new cMoveInsideMill(this, _man, _man->getPosition(), to, false));
             return;
         }
-        if (cTacticMap* map = cTacticMap::instance()) map->trace("cMill::incMiningMen(): man {} is unnecessary", _man);
+        cTacticMap* map = cTacticMap::instance();
+        if (map) map->trace("cMill::incMiningMen(): man {} is unnecessary", _man);
         removeMan(_man);
+        // He leaves empty-handed: what he carried is booked as dropped.
+        const sResourceCargo carried = _man->getCargo();
         _man->setCargo(0, 0, 0, 0, 0);
+        if (map)
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+                if (carried[type] > 0) map->bookDroppedGoods(type, carried[type]);
         _man->waitTask(true);
     });
 }

@@ -201,6 +201,17 @@ protected:
     // A mill record.
     cUpgrade* newUpgrade() override { return new cMillUpgrade; }
 
+    // ---- for the four kinds ---------------------------------------------------------------------------
+
+    // The levels whose plans a kind counts from its first plan product.
+    static constexpr Int PLAN_COUNT = 5;
+    // Levels 1 to PLAN_COUNT: the first plan + level - 1; any other level: -1.
+    static Int planOfLevel(Int _first_plan, Int _level);
+    // The prefix, "_" and the current level, played once.
+    void playMiningSound(const String& _prefix);
+    // The mill's rise; then, when this step raised it to the last level, the award.
+    void upgradeWithAward(Int _award);
+
 private:
     // The current level's record as a mill record; none past the records.
     cMillUpgrade* getMillStep() const;

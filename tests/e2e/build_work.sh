@@ -1,5 +1,5 @@
-# A new player enters level 0 and, at once after the zoom-in, while no man stands at the unbuilt
-# wood mill on point 2, clicks its roof (a quick click: pressed and released at once): the men bring
+# A new player who owns the wood mill's plan enters level 0 and, as soon as the caravan has brought
+# the men, while no man stands at the unbuilt wood mill on point 2, clicks its roof (a quick click: pressed and released at once): the men bring
 # its goods from the start point and work on it, and a picture catches two of them at the mill while
 # it still shows its unbuilt outline; a later one shows its built picture. Then a road dragged from
 # point 1 to point 3 is laid out translucent and built by a man: a later picture shows the finished
@@ -28,12 +28,8 @@ road_planned() { shot && ! road_at 370 430 && ! road_at 480 496; }
 road_finished() { shot && road_at 370 430 && road_at 480 496; }
 
 start_x
-start_game
-wait_window Quorvin
-WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Tess || exit 1
-step "no main menu after the profile" main_menu_shown "$WID"
+# The unbuilt wood mill's plan (product 11), as a shop would sell it.
+new_profile_with_plans Tess 11 || fail "the new player with the wood mill's plan was not made"
 
 enter_level0 || fail "level 0 was not entered"
 # The men walk from the start point for many seconds before one reaches the mill.

@@ -1,9 +1,10 @@
-# A level left while goods are on their way leaves nothing of them behind: a new player enters
-# level 0, and once the caravan's men stand at their places a picture of the control panel's stock
-# is taken; a click on the unbuilt wood mill orders its goods, which the panel no longer counts while
-# they are set aside; at once Escape, World map and Yes leave the level. Level 0 entered again
-# continues its saved state: the three men stand at their points and the panel shows the stock of
-# the first picture. Exit and Yes end the game with code 0 and no "error.log".
+# A level left while goods are on their way leaves nothing of them behind: a new player who owns
+# the wood mill's plan enters level 0, and once the caravan's men stand at their places a picture
+# of the control panel's stock is taken; a click on the unbuilt wood mill orders its goods, which the
+# panel no longer counts while they are set aside; at once Escape, World map and Yes leave the
+# level. Level 0 entered again continues its saved state: the three men stand at their points and
+# the panel shows the stock of the first picture. Exit and Yes end the game with code 0 and no
+# "error.log".
 source "$(dirname "$0")/lib.sh"
 
 # The caravan's three men where the waiting rooms put them (beside the start point on point 0, at
@@ -19,12 +20,8 @@ same_stock() { ! area_differs_from "$WORK/stock_before.png" "$STOCK"; }
 MILL_ROOF="480 272"
 
 start_x
-start_game
-wait_window Quorvin
-WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Vera || exit 1
-step "no main menu after the profile" main_menu_shown "$WID"
+# The unbuilt wood mill's plan (product 11), as a shop would sell it.
+new_profile_with_plans Vera 11 || fail "the new player with the wood mill's plan was not made"
 
 enter_level0 || fail "level 0 was not entered"
 xdotool mousemove --window "$WID" 700 150

@@ -288,12 +288,22 @@ wait_zoom_in() { wait_until "$E2E_DEADLINE" level_screen; }
 # After the way back to the world map: until the zoom-out has ended and the interface is back.
 wait_zoom_out() { wait_until "$E2E_DEADLINE" world_map_ready; }
 
+# The control panel over a running level: the stock line's white text on its strip. A fresh level
+# shows it once the start point's caravan has arrived and its men are born.
+panel_shown() { shot && [ "$(count_colour "$WORK/window.png" 30 15 550 22 "#FFFFFF" 10%)" -gt 150 ]; }
+
 # From the main menu: Start, then level 0's node on the world map, until its zoom-in has ended.
-enter_level0() {
+open_level0() {
     click_at "$WID" 400 210   # Start
     wait_until "$E2E_DEADLINE" world_map || { echo "Start did not lead to the world map" >&2; return 1; }
     click_at "$WID" 140 420   # the node of level 0
     wait_zoom_in || { echo "the node did not open level 0" >&2; return 1; }
+}
+# The same, then until the caravan has brought the men and the control panel shows (a few seconds of
+# its drive on a fresh level; at once on a level continued).
+enter_level0() {
+    open_level0 || return 1
+    wait_until "$E2E_DEADLINE" panel_shown || { echo "level 0 shows no control panel" >&2; return 1; }
 }
 
 # From a running level: Escape, World map and Yes back to the world map (through the zoom-out), its main-menu button, then
@@ -309,6 +319,13 @@ leave_level_and_exit() {
     wait_zoom_out || { echo "Yes did not return to the world map" >&2; return 1; }
     click_at "$WID" 680 560
     wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the world map" >&2; return 1; }
+    exit_from_main_menu
+}
+
+# From the main menu: Exit, the cursor moved onto Yes and a click; the game's exit is waited for
+# and must be 0.
+exit_from_main_menu() {
+    local panel="232,216,176"
     click_at "$WID" 400 485   # Exit
     wait_until "$E2E_DEADLINE" screen_shown 250 300 "$panel" || { echo "Exit did not ask" >&2; return 1; }
     for x in 160 180 200 220 240 260 280 300 310; do
@@ -319,6 +336,30 @@ leave_level_and_exit() {
     xdotool click 1
     wait_exit
     expect_exit_zero
+}
+
+# A new player NAME who owns the plans given (product ids, as a shop sells them): the game started,
+# the profile made, the game left from the main menu, each plan set in the profile ("Product" and
+# the id, set_profile_value), the game started again up to its main menu. WID is the new window.
+new_profile_with_plans() {
+    local name="$1" product
+    shift
+    start_game
+    wait_window Quorvin
+    WID=$(game_window Quorvin)
+    skip_logos || return 1
+    make_profile "$WID" "$name" || return 1
+    wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; return 1; }
+    exit_from_main_menu || { echo "the first run did not end as a player ends it" >&2; return 1; }
+    [ -e "$WORK/cwd/error.log" ] && { echo "the first run wrote error.log" >&2; return 1; }
+    for product in "$@"; do
+        set_profile_value "Product$product" 1 || { echo "the plan $product could not be set" >&2; return 1; }
+    done
+    start_game
+    wait_window Quorvin
+    WID=$(game_window Quorvin)
+    skip_logos || return 1
+    wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "the second run shows no main menu" >&2; return 1; }
 }
 
 # In the demo program: the demo screen's "Game kit" button, until the game kit's screen shows (its

@@ -267,3 +267,44 @@ TEST(FigureLooks, aPlacedMeshAndAnimationPoseTheFigurePlaced) {
         }
     }
 }
+
+// The caravan and its drive, read and posed as the renderer skins them: six bones, the wheels and
+// the ox children of the body; the loop ends where it began (the wheels' square sides a quarter turn
+// on); the wheels turn about their axles, their tops going forward (-z), and the cart stays on them.
+TEST(CaravanDrive, isReadAsWrittenLoopsAndRollsForward) {
+    const Assets::sMesh cart = Assets::caravan();
+    ASSERT_EQ(cart.bones.size(), 6u);
+    cAnimation animation = read(Assets::drive());
+    EXPECT_EQ(animation.getDuration(), 1.0f);
+    ASSERT_EQ(animation.getBones().size(), 6u);
+    EXPECT_EQ(animation.getBones()[0].parent, cAnimation::kNoParent);
+    for (UInt b = 1; b < 6; ++b) EXPECT_EQ(animation.getBones()[b].parent, 0u);
+
+    // The boxes in the writer's order: bed, load, four wheels, shaft, ox, head; 24 vertices each.
+    const auto box = [](const std::vector<Vector3>& _p, std::size_t _i) { return mean(_p, 24 * _i, 24); };
+    const std::vector<Vector3> start = posed(cart, animation, 0);
+    for (Float t : times()) {
+        SCOPED_TRACE(t);
+        const std::vector<Vector3> p = posed(cart, animation, t);
+        for (std::size_t w = 2; w < 6; ++w) {
+            EXPECT_NEAR(box(p, w).y, box(start, w).y, 1e-4f); // each wheel turns about its own axle
+            EXPECT_NEAR(box(p, w).z, box(start, w).z, 1e-4f);
+        }
+        EXPECT_GT(box(p, 0).y, box(p, 2).y); // the bed rides above the axles
+    }
+    // Early in the turn, the top of the front left wheel has moved forward.
+    std::size_t top = 48;
+    for (std::size_t k = 48; k < 72; ++k)
+        if (cart.vertices[k].y > cart.vertices[top].y) top = k;
+    EXPECT_LT(posed(cart, animation, 0.1f)[top].z, start[top].z);
+    // At the end of the second every box stands as it did at the start, as a set of corners.
+    const std::vector<Vector3> end = posed(cart, animation, 0.999f);
+    for (std::size_t k = 0; k < start.size(); ++k) {
+        Float nearest = 1e9f;
+        for (std::size_t j = k / 24 * 24; j < k / 24 * 24 + 24; ++j) {
+            const Float dx = end[j].x - start[k].x, dy = end[j].y - start[k].y, dz = end[j].z - start[k].z;
+            nearest = std::min(nearest, dx * dx + dy * dy + dz * dz);
+        }
+        EXPECT_LT(nearest, 1e-4f) << "vertex " << k;
+    }
+}

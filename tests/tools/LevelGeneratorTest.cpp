@@ -396,6 +396,80 @@ TEST(LevelGeneratorTest, LevelOneGainsAWarehouseOfEveryLookAndNothingElseMoves) 
     }
 }
 
+// Level 1's mills, one of every kind: the wood mill on 5 at the road's end, not built yet; the food
+// mill laid at random on 14, not built yet and away from the roads; a stone mill at level 2 on 3,
+// the road's middle point; an iron mill at level 1 on 11, away from the roads. Nothing else moves:
+// the points (but the option of 11), the arcs (the side road 5-4 and the roads 1-3-5 among them),
+// the other buildings and the bunker's tasks.
+TEST(LevelGeneratorTest, LevelOneGainsAMillOfEveryKindAndNothingElseMoves) {
+    const Levels::sLevelSpec& shipped = Levels::shippedLevels()[0];
+    ASSERT_TRUE(shipped.millLooks);
+    Levels::sLevelSpec without = shipped;
+    without.millLooks = false;
+    const std::string text = Levels::writeLevelMap({shipped});
+    EXPECT_EQ(allFaults(text, 0), "");
+    {
+        TestSupport::cMemoryFile file(text);
+        Engine::cXML document(&file, "LevelMap.lvl");
+        Engine::iXML* element = nullptr;
+        ASSERT_TRUE(document.get(0, element));
+        EXPECT_NO_THROW(cLevelCheck::check(element, 0));
+    }
+    pugi::xml_document doc, plainDoc;
+    const pugi::xml_node level = levelOf(doc, text, 0);
+    const pugi::xml_node plain = levelOf(plainDoc, Levels::writeLevelMap({without}), 0);
+    ASSERT_TRUE(level && plain);
+
+    std::vector<pugi::xml_node> points, plainPoints;
+    for (pugi::xml_node p : level.child("Points").children()) points.push_back(p);
+    for (pugi::xml_node p : plain.child("Points").children()) plainPoints.push_back(p);
+    ASSERT_EQ(points.size(), plainPoints.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(points[i].attribute("Pos").value(), plainPoints[i].attribute("Pos").value());
+        if (i == 3 || i == 11)
+            EXPECT_FALSE(points[i].attribute("Opt"));
+        else
+            EXPECT_STREQ(points[i].attribute("Opt").value(), plainPoints[i].attribute("Opt").value());
+    }
+    const auto printed = [](pugi::xml_node _node) {
+        std::ostringstream out;
+        _node.print(out);
+        return out.str();
+    };
+    EXPECT_EQ(printed(level.child("Arcs")), printed(plain.child("Arcs")));
+    std::map<std::pair<int, int>, int> arcs;
+    for (pugi::xml_node a : level.child("Arcs").children("Arc"))
+        arcs[std::minmax(a.attribute("p1").as_int(), a.attribute("p2").as_int())] = a.attribute("Type").as_int();
+    for (const auto& road : {std::make_pair(1, 3), std::make_pair(3, 5), std::make_pair(4, 5)})
+        EXPECT_EQ(arcs[road], 1);
+
+    // The buildings of the plain level, then the two mills, then nothing more.
+    std::vector<std::string> buildings, plainBuildings;
+    for (pugi::xml_node b : level.child("Buildings").children()) buildings.push_back(printed(b));
+    for (pugi::xml_node b : plain.child("Buildings").children()) plainBuildings.push_back(printed(b));
+    ASSERT_EQ(buildings.size(), plainBuildings.size() + 2);
+    struct sMill {
+        int type, point, level;
+    };
+    const sMill mills[] = {{12, 5, 0}, {13, 14, 0}, {11, 3, 2}, {10, 11, 1}};
+    std::set<int> kinds;
+    for (const sMill& mill : mills) {
+        SCOPED_TRACE(mill.type);
+        const pugi::xml_node b =
+            level.child("Buildings").find_child_by_attribute("Type", std::to_string(mill.type).c_str());
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b.child("Points").first_child().attribute("index").as_int(), mill.point);
+        EXPECT_EQ(b.attribute("Level").as_int(0), mill.level);
+        kinds.insert(mill.type);
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+    std::size_t p = 0;
+    for (const std::string& b : buildings)
+        if (p < plainBuildings.size() && b == plainBuildings[p]) ++p;
+    EXPECT_EQ(p, plainBuildings.size()) << "a building of the plain level changed or moved";
+}
+
 namespace {
 
 std::uint64_t fnv1a(const std::string& _text) {
@@ -420,10 +494,11 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
         EXPECT_EQ(spec.builtMills, 0);
         text += Levels::generateLevel(spec);
     }
-    EXPECT_EQ(text.size(), 26442u);
-    EXPECT_EQ(fnv1a(text), 0xcec2c78240b3fb53ull);
-    // Level by level: level 1 with its warehouses; without them, the bytes it had before them.
-    const std::pair<std::size_t, std::uint64_t> expected[] = {{6010u, 0x9d38d16b9f9670bcull},
+    EXPECT_EQ(text.size(), 26790u);
+    EXPECT_EQ(fnv1a(text), 0xe96c84dfb9fb38e4ull);
+    // Level by level: level 1 with its warehouses and mills; without the mills, the bytes it had
+    // before them, and without the warehouses too, the bytes it had before those.
+    const std::pair<std::size_t, std::uint64_t> expected[] = {{6358u, 0x3ae6b72329072ecbull},
         {5924u, 0x24485732889ce3dfull}, {6895u, 0x027ad2d0a194e47full}, {7613u, 0xb8a8ea8f4b944944ull}};
     for (std::size_t l = 0; l < Levels::shippedLevels().size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -431,8 +506,13 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
         EXPECT_EQ(level.size(), expected[l].first);
         EXPECT_EQ(fnv1a(level), expected[l].second);
         EXPECT_EQ(Levels::shippedLevels()[l].warehouseLooks, l == 0);
+        EXPECT_EQ(Levels::shippedLevels()[l].millLooks, l == 0);
     }
     Levels::sLevelSpec without = Levels::shippedLevels()[0];
+    EXPECT_TRUE(without.millLooks);
+    without.millLooks = false;
+    EXPECT_EQ(Levels::generateLevel(without).size(), 6010u);
+    EXPECT_EQ(fnv1a(Levels::generateLevel(without)), 0x9d38d16b9f9670bcull);
     without.warehouseLooks = false;
     EXPECT_EQ(Levels::generateLevel(without).size(), 5449u);
     EXPECT_EQ(fnv1a(Levels::generateLevel(without)), 0x6accad3ed1d4f9efull);

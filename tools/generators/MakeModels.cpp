@@ -1,6 +1,6 @@
 // Makes the sample data's meshes and animations: a box in each static vertex format, the demo
 // screen's box, the man-like figure on five bones and its walk, and the level's men: the figure,
-// the boxes he holds and an animation per look.
+// the boxes he holds and an animation per look; the start point's caravan and its drive.
 //
 // Usage: make-models <output directory>
 #include "writers/AssetWriters.h"
@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
         write(dir / "man_fall.anim", Assets::animationFile(man(Assets::fallAndRise())));
         write(dir / "man_hammer.anim", Assets::animationFile(man(Assets::hammer())));
         write(dir / "man_cheer.anim", Assets::animationFile(man(Assets::cheer())));
+        // The caravan (1.45 high) centred on its point and facing heading 0 as the men do.
+        const Assets::Matrix16 cartOnPoint =
+            Assets::multiply(Assets::rotationY(-std::acos(-1.0f) / 2), Assets::translation(0, -0.72f, 0));
+        write(dir / "caravan.mesh", Assets::meshFile(Assets::placed(Assets::caravan(), cartOnPoint)));
+        write(dir / "caravan_drive.anim", Assets::animationFile(Assets::placed(Assets::drive(), cartOnPoint)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-models: %s\n", e.what());
         return 1;

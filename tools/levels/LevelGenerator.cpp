@@ -98,6 +98,7 @@ private:
     void layBuildings();
     void layEnemyTasks(int _mill, int _store, int _bunker);
     void layWarehouseLooks(int _start, int _store);
+    void layMillLooks(int _start);
     void laySoak(int _start);
     // Points that hold nothing and may take a building: under no building, off the bunker's roads
     // and the fence columns, without a building option.
@@ -241,6 +242,7 @@ void cGrid::layBuildings() {
     }
     if (m_spec.enemyTasks)
         layEnemyTasks(index(kRoadChain, startRow), exists(1, storeRow) ? index(1, storeRow) : -1, bunker);
+    if (m_spec.millLooks) layMillLooks(start);
     if (m_spec.warehouseLooks) layWarehouseLooks(start, exists(1, storeRow) ? index(1, storeRow) : -1);
     laySoak(start);
 }
@@ -288,6 +290,21 @@ void cGrid::layWarehouseLooks(int _start, int _store) {
     build(kWarehouse, unbuilt, " Level=\"0\"");
     build(kWarehouse, away, " Level=\"1\"");
     build(kWarehouse, far, " Level=\"2\" MinLevel=\"1\"");
+}
+
+void cGrid::layMillLooks(int _start) {
+    const int startRow = _start % m_rows;
+    if (kRoadChain != 2 || !exists(kRoadChain, startRow) || !exists(m_columns - 3, startRow))
+        throw std::logic_error("level generator: the level has no room for the mills");
+    const int onRoad = index(1, startRow);
+    const int away = index(m_columns - 3, startRow);
+    for (const int p : {onRoad, away})
+        if (occupied(p) || m_enemyWay.count(p) || m_fenceColumns.count(p / m_rows) || m_sideBranch.count(p))
+            throw std::logic_error("level generator: the points of the mills are taken");
+    // A building's point offers no idol or catapult place.
+    for (const int p : {onRoad, away}) m_points[static_cast<std::size_t>(p)].opt = 0;
+    build(kStoneMill, onRoad, " Level=\"2\"");
+    build(kIronMill, away, " Level=\"1\"");
 }
 
 std::string cGrid::task(const char* _id, int _goal, int _parameter, int _src, int _dst, int _start) {
@@ -543,7 +560,7 @@ pugi::xml_node elementChild(pugi::xml_node _node, int _index) {
 
 const std::vector<sLevelSpec>& shippedLevels() {
     static const std::vector<sLevelSpec> levels{
-        {1, 16, 1001, 0, 2, true, -1, true, true},
+        {1, 16, 1001, 0, 2, true, -1, true, true, true},
         {2, 20, 2002, 1, 3, true},
         {3, 24, 3003, 2, 4, true},
         {4, 28, 4004, 3, -1, true},

@@ -29,6 +29,11 @@ struct sLevelSpec {
     // one at level 1 away from the roads, and one at level 2 with "MinLevel" 1 near the far end.
     // It draws none of the random numbers either.
     bool warehouseLooks = false;
+    // A mill of every kind: besides the wood mill at the road's end (level 0) and the mills laid at
+    // random, a stone mill at level 2 on the road's middle point (joined through the road) and an
+    // iron mill at level 1 on the start point's row three columns from the far end, away from the
+    // roads. It draws none of the random numbers.
+    bool millLooks = false;
 
     // The soak's levels. Every field below is off for the shipped levels; what they draw comes from
     // a random sequence of their own, seeded from the seed, so the fields above draw as they did.

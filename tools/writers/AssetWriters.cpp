@@ -380,6 +380,50 @@ sMesh carriedBox() { return heldBox({0, 1.3f, -0.5f}, {0.28f, 0.16f, 0.2f}, 0); 
 
 sMesh handBox() { return heldBox({0.37f, 0.8f, -0.1f}, {0.12f, 0.12f, 0.2f}, 4); }
 
+namespace {
+// The caravan's joints in model space: the body's centre, the four axle ends, the ox's shoulders.
+const sVec kCartJoints[6] = {{0, 0.75f, 0}, {-0.55f, 0.3f, -0.7f}, {0.55f, 0.3f, -0.7f}, {-0.55f, 0.3f, 0.7f},
+    {0.55f, 0.3f, 0.7f}, {0, 0.6f, -1.5f}};
+} // namespace
+
+sMesh caravan() {
+    sMesh mesh;
+    mesh.format = kFvfSkinned;
+    addBox(mesh, {0, 0.75f, 0}, {0.5f, 0.2f, 0.95f}, 0); // the bed
+    addBox(mesh, {0, 1.2f, 0.15f}, {0.4f, 0.25f, 0.6f}, 0); // the load
+    for (std::uint8_t w = 1; w <= 4; ++w) {
+        const sVec& j = kCartJoints[w];
+        addBox(mesh, j, {0.06f, 0.3f, 0.3f}, w);
+    }
+    addBox(mesh, {0, 0.45f, -1.4f}, {0.04f, 0.04f, 0.45f}, 0); // the shaft
+    addBox(mesh, {0, 0.6f, -1.75f}, {0.22f, 0.22f, 0.35f}, 5); // the ox
+    addBox(mesh, {0, 0.75f, -2.15f}, {0.14f, 0.14f, 0.14f}, 5); // its head
+    for (const sVec& j : kCartJoints) mesh.bones.push_back(translation(j.x, j.y, j.z));
+    return mesh;
+}
+
+sAnimation drive() {
+    sAnimation a;
+    a.duration = 1;
+    a.bones.resize(6);
+    const float quarter = std::acos(-1.0f) / 2;
+    for (int k = 0; k <= 4; ++k) {
+        const float t = 0.25f * static_cast<float>(k);
+        // The body rides level on its axles.
+        const sVec& body = kCartJoints[0];
+        a.bones[0].keys.push_back({translation(body.x, body.y, body.z), t});
+        for (int w = 1; w <= 5; ++w) {
+            const sVec& j = kCartJoints[w];
+            const Matrix16 local = translation(j.x - body.x, j.y - body.y, j.z - body.z);
+            // Rolling forward (towards -z) turns the wheels' tops forward: a negative turn about x.
+            const Matrix16 turn = w <= 4 ? rotationX(-quarter * t) : rotationX(k % 2 == 1 ? 0.08f : 0.0f);
+            a.bones[w].parent = 0;
+            a.bones[w].keys.push_back({multiply(turn, local), t});
+        }
+    }
+    return a;
+}
+
 sMesh placed(sMesh _mesh, const Matrix16& _placement) {
     const Matrix16& m = _placement;
     for (sVertex& v : _mesh.vertices) {

@@ -121,6 +121,14 @@ sMesh carriedBox();
 // The one in the right hand, on the right arm (bone 4).
 sMesh handBox();
 
+// The start point's caravan: a cart on six bones, 0 the body (root) with its load, 1 to 4 the
+// wheels (front left, front right, back left, back right; children of the body, their axles along
+// x), 5 the ox before it; standing on y = 0, its front towards -z, 2.4 long.
+sMesh caravan();
+// The caravan driving, one second that loops: the wheels turn a quarter turn (their square sides
+// make it seamless) under the level body, and the ox nods twice.
+sAnimation drive();
+
 // The mesh placed by a rigid transform (turns and a shift, p × M): its vertices, their normals and
 // its bind poses.
 sMesh placed(sMesh _mesh, const Matrix16& _placement);

@@ -56,6 +56,10 @@ struct sOptions {
 sOptions g_options;
 
 constexpr Int kHashEvery = 1000;
+// The plans of level 1 of the food, wood, stone and iron mills.
+constexpr Int kMillPlans[] = {16, 11, 1, 6};
+// A minute of frames: far more than any caravan's drive onto a generated level takes.
+constexpr Int kMostDriveFrames = 3600;
 
 class cMenSoak : public TestSupport::cWalkLevel {
 public:
@@ -123,15 +127,28 @@ private:
         const Levels::sLevelSpec spec = Levels::soakLevel(m_options.points, m_options.seed);
         cFileManager::instance()->replaceFile("LevelMap.lvl", Levels::writeLevelMap({spec}));
         profileValues["CurrentLevel"] = 0;
+        // The player owns the plans of the mills' first level, so that a click builds any of them.
+        for (const Int plan : kMillPlans) profileValues["Product" + std::to_string(plan)] = 1;
         enterLevel(false);
         ASSERT_FALSE(m_map->getNotRunning()) << "the generated level of seed " << m_options.seed << " was not built";
         quiet();
         Soak::fitCapacities(*m_map);
+        driveCaravanIn();
+        if (HasFailure()) return;
         if (auto* device = Platform::Headless::gpu().m_device) device->m_recording = false;
         addCheck("ledger", [this] { return checkLedger(); });
         TestSupport::addLevelChecks(*this);
         rebaseLedger();
             }
+    // The start point's caravan driving in over its bridge, frame by frame, until it has brought the
+    // men (a few seconds on the generated levels).
+    void driveCaravanIn() {
+        cStartPoint* start = m_map->getStartPoint();
+        ASSERT_NE(start, nullptr) << "the generated level of seed " << m_options.seed << " has no start point";
+        for (Int frame = 0; frame < kMostDriveFrames && start->getMenBorn() == 0; ++frame) m_logic->process();
+        ASSERT_EQ(start->getMenBorn(), 1)
+            << "seed " << m_options.seed << ": the caravan brought no men in " << kMostDriveFrames << " frames";
+    }
     // The ambient draws off, as the men's tests run them: the men's own draws are the generator's.
     void quiet() {
         m_map->setBirdsEnabled(false);

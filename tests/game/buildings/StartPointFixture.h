@@ -45,15 +45,17 @@ protected:
     // The prototype "GameLogic/StartPoint.xml" of the data root, read by every start point made after.
     void prototype(const sProto& _proto) {
         std::ofstream out(root() / "GameLogic" / "StartPoint.xml", std::ios::trunc);
+        // Each kind of piece its own picture: the start point's looks, the caravan, the bridge
+        // pieces, the base.
         out << "<StartPoint size='48,48' ellipse_a='20' ellipse_b='10' Picture='Textures/solid.png'"
             << (_proto.speed.empty() ? "" : " speed='" + _proto.speed + "'") << " caravan_angle='180' screen_margin='"
             << _proto.margin << "'>"
-            << "<States><State id='init_state' Picture='Textures/card.png'/>"
-            << "<State id='normal_state' Picture='Textures/grey.jpg'/></States>"
+            << "<States><State id='init_state' Picture='Textures/solid.png'/>"
+            << "<State id='normal_state' Picture='Textures/solid.png'/></States>"
             << "<Caravan Visible='1' Enable='1' Picture='Textures/card.png' size='30,20' pitch='" << _proto.caravanPitch
             << "'/>"
-            << "<BridgeRight Visible='1' Enable='1' Picture='Textures/solid.png' size='" << _proto.backWidth << ",16'/>"
-            << "<BridgeTile Visible='1' Enable='1' Picture='Textures/solid.png' size='" << _proto.tileWidth << ",16'/>"
+            << "<BridgeRight Visible='1' Enable='1' Picture='Textures/mask.png' size='" << _proto.backWidth << ",16'/>"
+            << "<BridgeTile Visible='1' Enable='1' Picture='Textures/mask.png' size='" << _proto.tileWidth << ",16'/>"
             << "<BridgeBase Visible='1' Enable='1' Picture='Textures/grey.jpg' size='10,12'/>"
             << "</StartPoint>";
     }

@@ -388,6 +388,8 @@ TEST_F(TacticMapZoomTest, TheSpritesDrawnStandInTheMiniatureWhenTheZoomStartsAnd
         cControl* view = effect->getView();
         auto* object = dynamic_cast<cFieldObject<cLevelObject>*>(view);
         if (!view || !view->getTexture() || (object && object->getHeightOffset() != 0)) continue;
+        // The bridges' pieces stay hidden until the show-bridges time.
+        if (!view->isVisible()) continue;
         // A bar drawn in part (the cut last tile of a road) is drawn smaller than its size.
         if (auto* bar = dynamic_cast<cProgressFloat*>(view); bar && bar->m_currentValue < bar->m_maxValue) continue;
         Bool background = false;

@@ -5,6 +5,7 @@
 #include "game/shell/GameMenu.h"
 
 #include "engine/core/Profile.h"
+#include "game/buildings/StartPoint.h"
 #include "game/interface/ControlPanel.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
@@ -67,14 +68,18 @@ protected:
         cShellFixture::TearDown();
         delete cGameStrings::instance();
     }
-    // The node clicked, then frames until the zoom-in has ended and the level runs.
+    // The node clicked, then frames until the zoom-in has ended, the caravan has come and the level runs.
     void enter(std::size_t _level) {
         click(m_map->getNode(_level));
         ASSERT_TRUE(m_level->isNewLevelEffectRunning());
         ASSERT_TRUE(frames(400, [&] { return running(); }));
         ASSERT_TRUE(m_level->isEnabled());
     }
-    bool running() const { return !m_level->getNotRunning() && !m_level->isNewLevelEffectRunning(); }
+    // Play has begun and the start point's caravan has brought the men.
+    bool running() const {
+        const cStartPoint* start = m_level->getStartPoint();
+        return !m_level->getNotRunning() && !m_level->isNewLevelEffectRunning() && start && start->getMenBorn() == 1;
+    }
     // Frames until the zoom-out has ended on the world map.
     void awaitWorldMap() {
         ASSERT_TRUE(frames(400, [&] { return !m_level->isNewLevelEffectRunning() && m_map->isEnabled(); }));

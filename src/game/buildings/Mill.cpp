@@ -257,21 +257,25 @@ void cMill::incMiningMen(cMan* _man) {
             _man->setTask(new cMoveInsideMill(this, _man, _man->getPosition(), to, false));
             return;
         }
-        if (cTacticMap* map = cTacticMap::instance()) map->trace("cMill::incMiningMen(): man {} is unnecessary", _man);
+        cTacticMap* map = cTacticMap::instance();
+        if (map) map->trace("cMill::incMiningMen(): man {} is unnecessary", _man);
         removeMan(_man);
+        // He leaves empty-handed: what he carried is booked as dropped.
+        const sResourceCargo carried = _man->getCargo();
         _man->setCargo(0, 0, 0, 0, 0);
+        if (map)
+            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+                if (carried[type] > 0) map->bookDroppedGoods(type, carried[type]);
         _man->waitTask(true);
     });
 }
 
 void cMill::manWantsToStartWorking() {
     guard("void cMill::manWantsToStartWorking()", [&] {
-        // Only the crew of an ordered run counts: a man who ends his walk after the run was
-        // cancelled is not inside any run.
-        if (m_miningState != 1) return;
         ++m_menInside;
         setMiningVisualState();
-        if (m_menInside == getNeededMen(GT_MINE)) startMining();
+        // Only an ordered run starts: men inside a mill without one do not mine.
+        if (m_miningState == 1 && m_menInside == getNeededMen(GT_MINE)) startMining();
     });
 }
 

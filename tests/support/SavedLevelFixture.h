@@ -7,6 +7,7 @@
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/View.h"
 #include "game/buildings/Building.h"
+#include "game/buildings/StartPoint.h"
 #include "game/level/LevelState.h"
 #include "game/level/TacticMap.h"
 #include "game/shell/Game.h"
@@ -43,6 +44,11 @@ protected:
         m_level->initialize(false);
         while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
         ASSERT_FALSE(m_level->getNotRunning());
+        // The caravan drives in over the start point's bridge and brings the men.
+        ASSERT_TRUE(frames(2000, [this] {
+            const cStartPoint* start = m_level->getStartPoint();
+            return !start || start->getMenBorn() == 1;
+        }));
     }
     cGame* game() { return cGame::instance(); }
     BYTES saved() {

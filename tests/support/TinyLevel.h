@@ -1,7 +1,8 @@
 // A small level made in a line or two of a test and run headless: named points by position, arcs by
 // their ends and type, stores, a mill and the start point on their points, men put on points. It is
 // written as a level element, built by the level screen's own loader and lifecycle (the real
-// screen, graph, way points, buildings and factory) and entered with its zoom run to its end; then
+// screen, graph, way points, buildings and factory) and entered with its zoom run to its end and
+// its start point's caravan come (its men born); then
 // it runs frames of one fixed step through the frame driver on the project's seeded generator, and
 // after every frame runs the invariant checks registered with it, the goods ledger first.
 //
@@ -16,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/ViewHandle.h"
 #include "game/buildings/Building.h"
+#include "game/buildings/StartPoint.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/CargoStorage.h"
 #include "game/level/TacticMap.h"
@@ -170,6 +172,10 @@ protected:
         ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty())
             << "the level was not built: " << Platform::Headless::windows().m_messageBoxes.back().text;
         ASSERT_FALSE(m_map->getNotRunning());
+        // The start point's caravan has come: its men are born before the test's first frame, unless
+        // the test drives it.
+        if (cStartPoint* start = m_map->getStartPoint(); m_caravanAtOnce && start && start->isArriving())
+            start->onCaravanCame();
         for (const sBuildingSpec& b : m_buildings) {
             cBuilding* building = m_map->getPointObjects(b.point, nullptr);
             ASSERT_NE(building, nullptr) << "no building on the point of " << b.name;
@@ -290,6 +296,8 @@ protected:
     }
 
     Vector2 m_size{1600, 600};
+    // Cleared before enter by a test of the caravan's drive itself.
+    Bool m_caravanAtOnce = true;
 
 private:
     struct sPoint {

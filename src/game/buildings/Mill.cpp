@@ -272,12 +272,10 @@ void cMill::incMiningMen(cMan* _man) {
 
 void cMill::manWantsToStartWorking() {
     guard("void cMill::manWantsToStartWorking()", [&] {
-        // Only the crew of an ordered run counts: a man who ends his walk after the run was
-        // cancelled is not inside any run.
-        if (m_miningState != 1) return;
         ++m_menInside;
         setMiningVisualState();
-        if (m_menInside == getNeededMen(GT_MINE)) startMining();
+        // Only an ordered run starts: men inside a mill without one do not mine.
+        if (m_miningState == 1 && m_menInside == getNeededMen(GT_MINE)) startMining();
     });
 }
 

@@ -64,7 +64,7 @@ TEST_F(BuildingStandInTest, TheWaitingEllipseLiesAroundTheBuildingAsTheMapShowsI
     }
 }
 
-TEST_F(BuildingStandInTest, TheCaravanComesAtOnceBearsTheFirstMenAndShowsThePanel) {
+TEST_F(BuildingStandInTest, TheCaravanThatHasComeBearsTheFirstMenAndShowsThePanel) {
     auto* start = make<cStartPoint>(
         OT_START_POINT, R"(<B Position="300,300" MenAmount="3" MaxAmount="8"><Points><Point index="0"/></Points></B>)");
     ASSERT_NE(start, nullptr);
@@ -72,7 +72,10 @@ TEST_F(BuildingStandInTest, TheCaravanComesAtOnceBearsTheFirstMenAndShowsThePane
     ASSERT_NE(panel, nullptr);
     panel->hide();
     start->startCaravan();
-    EXPECT_EQ(start->getStartCaravanCount(), 1);
+    EXPECT_TRUE(start->isArriving());
+    EXPECT_EQ(start->getMenBorn(), 0);
+    start->onCaravanCame();
+    EXPECT_FALSE(start->isArriving());
     EXPECT_EQ(start->getMenBorn(), 1);
     ASSERT_EQ(m_map->getMen().size(), 3u);
     for (const auto& man : m_map->getMen()) {

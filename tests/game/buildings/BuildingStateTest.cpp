@@ -166,22 +166,26 @@ TEST_F(BuildingStateTest, TheStartPointReadsItsKeysAndGivesTheLevelItsLargestNum
     EXPECT_NEAR(start->getBridgeAngle(), 1.5707963f, 1e-6f);
 }
 
-TEST_F(BuildingStateTest, TheCaravanAndTheBridgesAreRecorded) {
+TEST_F(BuildingStateTest, TheCaravanShowsAndHidesAndTheBridgesShow) {
     auto* start = make<cStartPoint>(OT_START_POINT, R"(<B Type="8"/>)");
     auto* bridge = make<cBridge>(OT_BRIDGE, R"(<B Type="14"/>)");
     ASSERT_NE(start, nullptr);
     ASSERT_NE(bridge, nullptr);
+    ASSERT_NE(start->getCaravan(), nullptr);
     EXPECT_EQ(start->getMenBorn(), 0);
     start->startCaravan();
+    EXPECT_TRUE(start->getCaravan()->getVisible());
+    EXPECT_TRUE(start->getCaravan()->isEnabled());
     start->hideCaravan();
     start->hideCaravan();
-    EXPECT_EQ(start->getStartCaravanCount(), 1);
-    EXPECT_EQ(start->getHideCaravanCount(), 2);
+    EXPECT_FALSE(start->getCaravan()->getVisible());
+    EXPECT_FALSE(start->getCaravan()->isEnabled());
+    start->setInitState();
+    ASSERT_FALSE(start->getTiles().empty());
     start->showBridge(true);
+    for (const auto& tile : start->getTiles()) EXPECT_TRUE(tile.get() && tile->getVisible());
     bridge->showBridge(true);
     bridge->showBridge(false);
-    EXPECT_EQ(start->getShowBridgeCount(), 1);
-    EXPECT_TRUE(start->getBridgeShown());
     EXPECT_EQ(bridge->getShowBridgeCount(), 2);
     EXPECT_FALSE(bridge->getBridgeShown());
 }

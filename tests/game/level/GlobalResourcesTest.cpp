@@ -66,6 +66,8 @@ protected:
         enterLevel(false);
         ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
         ASSERT_NE(m_map->getStartPoint(), nullptr);
+        // The caravan drives in and brings the level's man.
+        for (Int k = 0; k < 2000 && m_map->getStartPoint()->getMenBorn() == 0; ++k) frame(50);
         for (Int point = 1; point <= 4; ++point) {
             m_stores[static_cast<std::size_t>(point)] =
                 dynamic_cast<cBuilding*>(m_map->getPoints()[static_cast<std::size_t>(point)].building);

@@ -195,8 +195,8 @@ TEST_F(TacticMapStateTest, EveryCutOfASavedStateStartsTheLevelFromItsFile) {
             for (Int k = 0; k < 8; ++k) EXPECT_EQ(m_level->getStatistics()[static_cast<std::size_t>(k)], 0);
             // The caravan brings the men of a fresh level once the zoom has ended.
             while (m_level->isZoomingIn()) m_level->rollIncreaseEffect(0.25f);
-            EXPECT_EQ(m_level->getStartPoint()->getStartCaravanCount(), 1);
-            EXPECT_EQ(m_level->getStartPoint()->getHideCaravanCount(), 0);
+            EXPECT_TRUE(m_level->getStartPoint()->isArriving());
+            EXPECT_TRUE(m_level->getStartPoint()->getCaravan()->getVisible());
         }
         const auto lines = errorLines();
         ASSERT_EQ(lines.size(), length + 1);

@@ -61,6 +61,11 @@ protected:
         EXPECT_EQ(profileValues["CurrentLevel"], static_cast<Int>(_level));
         EXPECT_TRUE(Platform::Headless::windows().m_messageBoxes.empty());
         EXPECT_TRUE(frames(1000, [&] { return !m_level->isNewLevelEffectRunning(); }));
+        // The caravan drives in and brings the first men.
+        EXPECT_TRUE(frames(2000, [&] {
+            const cStartPoint* start = m_level->getStartPoint();
+            return !start || start->getMenBorn() == 1;
+        }));
     }
     // Escape, World map and Yes.
     void leave() {
@@ -118,7 +123,8 @@ TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAfterItsZoom) {
     EXPECT_EQ(m_level->getMapWidth(), 1600);
     EXPECT_TRUE(m_level->isWiderThanScreen());
     ASSERT_NE(m_level->getStartPoint(), nullptr);
-    EXPECT_EQ(m_level->getStartPoint()->getStartCaravanCount(), 1);
+    EXPECT_FALSE(m_level->getStartPoint()->isArriving());
+    EXPECT_EQ(m_level->getStartPoint()->getMenBorn(), 1);
     EXPECT_EQ(m_level->getMenAmount(), 3);
     EXPECT_EQ(m_level->getBuildingSet().size(), 4u);
 

@@ -141,7 +141,8 @@ TEST_F(TacticMapWaysOutTest, ReplaySavesNothingAndStartsTheLevelAgainFromItsFile
     EXPECT_TRUE(m_level->isZoomingIn());
     EXPECT_EQ(profileValues["CurrentLevel"], 1);
     ASSERT_TRUE(frames(400, [&] { return running(); }));
-    EXPECT_EQ(m_level->getStartPoint()->getStartCaravanCount(), 1);
+    // The caravan has set out; it may have come already.
+    EXPECT_TRUE(m_level->getStartPoint()->isArriving() || m_level->getStartPoint()->getMenBorn() == 1);
     EXPECT_EQ(cGame::instance()->getLevelState(1), nullptr);
     EXPECT_FALSE(saveFileWritten());
 }

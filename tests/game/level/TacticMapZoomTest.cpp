@@ -145,7 +145,7 @@ TEST_F(TacticMapZoomTest, LevelZeroZoomsInStepByStepAndPlayStartsOnceAtTheEnd) {
         const Float alpha = remaining >= time / 2 ? 0.0f : 1 - remaining / (time / 2);
         ASSERT_NEAR(water->getAlpha(), alpha, 1e-5f) << remaining;
         ASSERT_EQ(bridges[0]->getBridgeShown(), remaining < 1.0f) << remaining;
-        ASSERT_EQ(start->getStartCaravanCount(), 0);
+        ASSERT_FALSE(start->isArriving());
     }
     EXPECT_GE(sum, time);
     EXPECT_EQ(m_world->getEffectCalls().size(), static_cast<std::size_t>(steps) + 1);
@@ -158,7 +158,8 @@ TEST_F(TacticMapZoomTest, LevelZeroZoomsInStepByStepAndPlayStartsOnceAtTheEnd) {
     EXPECT_FALSE(m_world->isEnabled());
     EXPECT_TRUE(m_level->isEnabled());
     EXPECT_TRUE(m_level->getControlPanel()->isEnabled());
-    EXPECT_TRUE(m_level->getControlPanel()->getVisible());
+    // The panel shows once the caravan has come.
+    EXPECT_FALSE(m_level->getControlPanel()->getVisible());
     EXPECT_FALSE(m_level->getNotRunning());
     EXPECT_FALSE(m_level->getDialogOpen());
     EXPECT_TRUE(m_level->isDispatching());
@@ -167,10 +168,12 @@ TEST_F(TacticMapZoomTest, LevelZeroZoomsInStepByStepAndPlayStartsOnceAtTheEnd) {
     EXPECT_EQ(m_level->getControlPanel()->getMenText(), u"3/8");
     EXPECT_TRUE(cAwardManager::instance()->getActive());
     EXPECT_TRUE(cTutorialManager::instance()->getEnable());
-    EXPECT_EQ(start->getStartCaravanCount(), 1);
-    EXPECT_EQ(start->getHideCaravanCount(), 0);
+    EXPECT_TRUE(start->isArriving());
+    EXPECT_TRUE(start->getCaravan()->getVisible());
     m_level->rollIncreaseEffect(kStep);
     EXPECT_EQ(m_level->getBindAllCount(), binds + 1);
+    ASSERT_TRUE(frames(2000, [&] { return start->getMenBorn() == 1; }));
+    EXPECT_TRUE(m_level->getControlPanel()->getVisible());
 }
 
 TEST_F(TacticMapZoomTest, WithShowBridgesZeroTheBridgesAppearInTheFrameTheZoomEnds) {
@@ -217,8 +220,9 @@ TEST_F(TacticMapZoomTest, TheViewsCollectedLeaveOutAHiddenSubtreeOneDiscardedIsS
     ASSERT_TRUE(start);
     start->setMenBorn(1);
     zoomIn();
-    EXPECT_EQ(start->getStartCaravanCount(), 0);
-    EXPECT_EQ(start->getHideCaravanCount(), 1);
+    EXPECT_FALSE(start->isArriving());
+    EXPECT_FALSE(start->getCaravan()->getVisible());
+    EXPECT_FALSE(start->getCaravan()->isEnabled());
     EXPECT_TRUE(m_level->getControlPanel()->getVisible());
 }
 

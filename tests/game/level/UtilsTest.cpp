@@ -164,12 +164,19 @@ struct sStoreRow {
 // The length a tile is laid by is the length its drawn unit shows: the segment's two ends through
 // a control's own transform.
 TEST_F(UtilsLevelTest, ProjectedLengthMatchesWhatAControlDraws) {
-    auto* control = new cControl(m_map);
+    // The unit's record as a control with a mesh builds it.
+    struct cUnitProbe : cControl {
+        using cControl::cControl;
+        using cControl::makeUnit;
+    };
+    auto* control = new cUnitProbe(m_map);
     for (const Float yaw : {0.0f, 0.4f, 1.3f, 2.0f, -2.7f})
         for (const Float pitch : {0.0f, 0.5f, -0.9f}) {
             control->setYaw(yaw);
             control->setPitch(pitch);
-            const Matrix& transform = control->getUnit().transform;
+            iGraphics::sUnit unit;
+            control->makeUnit(unit);
+            const Matrix& transform = unit.transform;
             Vector3 from, to;
             transform.transform(from, Vector3(0, 0, 0));
             transform.transform(to, Vector3(30, 0, 0));
@@ -220,14 +227,21 @@ TEST_F(UtilsLevelTest, PulsesReachEveryStoreOrEveryShopAndBridgesShowOnExitsAndS
     EXPECT_FALSE(mill->isOscillating());
     EXPECT_FALSE(bridge->isOscillating());
 
+    // The start point's bridge is laid as it takes its initial state.
+    start->setInitState();
+    ASSERT_FALSE(start->getTiles().empty());
+    const auto startBridgeShown = [start] {
+        for (const auto& tile : start->getTiles())
+            if (!tile.get() || !tile->getVisible()) return false;
+        return true;
+    };
     cUtils::showLevelBridges(true);
     EXPECT_TRUE(bridge->getBridgeShown());
-    EXPECT_TRUE(start->getBridgeShown());
+    EXPECT_TRUE(startBridgeShown());
     cUtils::showLevelBridges(false);
     EXPECT_FALSE(bridge->getBridgeShown());
-    EXPECT_FALSE(start->getBridgeShown());
+    for (const auto& tile : start->getTiles()) EXPECT_FALSE(tile->getVisible());
     EXPECT_EQ(bridge->getShowBridgeCount(), 2);
-    EXPECT_EQ(start->getShowBridgeCount(), 2);
 }
 
 TEST_F(UtilsLevelTest, TargetsComeRoadsFencesBridgeRoadsThenBuildingsEachInCreationOrder) {

@@ -103,6 +103,8 @@ TEST_F(LevelZeroMenTest, TheStartPointsMenAreDrawnAsPosedFiguresWithTheirShadows
 }
 
 TEST_F(LevelZeroMenTest, TheUnbuiltWoodMillShowsItsOwnLookAndAQuickClickOnItHasItBuilt) {
+    // Its first step needs the plan of the wood mill's level 1, which the player owns.
+    profileValues["Product11"] = 1;
     cStrategicMap::instance()->startLevel(0, true);
     frame();
     cTacticMap* map = cTacticMap::instance();

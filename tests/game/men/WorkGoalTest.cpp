@@ -551,8 +551,8 @@ TEST_F(MillGoalTest, ThreeMineGoalsTakeThreeMenInsideAndTheRunAddsThreeUnits) {
     EXPECT_EQ(mill.getMiningState(), 1);
     EXPECT_EQ(listed(GT_MINE).size(), 3u);
     ASSERT_TRUE(runUntil([&] { return mill.getProductAmount() == 3; }));
-    // Two wait inside for the third, whose arrival yields the run at once.
-    EXPECT_EQ(m_mostInside, 2);
+    // The three were inside together while the run went.
+    EXPECT_EQ(m_mostInside, 3);
     EXPECT_TRUE(m_sawHidden);
     EXPECT_EQ(mill.getMiningState(), 0);
     EXPECT_TRUE(mill.cUpgradableUnit::getMen().empty());

@@ -172,8 +172,10 @@ protected:
         ASSERT_TRUE(Platform::Headless::windows().m_messageBoxes.empty())
             << "the level was not built: " << Platform::Headless::windows().m_messageBoxes.back().text;
         ASSERT_FALSE(m_map->getNotRunning());
-        // The start point's caravan has come: its men are born before the test's first frame.
-        if (cStartPoint* start = m_map->getStartPoint(); start && start->isArriving()) start->onCaravanCame();
+        // The start point's caravan has come: its men are born before the test's first frame, unless
+        // the test drives it.
+        if (cStartPoint* start = m_map->getStartPoint(); m_caravanAtOnce && start && start->isArriving())
+            start->onCaravanCame();
         for (const sBuildingSpec& b : m_buildings) {
             cBuilding* building = m_map->getPointObjects(b.point, nullptr);
             ASSERT_NE(building, nullptr) << "no building on the point of " << b.name;
@@ -294,6 +296,8 @@ protected:
     }
 
     Vector2 m_size{1600, 600};
+    // Cleared before enter by a test of the caravan's drive itself.
+    Bool m_caravanAtOnce = true;
 
 private:
     struct sPoint {

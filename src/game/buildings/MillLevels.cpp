@@ -15,8 +15,6 @@
 #include "game/services/GameSounds.h"
 #include "game/services/GameStrings.h"
 
-#include <algorithm>
-
 using namespace Engine;
 
 // ---- the view ---------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // the headless backend with the recording GPU device, over the sample data's documents and
 // prototypes: 20 mills stand built at level 3 on the player's network, each with its whole crew
 // inside, and a new run starts whenever one ends (its store emptied first), so the 20 runs go on
-// together and every unit of product comes in its frame: the unit into the store, "new_resource",
+// together (started in the same frame, or staggered) and every unit of product comes in its frame: the unit into the store, "new_resource",
 // the unload button's look, the flying +1 and the level's stock counted again. The whole level frame
 // (both process passes, the drawing and the deferred deletion) is timed: after 600 frames of warm-up,
 // 3,600 frames of 1/60 s; it prints the mean, median, 99th percentile and maximum beside 16.7 ms, one
@@ -80,14 +80,17 @@ void BM_MillsMining(benchmark::State& _state) {
         mill.setConnections(true, false);
         mill.setUpgradeLevel(kLevel);
         mill.setCapacity(mill.getMillCapacity());
-        startRun(mill, goals);
     }
-    const auto frame = [&] {
+    // Together: every run starts in the first frame, so the mills' units come in the same frames.
+    // Staggered: mill k starts its first run in warm-up frame 7 k.
+    const bool staggered = _state.range(0) != 0;
+    for (int k = 0; k < kWarmUp; ++k) {
+        for (std::size_t m = 0; m < mills.size(); ++m)
+            if (cMill* mill = mills[m].get();
+                mill && mill->getMiningState() == 0 && (!staggered || k >= 7 * static_cast<int>(m)))
+                startRun(*mill, goals);
         cLogic::instance()->process();
-        for (const cViewHandle<cMill>& handle : mills)
-            if (cMill* mill = handle.get(); mill && mill->getMiningState() == 0) startRun(*mill, goals);
-    };
-    for (int k = 0; k < kWarmUp; ++k) frame();
+    }
     w.dropRecords();
     std::vector<double> all, withUnits;
     all.reserve(kFrames);
@@ -117,9 +120,10 @@ void BM_MillsMining(benchmark::State& _state) {
         if (cMill* mill = handle.get(); mill && mill->isMining()) ++mining;
     char what[240];
     std::snprintf(what, sizeof what,
-        "A level frame with %d mills of level %d mining at once on %d points and %zu buildings (%d mining at the "
-        "end, %d units made)",
-        kMills, kLevel, kPoints, w.map().getBuildingSet().size(), mining, units);
+        "A level frame with %d mills of level %d mining at once (%s) on %d points and %zu buildings (%d mining at "
+        "the end, %d units made)",
+        kMills, kLevel, staggered ? "their runs staggered" : "their runs started together", kPoints,
+        w.map().getBuildingSet().size(), mining, units);
     report(_state, what, all, 0);
     std::snprintf(what, sizeof what, "The frames in which units came (%zu of %zu)", withUnits.size(), all.size());
     report(_state, what, withUnits, 0);
@@ -155,6 +159,6 @@ void BM_MillsMining(benchmark::State& _state) {
         kSteps, add / kSteps, look / kSteps, number / kSteps, sound / kSteps, stock / kSteps);
 }
 
-BENCHMARK(BM_MillsMining)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillsMining)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

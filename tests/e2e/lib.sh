@@ -339,8 +339,9 @@ exit_from_main_menu() {
 }
 
 # A new player NAME who owns the plans given (product ids, as a shop sells them): the game started,
-# the profile made, the game left from the main menu, each plan set in the profile ("Product" and
-# the id, set_profile_value), the game started again up to its main menu. WID is the new window.
+# the profile made, Start and the world map's main-menu button (which write the profile's files),
+# the game left from the main menu, each plan set in the profile ("Product" and the id,
+# set_profile_value), the game started again up to its main menu. WID is the new window.
 new_profile_with_plans() {
     local name="$1" product
     shift
@@ -350,6 +351,11 @@ new_profile_with_plans() {
     skip_logos || return 1
     make_profile "$WID" "$name" || return 1
     wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; return 1; }
+    # The world map's main-menu button saves the profile: its property file is written.
+    click_at "$WID" 400 210   # Start
+    wait_until "$E2E_DEADLINE" world_map_ready || { echo "Start did not lead to the world map" >&2; return 1; }
+    click_at "$WID" 680 560
+    wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the world map" >&2; return 1; }
     exit_from_main_menu || { echo "the first run did not end as a player ends it" >&2; return 1; }
     [ -e "$WORK/cwd/error.log" ] && { echo "the first run wrote error.log" >&2; return 1; }
     for product in "$@"; do

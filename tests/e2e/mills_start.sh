@@ -9,14 +9,15 @@
 # World map and Yes, then Exit and Yes end the game with code 0 and no "error.log".
 source "$(dirname "$0")/lib.sh"
 
-# Level 0 is drawn unscrolled, buildings 12 above their points. The start point on point 0
-# (160, 420), its bridge running left from it; the wood mill on point 2 (480, 300), its roof above
-# its way point's button, its unload button 30 right of and 26 above its middle (510, 262).
+# Level 0 is drawn unscrolled, buildings' pictures 12 above their points. The start point on point
+# 0 (160, 420), its bridge running left from it; the wood mill on point 2 (480, 300), its roof above
+# its way point's button, its unload button 30 right of and 26 above its point (510, 274).
 START="160 400"
+TIP_CORNER="100 250"
 MILL_ROOF="480 272"
 MILL_BODY="480 290"
 MILL_BUILT="128,96,32"
-UNLOAD="510 262"
+UNLOAD="510 274"
 # The caravan's skin (the face of its boxes) between the left edge and the start point.
 caravan_on_bridge() { shot && [ "$(count_colour "$WORK/window.png" 0 360 150 90 "#C09050" 6%)" -ge 20 ]; }
 no_caravan() { [ "$(count_colour "$WORK/window.png" 0 360 150 90 "#C09050" 6%)" -lt 5 ]; }
@@ -27,23 +28,33 @@ mill_built() { colour_near "$(pixel "$WORK/window.png" $MILL_BODY)" "$MILL_BUILT
 built_mill() { shot && mill_built; }
 # A man's green skin about the mill's front, where the crew walks in.
 men_at_mill() { count_colour "$WORK/window.png" 440 250 80 70 "#40FF40" 6%; }
-# The "+1": its white digits or its wood icon rising over the unload button.
-plus_one() {
-    shot || return 1
-    [ "$(count_colour "$WORK/window.png" 480 150 110 110 "#FFFFFF" 4%)" -ge 12 ] ||
-        [ "$(count_colour "$WORK/window.png" 480 150 110 110 "#905020" 3%)" -ge 30 ]
-}
+# The "+1": the wood icon beside its digits, rising from the unload button (the mill's roof, a
+# darker brown, does not count).
+plus_one() { shot && [ "$(count_colour "$WORK/window.png" 440 140 260 220 "#905020" 3%)" -ge 30 ]; }
 # The unload button's stack: a yellow layer in the crate once a unit waits.
-wood_on_button() { shot && [ "$(count_colour "$WORK/window.png" 496 248 28 28 "#F0C040" 6%)" -ge 12 ]; }
-# The tooltip's panel (its colour) in the last screenshot: its box "WxH+X+Y", empty without one.
+wood_on_button() { shot && [ "$(count_colour "$WORK/window.png" 496 260 28 28 "#F0C040" 6%)" -ge 12 ]; }
+# The tooltip's panel (its colour) in the last screenshot, within 260 by 260 from the left top
+# corner given (the start point's panel opens above and right of the cursor resting on it): when
+# it is there, the panel's own box "WxH+X+Y", which hides what passes behind it.
 PANEL="#304860"
 panel_box() {
-    local box
-    box=$(convert "$WORK/window.png" -fuzz 6% -fill white -opaque "$PANEL" -fill black +opaque white -format '%@' info: 2>/dev/null)
-    local w=${box%%x*}
-    [ -n "$box" ] && [ "${w:-0}" -ge 100 ] && echo "$box"
+    local left="$1" top="$2" box w h x y
+    [ "$(count_colour "$WORK/window.png" "$left" "$top" 260 260 "$PANEL" 6%)" -ge 3000 ] || return 1
+    box=$(convert "$WORK/window.png" -crop "260x260+$left+$top" +repage -fuzz 6% -fill white -opaque "$PANEL" \
+        -fill black +opaque white -format '%@' info: 2>/dev/null) || return 1
+    w=${box%%x*} box=${box#*x} h=${box%%+*} box=${box#*+} x=${box%%+*} y=${box#*+}
+    # Within its rim, clear of its corners' pictures and of what the fuzz takes in beside it.
+    [ "$w" -gt 40 ] && [ "$h" -gt 40 ] || return 1
+    echo "$(( w - 16 ))x$(( h - 16 ))+$(( left + x + 8 ))+$(( top + y + 8 ))"
 }
-tooltip_shown() { shot && [ -n "$(panel_box)" ]; }
+# The panel shown, with its text and numbers in white.
+tooltip_shown() {
+    local box
+    shot && box=$(panel_box "$@") || return 1
+    local w=${box%%x*} rest=${box#*x}
+    local h=${rest%%+*} at=${rest#*+}
+    [ "$(count_colour "$WORK/window.png" "${at%%+*}" "${at#*+}" "$w" "$h" "#FFFFFF" 4%)" -ge 40 ]
+}
 rest_at() {
     xdotool mousemove --window "$WID" "$1" "$2"
     xdotool mousemove --window "$WID" "$(( $1 + 1 ))" "$(( $2 + 1 ))"
@@ -82,8 +93,11 @@ cp "$WORK/window.png" "$WORK/unload_button.png"
 # The unload: a man carries the wood to the start point, whose tooltip follows its goods.
 click_at "$WID" $UNLOAD
 rest_at $START
-step "the start point shows no tooltip" tooltip_shown
-BOX=$(panel_box)
+step "the start point shows no tooltip" tooltip_shown $TIP_CORNER
+sleep 0.5   # its fade in
+shot
+BOX=$(panel_box $TIP_CORNER) || fail "the start point's tooltip went away"
+
 convert "$WORK/window.png" -crop "$BOX" +repage "$WORK/tooltip_before.png"
 cp "$WORK/window.png" "$WORK/tooltip.png"
 step "the start point's tooltip did not change as the wood arrived" area_differs_from "$WORK/tooltip_before.png" "$BOX"

@@ -114,24 +114,37 @@ TEST_F(MillUnloadTest, TheUnloadClickMarksTip13DoneAndClosesATipPointingAtTheBut
 
 TEST_F(MillUnloadTest, AnUnloadIsAllowedOnlyConnectedWithProductRoomElsewhereAndNothingPending) {
     millLevel(2);
-    EXPECT_TRUE(mill().isUnloadAllowed());
-    EXPECT_FALSE(millOf("cut")->isPlayerConnected());
-    EXPECT_FALSE(millOf("cut")->isUnloadAllowed()) << "not connected";
-    EXPECT_FALSE(millOf("empty")->isUnloadAllowed()) << "no product, only money";
-    // Room in one store is enough.
-    building("start")->setCapacity(0);
-    EXPECT_TRUE(mill().isUnloadAllowed()) << "room in the warehouse";
-    fillStores();
-    EXPECT_FALSE(mill().isUnloadAllowed()) << "no room elsewhere";
-    building("start")->setCapacity(100);
-    mill().unload();
-    ASSERT_EQ(mill().getPendingUnloadGoals(), 2);
-    EXPECT_FALSE(mill().isUnloadAllowed()) << "goals pending";
-    mill().decUnloadGoals();
-    mill().decUnloadGoals();
+    ASSERT_FALSE(millOf("cut")->isPlayerConnected());
+    struct sCase {
+        const char* name;
+        const char* mill;
+        Int startCapacity, warehouseCapacity, pending;
+        bool allowed;
+    };
+    const sCase cases[] = {
+        {"connected, with product, room, nothing pending", "mill", 100, 60, 0, true},
+        {"not connected", "cut", 100, 60, 0, false},
+        {"no product, only money", "empty", 100, 60, 0, false},
+        {"room in the warehouse alone", "mill", 0, 60, 0, true},
+        {"room in the start point alone", "mill", 100, 0, 0, true},
+        {"no room elsewhere", "mill", 0, 0, 0, false},
+        {"one goal pending", "mill", 100, 60, 1, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        building("start")->setCapacity(c.startCapacity);
+        building("wh")->setCapacity(c.warehouseCapacity);
+        cMill& tested = *millOf(c.mill);
+        tested.finishUnloading();
+        if (c.pending > 0) tested.unload();
+        while (tested.getPendingUnloadGoals() > c.pending) tested.decUnloadGoals();
+        ASSERT_EQ(tested.getPendingUnloadGoals(), c.pending);
+        EXPECT_EQ(tested.isUnloadAllowed(), c.allowed);
+    }
+    // The count never falls below 0.
+    mill().finishUnloading();
     mill().decUnloadGoals();
     EXPECT_EQ(mill().getPendingUnloadGoals(), 0);
-    EXPECT_TRUE(mill().isUnloadAllowed());
 }
 
 TEST_F(MillUnloadTest, AnUnloadPostsOneLoadGoalPerUnitCountsThemAndASecondOneDoesNothing) {

@@ -1,7 +1,8 @@
 // The four mills on a tiny level, one table over the kinds: their type, product, plans per level,
 // the sound of a starting run and the award of the last level (again after a bomb and a new rise);
 // the loading bay's angle, the crew's looks, the unload button's look capped at the last record;
-// the food mill's tutorial tips.
+// the food mill's tutorial tips; and the shipped prototypes hold every level, place and look the mill
+// names.
 #include "game/buildings/FoodMill.h"
 #include "game/buildings/IronMill.h"
 #include "game/buildings/Mill.h"
@@ -191,6 +192,56 @@ TEST_F(MillsTest, TheFoodMillOffersItsBuildTipOnlyUnbuiltAndItsOrderAndRunTipsAl
     tutorial().clearShowRequests();
     millOf("wood")->process();
     EXPECT_TRUE(requestsOf(8).empty() && requestsOf(11).empty() && requestsOf(12).empty());
+}
+
+// ---- the shipped prototypes -------------------------------------------------------------------------
+
+// The sample data's four mills, read as the level reads them: everything the mill looks up by name
+// is there for every level and crew man.
+class ShippedMillsTest : public TestSupport::cTinyLevel {};
+
+TEST_F(ShippedMillsTest, EachShippedMillHasSixLevelsItsButtonsTicksAndEveryPlaceAndLookItNames) {
+    point("S", Vector2(100, 300));
+    point("F", Vector2(300, 300));
+    point("W", Vector2(500, 300));
+    point("T", Vector2(700, 300));
+    point("I", Vector2(900, 300));
+    arc("S", "F");
+    arc("F", "W");
+    arc("W", "T");
+    arc("T", "I");
+    startPoint("S");
+    mill("food", OT_FOOD_MILL, "F");
+    mill("wood", OT_WOOD_MILL, "W");
+    mill("stone", OT_STONE_MILL, "T");
+    mill("iron", OT_IRON_MILL, "I");
+    enter();
+    for (const char* name : {"food", "wood", "stone", "iron"}) {
+        SCOPED_TRACE(name);
+        auto* mill = dynamic_cast<cMill*>(building(name));
+        ASSERT_NE(mill, nullptr);
+        ASSERT_EQ(mill->getLevels().size(), 6u);
+        EXPECT_EQ(mill->getCapacity(), mill->getMillCapacity());
+        EXPECT_NE(mill->getUnloadButton(), nullptr);
+        EXPECT_NE(mill->getTickProto(), nullptr);
+        EXPECT_NE(mill->getUnloadTicks().getTickProto(), nullptr);
+        EXPECT_EQ(mill->getMiningMen().size(), 5u);
+        EXPECT_EQ(mill->getMiningTools().size(), 5u);
+        for (Int n = 0; n <= 5; ++n)
+            EXPECT_NE(mill->findVisualState("unload_button_" + std::to_string(n)), nullptr) << n;
+        for (Int level = 1; level <= 5; ++level) {
+            mill->setUpgradeLevel(level);
+            EXPECT_GT(mill->getMillCapacity(), 0) << level;
+            EXPECT_GT(mill->getMiningTime(), 0) << level;
+            EXPECT_NE(mill->findVisualState("wait_state_upgrade_" + std::to_string(level)), nullptr) << level;
+            for (Int man = 1; man <= level; ++man) {
+                const String id = mill->getMiningVisualStateId(man);
+                EXPECT_EQ(mill->getMenOffsets().count(id), 1u) << id;
+                EXPECT_NE(mill->findVisualState(id), nullptr) << id;
+            }
+        }
+        mill->setUpgradeLevel(1);
+    }
 }
 
 } // namespace

@@ -28,9 +28,13 @@ mill_built() { colour_near "$(pixel "$WORK/window.png" $MILL_BODY)" "$MILL_BUILT
 built_mill() { shot && mill_built; }
 # A man's green skin about the mill's front, where the crew walks in.
 men_at_mill() { count_colour "$WORK/window.png" 440 250 80 70 "#40FF40" 6%; }
-# The "+1": the wood icon beside its digits, rising from the unload button (the mill's roof, a
-# darker brown, does not count).
-plus_one() { shot && [ "$(count_colour "$WORK/window.png" 440 140 260 220 "#905020" 3%)" -ge 30 ]; }
+# The "+1": the wood icon beside its digits, rising from the unload button over the water above
+# the mill and fading as it goes (its brown blends with the water, the mill's roof lies below).
+# It shows for a second and a half: only that area is taken from the window, which is quick.
+plus_one() {
+    import -window "$WID" -crop 130x108+490+150 +repage "$WORK/area_now.png" 2>/dev/null &&
+        [ "$(count_colour "$WORK/area_now.png" 0 0 130 108 "#905020" 12%)" -ge 20 ]
+}
 # The unload button's stack: a yellow layer in the crate once a unit waits.
 wood_on_button() { shot && [ "$(count_colour "$WORK/window.png" 496 260 28 28 "#F0C040" 6%)" -ge 12 ]; }
 # The tooltip's panel (its colour) in the last screenshot, within 260 by 260 from the left top
@@ -86,7 +90,7 @@ sleep 2
 click_at "$WID" $MILL_ROOF
 away
 step "no +1 rose over the unload button" plus_one
-cp "$WORK/window.png" "$WORK/plus_one.png"
+cp "$WORK/area_now.png" "$WORK/plus_one.png"
 step "the unload button does not show the wood" wood_on_button
 cp "$WORK/window.png" "$WORK/unload_button.png"
 

@@ -149,6 +149,9 @@ protected:
     // Takes a proposal that was never built off the level: disabled, out of the level's set of
     // buildings, hidden and detached at once, deleted after the frame.
     void retirePhantom();
+    // While the goods other than money exceed the capacity, one food, wood, stone and iron in turn
+    // leave through removeResourceItems, each booked as dropped with the level. Money never leaves.
+    void adjustResourcesToCapacity();
 
 private:
     // The point's record forgets the building when it names it.

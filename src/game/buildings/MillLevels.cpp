@@ -127,21 +127,7 @@ void cMill::upgrade() {
 
 void cMill::finishUpgrade() {
     guard("void cMill::finishUpgrade()", [&] {
-        // The goods above the store's capacity leave one food, wood, stone and iron in turn, each
-        // booked as dropped; money never leaves. A pass that takes nothing ends it (none of those
-        // types is left), so a negative capacity cannot loop.
-        cTacticMap* map = cTacticMap::instance();
-        const Int capacity = getCapacity();
-        while (getCargo().getSum(false) > capacity) {
-            Bool removedAny = false;
-            for (Int type = sResourceCargo::FOOD; type <= sResourceCargo::IRON; ++type) {
-                if (getCargo().getSum(false) <= capacity) break;
-                if (removeResourceItems(type, 1) < 1) continue;
-                removedAny = true;
-                if (map) map->bookDroppedGoods(type, 1);
-            }
-            if (!removedAny) break;
-        }
+        adjustResourcesToCapacity();
         cUpgradableBuilding::finishUpgrade();
     });
 }

@@ -72,25 +72,6 @@ Int cWarehouse::removeResourceItems(Int _type, Int _amount) {
     });
 }
 
-void cWarehouse::adjustResourcesToCapacity() {
-    guard("void cWarehouse::adjustResourcesToCapacity()", [&] {
-        cTacticMap* map = cTacticMap::instance();
-        const Int capacity = getCapacity();
-        // One food, wood, stone and iron in turn; a pass that removes nothing ends it (nothing of
-        // those types is left), so a negative capacity cannot loop.
-        while (getCargo().getSum(false) > capacity) {
-            Bool removedAny = false;
-            for (Int type = sResourceCargo::FOOD; type <= sResourceCargo::IRON; ++type) {
-                if (getCargo().getSum(false) <= capacity) break;
-                if (removeResourceItems(type, 1) < 1) continue;
-                removedAny = true;
-                if (map) map->bookDroppedGoods(type, 1);
-            }
-            if (!removedAny) break;
-        }
-    });
-}
-
 void cWarehouse::updateGoodsVisualState() {
     guard("void cWarehouse::updateGoodsVisualState()", [&] {
         cPicture* goods = m_goods.get();

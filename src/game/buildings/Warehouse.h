@@ -59,9 +59,6 @@ public:
     Int addResourceItems(Int _type, Int _amount) override;
     // Through the store (answers what it gave), then the heap.
     Int removeResourceItems(Int _type, Int _amount) override;
-    // While the goods other than money exceed the capacity, one food, wood, stone and iron in turn
-    // leave through removeResourceItems, each booked as dropped with the level. Money never leaves.
-    void adjustResourcesToCapacity();
     // The heap's step: floor(stored / (capacity / steps)); 0 or a step without its "cargo_<n>" state
     // hides it, else that state shows.
     void updateGoodsVisualState();

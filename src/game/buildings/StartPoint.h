@@ -133,7 +133,11 @@ public:
 
     // ---- fields ----
     Int getPrevLevel() const { return m_prevLevel; }
-    void setPrevLevel(Int _level) { m_prevLevel = _level; }
+    // The back button learns whether the bridge leads back.
+    void setPrevLevel(Int _level) {
+        m_prevLevel = _level;
+        if (cTutuorialBackButton* back = m_backButton.get()) back->setLeadsBack(_level != -1);
+    }
     Int getMenAmount() const { return m_menAmount; }
     void setMenAmount(Int _amount) { m_menAmount = _amount; }
     // Below 1: no limit.

@@ -169,6 +169,7 @@ void cStartPoint::showBridge(Bool _show) {
 void cStartPoint::hoverBridge(eButtonState _state) {
     guard("void cStartPoint::hoverBridge(eButtonState _state)", [&] {
         const Bool active = m_prevLevel != -1;
+        if (cTutuorialBackButton* back = m_backButton.get()) back->setLeadsBack(active);
         for (const cViewHandle<cTileButton>& handle : m_tiles)
             if (cTileButton* tile = handle.get()) {
                 tile->setUsable(active);

@@ -2,7 +2,6 @@
 #include "game/interface/TutuorialBackButton.h"
 
 #include "engine/core/Guard.h"
-#include "game/buildings/StartPoint.h"
 #include "game/services/TutorialManager.h"
 
 using namespace Engine;
@@ -11,8 +10,7 @@ void cTutuorialBackButton::process() {
     guard("void cTutuorialBackButton::process()", [&] {
         cFieldObject<cTileButton>::process();
         if (!isEnabled() || !getParentEnabled() || !isVisible()) return;
-        const auto* start = dynamic_cast<const cStartPoint*>(getParent());
-        if (!start || start->getPrevLevel() == -1) return;
+        if (!m_leadsBack) return;
         if (cTutorialManager* tutorial = cTutorialManager::instance()) {
             const Vector2 offset(0, 0);
             tutorial->checkAndShow(TIP, 1, this, true, &offset, 0);

@@ -7,12 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 
 start_x
-start_game
-wait_window Quorvin
-WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Cleo || exit 1
-wait_until "$E2E_DEADLINE" main_menu_shown "$WID" || { echo "no main menu after the profile" >&2; exit 1; }
+# The unbuilt wood mill shows its pale outline only while its first step is allowed: the player
+# owns its plan (product 11), as a shop would sell it.
+new_profile_with_plans Cleo 11 || { echo "the new player with the wood mill's plan was not made" >&2; exit 1; }
 
 fail() { echo "$1" >&2; exit 1; }
 rest_at() {

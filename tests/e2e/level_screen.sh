@@ -21,12 +21,9 @@ rest_at() {
 }
 
 start_x
-start_game
-wait_window Quorvin
-WID=$(game_window Quorvin)
-skip_logos || exit 1
-make_profile "$WID" Iris || exit 1
-step "no main menu after the profile" main_menu_shown "$WID"
+# The unbuilt wood mill shows its pale outline only while its first step is allowed: the player
+# owns its plan (product 11), as a shop would sell it.
+new_profile_with_plans Iris 11 || { echo "the new player with the wood mill's plan was not made" >&2; exit 1; }
 
 WATER="26,74,138" GRASS="90,154,58" ROAD="192,128,64"
 PLAYER="32,96,224" NEUTRAL="200,200,200" TRUNK="106,68,36"

@@ -43,12 +43,7 @@ void cMill::updateView(Bool _hide) {
                 cargo.text = u" ";
                 if (cCargoStorage::isResourceType(getProductType()))
                     cargo.amounts[static_cast<std::size_t>(getProductType())] = 1;
-                if (const sResourceCargo* needed = getNeededCargo())
-                    for (Int type = 0; type < sResourceCargo::COUNT; ++type)
-                        price.amounts[static_cast<std::size_t>(type)] = (*needed)[type];
-                cUpgrade* step = getCurrentStep();
-                price.men = step ? step->getMenAmount() : 0;
-                price.useLevelStock = true;
+                fillStepPrice(price);
             }
             upgradeButton->setInfoTipCargo(cargo);
             upgradeButton->setInfoTipPrice(price);

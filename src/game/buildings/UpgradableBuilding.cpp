@@ -425,6 +425,15 @@ void cUpgradableBuilding::updateInfoTipCargo(sInfoTipData& _data) {
     });
 }
 
+void cUpgradableBuilding::fillStepPrice(sInfoTipData& _data) {
+    if (const sResourceCargo* needed = getNeededCargo())
+        for (Int type = 0; type < sResourceCargo::COUNT; ++type)
+            _data.amounts[static_cast<std::size_t>(type)] = (*needed)[type];
+    cUpgrade* step = getCurrentStep();
+    _data.men = step ? step->getMenAmount() : 0;
+    _data.useLevelStock = true;
+}
+
 void cUpgradableBuilding::updateInfoTipPrice(sInfoTipData& _data) {
     guard("void cUpgradableBuilding::updateInfoTipPrice(sInfoTipData& _data)", [&] {
         cBuilding::updateInfoTipPrice(_data);
@@ -434,12 +443,7 @@ void cUpgradableBuilding::updateInfoTipPrice(sInfoTipData& _data) {
         }
         if (getUpgradeLevel() != 0 || !isPlayerConnected()) return;
         if (upgradePlanWasBought()) {
-            cUpgrade* step = getCurrentStep();
-            const sResourceCargo& price = *getNeededCargo();
-            for (Int type = 0; type < sResourceCargo::COUNT; ++type)
-                _data.amounts[static_cast<std::size_t>(type)] = price[type];
-            _data.men = step ? step->getMenAmount() : 0;
-            _data.useLevelStock = true;
+            fillStepPrice(_data);
             _data.base = Vector2(m_planPriceOffset, 0);
         } else if (getUpgradePlan()) {
             cTacticMap* map = cTacticMap::instance();

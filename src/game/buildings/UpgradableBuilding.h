@@ -141,6 +141,9 @@ public:
     Int getMinLevel() { return getSecondValue(); }
 
 protected:
+    // The price of the step under way as a tooltip record: what it needs, the men of its record,
+    // measured against the level's stock.
+    void fillStepPrice(sInfoTipData& _data);
     // The unit's levels replaced by the records of the element's "Upgrades" (each an "Upgrade"),
     // when it has them, each made by newUpgrade.
     void loadUpgrades(Engine::iXML* _xml_doc);

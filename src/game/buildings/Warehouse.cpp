@@ -199,12 +199,7 @@ void cWarehouse::fillButtonRecords() {
             cargo.amounts[0] = gained;
             cargo.men = -1;
             cargo.showWithPlus = true;
-            if (const sResourceCargo* needed = getNeededCargo())
-                for (Int type = 0; type < sResourceCargo::COUNT; ++type)
-                    price.amounts[static_cast<std::size_t>(type)] = (*needed)[type];
-            cUpgrade* step = getCurrentStep();
-            price.men = step ? step->getMenAmount() : 0;
-            price.useLevelStock = true;
+            fillStepPrice(price);
         }
         button->setInfoTipCargo(cargo);
         button->setInfoTipPrice(price);

@@ -150,11 +150,12 @@ protected:
     // A level record of the building's kind: a plain one here.
     virtual cUpgrade* newUpgrade();
 
-private:
     // The cost of the step flying off the building, one number per type priced, fanned out.
     void showCost(const sResourceCargo& _price);
     // The refused order: the control panel signals the step's price and men.
     void signalLack();
+
+private:
 
     Engine::cViewHandle<cTips<cBuyButton>> m_upgradeButton;
     Bool m_ready = true;

@@ -78,8 +78,10 @@ void setBarValue(cProgressFloatExt* _bar, Float _value) {
 
 void showView(cView* _view, Bool _show) {
     if (!_view) return;
-    if (_show) _view->show();
-    else _view->hide();
+    if (_show)
+        _view->show();
+    else
+        _view->hide();
 }
 
 } // namespace
@@ -224,8 +226,10 @@ void cBridge::sendFlagCarrier(Int _mode, Bool _keep_quiet, Bool _towards_flag) {
         if (!carrier || cScavenger::isDiscarded(carrier)) {
             // Nobody can bring the flag: it arrives at once.
             if (!_towards_flag) return;
-            if (_mode == cEnemyBringsFlag::SILVER) onSilverFlagBrought();
-            else if (_mode == cEnemyBringsFlag::BLUE) onBlueFlagBrought();
+            if (_mode == cEnemyBringsFlag::SILVER)
+                onSilverFlagBrought();
+            else if (_mode == cEnemyBringsFlag::BLUE)
+                onBlueFlagBrought();
             return;
         }
         carrier->show();

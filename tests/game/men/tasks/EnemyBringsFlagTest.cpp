@@ -69,8 +69,10 @@ TEST_P(EnemyBringsFlagTest, HeWalksAStraightLegFromStartToEndAndHisFlagIsDeliver
     const sFlag& c = GetParam();
     cEnemyMan* man = carrier();
     // The bridge told of a silver flag sounds the gold time missed, of a blue one the silver time.
-    if (c.announced) hearOnly({c.announced});
-    else hearOnly({"gold_missed", "silver_missed"});
+    if (c.announced)
+        hearOnly({c.announced});
+    else
+        hearOnly({"gold_missed", "silver_missed"});
     const std::size_t quiet = playing();
     const Vector2 from(400, 200);
     const Vector2 to(700, 600);

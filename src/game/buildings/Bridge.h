@@ -246,14 +246,10 @@ public:
     void setMark(Int _mark) { m_mark = _mark; }
     Int getShowBridgeCount() const { return m_showBridgeCount; }
     Bool getBridgeShown() const { return m_bridgeShown; }
-    Int getSilverFlagBrought() const { return m_silverFlagBrought; }
-    Int getBlueFlagBrought() const { return m_blueFlagBrought; }
 
 private:
     Int m_showBridgeCount = 0;
     Bool m_bridgeShown = false;
-    Int m_silverFlagBrought = 0;
-    Int m_blueFlagBrought = 0;
 
     // ---- construction, loading, the state, the pieces, the view (Bridge.cpp) ------------------------
     void transferOwn(Engine::iArch& _arch);

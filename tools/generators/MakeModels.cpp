@@ -1,6 +1,7 @@
 // Makes the sample data's meshes and animations: a box in each static vertex format, the demo
 // screen's box, the man-like figure on five bones and its walk, and the level's men: the figure,
-// the boxes he holds and an animation per look; the start point's caravan and its drive.
+// the boxes he holds and an animation per look; the start point's caravan and its drive; the exit
+// bridge's covered caravan, its cover closing and its drive.
 //
 // Usage: make-models <output directory>
 #include "writers/AssetWriters.h"
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
             Assets::multiply(Assets::rotationY(-std::acos(-1.0f) / 2), Assets::translation(0, -0.72f, 0));
         write(dir / "caravan.mesh", Assets::meshFile(Assets::placed(Assets::caravan(), cartOnPoint)));
         write(dir / "caravan_drive.anim", Assets::animationFile(Assets::placed(Assets::drive(), cartOnPoint)));
+        // The exit bridge's caravan placed as the start point's: its cover closing, and its drive.
+        write(dir / "bridge_caravan.mesh", Assets::meshFile(Assets::placed(Assets::coveredCaravan(), cartOnPoint)));
+        write(dir / "bridge_caravan_close.anim",
+            Assets::animationFile(Assets::placed(Assets::closeCover(), cartOnPoint)));
+        write(dir / "bridge_caravan_drive.anim",
+            Assets::animationFile(Assets::placed(Assets::coveredDrive(), cartOnPoint)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-models: %s\n", e.what());
         return 1;

@@ -424,6 +424,57 @@ sAnimation drive() {
     return a;
 }
 
+namespace {
+// The cover's hinge in model space, and how far it stands open.
+const sVec kCoverHinge{0, 1.5f, 0.95f};
+const float kCoverOpen = 1.92f;
+
+// The cart's seven bones at rest, the cover turned open by _cover about its hinge, at time _t.
+void addStillCart(sAnimation& _a, float _t, float _cover) {
+    const sVec& body = kCartJoints[0];
+    _a.bones[0].keys.push_back({translation(body.x, body.y, body.z), _t});
+    for (int w = 1; w <= 5; ++w) {
+        const sVec& j = kCartJoints[w];
+        _a.bones[w].parent = 0;
+        _a.bones[w].keys.push_back({translation(j.x - body.x, j.y - body.y, j.z - body.z), _t});
+    }
+    _a.bones[6].parent = 0;
+    const Matrix16 local = translation(kCoverHinge.x - body.x, kCoverHinge.y - body.y, kCoverHinge.z - body.z);
+    _a.bones[6].keys.push_back({multiply(rotationX(_cover), local), _t});
+}
+} // namespace
+
+sMesh coveredCaravan() {
+    sMesh mesh = caravan();
+    // Closed, the cover's underside rests on the load's top (1.45) and its back edge on the hinge.
+    addBox(mesh, {0, 1.5f, 0}, {0.52f, 0.05f, 0.95f}, 6);
+    mesh.bones.push_back(translation(kCoverHinge.x, kCoverHinge.y, kCoverHinge.z));
+    return mesh;
+}
+
+sAnimation closeCover() {
+    sAnimation a;
+    a.duration = 1;
+    a.bones.resize(7);
+    for (int k = 0; k <= 4; ++k) {
+        const float t = 0.25f * static_cast<float>(k);
+        // Slow at first, then falling shut: the open angle by (1 - t²).
+        addStillCart(a, t, kCoverOpen * (1 - t * t));
+    }
+    return a;
+}
+
+sAnimation coveredDrive() {
+    sAnimation a = drive();
+    a.bones.resize(7);
+    const sVec& body = kCartJoints[0];
+    a.bones[6].parent = 0;
+    for (const sKey& key : a.bones[0].keys)
+        a.bones[6].keys.push_back(
+            {translation(kCoverHinge.x - body.x, kCoverHinge.y - body.y, kCoverHinge.z - body.z), key.time});
+    return a;
+}
+
 sMesh placed(sMesh _mesh, const Matrix16& _placement) {
     const Matrix16& m = _placement;
     for (sVertex& v : _mesh.vertices) {

@@ -128,6 +128,15 @@ sMesh caravan();
 // The caravan driving, one second that loops: the wheels turn a quarter turn (their square sides
 // make it seamless) under the level body, and the ox nods twice.
 sAnimation drive();
+// The exit bridge's caravan: the start point's cart with a cover over its load on a seventh bone
+// (6, a child of the body) hinged at the back edge of the load's top; the cover lies closed in its
+// bind pose.
+sMesh coveredCaravan();
+// The cover closing, one second meant to be held at its end: it swings down about its hinge from
+// open (its front edge raised and turned back, 110 degrees) to closed; the cart stands still.
+sAnimation closeCover();
+// The covered caravan driving: the drive, the cover closed.
+sAnimation coveredDrive();
 
 // The mesh placed by a rigid transform (turns and a shift, p × M): its vertices, their normals and
 // its bind poses.

@@ -244,12 +244,8 @@ public:
 
     // ---- transitional: what the tests of the stand-in read, until they read the pieces --------------
     void setMark(Int _mark) { m_mark = _mark; }
-    Int getShowBridgeCount() const { return m_showBridgeCount; }
-    Bool getBridgeShown() const { return m_bridgeShown; }
 
 private:
-    Int m_showBridgeCount = 0;
-    Bool m_bridgeShown = false;
 
     // ---- construction, loading, the state, the pieces, the view (Bridge.cpp) ------------------------
     void transferOwn(Engine::iArch& _arch);

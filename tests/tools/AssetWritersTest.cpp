@@ -308,3 +308,56 @@ TEST(CaravanDrive, isReadAsWrittenLoopsAndRollsForward) {
         EXPECT_LT(nearest, 1e-4f) << "vertex " << k;
     }
 }
+
+// The exit bridge's covered caravan: the cart's six bones and the cover's seventh, a child of the
+// body. Closing, the cover turns down about its hinge (its front edge's angle above the load only
+// shrinks), keeps its length, never sinks into the load, and at the end the whole cart stands in
+// its bind pose, the cover closed; while it drives the cover stays closed on the load.
+TEST(CoveredCaravan, theCoverClosesOntoTheLoadAndStaysClosedWhileItDrives) {
+    const Assets::sMesh cart = Assets::coveredCaravan();
+    ASSERT_EQ(cart.bones.size(), 7u);
+    ASSERT_EQ(cart.vertices.size(), Assets::caravan().vertices.size() + 24);
+    const auto box = [](const std::vector<Vector3>& _p, std::size_t _i) { return mean(_p, 24 * _i, 24); };
+    constexpr std::size_t kCover = 9; // after bed, load, four wheels, shaft, ox and head
+    const Vector3 hinge(0, 1.5f, 0.95f);
+    // The middle of the cover's front edge (its vertices towards -z in the bind pose).
+    const auto front = [&](const std::vector<Vector3>& _p) {
+        std::vector<Vector3> edge;
+        for (std::size_t k = 24 * kCover; k < 24 * kCover + 24; ++k)
+            if (cart.vertices[k].z < 0) edge.push_back(_p[k]);
+        return mean(edge, 0, edge.size());
+    };
+    const auto angle = [&](const Vector3& _edge) { return std::atan2(_edge.y - hinge.y, hinge.z - _edge.z); };
+    const auto length = [&](const Vector3& _edge) { return std::hypot(_edge.y - hinge.y, hinge.z - _edge.z); };
+    cAnimation closing = read(Assets::closeCover());
+    EXPECT_EQ(closing.getDuration(), 1.0f);
+    ASSERT_EQ(closing.getBones().size(), 7u);
+    EXPECT_EQ(closing.getBones()[6].parent, 0u);
+    const Float closedLength = length(front(posed(cart, closing, 0.9999f)));
+    Float last = 1e9f;
+    for (Float t : times()) {
+        SCOPED_TRACE(t);
+        const std::vector<Vector3> p = posed(cart, closing, t);
+        const Vector3 edge = front(p);
+        EXPECT_LE(angle(edge), last + 1e-4f);
+        EXPECT_GT(angle(edge), -1e-3f);
+        EXPECT_NEAR(length(edge), closedLength, 0.02f);
+        last = angle(edge);
+        EXPECT_NEAR(box(p, 0).y, 0.75f, 1e-4f); // the cart stands still
+    }
+    EXPECT_GT(angle(front(posed(cart, closing, 0))), 1.5f); // it opens past upright
+    const std::vector<Vector3> shut = posed(cart, closing, 0.9999f);
+    for (std::size_t k = 0; k < cart.vertices.size(); ++k) {
+        EXPECT_NEAR(shut[k].y, cart.vertices[k].y, 2e-3f) << "vertex " << k;
+        EXPECT_NEAR(shut[k].z, cart.vertices[k].z, 2e-3f) << "vertex " << k;
+    }
+    std::vector<Vector3> bind;
+    for (const Assets::sVertex& v : cart.vertices) bind.emplace_back(v.x, v.y, v.z);
+    cAnimation drive = read(Assets::coveredDrive());
+    ASSERT_EQ(drive.getBones().size(), 7u);
+    for (Float t : times()) {
+        const std::vector<Vector3> p = posed(cart, drive, t);
+        EXPECT_NEAR(box(p, kCover).y, box(bind, kCover).y, 1e-4f) << t;
+        EXPECT_NEAR(box(p, kCover).z, box(bind, kCover).z, 1e-4f) << t;
+    }
+}

@@ -145,6 +145,50 @@ TEST(LevelGeneratorTest, GeneratedLevelsOfEverySizePassTheChecksAndHoldWhatALeve
     }
 }
 
+// Every generated bridge has three cargo levels: the first step in food and wood, the second in
+// money and stone, dearer on later levels, and the loaded caravan's record without a price; each
+// step needs two men. The build's level 0 has its own three.
+TEST(LevelGeneratorTest, EveryBridgeHasItsTwoLoadingStepsAndTheLoadedRecord) {
+    std::vector<Levels::sLevelSpec> specs = Levels::shippedLevels();
+    specs.push_back(Levels::soakLevel(40, 3));
+    specs.push_back({0, 300, 77, -1, -1, true});
+    for (const Levels::sLevelSpec& spec : specs) {
+        SCOPED_TRACE(spec.id);
+        pugi::xml_document doc;
+        const pugi::xml_node level = levelOf(doc, Levels::writeLevelMap({spec}), 0);
+        const pugi::xml_node bridge = level.child("Buildings").find_child_by_attribute("Type", "14");
+        ASSERT_TRUE(bridge);
+        std::vector<pugi::xml_node> records;
+        for (pugi::xml_node u : bridge.child("Upgrades").children("Upgrade")) records.push_back(u);
+        ASSERT_EQ(records.size(), 3u);
+        const int goods = 5 + 5 * spec.id;
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(records[static_cast<std::size_t>(r)].attribute("UpgradeNumber").as_int(-1), r);
+            EXPECT_EQ(records[static_cast<std::size_t>(r)].attribute("MenAmount").as_int(), r < 2 ? 2 : 1);
+        }
+        EXPECT_EQ(records[0].attribute("Food").as_int(), goods);
+        EXPECT_EQ(records[0].attribute("Wood").as_int(), goods);
+        EXPECT_FALSE(records[0].attribute("Money") || records[0].attribute("Stone") || records[0].attribute("Iron"));
+        EXPECT_EQ(records[1].attribute("Money").as_int(), 50 + 25 * spec.id);
+        EXPECT_EQ(records[1].attribute("Stone").as_int(), goods);
+        EXPECT_FALSE(records[1].attribute("Food") || records[1].attribute("Wood") || records[1].attribute("Iron"));
+        for (const char* resource : {"Money", "Food", "Wood", "Stone", "Iron"})
+            EXPECT_FALSE(records[2].attribute(resource)) << resource;
+    }
+    pugi::xml_document doc;
+    const pugi::xml_node zero = levelOf(doc, readFile(std::string(QUORVIN_DATA_DIR) + "/LevelMap.lvl"), 0);
+    const pugi::xml_node bridge = zero.child("Buildings").find_child_by_attribute("Type", "14");
+    EXPECT_EQ(bridge.attribute("GoldTime").as_int(), 600);
+    std::string prices;
+    for (pugi::xml_node u : bridge.child("Upgrades").children()) {
+        for (pugi::xml_attribute a : u.attributes()) prices += std::string(a.name()) + "=" + a.value() + " ";
+        prices += "| ";
+    }
+    EXPECT_EQ(prices,
+        "UpgradeNumber=0 Food=5 Wood=5 MenAmount=2 | UpgradeNumber=1 Money=50 Stone=5 MenAmount=2 | "
+        "UpgradeNumber=2 MenAmount=1 | ");
+}
+
 // One row per fault the checks find; each message names the file, the level and what is wrong.
 TEST(LevelGeneratorTest, TheChecksFindEveryFaultOfALevel) {
     const std::string points = "<Points><P Pos='0,0'/><P Pos='10,0'/><P Pos='20,0'/><P Pos='30,0'/></Points>";
@@ -187,6 +231,12 @@ TEST(LevelGeneratorTest, TheChecksFindEveryFaultOfALevel) {
              "<A p1='3' p2='0' Type='0'/>",
              start),
             1, ""},
+        // A bridge needs its two loading steps and the loaded caravan's record.
+        {doc("", start + "<B Type='14'><Points><P index='1'/></Points></B>"), 1,
+            "building 1 (B): the bridge has 0 \"Upgrades\" records"},
+        {doc("", start + "<B Type='14'><Points><P index='1'/></Points><Upgrades><U/><U/></Upgrades></B>"), 1,
+            "the bridge has 2 \"Upgrades\" records"},
+        {doc("", start + "<B Type='14'><Points><P index='1'/></Points><Upgrades><U/><U/><U/></Upgrades></B>"), 1, ""},
     };
     for (const sRow& row : rows) {
         const std::string faults = allFaults(row.document, row.level);
@@ -481,9 +531,25 @@ std::uint64_t fnv1a(const std::string& _text) {
     return hash;
 }
 
-// The shipped levels 1 to 4 are the bytes every build has written: their length and FNV-1a hash.
+// A level's text without its bridge's cargo levels (the "Upgrades" element and its line).
+std::string withoutBridgeRecords(std::string _level) {
+    const std::string open = "                <Upgrades>", close = "</Upgrades>\n";
+    for (std::size_t at = _level.find(open); at != std::string::npos; at = _level.find(open, at)) {
+        const std::size_t end = _level.find(close, at);
+        if (end == std::string::npos) break;
+        _level.erase(at, end + close.size() - at);
+    }
+    return _level;
+}
+
+// The shipped levels 1 to 4 are the bytes every build has written: their length and FNV-1a hash,
+// whole and without their bridges' cargo levels (the records are all that those add to a level).
 // The soak's fields are off for them and draw from a sequence of their own.
 TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
+    std::string whole;
+    for (const Levels::sLevelSpec& spec : Levels::shippedLevels()) whole += Levels::generateLevel(spec);
+    EXPECT_EQ(whole.size(), 27937u);
+    EXPECT_EQ(fnv1a(whole), 0x9e79139774a4e99full);
     std::string text;
     for (const Levels::sLevelSpec& spec : Levels::shippedLevels()) {
         EXPECT_EQ(spec.warehouses, 0);
@@ -492,7 +558,7 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
         EXPECT_EQ(spec.enemyFencePlaces, 0);
         EXPECT_FALSE(spec.everyEnemyTask);
         EXPECT_EQ(spec.builtMills, 0);
-        text += Levels::generateLevel(spec);
+        text += withoutBridgeRecords(Levels::generateLevel(spec));
     }
     EXPECT_EQ(text.size(), 26790u);
     EXPECT_EQ(fnv1a(text), 0xe96c84dfb9fb38e4ull);
@@ -502,7 +568,7 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
         {5924u, 0x24485732889ce3dfull}, {6895u, 0x027ad2d0a194e47full}, {7613u, 0xb8a8ea8f4b944944ull}};
     for (std::size_t l = 0; l < Levels::shippedLevels().size(); ++l) {
         SCOPED_TRACE(l + 1);
-        const std::string level = Levels::generateLevel(Levels::shippedLevels()[l]);
+        const std::string level = withoutBridgeRecords(Levels::generateLevel(Levels::shippedLevels()[l]));
         EXPECT_EQ(level.size(), expected[l].first);
         EXPECT_EQ(fnv1a(level), expected[l].second);
         EXPECT_EQ(Levels::shippedLevels()[l].warehouseLooks, l == 0);
@@ -511,13 +577,13 @@ TEST(LevelGeneratorTest, TheShippedLevelsKeepTheirBytes) {
     Levels::sLevelSpec without = Levels::shippedLevels()[0];
     EXPECT_TRUE(without.millLooks);
     without.millLooks = false;
-    EXPECT_EQ(Levels::generateLevel(without).size(), 6010u);
-    EXPECT_EQ(fnv1a(Levels::generateLevel(without)), 0x9d38d16b9f9670bcull);
+    EXPECT_EQ(withoutBridgeRecords(Levels::generateLevel(without)).size(), 6010u);
+    EXPECT_EQ(fnv1a(withoutBridgeRecords(Levels::generateLevel(without))), 0x9d38d16b9f9670bcull);
     without.warehouseLooks = false;
-    EXPECT_EQ(Levels::generateLevel(without).size(), 5449u);
-    EXPECT_EQ(fnv1a(Levels::generateLevel(without)), 0x6accad3ed1d4f9efull);
+    EXPECT_EQ(withoutBridgeRecords(Levels::generateLevel(without)).size(), 5449u);
+    EXPECT_EQ(fnv1a(withoutBridgeRecords(Levels::generateLevel(without))), 0x6accad3ed1d4f9efull);
     // A plain level of the benchmarks' kind keeps its bytes as well.
-    EXPECT_EQ(fnv1a(Levels::generateLevel({0, 300, 77, -1, -1, true})), 0x0d8de62ad118340aull);
+    EXPECT_EQ(fnv1a(withoutBridgeRecords(Levels::generateLevel({0, 300, 77, -1, -1, true}))), 0x0d8de62ad118340aull);
 }
 
 // A soak level: the same text for the same seed and another for another seed; it passes both

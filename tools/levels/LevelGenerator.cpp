@@ -91,6 +91,8 @@ private:
     void join(int _a, int _b, int _type = kOpenLand);
     void setType(int _a, int _b, int _type);
     void build(int _tag, int _point, std::string _attributes = {}, std::string _children = {});
+    // The bridge's cargo levels: its two loading steps and the loaded caravan's record.
+    std::string bridgeUpgrades() const;
     bool occupied(int _point) const { return m_used.count(_point) != 0; }
 
     void layPoints();
@@ -155,6 +157,19 @@ void cGrid::build(int _tag, int _point, std::string _attributes, std::string _ch
     m_used.insert(_point);
 }
 
+std::string cGrid::bridgeUpgrades() const {
+    // The first step in food and wood, the second in money and stone, both dearer on later levels;
+    // the loaded caravan's record has no price.
+    const std::string goods = std::to_string(5 + 5 * m_spec.id);
+    const std::string money = std::to_string(50 + 25 * m_spec.id);
+    const std::string indent = "                    ";
+    std::string out = "<Upgrades>\n";
+    out += indent + "<Upgrade UpgradeNumber=\"0\" Food=\"" + goods + "\" Wood=\"" + goods + "\" MenAmount=\"2\"/>\n";
+    out += indent + "<Upgrade UpgradeNumber=\"1\" Money=\"" + money + "\" Stone=\"" + goods + "\" MenAmount=\"2\"/>\n";
+    out += indent + "<Upgrade UpgradeNumber=\"2\" MenAmount=\"1\"/>\n";
+    return out + "                </Upgrades>";
+}
+
 void cGrid::layPoints() {
     m_points.resize(static_cast<std::size_t>(m_count));
     for (int c = 0; c < m_columns; ++c)
@@ -207,7 +222,8 @@ void cGrid::layBuildings() {
     const int bridge = index(m_columns - 1, bridgeRow);
     build(kBridge, bridge,
         " BridgeNumber=\"0\" Angle=\"0\" GoldTime=\"" + std::to_string(120 + 60 * m_spec.id) + "\" SilverTime=\"" +
-            std::to_string(240 + 60 * m_spec.id) + "\" NextLevel=\"" + std::to_string(m_spec.nextLevel) + "\"");
+            std::to_string(240 + 60 * m_spec.id) + "\" NextLevel=\"" + std::to_string(m_spec.nextLevel) + "\"",
+        bridgeUpgrades());
 
     // The bunker near the far end on the top row, its enemy roads leading back along it.
     const int bunkerColumn = m_columns - 2;
@@ -681,6 +697,14 @@ std::vector<std::string> levelFaults(const std::string& _document, int _level) {
             if (!shipRoutes.count(index.as_int())) landed = true;
         }
         if (!landed) faults.push_back(name + ": no point without a ship route");
+        if (type == kBridge) {
+            int records = 0;
+            for (pugi::xml_node u : b.child("Upgrades").children())
+                if (u.type() == pugi::node_element) ++records;
+            if (records < 3)
+                faults.push_back(name + ": the bridge has " + std::to_string(records) +
+                    " \"Upgrades\" records, fewer than its two loading steps and the loaded caravan's");
+        }
     }
     if (!start) faults.push_back(where + ": no start point");
     return faults;

@@ -73,7 +73,8 @@ std::string writeLevelMap(const std::vector<sLevelSpec>& _levels);
 // (empty when it may be built): no such level, an arc's "p1" or "p2" outside the point list, a
 // building whose "Type" is no building (5 to 17), a building without "Points", an entry of it
 // without an "index" in the point list, a building whose points all have a ship route, no start
-// point, a point with more than two player-fence (3, 5) or enemy-fence (4, 6) arcs.
+// point, a point with more than two player-fence (3, 5) or enemy-fence (4, 6) arcs, a bridge (14) with
+// fewer than three "Upgrades" records.
 std::vector<std::string> levelFaults(const std::string& _document, int _level);
 
 } // namespace Levels

@@ -456,9 +456,10 @@ sAnimation closeCover() {
     sAnimation a;
     a.duration = 1;
     a.bones.resize(7);
-    for (int k = 0; k <= 4; ++k) {
-        const float t = 0.25f * static_cast<float>(k);
-        // Slow at first, then falling shut: the open angle by (1 - t²).
+    // Keys close enough that the turn between two of them stays small: slow at first, then falling
+    // shut, the open angle by (1 - t²).
+    for (int k = 0; k <= 16; ++k) {
+        const float t = static_cast<float>(k) / 16;
         addStillCart(a, t, kCoverOpen * (1 - t * t));
     }
     return a;

@@ -244,14 +244,10 @@ public:
 
     // ---- transitional: what the tests of the stand-in read, until they read the pieces --------------
     void setMark(Int _mark) { m_mark = _mark; }
-    Int getShowBridgeCount() const { return m_showBridgeCount; }
-    Bool getBridgeShown() const { return m_bridgeShown; }
     Int getSilverFlagBrought() const { return m_silverFlagBrought; }
     Int getBlueFlagBrought() const { return m_blueFlagBrought; }
 
 private:
-    Int m_showBridgeCount = 0;
-    Bool m_bridgeShown = false;
     Int m_silverFlagBrought = 0;
     Int m_blueFlagBrought = 0;
 

@@ -40,6 +40,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestSupport {
@@ -138,6 +139,14 @@ protected:
         m_hasStart = true;
     }
 
+    // A building of a kind the calls above leave out (the bridge) on the named point, at that level:
+    // its element carries the further attributes and children given, as the level file writes them.
+    void buildingElement(const std::string& _name, Int _type, const std::string& _point, const std::string& _attributes,
+        const std::string& _children = "", Int _level = 0) {
+        m_elementExtras[m_buildings.size()] = {_attributes, _children};
+        m_buildings.push_back({_name, _type, index(_point), sResourceCargo(), 0, Vector2(0, 0), _level, 0, 0});
+    }
+
     // The level element that enter writes.
     std::string levelElement() const {
         std::ostringstream out;
@@ -146,7 +155,9 @@ protected:
         out << "</Points><Arcs>";
         for (const sArc& a : m_arcs) out << "<Arc p1='" << a.p1 << "' p2='" << a.p2 << "' Type='" << a.type << "'" << goods(a.price) << "/>";
         out << "</Arcs><Buildings>";
-        for (const sBuildingSpec& b : m_buildings) {
+        for (std::size_t k = 0; k < m_buildings.size(); ++k) {
+            const sBuildingSpec& b = m_buildings[k];
+            const auto extras = m_elementExtras.find(k);
             const Vector2& at = m_points[static_cast<std::size_t>(b.point)].position;
             out << "<Building Type='" << b.type << "' Position='" << at.x << "," << at.y << "'" << goods(b.stock);
             if (b.type == OT_START_POINT)
@@ -154,7 +165,10 @@ protected:
                     << "' PrevLevel='-1'";
             else
                 out << " Level='" << b.level << "'";
-            out << "><Points><Point index='" << b.point << "'/></Points></Building>";
+            if (extras != m_elementExtras.end()) out << " " << extras->second.first;
+            out << "><Points><Point index='" << b.point << "'/></Points>";
+            if (extras != m_elementExtras.end()) out << extras->second.second;
+            out << "</Building>";
         }
         out << "</Buildings></Level>";
         return out.str();
@@ -427,6 +441,8 @@ private:
     std::map<std::string, Int> m_pointIndex;
     std::vector<sArc> m_arcs;
     std::vector<sBuildingSpec> m_buildings;
+    // Per building (by its index), the further attributes and children of its element.
+    std::map<std::size_t, std::pair<std::string, std::string>> m_elementExtras;
     Bool m_hasStart = false;
     std::map<std::string, Engine::cViewHandle<cBuilding>> m_named;
     std::map<std::string, Engine::cViewHandle<cFriendMan>> m_men;

@@ -246,14 +246,10 @@ public:
     void setMark(Int _mark) { m_mark = _mark; }
     Int getShowBridgeCount() const { return m_showBridgeCount; }
     Bool getBridgeShown() const { return m_bridgeShown; }
-    Int getSilverFlagBrought() const { return m_silverFlagBrought; }
-    Int getBlueFlagBrought() const { return m_blueFlagBrought; }
 
 private:
     Int m_showBridgeCount = 0;
     Bool m_bridgeShown = false;
-    Int m_silverFlagBrought = 0;
-    Int m_blueFlagBrought = 0;
 
     // ---- construction, loading, the state, the pieces, the view (Bridge.cpp) ------------------------
     void transferOwn(Engine::iArch& _arch);
@@ -292,6 +288,13 @@ private:
     Int m_mark = 0;
     Engine::cViewHandle<cEnemyMan> m_flagCarrier;
     Bool m_flagsSettled = false;
+    // The whole seconds the clock and the debug clock show (-1: none yet): a text is set only when
+    // its second changes.
+    Int m_clockSecond = -1;
+    Int m_dbgClockSecond = -1;
+    // The carrier shown and sent with a flag of that mode, from the shifted far end to the flag's
+    // point or back; without a carrier a flag brought to the bridge arrives at once.
+    void sendFlagCarrier(Int _mode, Bool _keep_quiet, Bool _towards_flag);
 
     // ---- loading the caravan and leaving (BridgeCaravan.cpp) ----------------------------------------
     Int m_awardEffectsLeft = 0;

@@ -7,6 +7,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
+#include "game/buildings/BridgeLaying.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/TileButton.h"
 #include "game/interface/Tips.h"
@@ -28,9 +29,6 @@ constexpr Float kPi = 3.1415927f;
 Vector2 plus(const Vector2& _a, const Vector2& _b) { return {_a.x + _b.x, _a.y + _b.y}; }
 Vector2 minus(const Vector2& _a, const Vector2& _b) { return {_a.x - _b.x, _a.y - _b.y}; }
 Vector2 times(const Vector2& _v, Float _k) { return {_v.x * _k, _v.y * _k}; }
-
-// A projected length the bridge can be laid by: not finite or negative counts as none.
-Float usableLength(Float _length) { return std::isfinite(_length) && _length > 0 ? _length : 0; }
 
 // The frame's scaled time step.
 Float frameTime() {
@@ -81,8 +79,10 @@ void cStartPoint::stretchBridge() {
         const Float yaw = std::atan2((1 + std::sin(pitch)) * n.y, n.x);
         caravan->setYaw(yaw + m_caravanAngle);
 
-        const Float tileLength = usableLength(cUtils::getProjectedLength(prototype->getSize().x, yaw, pitch, 1.0f));
-        const Float backLength = usableLength(cUtils::getProjectedLength(back->getSize().x, yaw, pitch, 1.0f));
+        const Float tileLength =
+            BridgeLaying::usableLength(cUtils::getProjectedLength(prototype->getSize().x, yaw, pitch, 1.0f));
+        const Float backLength =
+            BridgeLaying::usableLength(cUtils::getProjectedLength(back->getSize().x, yaw, pitch, 1.0f));
 
         const Vector2 start = getEllipsePoint(m_angle);
         back->setPosition(start);
@@ -90,27 +90,16 @@ void cStartPoint::stretchBridge() {
         back->setSize(Vector2(backLength, back->getSize().y));
         m_tiles.emplace_back(back);
 
-        Vector2 c = plus(start, times(n, (backLength + tileLength) / 2));
-        iGraphics* graphics = iGraphics::instance();
-        const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
-        const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
-        const Float margin = m_screenMargin;
-        const Float left = std::trunc(-margin);
-        const Float top = left;
-        const Float right = std::trunc(width + 2 * margin) + left;
-        const Float bottom = std::trunc(height + 2 * margin) + top;
-        // A tile that shows nothing would never leave the screen: none is laid.
-        Int copied = 0;
-        while (tileLength > 0 && copied < MAX_TILES && left <= c.x && c.x < right && top <= c.y && c.y < bottom) {
-            cTileButton* tile = createTile();
-            if (!tile) break;
-            tile->setPosition(c);
-            tile->setYaw(yaw + kPi);
-            tile->setSize(Vector2(tileLength, tile->getSize().y));
-            m_tiles.emplace_back(tile);
-            ++copied;
-            c = plus(c, times(n, tileLength));
-        }
+        const Vector2 c = BridgeLaying::layTiles(start, n, backLength, tileLength,
+            BridgeLaying::screenBounds(m_screenMargin), MAX_TILES, [&](const Vector2& _at) -> Bool {
+                cTileButton* tile = createTile();
+                if (!tile) return false;
+                tile->setPosition(_at);
+                tile->setYaw(yaw + kPi);
+                tile->setSize(Vector2(tileLength, tile->getSize().y));
+                m_tiles.emplace_back(tile);
+                return true;
+            });
 
         // The centre of the last laid piece: the caravan starts there and drives to the start point.
         const Vector2 end = minus(c, times(n, tileLength));

@@ -70,14 +70,18 @@ public:
     // The level's statistics: nine counters (36 bytes in the level's state); the factory counts
     // the shops, ports and bunkers made.
     static constexpr Int STATISTICS_COUNT = 9;
-    // STAT_ENEMY_ATTACKS: the enemies' thefts and cut roads.
+    // STAT_ENEMY_ATTACKS: the enemies' thefts, cut roads and exploded bombs; STAT_MAX_MEN: the start
+    // point's largest number of men.
     enum : Int {
-        STAT_ENEMY_ATTACKS = 0,
+        STAT_SHOP_DEALS = 0,
+        STAT_PORT_DEALS = 1,
+        STAT_ENEMY_ATTACKS = 2,
         STAT_MEN_BOUGHT = 3,
         STAT_SHOPS = 4,
         STAT_PORTS = 5,
         STAT_BUNKERS = 6,
-        STAT_MEN_CREATED = 7
+        STAT_MEN_CREATED = 7,
+        STAT_MAX_MEN = 8
     };
     using STATISTICS = std::array<Int, STATISTICS_COUNT>;
 

@@ -16,6 +16,15 @@ using namespace Engine;
 
 namespace {
 constexpr const char* MAIN_MENU_LOG = "reslog_mainmenu.xml";
+
+struct sOpenedAnswer {
+    Bool answer = false;
+    std::vector<cStrategicMap::sOpenedQuestion> questions;
+};
+sOpenedAnswer& openedAnswer() {
+    static sOpenedAnswer answer;
+    return answer;
+}
 } // namespace
 
 cStrategicMap::cStrategicMap(cView* _parent) : cBack(_parent) {
@@ -113,6 +122,24 @@ void cStrategicMap::showUI(Bool _show) {
 void cStrategicMap::updateLevelFlags(Int _level) {
     if (m_levelFlagCalls.size() >= MAX_EFFECT_CALLS) m_levelFlagCalls.erase(m_levelFlagCalls.begin());
     m_levelFlagCalls.push_back(_level);
+}
+
+Bool cStrategicMap::isAllLevelsOpened(Int _min_mark, Int _count) {
+    sOpenedAnswer& opened = openedAnswer();
+    if (opened.questions.size() >= MAX_EFFECT_CALLS) opened.questions.erase(opened.questions.begin());
+    opened.questions.push_back({_min_mark, _count});
+    return opened.answer;
+}
+
+void cStrategicMap::setAllLevelsOpenedAnswer(Bool _answer) { openedAnswer().answer = _answer; }
+
+const std::vector<cStrategicMap::sOpenedQuestion>& cStrategicMap::getOpenedQuestions() {
+    return openedAnswer().questions;
+}
+
+void cStrategicMap::resetAllLevelsOpened() {
+    openedAnswer().answer = false;
+    openedAnswer().questions.clear();
 }
 
 void cStrategicMap::setPreviousLevel(Int _current_level, Int _prev_level) {

@@ -2,7 +2,7 @@
 // of "GameUI/Strategic/StrategicMap.xml" that starts it on the level screen, with the centre and
 // scale the level screen zooms from, a caption listing the levels with a saved state, and the
 // main-menu button that saves and leads back to the main menu. Its own zoom, the medal flags and
-// the previous levels are only recorded.
+// the previous levels are only recorded, and whether every level is open is answered as a test sets it.
 #pragma once
 
 #include "engine/core/Singleton.h"
@@ -40,6 +40,19 @@ public:
     void showUI(Bool _show);
     // The medal flags of a level just left; recorded.
     void updateLevelFlags(Int _level);
+    // Whether each of the first count levels is open with a best mark of at least the minimum.
+    // The nodes keep no marks yet: the answer is the one a test set (false until set), and every
+    // question is recorded.
+    static Bool isAllLevelsOpened(Int _min_mark, Int _count);
+    struct sOpenedQuestion {
+        Int minMark = 0;
+        Int count = 0;
+    };
+    static void setAllLevelsOpenedAnswer(Bool _answer);
+    // The latest questions (at most MAX_EFFECT_CALLS), oldest first.
+    static const std::vector<sOpenedQuestion>& getOpenedQuestions();
+    // The answer false and no question asked.
+    static void resetAllLevelsOpened();
     // The level the node of the current level was opened from; a level without a node keeps none.
     void setPreviousLevel(Int _current_level, Int _prev_level);
     Int getPreviousLevel(Int _level) const;

@@ -134,9 +134,14 @@ TEST_F(TacticMapStateTest, TwoBridgesPutTheirCountAndBothMarksAtTheHead) {
     for (const auto& [serial, building] : m_level->getBuildingSet())
         if (auto* bridge = dynamic_cast<cBridge*>(building)) bridges.push_back(bridge);
     ASSERT_EQ(bridges.size(), 2u);
-    bridges[0]->setMark(2);
+    // The level's own bridge loaded within its gold time, the second past both of its times.
+    ASSERT_LT(bridges[0]->getElapsedTime(), bridges[0]->getGoldTime());
+    bridges[0]->setupFlags();
     bridges[0]->setLoaded(true);
-    bridges[1]->setMark(3);
+    bridges[1]->setGoldTime(10);
+    bridges[1]->setSilverTime(10);
+    bridges[1]->setElapsedTime(30);
+    bridges[1]->setupFlags();
     bridges[1]->setLoaded(true);
     m_level->setLevelCompleted(true);
     const BYTES bytes = saved();

@@ -204,7 +204,9 @@ TEST_F(TacticMapTest, LeavingThroughTheGameMenuWritesTheHeadOfTheLevelsStateAndS
     std::vector<cBridge*> bridges;
     cUtils::getLevelBridges(bridges);
     ASSERT_EQ(bridges.size(), 1u);
-    bridges[0]->setMark(2);
+    // Loaded within its gold time: the gold mark.
+    ASSERT_LT(bridges[0]->getElapsedTime(), bridges[0]->getGoldTime());
+    bridges[0]->setupFlags();
     bridges[0]->setLoaded(true);
     m_level->setLevelCompleted(true);
     leave();

@@ -1,7 +1,8 @@
 // An enemy carrying a medal flag across the level exit on a small level, the men's invariants
 // checked after every frame: each mode's end (a golden flag's carrier hidden, a silver flag told to
-// the bridge or its carrier hidden when he keeps quiet, a blue flag told to the bridge); the leg is a
-// fixed straight line from start to end, walked at his speed on the spot.
+// the bridge or its carrier hidden when he keeps quiet, a blue flag told to the bridge, which sounds
+// the limit missed); the leg is a fixed straight line from start to end, walked at his speed on the
+// spot.
 #include "game/men/tasks/EnemyBringsFlag.h"
 
 #include "EnemyTaskLevel.h"
@@ -9,10 +10,12 @@
 #include "game/buildings/Bridge.h"
 #include "game/level/graph/ObjectType.h"
 #include "game/men/EnemyMan.h"
+#include "game/services/GameSounds.h"
 #include "support/Errors.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -38,6 +41,14 @@ protected:
         return made;
     }
     static cEnemyBringsFlag* carrying(cEnemyMan* _man) { return dynamic_cast<cEnemyBringsFlag*>(_man->getTask()); }
+    // Only the sounds of these ids play from now on: a test counts the channels started.
+    void hearOnly(const std::vector<std::string>& _ids) {
+        std::string entries;
+        for (const std::string& id : _ids) entries += "<Sound id='" + id + "' path='Sounds/click.wav'/>";
+        cGameSounds::instance()->loadXML(
+            TestSupport::parseXml("<GameSounds><Sounds>" + entries + "</Sounds></GameSounds>").get());
+        m_sounds->getMixer().stopAll();
+    }
 
     cBridge* m_bridge = nullptr;
 };
@@ -46,10 +57,10 @@ struct sFlag {
     const char* name;
     Int mode;
     Bool keepQuiet;
-    // At the end: he is hidden; the bridge was told of a silver, a blue flag.
+    // At the end: he is hidden; the sound of the bridge told of his flag (none: the bridge is not
+    // told).
     Bool hidden;
-    Int silver;
-    Int blue;
+    const char* announced;
 };
 
 class EnemyBringsFlagTest : public cFlagLevel, public testing::WithParamInterface<sFlag> {};
@@ -57,6 +68,12 @@ class EnemyBringsFlagTest : public cFlagLevel, public testing::WithParamInterfac
 TEST_P(EnemyBringsFlagTest, HeWalksAStraightLegFromStartToEndAndHisFlagIsDeliveredByItsMode) {
     const sFlag& c = GetParam();
     cEnemyMan* man = carrier();
+    // The bridge told of a silver flag sounds the gold time missed, of a blue one the silver time.
+    if (c.announced)
+        hearOnly({c.announced});
+    else
+        hearOnly({"gold_missed", "silver_missed"});
+    const std::size_t quiet = playing();
     const Vector2 from(400, 200);
     const Vector2 to(700, 600);
     man->setTask(new cEnemyBringsFlag(m_bridge, man, from, to, c.mode, c.keepQuiet));
@@ -83,15 +100,14 @@ TEST_P(EnemyBringsFlagTest, HeWalksAStraightLegFromStartToEndAndHisFlagIsDeliver
     }
     EXPECT_NEAR(along, 500.0f, speed * step() * 1.01f);
     EXPECT_EQ(!man->getVisible(), c.hidden);
-    EXPECT_EQ(m_bridge->getSilverFlagBrought(), c.silver);
-    EXPECT_EQ(m_bridge->getBlueFlagBrought(), c.blue);
+    EXPECT_EQ(playing() > quiet, c.announced != nullptr);
 }
 
 const sFlag kFlags[] = {
-    {"SilverKeepingQuiet", cEnemyBringsFlag::SILVER, true, true, 0, 0},
-    {"Silver", cEnemyBringsFlag::SILVER, false, false, 1, 0},
-    {"Golden", cEnemyBringsFlag::GOLDEN, false, true, 0, 0},
-    {"Blue", cEnemyBringsFlag::BLUE, false, false, 0, 1},
+    {"SilverKeepingQuiet", cEnemyBringsFlag::SILVER, true, true, nullptr},
+    {"Silver", cEnemyBringsFlag::SILVER, false, false, "gold_missed"},
+    {"Golden", cEnemyBringsFlag::GOLDEN, false, true, nullptr},
+    {"Blue", cEnemyBringsFlag::BLUE, false, false, "silver_missed"},
 };
 INSTANTIATE_TEST_SUITE_P(Modes, EnemyBringsFlagTest, testing::ValuesIn(kFlags),
     [](const testing::TestParamInfo<sFlag>& _info) { return std::string(_info.param.name); });
@@ -100,11 +116,12 @@ class EnemyBringsFlagErrorTest : public cFlagLevel {};
 
 TEST_F(EnemyBringsFlagErrorTest, AFlagWithoutALookRaisesAndTellsTheBridgeNothing) {
     cEnemyMan* man = carrier();
+    hearOnly({"gold_missed", "silver_missed"});
+    const std::size_t quiet = playing();
     const std::string error = TestSupport::errorOf(
         [&] { man->setTask(new cEnemyBringsFlag(m_bridge, man, Vector2(400, 200), Vector2(700, 600), 5, false)); });
     EXPECT_NE(error.find("Visual state for enemy flag is undefined!"), std::string::npos) << error;
-    EXPECT_EQ(m_bridge->getSilverFlagBrought(), 0);
-    EXPECT_EQ(m_bridge->getBlueFlagBrought(), 0);
+    EXPECT_EQ(playing(), quiet);
 }
 
 } // namespace

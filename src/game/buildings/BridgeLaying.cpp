@@ -1,0 +1,40 @@
+// Laying a bridge of copied tiles to beyond the screen.
+#include "game/buildings/BridgeLaying.h"
+
+#include "engine/graphics/Graphics.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace BridgeLaying {
+
+Float usableLength(Float _length) { return std::isfinite(_length) && _length > 0 ? _length : 0; }
+
+sBounds screenBounds(Float _margin) {
+    iGraphics* graphics = iGraphics::instance();
+    const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
+    const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    sBounds out;
+    out.left = std::trunc(-_margin);
+    out.top = out.left;
+    out.right = std::trunc(width + 2 * _margin) + out.left;
+    out.bottom = std::trunc(height + 2 * _margin) + out.top;
+    return out;
+}
+
+Vector2 layTiles(const Vector2& _first, const Vector2& _n, Float _first_length, Float _tile_length,
+    const sBounds& _bounds, Int _most, const std::function<Bool(const Vector2&)>& _lay) {
+    const Float tile = usableLength(_tile_length);
+    const Float first = usableLength(_first_length);
+    Vector2 c(_first.x + _n.x * (first + tile) / 2, _first.y + _n.y * (first + tile) / 2);
+    // A tile that shows nothing would never leave the screen: none is laid.
+    if (tile <= 0) return c;
+    for (Int laid = 0; laid < _most && _bounds.contains(c); ++laid) {
+        if (!_lay(c)) break;
+        c = Vector2(c.x + _n.x * tile, c.y + _n.y * tile);
+    }
+    return c;
+}
+
+} // namespace BridgeLaying

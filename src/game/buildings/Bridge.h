@@ -246,7 +246,6 @@ public:
     void setMark(Int _mark) { m_mark = _mark; }
 
 private:
-
     // ---- construction, loading, the state, the pieces, the view (Bridge.cpp) ------------------------
     void transferOwn(Engine::iArch& _arch);
     // The copied tiles go; the gates and the far piece stay.

@@ -7,7 +7,6 @@
 #include "engine/core/Profile.h"
 #include "engine/ui/Scavenger.h"
 #include "engine/ui/TextLine.h"
-#include "game/buildings/StartPoint.h"
 #include "game/interface/effects/ProgressFloatExt.h"
 #include "game/level/TacticMap.h"
 #include "game/men/EnemyMan.h"
@@ -38,10 +37,6 @@ constexpr Int kNoEnemySuccessRecord = 12;
 constexpr Int kLastLevelAward = 7;
 // The best mark every level must have for record 8: gold.
 constexpr Int kAllLevelsMinMark = 2;
-
-// The level statistics the award check reads, by their place in the statistics block.
-constexpr Int kShopDeals = 0;
-constexpr Int kPortDeals = 1;
 
 // A time in whole seconds, cut toward zero; what a damaged state may hold (not a number, beyond an
 // Int) shows as 0 or the largest Int, never as an undefined conversion.
@@ -152,6 +147,7 @@ void cBridge::updateFlags() {
         // one. Until then the bar and the clock stand still.
         const Bool silver = e < g + s;
         m_mark = silver ? 1 : 3;
+        // The tooltip names the flag of the new mark at once, the blue one as the silver one.
         setFlagTip(m_flag.get(), silver ? SILVER_FLAG : BLUE_FLAG);
         m_flagsSettled = true;
         sendFlagCarrier(silver ? cEnemyBringsFlag::SILVER : cEnemyBringsFlag::BLUE, false, true);
@@ -261,10 +257,10 @@ void cBridge::testAwardConditions() {
         const auto stat = [&](Int _index) { return statistics[static_cast<std::size_t>(_index)]; };
         const auto setCondition = [&](Int _record) { awards->getAward(_record).data00 = 1; };
         const Float e = m_elapsedTime;
-        if (stat(kShopDeals) == 0 && stat(cTacticMap::STAT_SHOPS) > 0) setCondition(kNoShopDealRecord);
-        if (stat(kPortDeals) == 0 && stat(cTacticMap::STAT_PORTS) > 0) setCondition(kNoPortDealRecord);
+        if (stat(cTacticMap::STAT_SHOP_DEALS) == 0 && stat(cTacticMap::STAT_SHOPS) > 0) setCondition(kNoShopDealRecord);
+        if (stat(cTacticMap::STAT_PORT_DEALS) == 0 && stat(cTacticMap::STAT_PORTS) > 0) setCondition(kNoPortDealRecord);
         if (stat(cTacticMap::STAT_MEN_BOUGHT) == 0 && e <= m_goldTime + m_silverTime &&
-            stat(cTacticMap::STAT_MEN_CREATED) < stat(cStartPoint::MAX_MEN_STATISTIC))
+            stat(cTacticMap::STAT_MEN_CREATED) < stat(cTacticMap::STAT_MAX_MEN))
             setCondition(kNoManBoughtRecord);
         if (stat(cTacticMap::STAT_ENEMY_ATTACKS) == 0 && stat(cTacticMap::STAT_BUNKERS) > 0)
             setCondition(kNoEnemySuccessRecord);

@@ -367,4 +367,32 @@ TEST_F(BridgeTest, TheCargoTooltipFollowsTheLevelAndTheStep) {
     b->setUnitState(0);
 }
 
+TEST_F(BridgeTest, HoveredWhileARoadToItIsProposedItSoundsAndConnectedItDoesNot) {
+    // Open land between the network and the bridge: hovering proposes the road to it, and sounds.
+    sBridgeSpec spec;
+    placeBridge(spec);
+    point("W", Vector2(spec.at.x - 200, spec.at.y));
+    point("S", Vector2(spec.at.x - 400, spec.at.y));
+    startPoint("S");
+    arc("S", "W");
+    arc("W", "B", ARC_OPEN_LAND);
+    enter();
+    ASSERT_FALSE(bridge()->isPlayerConnected());
+    EXPECT_TRUE(plays("btn_hovered", [&] { bridge()->hovered(); }));
+    ASSERT_NE(bridge()->getUnderWayPoint()->getRoadPlan(), nullptr);
+    bridge()->unhovered();
+    EXPECT_EQ(bridge()->getUnderWayPoint()->getRoadPlan(), nullptr);
+}
+
+TEST_F(BridgeTest, HoveredWhenJoinedToTheNetworkItIsSilent) {
+    const sResourceCargo stock = bridgeCargo(100, 20, 20, 20, 0);
+    enterWith(sBridgeSpec(), &stock);
+    ASSERT_TRUE(bridge()->isPlayerConnected());
+    EXPECT_FALSE(plays("btn_hovered", [&] { bridge()->hovered(); }));
+    bridge()->unhovered();
+    // The bound mouse handler does nothing while no road is dragged.
+    cBridge::mouseMove(CONTROL_MOUSE_X, 3, bridge());
+    EXPECT_EQ(bridge()->getUnderWayPoint()->getRoadPlan(), nullptr);
+}
+
 } // namespace

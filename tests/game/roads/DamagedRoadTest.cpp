@@ -62,7 +62,7 @@ protected:
         point("e", Vector2(500, 100));
         point("exit", Vector2(1300, 500));
         startPoint("home", _stock);
-        store("bridge", OT_BRIDGE, "exit");
+        buildingElement("bridge", OT_BRIDGE, "exit", "", "<Upgrades><Upgrade/><Upgrade/><Upgrade/></Upgrades>");
         arc("home", "a");
         arc("home", "b");
         arc("a", "c");

@@ -272,11 +272,11 @@ const sPlanCase PLAN_CASES[] = {
 
 void PrintTo(const sPlanCase& _case, std::ostream* _out) { *_out << _case.what; }
 
-class BridgePlansTest : public BridgeTest, public testing::WithParamInterface<sPlanCase> {};
+class BridgePiecesPlansTest : public BridgeTest, public testing::WithParamInterface<sPlanCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Cases, BridgePlansTest, testing::ValuesIn(PLAN_CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, BridgePiecesPlansTest, testing::ValuesIn(PLAN_CASES));
 
-TEST_P(BridgePlansTest, WithPlansLeftTheClosedCaravanStaysInactiveThePiecesLookDisabledAndThePriceListsThePlans) {
+TEST_P(BridgePiecesPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveThePiecesLookDisabledAndThePriceListsThePlans) {
     const sPlanCase& c = GetParam();
     SCOPED_TRACE(c.what);
     const sResourceCargo stock = bridgeCargo(100, 20, 20, 20, 0);

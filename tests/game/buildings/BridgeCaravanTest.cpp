@@ -267,9 +267,9 @@ struct sPlansCase {
     Bool shopsPulse;
 };
 
-class BridgeClosedPlansTest : public BridgeCaravanTest, public ::testing::WithParamInterface<sPlansCase> {};
+class BridgeCaravanPlansTest : public BridgeCaravanTest, public ::testing::WithParamInterface<sPlansCase> {};
 
-TEST_P(BridgeClosedPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRefused) {
+TEST_P(BridgeCaravanPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRefused) {
     const sPlansCase& c = GetParam();
     m_withShop = true;
     TestSupport::sBridgeSpec spec = smallSteps();
@@ -299,7 +299,7 @@ TEST_P(BridgeClosedPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClic
     tacticMap()->getPlanMap().erase(21);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, BridgeClosedPlansTest,
+INSTANTIATE_TEST_SUITE_P(Plans, BridgeCaravanPlansTest,
     ::testing::Values(sPlansCase{"APlanLeft", 0, 1, true, true, true, true},
         sPlansCase{"APlanLeftOnTheLevelThatLeadsToTwelve", 11, 12, true, true, true, false},
         sPlansCase{"Product32MissingOnTheLevelThatLeadsToTwelve", 11, 12, false, false, true, false},

@@ -164,6 +164,27 @@ TEST_F(BridgeCaravanTest, TheFirstStepPostsItsDeliveriesFliesItsCostAndEachUnitM
     EXPECT_EQ(tacticMap()->getConsumedGoods()[STONE], 1);
 }
 
+TEST_F(BridgeCaravanTest, MenCarryBothStepsTheGoodsAreUsedUpAndTheCaravanLeavesTheLedgerHoldingEveryFrame) {
+    build();
+    const auto until = [&](const std::function<Bool()>& _done) {
+        for (Int k = 0; k < 6000 && !_done(); ++k)
+            if (!frame()) return false;
+        return _done();
+    };
+    click(bridge());
+    ASSERT_TRUE(until([&] { return bridge()->getUpgradeLevel() == cBridge::LEVEL_CLOSED && !bridge()->isClosing(); }));
+    click(bridge());
+    ASSERT_EQ(bridge()->getUnitState(), 1);
+    ASSERT_TRUE(until([&] { return bridge()->isLoaded(); }));
+    // Both steps' goods are gone from the stores and booked as used up.
+    EXPECT_EQ(building("wh")->getCargo(), TestSupport::bridgeCargo(10, 3, 4, 4, 0));
+    EXPECT_EQ(building("wh")->getLockedCargo(), sResourceCargo());
+    EXPECT_EQ(bridge()->getDelivered().getCargo(), sResourceCargo());
+    const cTacticMap::GOODS_BOOK used{10, 2, 1, 1, 0};
+    EXPECT_EQ(tacticMap()->getConsumedGoods(), used);
+    EXPECT_TRUE(until([&] { return !bridge()->isCrossing(); }));
+}
+
 TEST_F(BridgeCaravanTest, TheFirstStepDoneTheCaravanSoundsClosesIgnoresClicksWhileClosingThenLoadsTheSecond) {
     build();
     click(bridge());

@@ -1,7 +1,7 @@
 // The exit bridge's caravan loaded in its two steps on a small level: the cycle row by row (level,
 // state, tooltip text, what a click does); the first step's order, its cost and its deliveries
-// brought by men; the caravan closing; a step the level cannot pay; the men check; the plans still
-// to buy; the second step's fanfare by the mark.
+// brought by men; both steps walked by men; the caravan closing; a step the level cannot pay; goods
+// delivered before a restore; the men check; the plans still to buy; the second step's fanfare.
 #include "engine/core/Profile.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"

@@ -242,9 +242,6 @@ public:
     // Every bridge piece from the building outwards: the gates, the copied tiles, the far piece.
     const std::vector<Engine::cViewHandle<cTileButton>>& getTiles() const { return m_tiles; }
 
-    // ---- transitional: what the tests of the stand-in read, until they read the pieces --------------
-    void setMark(Int _mark) { m_mark = _mark; }
-
 private:
     // ---- construction, loading, the state, the pieces, the view (Bridge.cpp) ------------------------
     void transferOwn(Engine::iArch& _arch);

@@ -338,8 +338,11 @@ TEST_F(BridgeClockTest, ACarrierOnHisWayGoesWithHisBridge) {
             discard(old, ENGINE_WHERE);
         }
         rebaseLedger();
+        // Cleared with the level he goes with the frame; with a bridge deleted at the frame's end, by
+        // the next.
         ASSERT_TRUE(frame());
-        EXPECT_TRUE(!carrier.get() || cScavenger::isDiscarded(carrier.get()));
+        if (withLevel) EXPECT_EQ(carrier.get(), nullptr);
+        else EXPECT_TRUE(carrier.get() && cScavenger::isDiscarded(carrier.get()));
         ASSERT_TRUE(frame());
         EXPECT_EQ(carrier.get(), nullptr);
         if (withLevel) {

@@ -138,6 +138,22 @@ TEST_P(BridgeLayingTest, ThePiecesRunFromTheEllipsePointToBeyondTheScreenAtTheBa
     }
 }
 
+TEST_F(BridgeTest, OnALevelWiderThanTheScreenThePiecesRunToBeyondItsFarEdge) {
+    m_size = Vector2(1600, 600);
+    sBridgeProto proto;
+    proto.margin = 40;
+    prototype(proto);
+    sBridgeSpec spec;
+    spec.at = Vector2(1380, 300);
+    enterWith(spec);
+    cBridge* b = bridge();
+    // From 1410 by 40 while below 1640: the tiles at 1450 to 1610.
+    EXPECT_EQ(b->getTiles().size(), 5u + 2u);
+    EXPECT_GE(b->getFarEnd().x, 1640);
+    // Scrolled to its end, the far end lies off the screen.
+    EXPECT_GT(b->getFarEnd().x - (1600 - 800), 800);
+}
+
 TEST_F(BridgeTest, ATileOfATinyWidthIsLaidNoMoreThanTheCapAllows) {
     sBridgeProto proto;
     proto.tileWidth = 0.01f;
@@ -256,11 +272,11 @@ const sPlanCase PLAN_CASES[] = {
 
 void PrintTo(const sPlanCase& _case, std::ostream* _out) { *_out << _case.what; }
 
-class BridgePlansTest : public BridgeTest, public testing::WithParamInterface<sPlanCase> {};
+class BridgePiecesPlansTest : public BridgeTest, public testing::WithParamInterface<sPlanCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Cases, BridgePlansTest, testing::ValuesIn(PLAN_CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, BridgePiecesPlansTest, testing::ValuesIn(PLAN_CASES));
 
-TEST_P(BridgePlansTest, WithPlansLeftTheClosedCaravanStaysInactiveThePiecesLookDisabledAndThePriceListsThePlans) {
+TEST_P(BridgePiecesPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveThePiecesLookDisabledAndThePriceListsThePlans) {
     const sPlanCase& c = GetParam();
     SCOPED_TRACE(c.what);
     const sResourceCargo stock = bridgeCargo(100, 20, 20, 20, 0);

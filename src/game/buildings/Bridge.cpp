@@ -245,6 +245,10 @@ void cBridge::transferOwn(iArch& _arch) {
     } else {
         for (cUpgrade* level : levels) level->saveBinState(_arch);
     }
+    // The next level, the angle, the loaded short and the three times.
+    constexpr unsigned long long TAIL_BYTES = 4 + 4 + 2 + 3 * 4;
+    if (_arch.isLoading() && _arch.bytesLeft() < TAIL_BYTES)
+        throw "Damaged level state: the state of " + bridge + " is cut short.";
     short loaded = m_loaded ? 1 : 0;
     _arch << m_nextLevel << m_angle << loaded << m_goldTime << m_silverTime << m_elapsedTime;
     if (!_arch.isLoading()) return;

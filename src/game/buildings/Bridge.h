@@ -242,15 +242,7 @@ public:
     // Every bridge piece from the building outwards: the gates, the copied tiles, the far piece.
     const std::vector<Engine::cViewHandle<cTileButton>>& getTiles() const { return m_tiles; }
 
-    // ---- transitional: what the tests of the stand-in read, until they read the pieces --------------
-    void setMark(Int _mark) { m_mark = _mark; }
-    Int getShowBridgeCount() const { return m_showBridgeCount; }
-    Bool getBridgeShown() const { return m_bridgeShown; }
-
 private:
-    Int m_showBridgeCount = 0;
-    Bool m_bridgeShown = false;
-
     // ---- construction, loading, the state, the pieces, the view (Bridge.cpp) ------------------------
     void transferOwn(Engine::iArch& _arch);
     // The copied tiles go; the gates and the far piece stay.

@@ -9,6 +9,7 @@
 #include "engine/core/Timer.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/TextLine.h"
+#include "engine/ui/UI.h"
 #include "game/buildings/Upgrade.h"
 #include "game/interface/effects/AwardEffect.h"
 #include "game/interface/effects/ProgressFloatExt.h"
@@ -69,7 +70,8 @@ void cBridge::process() {
         // A paused level stands still: the clock, the closing and the crossing wait with it.
         cTacticMap* map = cTacticMap::instance();
         if (map && map->isPaused()) return;
-        if (cPicture* goods = getGoods()) goods->process();
+        // The goods picture is stepped here when the process pass leaves it out, never twice.
+        if (cPicture* goods = getGoods(); goods && !UI::getProcess().count(goods->getSerial())) goods->process();
         cTimer* timer = cTimer::instance();
         const Float dt = timer ? timer->getRealFrameTime() : 0.0f;
         testTutorialConditions();

@@ -147,6 +147,7 @@ void cBridge::updateFlags() {
         // one. Until then the bar and the clock stand still.
         const Bool silver = e < g + s;
         m_mark = silver ? 1 : 3;
+        // The tooltip names the flag of the new mark at once, the blue one as the silver one.
         setFlagTip(m_flag.get(), silver ? SILVER_FLAG : BLUE_FLAG);
         m_flagsSettled = true;
         sendFlagCarrier(silver ? cEnemyBringsFlag::SILVER : cEnemyBringsFlag::BLUE, false, true);

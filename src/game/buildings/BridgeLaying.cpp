@@ -2,6 +2,7 @@
 #include "game/buildings/BridgeLaying.h"
 
 #include "engine/graphics/Graphics.h"
+#include "game/level/TacticMap.h"
 
 #include <cmath>
 
@@ -11,10 +12,17 @@ namespace BridgeLaying {
 
 Float usableLength(Float _length) { return std::isfinite(_length) && _length > 0 ? _length : 0; }
 
-sBounds screenBounds(Float _margin) {
+sBounds fieldBounds(Float _margin) {
     iGraphics* graphics = iGraphics::instance();
-    const Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
-    const Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    Float width = static_cast<Float>(graphics ? graphics->getWidth() : 800);
+    Float height = static_cast<Float>(graphics ? graphics->getHeight() : 600);
+    // The field the pieces lie in is the level's: a level wider than the screen scrolls, and its
+    // bridge must still lead off the screen at the far end.
+    if (cTacticMap* map = cTacticMap::instance()) {
+        const Vector2& level = map->getLevelSize();
+        if (std::isfinite(level.x) && level.x > width) width = level.x;
+        if (std::isfinite(level.y) && level.y > height) height = level.y;
+    }
     sBounds out;
     out.left = std::trunc(-_margin);
     out.top = out.left;

@@ -12,7 +12,7 @@ namespace BridgeLaying {
 // A projected length a bridge can be laid by: one that is not finite, or not above 0, counts as 0.
 Float usableLength(Float _length);
 
-// The rectangle tiles are laid in: the screen grown by the margin on every side, each edge cut
+// The rectangle tiles are laid in: the map's field grown by the margin on every side, each edge cut
 // toward zero (left = top = trunc(-m), right = trunc(W + 2m) + left, bottom = trunc(H + 2m) + top).
 struct sBounds {
     Float left = 0;
@@ -24,8 +24,10 @@ struct sBounds {
         return left <= _point.x && _point.x < right && top <= _point.y && _point.y < bottom;
     }
 };
-// The bounds for the current screen (800 by 600 without graphics) and that margin.
-sBounds screenBounds(Float _margin);
+// The bounds for that margin, W × H being the level's size and at least the screen's (800 by 600
+// without graphics): the level is laid out before the map takes its width, and a level wider than
+// the screen scrolls to its far end.
+sBounds fieldBounds(Float _margin);
 
 // Lays the tiles after the first piece, which is centred on _first and _first_length long along the
 // unit direction _n: the first tile's centre is _first + _n × (_first_length + _tile_length) / 2, the

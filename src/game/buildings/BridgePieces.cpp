@@ -80,7 +80,7 @@ void cBridge::stretchBridge() {
         m_tiles.emplace_back(gates);
 
         const Vector2 c = BridgeLaying::layTiles(start, n, gatesLength, tileLength,
-            BridgeLaying::screenBounds(m_screenMargin), MAX_TILES, [&](const Vector2& _at) -> Bool {
+            BridgeLaying::fieldBounds(m_screenMargin), MAX_TILES, [&](const Vector2& _at) -> Bool {
                 cTileButton* tile = createTile();
                 if (!tile) return false;
                 tile->setPosition(_at);

@@ -91,7 +91,7 @@ void cStartPoint::stretchBridge() {
         m_tiles.emplace_back(back);
 
         const Vector2 c = BridgeLaying::layTiles(start, n, backLength, tileLength,
-            BridgeLaying::screenBounds(m_screenMargin), MAX_TILES, [&](const Vector2& _at) -> Bool {
+            BridgeLaying::fieldBounds(m_screenMargin), MAX_TILES, [&](const Vector2& _at) -> Bool {
                 cTileButton* tile = createTile();
                 if (!tile) return false;
                 tile->setPosition(_at);

@@ -1,5 +1,5 @@
 // The award conditions a finished level settles: one table over the level's statistics, the times
-// and the next level on a small level's bridge.
+// and the next level on a small level's bridge, and level 0 as shipped, loaded in time.
 #include "game/buildings/Bridge.h"
 
 #include "BridgeFixture.h"
@@ -7,6 +7,7 @@
 #include "game/level/TacticMap.h"
 #include "game/services/AwardManager.h"
 #include "game/shell/StrategicMap.h"
+#include "support/SavedLevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -116,5 +117,47 @@ const sAwardRow kAwardRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, BridgeAwardsTest, testing::ValuesIn(kAwardRows),
     [](const testing::TestParamInfo<sAwardRow>& _info) { return std::string(_info.param.name); });
+
+// ---- level 0 as shipped ------------------------------------------------------------------------------
+
+class ShippedLevelAwardsTest : public TestSupport::cSavedLevelFixture {
+protected:
+    void SetUp() override {
+        cSavedLevelFixture::SetUp();
+        if (!cAwardManager::instance()) new cAwardManager();
+        cAwardManager::instance()->reset();
+        cStrategicMap::resetAllLevelsOpened();
+        cStrategicMap::setAllLevelsOpenedAnswer(true);
+    }
+    void TearDown() override {
+        cStrategicMap::resetAllLevelsOpened();
+        cSavedLevelFixture::TearDown();
+    }
+};
+
+// Level 0 leads on to level 1, sets up 3 of its "MaxAmount" 8 men and has no shop, port or
+// bunker: loaded within its times with no man bought, it meets record 11 alone, and never 8.
+TEST_F(ShippedLevelAwardsTest, LevelZeroLoadedInTimeWithNoManBoughtMeetsTheMenRecordAlone) {
+    enter();
+    cBridge* bridge = m_level->getBridgeBuilding();
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_EQ(bridge->getNextLevel(), 1);
+    ASSERT_EQ(m_level->getStatistics()[cTacticMap::STAT_MEN_CREATED], 3);
+    ASSERT_EQ(m_level->getStatistics()[cTacticMap::STAT_MAX_MEN], 8);
+    cAwardManager* awards = cAwardManager::instance();
+    ASSERT_NE(awards, nullptr);
+    for (Int record = kFirstRecord; record <= kLastRecord; ++record) ASSERT_EQ(awards->getAward(record).data00, 0);
+    ASSERT_LE(bridge->getElapsedTime(), bridge->getGoldTime() + bridge->getSilverTime());
+    // Both loading steps done.
+    bridge->upgrade();
+    bridge->upgrade();
+    ASSERT_TRUE(bridge->isLoaded());
+    RECORDS after{};
+    for (Int record = kFirstRecord; record <= kLastRecord; ++record)
+        after[static_cast<std::size_t>(record - kFirstRecord)] = awards->getAward(record).data00;
+    EXPECT_EQ(after, (RECORDS{0, 0, 0, 1, 0}));
+    EXPECT_TRUE(awards->getGivenAwards().empty());
+    EXPECT_TRUE(cStrategicMap::getOpenedQuestions().empty());
+}
 
 } // namespace

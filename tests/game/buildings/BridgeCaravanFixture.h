@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +37,7 @@ protected:
 
     // S (the start point, the men) - W (the warehouse "wh" with the stock) - B (the bridge) on roads.
     void build(const sResourceCargo& _stock = enough(), const sBridgeSpec& _spec = smallSteps(), Int _men = 1) {
+        tellGoodsApart();
         placeBridge(_spec);
         point("S", Vector2(_spec.at.x - 400, _spec.at.y));
         point("W", Vector2(_spec.at.x - 200, _spec.at.y));
@@ -53,6 +57,19 @@ protected:
         m_crew = std::make_unique<cInstantCrew>();
     }
 
+    // The prototype's goods pictures told apart: "cargo_k" lasts k + 1 seconds.
+    void tellGoodsApart() {
+        const std::filesystem::path path = root() / "GameLogic" / "Bridge.xml";
+        std::ifstream in(path);
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (Int k = 0; k < 10; ++k) {
+            const std::string id = "<State id='cargo_" + std::to_string(k) + "'";
+            const std::size_t at = xml.find(id);
+            if (at != std::string::npos) xml.insert(at + id.size(), " anim_length='" + std::to_string(k + 1) + "'");
+        }
+        std::ofstream(path, std::ios::trunc) << xml;
+    }
     // A click on the view as the player makes it: through its bound handler.
     static void click(Engine::cView* _view) { onBoundViewClick(_view); }
     // The pending goals of the level.

@@ -65,14 +65,16 @@ TEST_F(BridgeCaravanTest, TheLoadingCycleRowByRowItsTooltipAndWhatAClickOnTheBri
                 EXPECT_EQ(bridge()->getUpgradeLevel(), row.level);
                 EXPECT_EQ(bridge()->getUnitState(), 1);
                 EXPECT_GT(pendingGoals(), goals);
-                EXPECT_GT(carryOutLastJob(), 0);
-                EXPECT_EQ(bridge()->getUpgradeLevel(), row.level + 1);
-                ASSERT_TRUE(untilClosed());
                 break;
             case 1:
             case 3:
                 EXPECT_EQ(bridge()->getUnitState(), 1);
                 EXPECT_EQ(pendingGoals(), goals);
+                // The crew brings the goods: the step is done.
+                EXPECT_GT(carryOutLastJob(), 0);
+                EXPECT_EQ(bridge()->getUpgradeLevel(), row.level + 1);
+                EXPECT_EQ(bridge()->getUnitState(), 0);
+                ASSERT_TRUE(untilClosed());
                 break;
             default:
                 EXPECT_TRUE(tacticMap()->getLevelCompleted());
@@ -80,7 +82,10 @@ TEST_F(BridgeCaravanTest, TheLoadingCycleRowByRowItsTooltipAndWhatAClickOnTheBri
                 EXPECT_EQ(tacticMap()->getToMove(), TestSupport::bridgeCargo(10, 0, 1, 0, 0));
                 break;
         }
-        ASSERT_TRUE(frame());
+        // The men would take the new order's goals in a frame: the crew carries it out first.
+        if (row.state == 1 || row.level == 2) {
+            ASSERT_TRUE(frame());
+        }
     }
 }
 
@@ -105,7 +110,7 @@ TEST_F(BridgeCaravanTest, AtLevelZeroAClickIsTheBuildOrderAndACutOffBridgeOffers
 // ---- the first step ----------------------------------------------------------------------------------
 
 TEST_F(BridgeCaravanTest, TheFirstStepPostsItsDeliveriesFliesItsCostAndEachUnitMenBringSoundsAndStepsTheGoods) {
-    build(enough(), smallSteps(), 2);
+    build();
     hearOnly({"new_resource"});
     click(bridge());
     ASSERT_EQ(bridge()->getUnitState(), 1);
@@ -262,9 +267,9 @@ struct sPlansCase {
     Bool shopsPulse;
 };
 
-class BridgePlansTest : public BridgeCaravanTest, public ::testing::WithParamInterface<sPlansCase> {};
+class BridgeCaravanPlansTest : public BridgeCaravanTest, public ::testing::WithParamInterface<sPlansCase> {};
 
-TEST_P(BridgePlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRefused) {
+TEST_P(BridgeCaravanPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRefused) {
     const sPlansCase& c = GetParam();
     m_withShop = true;
     TestSupport::sBridgeSpec spec = smallSteps();
@@ -294,7 +299,7 @@ TEST_P(BridgePlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRef
     tacticMap()->getPlanMap().erase(21);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, BridgePlansTest,
+INSTANTIATE_TEST_SUITE_P(Plans, BridgeCaravanPlansTest,
     ::testing::Values(sPlansCase{"APlanLeft", 0, 1, true, true, true, true},
         sPlansCase{"APlanLeftOnTheLevelThatLeadsToTwelve", 11, 12, true, true, true, false},
         sPlansCase{"Product32MissingOnTheLevelThatLeadsToTwelve", 11, 12, false, false, true, false},

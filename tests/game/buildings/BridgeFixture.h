@@ -100,6 +100,10 @@ protected:
 
     // ---- the prototype ----------------------------------------------------------------------------
 
+    // The pieces' hover and disabled pictures, each its own.
+    static constexpr const char* PIECE_LOOKS =
+        " texture_hover='Textures/card.png' texture_pressed='Textures/card.png' texture_disabled='Textures/grey.jpg'";
+
     // The prototype "GameLogic/Bridge.xml" of the data root, read by every bridge made after. Each
     // kind of piece has its own picture; every look the bridge names is there.
     void prototype(const sBridgeProto& _proto) {
@@ -124,12 +128,12 @@ protected:
             out << "<Caravan Visible='1' Enable='1' Picture='Textures/card.png' size='30,20' pitch='" << _proto.pitch
                 << "'/>"
                 << "<Flag Visible='1' Enable='1' Picture='Textures/solid.png' size='16,24' position='0,-40'/>"
-                << "<BridgeLeft Visible='1' Enable='1' Picture='Textures/mask.png' size='" << _proto.gatesWidth << ","
-                << _proto.pieceHeight << "' pitch='" << _proto.pitch << "'/>"
-                << "<BridgeTile Visible='1' Enable='1' Picture='Textures/mask.png' size='" << _proto.tileWidth << ","
-                << _proto.pieceHeight << "' pitch='" << _proto.pitch << "'/>"
-                << "<BridgeRight Visible='1' Enable='1' Picture='Textures/mask.png' size='" << _proto.farWidth << ","
-                << _proto.pieceHeight << "' pitch='" << _proto.pitch << "'/>"
+                << "<BridgeLeft Visible='1' Enable='1' Picture='Textures/mask.png'" << PIECE_LOOKS << " size='"
+                << _proto.gatesWidth << "," << _proto.pieceHeight << "' pitch='" << _proto.pitch << "'/>"
+                << "<BridgeTile Visible='1' Enable='1' Picture='Textures/mask.png'" << PIECE_LOOKS << " size='"
+                << _proto.tileWidth << "," << _proto.pieceHeight << "' pitch='" << _proto.pitch << "'/>"
+                << "<BridgeRight Visible='1' Enable='1' Picture='Textures/mask.png'" << PIECE_LOOKS << " size='"
+                << _proto.farWidth << "," << _proto.pieceHeight << "' pitch='" << _proto.pitch << "'/>"
                 << "<BridgeBase Visible='1' Enable='1' Picture='Textures/grey.jpg' size='10," << _proto.baseHeight
                 << "'/>"
                 << "<TimeProgress Visible='1' Enable='1' Picture='Textures/solid.png' size='40,4' position='0,-56'/>"
@@ -165,13 +169,17 @@ protected:
         records << "</Upgrades>";
         buildingElement("bridge", OT_BRIDGE, "B", attributes.str(), records.str());
     }
-    // The level with its bridge, entered. With a stock, a warehouse "wh" on a point "W" 200 to the
-    // left of the bridge holds it and a road joins it to the bridge (the start point stands apart).
+    // The level with its bridge, entered. With a stock, the bridge is joined to the player's
+    // network: a warehouse "wh" holding the stock on a point "W" 200 to the left of the bridge, a
+    // start point on "S" 200 further left, roads S–W and W–B. Without, the start point stands apart.
     void enterWith(const sBridgeSpec& _spec = sBridgeSpec(), const sResourceCargo* _stock = nullptr) {
         placeBridge(_spec);
         if (_stock) {
             point("W", Vector2(_spec.at.x - 200, _spec.at.y));
+            point("S", Vector2(_spec.at.x - 400, _spec.at.y));
             store("wh", OT_WAREHOUSE, "W", *_stock);
+            startPoint("S");
+            arc("S", "W");
             arc("W", "B");
         }
         enter();

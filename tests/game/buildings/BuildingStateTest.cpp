@@ -1,8 +1,8 @@
 // The buildings' entries of the level file on the sample prototypes: the points they occupy (a ship
 // route, a missing or foreign index), their connections, the upgradable building's level and lowest
 // level and the look they name, the start point's keys, its initial states and the level's largest
-// number of men, the caravan and bridge recordings, the exit bridge's mark, and the base and shadow
-// pictures through their looks, hiding and showing.
+// number of men, the caravan, the bridges' pieces shown and hidden, the exit bridge's mark, and the
+// base and shadow pictures through their looks, hiding and showing.
 #include "game/buildings/Bridge.h"
 
 #include "engine/ui/Picture.h"
@@ -23,6 +23,10 @@
 using namespace Engine;
 
 namespace {
+
+// An exit bridge's entry with the three cargo records a bridge needs.
+constexpr const char* BRIDGE_ENTRY =
+    R"(<B Type="14"><Upgrades><Upgrade Food="5"/><Upgrade Stone="5"/><Upgrade/></Upgrades></B>)";
 
 class BuildingStateTest : public TestSupport::cLevelFixture {
 protected:
@@ -168,7 +172,7 @@ TEST_F(BuildingStateTest, TheStartPointReadsItsKeysAndGivesTheLevelItsLargestNum
 
 TEST_F(BuildingStateTest, TheCaravanShowsAndHidesAndTheBridgesShow) {
     auto* start = make<cStartPoint>(OT_START_POINT, R"(<B Type="8"/>)");
-    auto* bridge = make<cBridge>(OT_BRIDGE, R"(<B Type="14"/>)");
+    auto* bridge = make<cBridge>(OT_BRIDGE, BRIDGE_ENTRY);
     ASSERT_NE(start, nullptr);
     ASSERT_NE(bridge, nullptr);
     ASSERT_NE(start->getCaravan(), nullptr);
@@ -184,30 +188,41 @@ TEST_F(BuildingStateTest, TheCaravanShowsAndHidesAndTheBridgesShow) {
     ASSERT_FALSE(start->getTiles().empty());
     start->showBridge(true);
     for (const auto& tile : start->getTiles()) EXPECT_TRUE(tile.get() && tile->getVisible());
-    bridge->showBridge(true);
-    bridge->showBridge(false);
-    EXPECT_EQ(bridge->getShowBridgeCount(), 2);
-    EXPECT_FALSE(bridge->getBridgeShown());
+    bridge->stretchBridge();
+    ASSERT_GE(bridge->getTiles().size(), 2u);
+    for (Bool show : {true, false}) {
+        bridge->showBridge(show);
+        for (const auto& tile : bridge->getTiles()) EXPECT_TRUE(tile.get() && tile->getVisible() == show) << show;
+    }
 }
 
 TEST_F(BuildingStateTest, TheBridgeMarkIsZeroForAnUnfinishedLevelWhenAskedForAFinishedOne) {
+    // The mark comes from the clock: gold within 120 s, silver within 60 s more, blue after.
     struct sCase {
-        Int mark;
+        Float elapsed;
         Bool loaded;
         Bool onlyIfFinished;
         Int answer;
     };
     const sCase cases[] = {
-        {0, false, true, 0}, {0, false, false, 0}, {2, false, true, 0},
-        {2, false, false, 2}, {2, true, true, 2}, {3, true, false, 3},
+        {0, false, true, 0},
+        {0, false, false, 2},
+        {130, false, false, 1},
+        {130, true, true, 1},
+        {0, true, true, 2},
+        {200, true, false, 3},
     };
-    auto* bridge = make<cBridge>(OT_BRIDGE, R"(<B Type="14"/>)");
+    auto* bridge = make<cBridge>(OT_BRIDGE, BRIDGE_ENTRY);
     ASSERT_NE(bridge, nullptr);
     EXPECT_EQ(bridge->getMark(true), 0);
+    EXPECT_EQ(bridge->getMark(false), 0);
     for (const sCase& c : cases) {
-        bridge->setMark(c.mark);
+        bridge->setGoldTime(120);
+        bridge->setSilverTime(60);
+        bridge->setElapsedTime(c.elapsed);
+        bridge->setupFlags();
         bridge->setLoaded(c.loaded);
-        EXPECT_EQ(bridge->getMark(c.onlyIfFinished), c.answer) << c.mark << c.loaded << c.onlyIfFinished;
+        EXPECT_EQ(bridge->getMark(c.onlyIfFinished), c.answer) << c.elapsed << c.loaded << c.onlyIfFinished;
     }
 }
 

@@ -52,6 +52,9 @@ std::vector<ENDS> endsOf() {
     return out;
 }
 
+// The three cargo records an exit bridge needs.
+const std::string BRIDGE_RECORDS = "<Upgrades><Upgrade/><Upgrade/><Upgrade/></Upgrades>";
+
 // Points 0 to 3 on a line (100 apart) and those added, the arcs, a start point on point 0 and the
 // buildings added, then further elements.
 std::string level(const std::string& _arcs, const std::string& _more = "", const std::string& _points = "",
@@ -273,9 +276,11 @@ TEST_F(LevelFileTest, AFaultyLevelBuildsNothingAndItsMessageNamesTheFileTheLevel
 // born, then the men list's.
 TEST_F(LevelFileTest, TheSetOfBuildingsFollowsTheirLivesInCreationOrder) {
     ASSERT_TRUE(enter(level("", "", "",
-        "<Building Type='14'><Points><Point index='3'/></Points></Building>"
-        "<Building Type='9'><Points><Point index='1'/></Points></Building>"
-        "<Building Type='14'><Points><Point index='2'/></Points></Building>")))
+        "<Building Type='14'><Points><Point index='3'/></Points>" + BRIDGE_RECORDS +
+            "</Building>"
+            "<Building Type='9'><Points><Point index='1'/></Points></Building>"
+            "<Building Type='14'><Points><Point index='2'/></Points>" +
+            BRIDGE_RECORDS + "</Building>")))
         << message();
     std::vector<LongLong> serials;
     std::vector<Int> types;

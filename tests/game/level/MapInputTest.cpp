@@ -573,7 +573,8 @@ const char* const kTargetsLevel = R"(
     <Bunker Type='15' Position='330,300'><Points><Point index='11'/></Points></Bunker>
     <Warehouse Type='9' Position='501,300' Level='1'><Points><Point index='12'/></Points></Warehouse>
     <WoodMill Type='12' Position='450,250'><Points><Point index='13'/></Points></WoodMill>
-    <Bridge Type='14' Position='380,320' NextLevel='1'><Points><Point index='14'/></Points></Bridge>
+    <Bridge Type='14' Position='380,320' NextLevel='1'><Points><Point index='14'/></Points>
+      <Upgrades><Upgrade/><Upgrade/><Upgrade/></Upgrades></Bridge>
   </Buildings>
 </Level>)";
 

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using namespace Engine;
 
@@ -227,21 +228,23 @@ TEST_F(UtilsLevelTest, PulsesReachEveryStoreOrEveryShopAndBridgesShowOnExitsAndS
     EXPECT_FALSE(mill->isOscillating());
     EXPECT_FALSE(bridge->isOscillating());
 
-    // The start point's bridge is laid as it takes its initial state.
+    // The start point's bridge is laid as it takes its initial state; the exit bridge's is laid here.
     start->setInitState();
+    bridge->stretchBridge();
     ASSERT_FALSE(start->getTiles().empty());
-    const auto startBridgeShown = [start] {
-        for (const auto& tile : start->getTiles())
-            if (!tile.get() || !tile->getVisible()) return false;
+    ASSERT_FALSE(bridge->getTiles().empty());
+    // Every piece of the bridge shows that.
+    const auto shown = [](const std::vector<Engine::cViewHandle<cTileButton>>& _tiles, Bool _visible) {
+        for (const auto& tile : _tiles)
+            if (!tile.get() || tile->getVisible() != _visible) return false;
         return true;
     };
     cUtils::showLevelBridges(true);
-    EXPECT_TRUE(bridge->getBridgeShown());
-    EXPECT_TRUE(startBridgeShown());
+    EXPECT_TRUE(shown(bridge->getTiles(), true));
+    EXPECT_TRUE(shown(start->getTiles(), true));
     cUtils::showLevelBridges(false);
-    EXPECT_FALSE(bridge->getBridgeShown());
-    for (const auto& tile : start->getTiles()) EXPECT_FALSE(tile->getVisible());
-    EXPECT_EQ(bridge->getShowBridgeCount(), 2);
+    EXPECT_TRUE(shown(bridge->getTiles(), false));
+    EXPECT_TRUE(shown(start->getTiles(), false));
 }
 
 TEST_F(UtilsLevelTest, TargetsComeRoadsFencesBridgeRoadsThenBuildingsEachInCreationOrder) {

@@ -83,21 +83,22 @@ void BM_BridgeFrame(benchmark::State& _state) {
     for (int k = 0; k < kFrames; ++k) {
         const auto t = std::chrono::steady_clock::now();
         bridge.process();
-        own.push_back(msSince(t));
+        own.push_back(usSince(t));
         w.dropRecords();
     }
-    report(_state, "cBridge::process alone (the six tutorial asks, the clock, the closing and the crossing)", own, 0);
+    report(_state, "cBridge::process alone (the six tutorial asks, the clock, the closing and the crossing)", own, 0,
+        "us");
     double tips = 0, clock = 0;
     for (int k = 0; k < kFrames; ++k) {
         auto t = std::chrono::steady_clock::now();
         bridge.testTutorialConditions();
-        tips += msSince(t);
+        tips += usSince(t);
         t = std::chrono::steady_clock::now();
         bridge.runClock(kStep);
-        clock += msSince(t);
+        clock += usSince(t);
         w.dropRecords();
     }
-    std::printf("Its parts, mean of %d, ms: the tutorial's six asks %.4f, a step of the clock %.4f\n\n", kFrames,
+    std::printf("Its parts, mean of %d, us: the tutorial's six asks %.3f, a step of the clock %.3f\n\n", kFrames,
         tips / kFrames, clock / kFrames);
 }
 BENCHMARK(BM_BridgeFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // The exit bridge's caravan loaded in its two steps on a small level: the cycle row by row (level,
 // state, tooltip text, what a click does); the first step's order, its cost and its deliveries
-// brought by men; the caravan closing; a step the level cannot pay; the men check; the plans still
-// to buy; the second step's fanfare by the mark.
+// brought by men; both steps walked by men; the caravan closing; a step the level cannot pay; goods
+// delivered before a restore; the men check; the plans still to buy; the second step's fanfare.
 #include "engine/core/Profile.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Scavenger.h"
@@ -164,6 +164,27 @@ TEST_F(BridgeCaravanTest, TheFirstStepPostsItsDeliveriesFliesItsCostAndEachUnitM
     EXPECT_EQ(tacticMap()->getConsumedGoods()[STONE], 1);
 }
 
+TEST_F(BridgeCaravanTest, MenCarryBothStepsTheGoodsAreUsedUpAndTheCaravanLeavesTheLedgerHoldingEveryFrame) {
+    build();
+    const auto until = [&](const std::function<Bool()>& _done) {
+        for (Int k = 0; k < 6000 && !_done(); ++k)
+            if (!frame()) return false;
+        return _done();
+    };
+    click(bridge());
+    ASSERT_TRUE(until([&] { return bridge()->getUpgradeLevel() == cBridge::LEVEL_CLOSED && !bridge()->isClosing(); }));
+    click(bridge());
+    ASSERT_EQ(bridge()->getUnitState(), 1);
+    ASSERT_TRUE(until([&] { return bridge()->isLoaded(); }));
+    // Both steps' goods are gone from the stores and booked as used up.
+    EXPECT_EQ(building("wh")->getCargo(), TestSupport::bridgeCargo(10, 3, 4, 4, 0));
+    EXPECT_EQ(building("wh")->getLockedCargo(), sResourceCargo());
+    EXPECT_EQ(bridge()->getDelivered().getCargo(), sResourceCargo());
+    const cTacticMap::GOODS_BOOK used{10, 2, 1, 1, 0};
+    EXPECT_EQ(tacticMap()->getConsumedGoods(), used);
+    EXPECT_TRUE(until([&] { return !bridge()->isCrossing(); }));
+}
+
 TEST_F(BridgeCaravanTest, TheFirstStepDoneTheCaravanSoundsClosesIgnoresClicksWhileClosingThenLoadsTheSecond) {
     build();
     click(bridge());
@@ -267,9 +288,9 @@ struct sPlansCase {
     Bool shopsPulse;
 };
 
-class BridgeClosedPlansTest : public BridgeCaravanTest, public ::testing::WithParamInterface<sPlansCase> {};
+class BridgeCaravanPlansTest : public BridgeCaravanTest, public ::testing::WithParamInterface<sPlansCase> {};
 
-TEST_P(BridgeClosedPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRefused) {
+TEST_P(BridgeCaravanPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClickIsRefused) {
     const sPlansCase& c = GetParam();
     m_withShop = true;
     TestSupport::sBridgeSpec spec = smallSteps();
@@ -299,7 +320,7 @@ TEST_P(BridgeClosedPlansTest, WithPlansLeftTheClosedCaravanStaysInactiveAndAClic
     tacticMap()->getPlanMap().erase(21);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, BridgeClosedPlansTest,
+INSTANTIATE_TEST_SUITE_P(Plans, BridgeCaravanPlansTest,
     ::testing::Values(sPlansCase{"APlanLeft", 0, 1, true, true, true, true},
         sPlansCase{"APlanLeftOnTheLevelThatLeadsToTwelve", 11, 12, true, true, true, false},
         sPlansCase{"Product32MissingOnTheLevelThatLeadsToTwelve", 11, 12, false, false, true, false},

@@ -191,6 +191,24 @@ const sLimit kLimits[] = {
 INSTANTIATE_TEST_SUITE_P(Limits, BridgeLimitTest, testing::ValuesIn(kLimits),
     [](const testing::TestParamInfo<sLimit>& _info) { return std::string(_info.param.name); });
 
+// A bridge whose carrier has gone takes its new flag at the limit itself: the look, the sound and the
+// silver countdown at once.
+TEST_F(BridgeClockTest, WithoutACarrierTheFlagArrivesAtTheLimit) {
+    enterAt(120, 60, 119.5f);
+    bridge()->getFlagCarrier()->destroyMe();
+    ASSERT_TRUE(frames(2));
+    ASSERT_EQ(bridge()->getFlagCarrier(), nullptr);
+    hearOnly({"gold_missed"});
+    const std::size_t quiet = playing();
+    ASSERT_TRUE(untilElapsed(120));
+    EXPECT_EQ(bridge()->getMark(false), 1);
+    EXPECT_TRUE(flagLooks("silver_flag"));
+    EXPECT_GT(playing(), quiet);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(clockText(), u"00:59");
+    EXPECT_FALSE(bridge()->getFlagsSettled());
+}
+
 // ---- a restored level, the mark, the text ----------------------------------------------------------
 
 // A level saved at e = 200 with "GoldTime" 120 and "SilverTime" 60 comes back blue at once: mark 3,

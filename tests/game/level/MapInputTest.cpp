@@ -266,11 +266,11 @@ TEST_F(MapInputTest, ADragThePlayerCannotPayForPostsNothingAndSignalsThePrice) {
     EXPECT_EQ(start->getCargo()[sResourceCargo::MONEY], 5);
 }
 
-TEST_F(MapInputTest, AReleaseOverItsOwnStartOverNoPointOrPastTheFencePlaceBuildsNothing) {
+TEST_F(MapInputTest, AReleaseOverItsOwnStartOrOverNoPointBuildsNothing) {
     enterLevel();
     const std::size_t goals = m_level->getGoalsList()->getGoals().size();
     const Vector2 nowhere(700, 150);
-    for (const Vector2& to : {at(1), nowhere, at(6)}) {
+    for (const Vector2& to : {at(1), nowhere}) {
         SCOPED_TRACE(testing::Message() << to.x << ", " << to.y);
         moveTo(at(1));
         press();
@@ -282,6 +282,21 @@ TEST_F(MapInputTest, AReleaseOverItsOwnStartOverNoPointOrPastTheFencePlaceBuilds
         EXPECT_EQ(wayPoint(6)->getRoadPlan(), nullptr);
         EXPECT_FALSE(m_level->isMapDrag());
     }
+}
+
+// Point 6 lies behind the fence place 5-6, and the open land round it (5-7-6) reaches it: a road
+// released there goes round, never across the fence place, which stays as it was.
+TEST_F(MapInputTest, ARoadReleasedPastTheFencePlaceGoesRoundIt) {
+    enterLevel();
+    moveTo(at(1));
+    press();
+    moveInSteps(at(6), 3);
+    release();
+    frame();
+    EXPECT_EQ(m_level->getPoints()[5].getArcType(6), ARC_PLAYER_FENCE_PLACE);
+    EXPECT_EQ(m_level->getPoints()[6].getArcType(5), ARC_PLAYER_FENCE_PLACE);
+    EXPECT_EQ(m_level->getPoints()[5].getArcType(7), ARC_ROAD_UNDER_CONSTRUCTION);
+    EXPECT_EQ(m_level->getPoints()[7].getArcType(6), ARC_ROAD_UNDER_CONSTRUCTION);
 }
 
 TEST_F(MapInputTest, ATipThatRefusesTheReleaseStillEndsTheDragAndTheNextDragLeavesOnePreview) {

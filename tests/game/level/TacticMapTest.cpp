@@ -140,9 +140,10 @@ TEST_F(TacticMapTest, LevelZeroIsBuiltAndHandedOverAfterItsZoom) {
     }
     EXPECT_EQ(wayPoint(1)->getVisualStateName(), "wp_player");
     EXPECT_EQ(wayPoint(3)->getVisualStateName(), "wp_neutral");
-    // A road 0-1 and 1-2, a damaged road under every road and open land, the fence place 5-6.
+    // A road 0-1 and 1-2, a damaged road under every road and open land (5-7 with them), the
+    // fence place 5-6.
     EXPECT_EQ((cStorage<cRoad, 0>::storage().size()), 2u);
-    EXPECT_EQ((cStorage<cDamagedRoad, 0>::storage().size()), 7u);
+    EXPECT_EQ((cStorage<cDamagedRoad, 0>::storage().size()), 8u);
     EXPECT_EQ((cStorage<cPlayerFence, 0>::storage().size()), 1u);
     // 8 deep-water pieces, 8 land tiles of three pictures, one placed object.
     EXPECT_EQ(cLevelBackgroundStorage::storage().size(), 8u + 24u + 1u);

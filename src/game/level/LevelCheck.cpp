@@ -110,6 +110,13 @@ void cLevelCheck::check(iXML* _level, Int _id) {
                 if (!shipRoute[static_cast<std::size_t>(index)]) onLand = true;
             }
             if (!onLand) throw name + ": no point without a ship route to stand on";
+            // The exit bridge's two loading steps and the record of the loaded caravan.
+            if (type == OT_BRIDGE) {
+                const std::size_t records = children(child(&building, "Upgrades")).size();
+                if (records < 3)
+                    throw name + ": the bridge has " + std::to_string(records) +
+                        " cargo records in \"Upgrades\", fewer than the 3 it needs";
+            }
             if (type == OT_START_POINT) startPoint = true;
         }
         if (!startPoint) throw where(_id) + ": no start point (a building of \"Type\" 8)";

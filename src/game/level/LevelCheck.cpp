@@ -114,8 +114,9 @@ void cLevelCheck::check(iXML* _level, Int _id) {
             if (type == OT_BRIDGE) {
                 const std::size_t records = children(child(&building, "Upgrades")).size();
                 if (records < 3)
-                    throw name + ": the bridge has " + std::to_string(records) +
-                        " cargo records in \"Upgrades\", fewer than the 3 it needs";
+                    throw name + ", the building of \"Type\" 14 on point " +
+                        std::to_string(readInt(*entries.front(), u"index", -1)) + ": the bridge has " +
+                        std::to_string(records) + " cargo records in \"Upgrades\", fewer than the 3 it needs";
             }
             if (type == OT_START_POINT) startPoint = true;
         }

@@ -11,6 +11,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/TextLine.h"
 #include "engine/ui/UI.h"
+#include "game/buildings/BridgeLaying.h"
 #include "game/buildings/Upgrade.h"
 #include "game/interface/BuyButton.h"
 #include "game/interface/effects/NewControlEffect.h"
@@ -99,19 +100,10 @@ void cBridge::loadXML(iXML* _xml_doc) {
             button->disable();
         }
         iXML& xml = *_xml_doc;
-        fromString(m_speed, xml[u"speed"]);
-        if (xml.getAttributes().count(u"caravan_angle")) {
-            Float degrees = 0;
-            fromString(degrees, xml[u"caravan_angle"]);
-            m_caravanAngle = degrees * kDegreesToRadians;
-        }
-        fromString(m_screenMargin, xml[u"screen_margin"]);
+        BridgeLaying::readCaravanKeys(xml, m_speed, m_caravanAngle, m_screenMargin);
         fromString(m_cargoTipOffset, xml[u"cargo_tip_offset"]);
 
-        const auto read = [&](const char* _name, cView* _part) {
-            iXML* child = nullptr;
-            if (_part && _xml_doc->getChild(_name, child) && child) _part->loadXML(child);
-        };
+        const auto read = [&](const char* _name, cView* _part) { BridgeLaying::readPart(_xml_doc, _name, _part); };
         read("Caravan", m_caravan.get());
         read("Flag", m_flag.get());
         read("BridgeLeft", m_gates.get());

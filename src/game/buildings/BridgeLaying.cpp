@@ -1,7 +1,10 @@
 // Laying a bridge of copied tiles to beyond the screen.
 #include "game/buildings/BridgeLaying.h"
 
+#include "engine/core/Strings.h"
+#include "engine/core/iXML.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/ui/View.h"
 #include "game/level/TacticMap.h"
 
 #include <cmath>
@@ -9,6 +12,26 @@
 using namespace Engine;
 
 namespace BridgeLaying {
+
+namespace {
+// Degrees to radians, as the files give angles.
+constexpr Float kDegreesToRadians = 0.017453292f;
+} // namespace
+
+void readCaravanKeys(iXML& _xml, Float& _speed, Float& _caravan_angle, Float& _screen_margin) {
+    fromString(_speed, _xml[u"speed"]);
+    if (_xml.getAttributes().count(u"caravan_angle")) {
+        Float degrees = 0;
+        fromString(degrees, _xml[u"caravan_angle"]);
+        _caravan_angle = degrees * kDegreesToRadians;
+    }
+    fromString(_screen_margin, _xml[u"screen_margin"]);
+}
+
+void readPart(iXML* _xml_doc, const char* _name, cView* _part) {
+    iXML* child = nullptr;
+    if (_xml_doc && _part && _xml_doc->getChild(_name, child) && child) _part->loadXML(child);
+}
 
 Float usableLength(Float _length) { return std::isfinite(_length) && _length > 0 ? _length : 0; }
 

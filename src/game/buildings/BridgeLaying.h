@@ -1,5 +1,6 @@
 // Laying a bridge of copied tiles from a building to beyond the screen: the start point's go-back
-// bridge and the exit bridge lay theirs the same way, each with pieces of its own.
+// bridge and the exit bridge lay theirs the same way, each with pieces of its own, and read the same
+// keys of their prototypes for it.
 #pragma once
 
 #include "engine/core/Types.h"
@@ -7,7 +8,18 @@
 
 #include <functional>
 
+namespace Engine {
+class cView;
+class iXML;
+} // namespace Engine
+
 namespace BridgeLaying {
+
+// The prototype's keys of a bridge with a caravan: "speed" (left as it is when absent),
+// "caravan_angle" (degrees, given in radians; left when absent) and "screen_margin".
+void readCaravanKeys(Engine::iXML& _xml, Float& _speed, Float& _caravan_angle, Float& _screen_margin);
+// The part reads the prototype's child element of that name, when there is one.
+void readPart(Engine::iXML* _xml_doc, const char* _name, Engine::cView* _part);
 
 // A projected length a bridge can be laid by: one that is not finite, or not above 0, counts as 0.
 Float usableLength(Float _length);

@@ -8,6 +8,7 @@
 #include "engine/core/iXML.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UI.h"
+#include "game/buildings/BridgeLaying.h"
 #include "game/interface/ControlPanel.h"
 #include "game/interface/TileButton.h"
 #include "game/interface/Tips.h"
@@ -58,18 +59,8 @@ void cStartPoint::bindPiece(cTileButton* _piece) {
 void cStartPoint::loadXML(iXML* _xml_doc) {
     guard("void cStartPoint::loadXML(iXML* _xml_doc)", [&] {
         cBuilding::loadXML(_xml_doc);
-        iXML& xml = *_xml_doc;
-        fromString(m_speed, xml[u"speed"]);
-        if (xml.getAttributes().count(u"caravan_angle")) {
-            Float degrees = 0;
-            fromString(degrees, xml[u"caravan_angle"]);
-            m_caravanAngle = degrees * kDegreesToRadians;
-        }
-        fromString(m_screenMargin, xml[u"screen_margin"]);
-        const auto read = [&](const char* _name, cView* _piece) {
-            iXML* child = nullptr;
-            if (_piece && _xml_doc->getChild(_name, child) && child) _piece->loadXML(child);
-        };
+        BridgeLaying::readCaravanKeys(*_xml_doc, m_speed, m_caravanAngle, m_screenMargin);
+        const auto read = [&](const char* _name, cView* _piece) { BridgeLaying::readPart(_xml_doc, _name, _piece); };
         read("Caravan", m_caravan.get());
         read("BridgeRight", m_backButton.get());
         read("BridgeTile", m_tilePrototype.get());

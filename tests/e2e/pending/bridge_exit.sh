@@ -1,3 +1,6 @@
+# Not registered yet: on the game as it is the run stops at "the caravan did not close": the men bring
+# the first step's goods, the goods show on the caravan, and the caravan then stands open. Run it by
+# hand with QUORVIN_EXE and XCLOSE set as ctest sets them for the registered runs.
 # A new player leaves level 0 over its bridge. Resting on the warehouse and a click order the road
 # to it; once it is built, the cursor rests at the right edge until the map's end, with the bridge
 # on point 7, is in view: a picture shows the caravan standing open at the bridge and the gold flag
@@ -12,7 +15,7 @@
 # start point's most) and 0 for record 8 (only the last level sets it).
 # The men carry both steps' goods from the start point across the whole level: a wait may last long.
 export E2E_DEADLINE="${E2E_DEADLINE:-240}"
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 
 # Level 0 unscrolled: the warehouse on point 4 (700, 420), its roof 26 above it, orange once it is
 # joined. At the map's end everything lies 800 further left: the bridge on point 7 (1380, 420) at
